@@ -1,0 +1,42 @@
+#ifndef MATERIALCATALOGUEREQUEST_H
+#define MATERIALCATALOGUEREQUEST_H
+
+#include <QByteArray>
+#include <QString>
+
+// The two requests of the online material catalogue: the list of material
+// files ("UserId", "Version", "LangName" on SketchGlobals::materialListUrl)
+// and one material file (the same and "MaterialFileName" on
+// SketchGlobals::materialGetUrl). The query is built in one pass, each value
+// percent-encoded as UTF-8 (all but the unreserved characters), so a name such as "Cats & Dogs#1" reaches the
+// service as it is and nothing in the service address is ever taken for a
+// placeholder. The user id is read from the user settings each time.
+//
+// Both block their caller in the HTTP helper's local event loop until the
+// reply is in, fails, or the time-out passes; every failure gives an empty
+// body. An empty service address sends nothing. GUI thread only.
+class MaterialCatalogueRequest
+{
+public:
+    MaterialCatalogueRequest() = delete;
+
+    static QString listUrl();
+    static QString materialUrl(const QString &materialFileName);
+
+    // The body of a GET of the address; empty on any failure.
+    static QByteArray get(const QString &url);
+    // The body as text: UTF-8 up to a first NUL byte, untrimmed.
+    static QString getText(const QString &url);
+
+    // A reply text of 1 to 10 characters is the service's (or the
+    // network's) error message, shown to the user; longer ones are content.
+    static constexpr int errorTextLength = 10;
+    static bool isErrorText(const QString &text) { return !text.isEmpty() && text.size() <= errorTextLength; }
+
+    // How long a catalogue request may take, from its start to the end of
+    // its reply; the HTTP helpers' default unless set (tests shorten it).
+    static int timeoutMs();
+    static void setTimeoutMs(int milliseconds);
+};
+
+#endif // MATERIALCATALOGUEREQUEST_H
