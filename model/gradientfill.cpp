@@ -1,0 +1,184 @@
+#include "model/gradientfill.h"
+
+#include <QBrush>
+#include <QImage>
+#include <QPaintDevice>
+#include <QPaintEngine>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+// Enough table entries that no colour is off by more than half a level
+// (the steepest stretch between two stops sets how many), up to the 1024 of
+// the raster engine's own tables.
+constexpr int kFewestEntries = 16;
+constexpr int kMostEntries = 1024;
+
+struct Premultiplied
+{
+    float r, g, b, a;
+};
+
+Premultiplied premultiplied(const QColor &color)
+{
+    const float a = float(color.alphaF());
+    return {float(color.redF()) * a * 255.0f, float(color.greenF()) * a * 255.0f,
+            float(color.blueF()) * a * 255.0f, a * 255.0f};
+}
+
+QRgb packed(const Premultiplied &c)
+{
+    const auto channel = [](float v) { return std::clamp(int(v + 0.5f), 0, 255); };
+    return qRgba(channel(c.r), channel(c.g), channel(c.b), channel(c.a));
+}
+
+// The colours at count evenly spaced positions from 0 to 1, the stops'
+// premultiplied colours interpolated and padded beyond the first and last.
+std::vector<QRgb> colourTable(const QGradientStops &stops, int count)
+{
+    std::vector<Premultiplied> colours;
+    colours.reserve(size_t(stops.size()));
+    for (const QGradientStop &stop : stops)
+        colours.push_back(premultiplied(stop.second));
+    std::vector<QRgb> table(static_cast<size_t>(count));
+    int next = 0; // the first stop beyond t
+    for (int k = 0; k < count; ++k) {
+        const qreal t = qreal(k) / (count - 1);
+        while (next < stops.size() && stops.at(next).first <= t)
+            ++next;
+        if (next == 0) {
+            table[size_t(k)] = packed(colours.front());
+        } else if (next == stops.size()) {
+            table[size_t(k)] = packed(colours.back());
+        } else {
+            const qreal from = stops.at(next - 1).first;
+            const qreal span = stops.at(next).first - from;
+            const float f = span > 0 ? float((t - from) / span) : 1.0f;
+            const Premultiplied &a = colours[size_t(next - 1)];
+            const Premultiplied &b = colours[size_t(next)];
+            table[size_t(k)] = packed({a.r + (b.r - a.r) * f, a.g + (b.g - a.g) * f, a.b + (b.b - a.b) * f,
+                                       a.a + (b.a - a.a) * f});
+        }
+    }
+    return table;
+}
+
+int entriesFor(const QGradientStops &stops)
+{
+    qreal steepest = 0; // levels per unit of the gradient's length
+    for (int i = 1; i < stops.size(); ++i) {
+        const QColor &a = stops.at(i - 1).second;
+        const QColor &b = stops.at(i).second;
+        const int change = std::max({std::abs(a.red() - b.red()), std::abs(a.green() - b.green()),
+                                     std::abs(a.blue() - b.blue()), std::abs(a.alpha() - b.alpha())});
+        const qreal span = stops.at(i).first - stops.at(i - 1).first;
+        if (change > 0)
+            steepest = span > 0 ? std::max(steepest, change / span) : qreal(kMostEntries);
+    }
+    return int(std::clamp(std::ceil(steepest) + 1, qreal(kFewestEntries), qreal(kMostEntries)));
+}
+
+int entryAt(qreal t, int count)
+{
+    t = std::clamp(t, qreal(0), qreal(1)); // padded; not a number becomes 0
+    return int(t * (count - 1) + 0.5);
+}
+
+bool takes(const QPainter *painter, const QBrush &brush)
+{
+    const QGradient *gradient = brush.gradient();
+    if (!gradient || gradient->stops().isEmpty() || gradient->coordinateMode() != QGradient::LogicalMode
+        || gradient->spread() != QGradient::PadSpread
+        || gradient->interpolationMode() != QGradient::ColorInterpolation || !brush.transform().isIdentity())
+        return false;
+    if (gradient->type() == QGradient::RadialGradient) {
+        const auto *radial = static_cast<const QRadialGradient *>(gradient);
+        if (radial->focalPoint() != radial->center() || radial->focalRadius() != 0 || !(radial->radius() > 0))
+            return false;
+    } else if (gradient->type() != QGradient::LinearGradient) {
+        return false;
+    }
+    const QPaintEngine *engine = painter->paintEngine();
+    return engine && engine->type() == QPaintEngine::Raster && painter->brushOrigin().isNull()
+        && painter->combinedTransform().type() <= QTransform::TxShear && painter->combinedTransform().isInvertible();
+}
+
+// The device pixels the fill may touch.
+QRect deviceArea(QPainter *painter, const QPainterPath &path)
+{
+    const QTransform &toDevice = painter->combinedTransform();
+    const QPaintDevice *device = painter->device();
+    QRectF area = toDevice.mapRect(path.controlPointRect()) & QRectF(0, 0, device->width(), device->height());
+    if (painter->hasClipping())
+        area &= toDevice.mapRect(painter->clipBoundingRect());
+    return area.toAlignedRect();
+}
+
+// Each pixel's entry, from its centre mapped back to the gradient's own
+// coordinates.
+void layOut(QImage *tile, const QRect &area, const QGradient &gradient, const QTransform &fromDevice)
+{
+    const int width = area.width();
+    const int count = entriesFor(gradient.stops());
+    const std::vector<QRgb> table = colourTable(gradient.stops(), count);
+    if (gradient.type() == QGradient::LinearGradient) {
+        const auto &linear = static_cast<const QLinearGradient &>(gradient);
+        const QPointF start = linear.start();
+        const QPointF v = linear.finalStop() - start;
+        const qreal length2 = QPointF::dotProduct(v, v);
+        // t = a * x + b * y + c over device pixel centres (x, y).
+        const qreal a = (fromDevice.m11() * v.x() + fromDevice.m12() * v.y()) / length2;
+        const qreal b = (fromDevice.m21() * v.x() + fromDevice.m22() * v.y()) / length2;
+        const qreal c = ((fromDevice.dx() - start.x()) * v.x() + (fromDevice.dy() - start.y()) * v.y()) / length2;
+        for (int y = 0; y < area.height(); ++y) {
+            auto *line = reinterpret_cast<QRgb *>(tile->scanLine(y));
+            const qreal rowStart = a * (area.x() + 0.5) + b * (area.y() + y + 0.5) + c;
+            for (int x = 0; x < width; ++x)
+                line[x] = table[size_t(entryAt(rowStart + a * x, count))];
+        }
+        return;
+    }
+    const auto &radial = static_cast<const QRadialGradient &>(gradient);
+    const QPointF centre = radial.center();
+    const qreal inverseRadius = 1.0 / radial.radius();
+    for (int y = 0; y < area.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(tile->scanLine(y));
+        const QPointF rowStart = fromDevice.map(QPointF(area.x() + 0.5, area.y() + y + 0.5)) - centre;
+        for (int x = 0; x < width; ++x) {
+            const qreal px = rowStart.x() + fromDevice.m11() * x;
+            const qreal py = rowStart.y() + fromDevice.m12() * x;
+            line[x] = table[size_t(entryAt(std::sqrt(px * px + py * py) * inverseRadius, count))];
+        }
+    }
+}
+
+} // namespace
+
+bool GradientFill::fillPath(QPainter *painter, const QPainterPath &path, const QBrush &brush)
+{
+    if (!takes(painter, brush))
+        return false;
+    if (brush.gradient()->type() == QGradient::LinearGradient) {
+        const auto *linear = static_cast<const QLinearGradient *>(brush.gradient());
+        if (linear->start() == linear->finalStop())
+            return false;
+    }
+    const QRect area = deviceArea(painter, path);
+    if (area.isEmpty())
+        return true;
+    const QTransform fromDevice = painter->combinedTransform().inverted();
+    QImage tile(area.size(), QImage::Format_ARGB32_Premultiplied);
+    if (tile.isNull())
+        return false; // too large to hold: the painter's own way needs no picture
+    layOut(&tile, area, *brush.gradient(), fromDevice);
+    // The picture is laid over the device pixels it was worked out for.
+    QBrush picture(tile);
+    picture.setTransform(QTransform::fromTranslate(area.x(), area.y()) * fromDevice);
+    painter->fillPath(path, picture);
+    return true;
+}
