@@ -88,8 +88,7 @@ int startInteractive(SingleInstanceApplication &application, const CommandLine &
     // After the translation, so that the first style sheet has its font.
     setSkinThemeStyle(Black);
     const bool echo = qEnvironmentVariableIsSet(echoMessagesVariable);
-    if (echo)
-        answerDialogsWithCancel();
+    answerDialogsWhenEchoing();
 
     // Goes before the translator.
     MainWindow window;
@@ -112,6 +111,12 @@ int startInteractive(SingleInstanceApplication &application, const CommandLine &
                          [&window](const QString &received) { echoHandled(window, received); });
     }
     return application.exec();
+}
+
+void answerDialogsWhenEchoing()
+{
+    if (qEnvironmentVariableIsSet(echoMessagesVariable))
+        answerDialogsWithCancel();
 }
 
 QString installInterfaceTranslation(QCoreApplication &application, QTranslator &translator,

@@ -27,8 +27,11 @@ QString installInterfaceTranslation(QCoreApplication &application, QTranslator &
 // standard output, and after the window has handled its own text and then
 // each text a later start hands over, writes "message: <text>" and
 // "views: <file name or title of each tab, in order, joined by " | ">".
-// The first "message: " line shows that the instance receives.
+// The first "message: " line shows that the instance receives. A second
+// start answers and writes its dialogs the same way.
 inline constexpr const char *echoMessagesVariable = "LOOMDRAW_ECHO_MESSAGES";
+// With the hook's variable set, installs its answers to the dialogs.
+void answerDialogsWhenEchoing();
 
 // Benchmark hook: with this environment variable set, the start writes
 // "shown <ms>" once the window shows its documents and "painted <ms>" once
