@@ -148,6 +148,7 @@ private slots:
     void choosingAThemeAppliesTintsAndSaves_data();
     void choosingAThemeAppliesTintsAndSaves();
     void choosingTheThemeInForceChangesNothing();
+    void aThemeSetFromAnotherSlotIsNoChoice();
     void menuEntriesWithoutIconsStayWithout();
     void oddThemeValuesReadAsBlack();
     void aThemeSetBeforeTheFirstShowReachesEveryLabel_data();
@@ -279,6 +280,21 @@ void TestMainWindowThemes::choosingTheThemeInForceChangesNothing()
     QCOMPARE(int(skinThemeStyle()), int(Gray));
     QCOMPARE(window.styleSheet(), sheet);
     QVERIFY(!QFile::exists(m_home.settingsFile()));
+}
+
+// Only the popup's buttons choose: a theme set from any other slot (a
+// signal of another object delivers the call) is applied and saved as the
+// start's restore is, even when it is the theme in force.
+void TestMainWindowThemes::aThemeSetFromAnotherSlotIsNoChoice()
+{
+    MainWindow window;
+    QVERIFY(QFile::remove(m_home.settingsFile()));
+    QObject trigger;
+    connect(&trigger, &QObject::objectNameChanged, &window, [&window] { window.changeTheme(Black); });
+    trigger.setObjectName("restore");
+    QCOMPARE(checkedThemeButtons(window), QStringList{"btnThemeBlack"});
+    QSettings saved(m_home.settingsFile(), QSettings::IniFormat);
+    QCOMPARE(saved.value("themeName").toString(), QStringLiteral("Black"));
 }
 
 void TestMainWindowThemes::menuEntriesWithoutIconsStayWithout()
