@@ -118,11 +118,16 @@ int chooseThemesScenario(int argc, char **argv)
     const QStringList clicks = qEnvironmentVariable(clicksVariable).split(',', Qt::SkipEmptyParts);
     for (const QString &theme : clicks) {
         bool busy = false;
+        bool looked = false;
         // Fires inside the notice's wait, which the service draws out.
-        QTimer::singleShot(200, &window, [&] { busy = overlayShows(window); });
+        QTimer::singleShot(200, &window, [&] {
+            busy = overlayShows(window);
+            looked = true;
+        });
         button(window, "themeButton")->click();
         button(window, qPrintable("btnTheme" + theme))->click();
-        QTest::qWait(250);
+        if (!QTest::qWaitFor([&looked] { return looked; }))
+            return 1;
         report("theme", skinThemeStyleName());
         report("checked", checkedThemeButtons(window).join(','));
         report("busy", busy ? "yes" : "no");
