@@ -160,7 +160,7 @@ void RecoveryCopies::showNoted(QWidget *parent)
     for (const QString &copy : copies)
         shown.append(QDir::toNativeSeparators(copy));
     SkinMessageBox::information(parent, tr("Message"),
-                                tr("Unsaved work was kept when the program was last stopped. "
+                                tr("Unsaved work was kept when the program was last stopped.\n"
                                    "Open these copies to go on with it:")
                                     + QLatin1Char('\n') + shown.join(QLatin1Char('\n')),
                                 SkinMessageBox::ButtonsOk);

@@ -191,7 +191,7 @@ void TestStopSignals::theNextStartNamesTheCopiesOnce()
     m_instance = m_sandbox->startReceiver({}, QString(), &echo);
     QVERIFY(m_instance);
     QCOMPARE(echo.dialogs,
-             QStringList({"Message: Unsaved work was kept when the program was last stopped. "
+             QStringList({"Message: Unsaved work was kept when the program was last stopped.\n"
                           "Open these copies to go on with it:\n"
                           + recovered("untitled1.recovered.slf") + "\n" + m_sandbox->path("x.recovered-2.slf")}));
     QCOMPARE(echo.views, QStringList({"untitled1"}));
