@@ -2,7 +2,10 @@
 
 #include <QLocalSocket>
 
+#include <cerrno>
 #include <utility>
+
+#include <sys/socket.h>
 
 HandOverConnection::HandOverConnection(QLocalSocket *socket, int deadlineMilliseconds,
                                        QObject *parent)
@@ -43,12 +46,32 @@ void HandOverConnection::readAvailable()
         }
         return;
     case HandOverFrame::State::Confirmed:
-        emit confirmed(m_frame.text());
+        if (answerTaken())
+            emit taken(m_frame.text());
         break;
     case HandOverFrame::State::Broken:
         break;
     }
     end();
+}
+
+bool HandOverConnection::answerTaken()
+{
+    // Straight to the socket: the sender shuts its reading down when it
+    // gives up, and only a write to the descriptor tells that at once;
+    // QLocalSocket would say it through its signals, into this handler.
+    const qintptr descriptor = m_socket->socketDescriptor();
+    if (descriptor < 0 || m_socket->bytesToWrite() > 0)
+        return false;
+    const char answer = HandOverFrame::takenAnswer;
+    for (;;) {
+        const ssize_t sent = ::send(int(descriptor), &answer, 1, MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (sent == 1)
+            return true;
+        if (sent < 0 && errno == EINTR)
+            continue;
+        return false;
+    }
 }
 
 void HandOverConnection::expire()

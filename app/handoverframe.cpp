@@ -7,7 +7,7 @@
 
 namespace {
 
-const char mark[] = {'L', 'D', 'H', '1'};
+const char mark[] = {'L', 'D', 'H', '2'};
 const int markBytes = int(sizeof mark);
 
 } // namespace

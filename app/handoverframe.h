@@ -11,14 +11,20 @@
 // writes what it says.
 //
 // Wire, one hand-over per connection:
-//   sender:   the mark "LDH1", the text's UTF-8 length (4 bytes, most
+//   sender:   the mark "LDH2", the text's UTF-8 length (4 bytes, most
 //             significant first), the text as UTF-8;
 //   receiver: receivedAnswer, once it holds the whole text;
-//   sender:   confirmation, once it has read that answer.
-// Only a confirmed text is taken, so a sender that gave up before the answer
-// came has withdrawn its text: it never arrives late. The mark's first byte
-// makes the length field of an older wire larger than any text, so neither
-// side mistakes the other's frames for its own.
+//   sender:   confirmation, once it has read that answer;
+//   receiver: takenAnswer, and only then takes the text.
+// A sender that gave up before the answer came has withdrawn its text: it
+// never arrives late. The receiver takes a confirmed text only when its
+// takenAnswer went out to a sender still listening, and the sender counts
+// the hand-over as done only once it has read that answer, so the two never
+// disagree on whether the text was taken: a sender that gives up first stops
+// listening, and the answer then fails to go out. The mark's first byte
+// makes the length field of the oldest wire larger than any text, and its
+// last byte tells this wire from the one without takenAnswer ("LDH1"), so
+// no side mistakes another wire's frames for its own.
 //
 // Reading never takes more than one whole frame and its confirmation. A
 // wrong mark, a length above maximumTextBytes, text that is not valid UTF-8
@@ -30,12 +36,13 @@ public:
     enum class State {
         Incomplete, // more bytes are needed
         Received,   // the whole text is held: answer with receivedAnswer
-        Confirmed,  // the sender confirmed: the text is taken
+        Confirmed,  // the sender confirmed: answer with takenAnswer, then take it
         Broken,     // nothing is taken; the connection should end
     };
 
     static constexpr char receivedAnswer = '\x06';
     static constexpr char confirmation = '\x04';
+    static constexpr char takenAnswer = '\x17';
     // Far beyond any list of paths; a larger length is a broken or hostile
     // sender, and waiting for that many bytes would hold memory for nothing.
     static constexpr quint32 maximumTextBytes = 16u * 1024u * 1024u;

@@ -3,7 +3,12 @@
 #include "app/commandline.h"
 #include "app/mainwindow.h"
 #include "app/programfiles.h"
+#include "app/recoverycopies.h"
 #include "app/singleinstanceapplication.h"
+#include "app/stopsignals.h"
+#include "commands/sketchcommandmanager.h"
+#include "commands/sketchcommandresizepaper.h"
+#include "editor/sketchdocumentview.h"
 #include "editor/sketchview.h"
 #include "model/sketchglobals.h"
 #include "skin/windows/skinmessagebox.h"
@@ -36,8 +41,20 @@ void answerDialogsWithCancel()
     });
 }
 
+// Every document tab gets unsaved work, the same whatever it held.
+void editTabs(const MainWindow &window)
+{
+    for (SketchView *view : window.sketchViews()) {
+        if (auto *document = qobject_cast<SketchDocumentView *>(view))
+            document->commandManager()->push(new SketchCommandResizePaper(document, 600, 400),
+                                             QStringLiteral("Resize Paper"));
+    }
+}
+
 void echoHandled(const MainWindow &window, const QString &message)
 {
+    if (qEnvironmentVariableIsSet(editTabsVariable))
+        editTabs(window);
     QStringList views;
     for (const SketchView *view : window.sketchViews())
         views.append(view->fileName().isEmpty() ? view->title() : view->fileName());
@@ -88,17 +105,28 @@ int startInteractive(SingleInstanceApplication &application, const CommandLine &
     // After the translation, so that the first style sheet has its font.
     setSkinThemeStyle(Black);
     const bool echo = qEnvironmentVariableIsSet(echoMessagesVariable);
-    if (echo)
-        answerDialogsWithCancel();
+    answerDialogsWhenEchoing();
 
     // Goes before the translator.
     MainWindow window;
     window.show();
+    // A stop signal keeps the unsaved work in copies and ends the program
+    // as Exit does, without questions. One that comes during a dialog of
+    // the start ends that dialog's loop, and the main loop never starts.
+    bool stopped = false;
+    StopSignals stopSignals;
+    QObject::connect(&stopSignals, &StopSignals::stopRequested, &window, [&window, &stopped] {
+        RecoveryCopies::keep(window.sketchViews());
+        stopped = true;
+        QCoreApplication::exit(0);
+    });
+
     const QString message = commandLine.message();
     if (message.isEmpty())
         window.newFile();
     else
         window.openFile(message);
+    RecoveryCopies::showNoted(&window);
     if (echo)
         echoHandled(window, message);
     if (qEnvironmentVariableIsSet(reportStartupVariable))
@@ -111,7 +139,13 @@ int startInteractive(SingleInstanceApplication &application, const CommandLine &
         QObject::connect(&application, &SingleInstanceApplication::messageReceived, &window,
                          [&window](const QString &received) { echoHandled(window, received); });
     }
-    return application.exec();
+    return stopped ? 0 : application.exec();
+}
+
+void answerDialogsWhenEchoing()
+{
+    if (qEnvironmentVariableIsSet(echoMessagesVariable))
+        answerDialogsWithCancel();
 }
 
 QString installInterfaceTranslation(QCoreApplication &application, QTranslator &translator,

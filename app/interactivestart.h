@@ -10,9 +10,11 @@ class SingleInstanceApplication;
 
 // The interactive way of the start-up, taken by the first instance of a
 // start without options: interface translation, the Black theme, the main
-// window with the command line's documents (or one new document), texts
+// window with the command line's documents (or one new document), the
+// copies an earlier stop kept named in a message (recoverycopies.h), texts
 // handed over by later starts opened in it, and the event loop until the
-// last window closes. Returns the event loop's exit code.
+// last window closes. Returns the event loop's exit code; a stop signal
+// (stopsignals.h) keeps the unsaved work in copies and ends it with 0.
 int startInteractive(SingleInstanceApplication &application, const CommandLine &commandLine);
 
 // Tries "<folder>/<code>.qm" for the codes "CN", then "TW". The first that
@@ -27,8 +29,15 @@ QString installInterfaceTranslation(QCoreApplication &application, QTranslator &
 // standard output, and after the window has handled its own text and then
 // each text a later start hands over, writes "message: <text>" and
 // "views: <file name or title of each tab, in order, joined by " | ">".
-// The first "message: " line shows that the instance receives.
+// The first "message: " line shows that the instance receives. A second
+// start answers and writes its dialogs the same way.
 inline constexpr const char *echoMessagesVariable = "LOOMDRAW_ECHO_MESSAGES";
+// With the hook's variable set, installs its answers to the dialogs.
+void answerDialogsWhenEchoing();
+// Test hook, with the echo's: before each report every document tab is
+// given the paper size 600 x 400 by an undoable edit, so that it holds
+// unsaved work.
+inline constexpr const char *editTabsVariable = "LOOMDRAW_EDIT_TABS";
 
 // Benchmark hook: with this environment variable set, the start writes
 // "shown <ms>" once the window shows its documents and "painted <ms>" once

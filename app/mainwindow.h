@@ -166,9 +166,9 @@ public slots:
     void showFeedback();
     void showAbout();
     // Applies the theme (any value outside the four is Black), checks its
-    // popup button and saves its name. Asked by a popup button, a theme
-    // already in force changes nothing; any other is then reported to the
-    // web service. Called directly (no sender) it reports nothing.
+    // popup button and saves its name, reporting nothing to the web
+    // service: the start restores the saved theme this way. The popup's
+    // buttons choose a theme instead (chooseTheme).
     void changeTheme(SkinThemeStyle style) override;
 
     // --- Layout, action states, refreshes ---------------------------------------
@@ -393,6 +393,11 @@ private:
     void createThemeButton();
     // The popup button of the theme; Black for any other value.
     QPushButton *themeButtonOf(SkinThemeStyle style) const;
+    // The user's choice in the popup: a theme already in force changes
+    // nothing; any other is applied as changeTheme applies it and then
+    // reported to the web service.
+    void chooseTheme(SkinThemeStyle style);
+    void applyTheme(SkinThemeStyle style, bool chosen);
     // Offers the newer version named by the update check: to install it
     // through the updater when it can replace the program, else to fetch it
     // from the home page.

@@ -101,29 +101,36 @@ void MainWindow::btnThemeClicked()
 
 void MainWindow::btnThemeBlackClicked()
 {
-    changeTheme(Black);
+    chooseTheme(Black);
 }
 
 void MainWindow::btnThemeGrayClicked()
 {
-    changeTheme(Gray);
+    chooseTheme(Gray);
 }
 
 void MainWindow::btnThemeBlueClicked()
 {
-    changeTheme(Blue);
+    chooseTheme(Blue);
 }
 
 void MainWindow::btnThemeOliveClicked()
 {
-    changeTheme(Olive);
+    chooseTheme(Olive);
 }
 
 void MainWindow::changeTheme(SkinThemeStyle style)
 {
-    // A theme button asked; the start-up's call, restoring the saved theme,
-    // has no sender and tells the web service nothing.
-    const bool chosen = sender() != nullptr;
+    applyTheme(style, false);
+}
+
+void MainWindow::chooseTheme(SkinThemeStyle style)
+{
+    applyTheme(style, true);
+}
+
+void MainWindow::applyTheme(SkinThemeStyle style, bool chosen)
+{
     // Any value outside the four reads as Black, as its name does.
     const QString name = skinThemeStyleName(style);
     style = skinThemeStyleFromName(name);

@@ -2,6 +2,7 @@
 
 #include "app/batchimageexport.h"
 #include "app/commandline.h"
+#include "app/handoverfailure.h"
 #include "app/interactivestart.h"
 #include "app/programfiles.h"
 #include "app/singleinstanceapplication.h"
@@ -55,12 +56,14 @@ int handOver(SingleInstanceApplication &application, const CommandLine &commandL
 {
     if (application.sendMessage(commandLine.absoluteMessage(), handOverTimeoutMilliseconds))
         return 0;
+    const int seconds = handOverTimeoutMilliseconds / 1000;
     QTextStream errors(stderr);
-    errors << ProgramFiles::program << ": the running instance did not answer within "
-           << handOverTimeoutMilliseconds / 1000 << " seconds";
+    errors << ProgramFiles::program << ": the running instance did not answer within " << seconds
+           << " seconds";
     if (!commandLine.documents().isEmpty())
         errors << "; not opened: " << commandLine.documents().join(QLatin1String(", "));
-    errors << '\n';
+    errors << Qt::endl;
+    showHandOverFailure(application, commandLine.documents(), seconds);
     return 1;
 }
 

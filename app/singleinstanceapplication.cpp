@@ -15,6 +15,8 @@
 
 #include <limits>
 
+#include <sys/socket.h>
+
 namespace {
 
 // Between attempts to reach a running instance that holds the lock but is
@@ -27,8 +29,30 @@ int remaining(const QDeadlineTimer &deadline)
     return left < 0 ? -1 : int(qMin<qint64>(left, std::numeric_limits<int>::max()));
 }
 
+// The running instance's last answer on a connection that has confirmed:
+// true when it says the text is taken. At the deadline the socket stops
+// reading first, so that from then on the instance cannot send the answer,
+// and so cannot take the text, without it being read here.
+bool readTakenAnswer(QLocalSocket &socket, const QDeadlineTimer &deadline)
+{
+    while (socket.bytesAvailable() < 1) {
+        if (!socket.waitForReadyRead(remaining(deadline)))
+            break;
+    }
+    char answer = 0;
+    if (socket.bytesAvailable() > 0)
+        return socket.getChar(&answer) && answer == HandOverFrame::takenAnswer;
+    const qintptr descriptor = socket.socketDescriptor();
+    if (descriptor < 0)
+        return false;
+    ::shutdown(int(descriptor), SHUT_RD);
+    // An answer already queued is still read after the shutdown.
+    return ::recv(int(descriptor), &answer, 1, MSG_DONTWAIT) == 1
+        && answer == HandOverFrame::takenAnswer;
+}
+
 // One attempt at a hand-over: true once the running instance has answered
-// that it holds the frame's text and the confirmation has gone out.
+// that it has taken the frame's text.
 bool offer(const QString &socketPath, const QByteArray &frame, const QDeadlineTimer &deadline)
 {
     QLocalSocket socket;
@@ -47,10 +71,12 @@ bool offer(const QString &socketPath, const QByteArray &frame, const QDeadlineTi
     char answer = 0;
     if (!socket.getChar(&answer) || answer != HandOverFrame::receivedAnswer)
         return false;
-    // One byte to a peer that has read all the rest: it goes at once, or
-    // the peer is gone.
     socket.putChar(HandOverFrame::confirmation);
-    return socket.flush() && socket.bytesToWrite() == 0;
+    while (socket.bytesToWrite() > 0) {
+        if (!socket.waitForBytesWritten(remaining(deadline)))
+            return false;
+    }
+    return readTakenAnswer(socket, deadline);
 }
 
 } // namespace
@@ -159,7 +185,7 @@ void SingleInstanceApplication::acceptConnections()
             continue;
         }
         auto *connection = new HandOverConnection(socket, frameMilliseconds, this);
-        connect(connection, &HandOverConnection::confirmed, this, &SingleInstanceApplication::take);
+        connect(connection, &HandOverConnection::taken, this, &SingleInstanceApplication::take);
     }
 }
 

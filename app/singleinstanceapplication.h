@@ -23,7 +23,8 @@ class QLockFile;
 //
 // Wire: one hand-over per connection (handoverframe.h). A text is taken
 // only once its sender has confirmed, after the receiving instance said it
-// holds it; a sender that gave up has withdrawn its text, which then never
+// holds it, and only when the sender is still there to read that it was
+// taken; a sender that gave up has withdrawn its text, which then never
 // arrives. Texts taken while nothing is connected to messageReceived are
 // kept, and delivered in order, from the event loop, once something is.
 //
@@ -58,9 +59,9 @@ public:
     // Passes the text to the running instance, waiting at most `timeout`
     // milliseconds in all (a negative time-out waits for ever); a
     // connection that is refused or breaks is tried again meanwhile. True
-    // once the running instance has said it holds the text and the text is
-    // confirmed; false when none runs, or when it did not answer in time,
-    // and then the text is withdrawn.
+    // once the running instance has said it has taken the text; false when
+    // none runs, or when it did not say so in time, and then the text is
+    // withdrawn: the instance has not taken it and never will.
     bool sendMessage(const QString &message, int timeout);
 
 signals:

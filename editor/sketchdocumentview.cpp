@@ -243,10 +243,11 @@ QString SketchDocumentView::fileFilter() const
 
 bool SketchDocumentView::saveFile(const QString &fileName)
 {
-    if (!m_document->saveToFile(fileName))
+    FileStamp written;
+    if (!m_document->saveToFile(fileName, &written))
         return false;
     setFileName(fileName);
-    m_fileStamp = FileStamp::ofPath(fileName);
+    m_fileStamp = written;
     return true;
 }
 

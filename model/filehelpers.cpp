@@ -100,7 +100,8 @@ void keepOwner(const QString &path, int descriptor)
 
 } // namespace
 
-bool saveAtomically(const QString &path, const FileWriter &writer, QIODevice::OpenMode mode)
+bool saveAtomically(const QString &path, const FileWriter &writer, QIODevice::OpenMode mode,
+                    FileStamp *stamp)
 {
     if (path.isEmpty() || !writer)
         return false;
@@ -114,7 +115,15 @@ bool saveAtomically(const QString &path, const FileWriter &writer, QIODevice::Op
         file.cancelWriting();
         return false;
     }
-    return file.commit();
+    // Every byte is written: neither the sync nor the rename of the commit
+    // changes what the stamp holds. Looked up by path after the rename, it
+    // could describe another program's file.
+    const FileStamp written = FileStamp::ofDescriptor(file.handle());
+    if (!file.commit())
+        return false;
+    if (stamp)
+        *stamp = written;
+    return true;
 }
 
 bool savePixmapToFile(const QPixmap &pixmap, const QString &fileName)

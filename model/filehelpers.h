@@ -80,10 +80,13 @@ bool readRegularFile(const QString &path, qint64 maxBytes, QByteArray *bytes,
 // old file is untouched and nothing is left beside it. The new file keeps
 // the old one's permissions, and its owner and group where the process may
 // give them (root saving another user's file). False for an empty path, a
-// failed writer or a failed write.
+// failed writer or a failed write. On success `stamp`, when given, tells
+// what the new file is, taken from the written file itself before it took
+// the old one's place: a file another program puts at the path a moment
+// later does not match it.
 using FileWriter = std::function<bool(QIODevice *device)>;
 bool saveAtomically(const QString &path, const FileWriter &writer,
-                    QIODevice::OpenMode mode = QIODevice::WriteOnly);
+                    QIODevice::OpenMode mode = QIODevice::WriteOnly, FileStamp *stamp = nullptr);
 
 // Replaces the file's contents with the bytes, all or nothing (saveAtomically).
 // False for an empty path or when the file could not be written.

@@ -334,10 +334,11 @@ QByteArray SketchDocument::toFileText() const
     return bytes;
 }
 
-bool SketchDocument::saveToFile(const QString &fileName) const
+bool SketchDocument::saveToFile(const QString &fileName, FileStamp *stamp) const
 {
     return saveAtomically(
-        fileName, [this](QIODevice *device) { return writeFileText(device); }, QIODevice::WriteOnly | QIODevice::Text);
+        fileName, [this](QIODevice *device) { return writeFileText(device); }, QIODevice::WriteOnly | QIODevice::Text,
+        stamp);
 }
 
 bool SketchDocument::loadFromFile(const QString &fileName, FileStamp *stamp,

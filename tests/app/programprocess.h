@@ -83,6 +83,7 @@ public:
         environment.insert("XDG_CACHE_HOME", folder("cache"));
         environment.remove(echoMessagesVariable);
         environment.remove(reportStartupVariable);
+        environment.remove(editTabsVariable);
         return environment;
     }
 
@@ -112,14 +113,16 @@ public:
     // Starts the instance that receives, with the test hook: it answers its
     // dialogs with Cancel and reports every text it has handled, its own
     // first. Returns it once that first report is there (also in `first`),
-    // or null.
+    // or null. `more` adds to its environment.
     std::unique_ptr<QProcess> startReceiver(const QStringList &arguments = QStringList(),
                                             const QString &workFolder = QString(),
-                                            Echo *first = nullptr) const
+                                            Echo *first = nullptr,
+                                            const QProcessEnvironment &more = QProcessEnvironment()) const
     {
         auto process = std::make_unique<QProcess>();
         QProcessEnvironment environment = this->environment();
         environment.insert(echoMessagesVariable, "1");
+        environment.insert(more);
         prepare(*process, workFolder, environment);
         process->start(LOOMDRAW_PROGRAM_PATH, arguments);
         if (!process->waitForStarted(childWaitMilliseconds))
@@ -165,7 +168,8 @@ public:
     }
 
     // The receiver's report on the next text it has handled: the dialogs it
-    // answered meanwhile, the text, and what its tabs then hold.
+    // answered meanwhile (a text of several lines whole), the text, and what
+    // its tabs then hold.
     static bool nextEcho(QProcess &receiver, Echo *echo)
     {
         *echo = Echo();
@@ -173,6 +177,8 @@ public:
         while (readLine(receiver, &line)) {
             if (line.startsWith("dialog: ")) {
                 echo->dialogs.append(QString::fromUtf8(line.mid(8)));
+            } else if (!line.startsWith("message: ") && !echo->dialogs.isEmpty()) {
+                echo->dialogs.last() += '\n' + QString::fromUtf8(line);
             } else if (line.startsWith("message: ")) {
                 echo->message = QString::fromUtf8(line.mid(9));
                 if (!readLine(receiver, &line) || !line.startsWith("views: "))

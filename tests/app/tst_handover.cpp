@@ -37,6 +37,7 @@ private slots:
     void handsOverAnEmptyMessage();
     void takesOverTheLockOfAKilledInstance();
     void keepsTheOldLockOfALiveInstance();
+    void withdrawsWhatAStoppedInstanceDidNotTake_data();
     void withdrawsWhatAStoppedInstanceDidNotTake();
     void staysReachableThroughAFloodOfConnections();
     void exportsBesideARunningInstance();
@@ -208,19 +209,41 @@ void TestHandOver::keepsTheOldLockOfALiveInstance()
     expectHandOver(*receiver, "x.slf");
 }
 
+void TestHandOver::withdrawsWhatAStoppedInstanceDidNotTake_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("line");   // on the error stream
+    QTest::addColumn<QByteArray>("box"); // as the echo writes it
+    QTest::newRow("two documents")
+        << QStringList{"x.slf", "sub/y.slf"}
+        << "Loomdraw: the running instance did not answer within 5 seconds; not opened: x.slf, sub/y.slf"
+        << QByteArray("dialog: Error: The running instance did not answer within 5 seconds.\n"
+                      "Not opened:\nx.slf\nsub/y.slf\n");
+    QTest::newRow("no document") << QStringList()
+                                 << "Loomdraw: the running instance did not answer within 5 seconds"
+                                 << QByteArray("dialog: Error: The running instance did not answer "
+                                               "within 5 seconds.\n");
+}
+
 void TestHandOver::withdrawsWhatAStoppedInstanceDidNotTake()
 {
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, line);
+    QFETCH(QByteArray, box);
     QProcess *receiver = startReceiver();
     QVERIFY(receiver);
     Sandbox::signal(*receiver, SIGSTOP);
-    const Result sent = m_sandbox->run({"x.slf"});
+    // A start from a desktop has no terminal: the user is told in a box,
+    // which the echo answers here.
+    QProcessEnvironment echoing = m_sandbox->environment();
+    echoing.insert(echoMessagesVariable, "1");
+    const Result sent = m_sandbox->run(arguments, QString(), echoing);
     Sandbox::signal(*receiver, SIGCONT);
     QVERIFY(sent.finished);
     QCOMPARE(sent.exitStatus, QProcess::NormalExit);
     QCOMPARE(sent.exitCode, 1);
-    QCOMPARE(sent.programLines(),
-             QStringList({"Loomdraw: the running instance did not answer within 5 seconds; "
-                          "not opened: x.slf"}));
+    QCOMPARE(sent.programLines(), QStringList({line}));
+    QCOMPARE(sent.output, box);
     // The sender waited for its time-out of 5 seconds, and no longer than a
     // slow start adds to it.
     QVERIFY2(sent.milliseconds >= 4900, qPrintable(QString::number(sent.milliseconds)));

@@ -99,8 +99,10 @@ void TestHandOverFrame::breaksForGood_data()
     };
     QByteArray oldWire(4, '\0');
     oldWire[3] = 6;
-    QTest::newRow("a frame of the older wire") << oldWire + "a.slf," << 1;
-    QTest::newRow("a wrong last byte of the mark") << QByteArray("LDH2") + good.mid(4) << 4;
+    QTest::newRow("a frame of the oldest wire") << oldWire + "a.slf," << 1;
+    // The wire whose sender counted the hand-over done on its confirmation.
+    QTest::newRow("a frame of the wire without the taken answer") << QByteArray("LDH1") + good.mid(4) << 4;
+    QTest::newRow("a wrong last byte of the mark") << QByteArray("LDH9") + good.mid(4) << 4;
     QTest::newRow("a length beyond the largest text")
         << HandOverFrame::header(HandOverFrame::maximumTextBytes + 1) + "a" << 8;
     QTest::newRow("the largest length field") << HandOverFrame::header(0xffffffffu) << 8;

@@ -193,7 +193,9 @@ void TestMainWindowCatalogue::opensTheDialogOfAClickedCard()
     gridfixture::click(view->grid(), QPoint(60, 60));
     gridfixture::click(view->grid(), QPoint(180, 60));
     QTRY_COMPARE_WITH_TIMEOUT(dialogs.titles, QStringList{QStringLiteral("Four(4)")}, 30000);
-    QTest::qWait(50);
+    // The second click was handled while the first loaded: whatever it
+    // asked for was posted by then.
+    QCoreApplication::processEvents();
     QCOMPARE(dialogs.titles.size(), 1);
     QVERIFY(!m_window->isBusy());
     // Centred over the catalogue.
@@ -233,7 +235,7 @@ void TestMainWindowCatalogue::opensNoDialogWithoutTheCatalogue()
     SketchMaterialFile file(QStringLiteral("Four"));
     m_window->materialClicked(&file);
     m_window->materialClicked(nullptr);
-    QTest::qWait(50);
+    QCoreApplication::processEvents();
     QVERIFY(dialogs.titles.isEmpty());
     QCOMPARE(service.materialRequests(), 0);
 }

@@ -335,7 +335,8 @@ void TestMainWindowLayers::aCrowdedPageIsPaintedBeforeItsThumbnail()
     emit tabs(*m_window)->selectedIndexChanged();
     QCOMPARE(panel()->documentView(), view);
     panel()->grid()->repaint();
-    QTest::qWait(50);
+    // The repaint asked for no picture, so none will be made.
+    QVERIFY(!thumbnails->hasWanted());
     QCOMPARE(thumbnails->paintedShapeCount(), qint64(600));
 
     shape->setOpacity(0.2f);
@@ -364,10 +365,12 @@ void TestMainWindowLayers::aClickOnTheCurrentRowRepaintsNoPage()
     QVERIFY(QTest::qWaitForWindowExposed(m_window));
     view->setCurrentTool(tool, true);
     panel()->grid()->setFocus();
-    QTest::qWait(50);
+    // The repaints asked for so far are over before the count starts, and
+    // those the press asks for before it ends.
+    QCoreApplication::processEvents();
     PaintCounter counter(view);
     pressCell(3, 0);
-    QTest::qWait(50);
+    QCoreApplication::processEvents();
     QCOMPARE(view->currentToolType(), int(SketchToolTypeSelect));
     QCOMPARE(counter.count > 0, repaints);
 }

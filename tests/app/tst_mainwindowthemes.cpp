@@ -118,11 +118,16 @@ int chooseThemesScenario(int argc, char **argv)
     const QStringList clicks = qEnvironmentVariable(clicksVariable).split(',', Qt::SkipEmptyParts);
     for (const QString &theme : clicks) {
         bool busy = false;
+        bool looked = false;
         // Fires inside the notice's wait, which the service draws out.
-        QTimer::singleShot(200, &window, [&] { busy = overlayShows(window); });
+        QTimer::singleShot(200, &window, [&] {
+            busy = overlayShows(window);
+            looked = true;
+        });
         button(window, "themeButton")->click();
         button(window, qPrintable("btnTheme" + theme))->click();
-        QTest::qWait(250);
+        if (!QTest::qWaitFor([&looked] { return looked; }))
+            return 1;
         report("theme", skinThemeStyleName());
         report("checked", checkedThemeButtons(window).join(','));
         report("busy", busy ? "yes" : "no");
@@ -148,6 +153,7 @@ private slots:
     void choosingAThemeAppliesTintsAndSaves_data();
     void choosingAThemeAppliesTintsAndSaves();
     void choosingTheThemeInForceChangesNothing();
+    void aThemeSetFromAnotherSlotIsNoChoice();
     void menuEntriesWithoutIconsStayWithout();
     void oddThemeValuesReadAsBlack();
     void aThemeSetBeforeTheFirstShowReachesEveryLabel_data();
@@ -279,6 +285,21 @@ void TestMainWindowThemes::choosingTheThemeInForceChangesNothing()
     QCOMPARE(int(skinThemeStyle()), int(Gray));
     QCOMPARE(window.styleSheet(), sheet);
     QVERIFY(!QFile::exists(m_home.settingsFile()));
+}
+
+// Only the popup's buttons choose: a theme set from any other slot (a
+// signal of another object delivers the call) is applied and saved as the
+// start's restore is, even when it is the theme in force.
+void TestMainWindowThemes::aThemeSetFromAnotherSlotIsNoChoice()
+{
+    MainWindow window;
+    QVERIFY(QFile::remove(m_home.settingsFile()));
+    QObject trigger;
+    connect(&trigger, &QObject::objectNameChanged, &window, [&window] { window.changeTheme(Black); });
+    trigger.setObjectName("restore");
+    QCOMPARE(checkedThemeButtons(window), QStringList{"btnThemeBlack"});
+    QSettings saved(m_home.settingsFile(), QSettings::IniFormat);
+    QCOMPARE(saved.value("themeName").toString(), QStringLiteral("Black"));
 }
 
 void TestMainWindowThemes::menuEntriesWithoutIconsStayWithout()

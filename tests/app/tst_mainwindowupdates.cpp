@@ -34,6 +34,10 @@ const QString websiteText = QStringLiteral("Found a new version: V2.3.\\nPlease 
 
 // The updater in the program folder: tells that it ran, and with what.
 const QByteArray updaterScript = "#!/bin/sh\necho \"started $#\" > \"$(dirname \"$0\")/updater-started\"\n";
+// An updater that is offered like that one and never runs: the program's
+// attempt to start it fails at once and shows an error box, so a start
+// that should not happen shows among the boxes without a wait.
+const QByteArray unstartableUpdater = "#!/nonexistent/interpreter\n";
 const QFileDevice::Permissions executable = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
 
 class UrlCatcher : public QObject
@@ -143,14 +147,8 @@ ChildRun TestMainWindowUpdates::runCheck(const QJsonObject &upgrade, const QStri
 
 bool TestMainWindowUpdates::updaterStarted(int waitMs) const
 {
-    QElapsedTimer clock;
-    clock.start();
-    while (!QFile::exists(m_sandbox->inProgramFolder("updater-started"))) {
-        if (clock.elapsed() > waitMs)
-            return false;
-        QTest::qWait(20);
-    }
-    return true;
+    return QTest::qWaitFor([this] { return QFile::exists(m_sandbox->inProgramFolder("updater-started")); },
+                           waitMs);
 }
 
 void TestMainWindowUpdates::firstStartReportsTheVersionThenChecks()
@@ -278,12 +276,11 @@ void TestMainWindowUpdates::offersTheNewerVersion_data()
 void TestMainWindowUpdates::offersTheNewerVersion()
 {
     QFETCH(QJsonObject, answer);
-    QVERIFY(m_sandbox->writeProgramFile("LoomdrawUpdate", updaterScript, executable));
+    QVERIFY(m_sandbox->writeProgramFile("LoomdrawUpdate", unstartableUpdater, executable));
     const ChildRun run = runCheck(answer, "2");
     QVERIFY2(run.exitCode == keptRunning, run.errors.constData());
     QCOMPARE(run.values("box"), QStringList({"Confirm | " + offerText + " | 4 | 1"}));
     QCOMPARE(run.value("tabs"), QStringLiteral("1"));
-    QVERIFY(!updaterStarted(500));
 }
 
 void TestMainWindowUpdates::handOffRunsTheCloseProcedureFirst_data()
@@ -303,7 +300,8 @@ void TestMainWindowUpdates::handOffRunsTheCloseProcedureFirst()
     QFETCH(QString, answers);
     QFETCH(bool, handedOff);
     QFETCH(int, boxes);
-    QVERIFY(m_sandbox->writeProgramFile("LoomdrawUpdate", updaterScript, executable));
+    QVERIFY(m_sandbox->writeProgramFile("LoomdrawUpdate", handedOff ? updaterScript : unstartableUpdater,
+                                        executable));
     const ChildRun run = runCheck(fakeanswer::text("2.3"), answers, modified);
     QCOMPARE(run.value("unexpected"), QString());
     const QStringList shown = run.values("box");
@@ -322,7 +320,6 @@ void TestMainWindowUpdates::handOffRunsTheCloseProcedureFirst()
     } else {
         QCOMPARE(run.exitCode, keptRunning);
         QCOMPARE(run.value("tabs"), QStringLiteral("1"));
-        QVERIFY(!updaterStarted(500));
     }
 }
 
@@ -355,7 +352,7 @@ void TestMainWindowUpdates::withoutUpdaterPointsToTheWebsite()
     if (updater != "none") {
         const QFileDevice::Permissions permissions =
             updater == "executable" ? executable : QFileDevice::ReadOwner | QFileDevice::WriteOwner;
-        QVERIFY(m_sandbox->writeProgramFile("LoomdrawUpdate", updaterScript, permissions));
+        QVERIFY(m_sandbox->writeProgramFile("LoomdrawUpdate", unstartableUpdater, permissions));
     }
     if (readOnlyFolder) {
         // The test program must be in the folder before it is closed.
@@ -368,7 +365,6 @@ void TestMainWindowUpdates::withoutUpdaterPointsToTheWebsite()
     QCOMPARE(run.values("box"), QStringList({"Message | " + websiteText + " | 1 | 0"}));
     // The home page (here the service's base) opens once the box is closed.
     QCOMPARE(run.values("opened"), QStringList({m_service->baseUrl()}));
-    QVERIFY(!updaterStarted(300));
 }
 
 int main(int argc, char **argv)

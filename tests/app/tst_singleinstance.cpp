@@ -5,13 +5,17 @@
 // sender neither stops the receiver nor delivers anything, a flood of
 // connections is refused beyond the few served, and a socket that goes is
 // put back.
+#include "app/handoverconnection.h"
 #include "app/handoverframe.h"
+#include "app/instancelock.h"
 #include "app/singleinstanceapplication.h"
 #include "support/childwait.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLocalServer>
 #include <QLocalSocket>
+#include <QLockFile>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -22,10 +26,14 @@
 #include <memory>
 #include <vector>
 
+#include <sys/socket.h>
+
 namespace {
 
 // Set in a sender run of this program: the file holding the text to send.
 const char *const SendFileVariable = "LOOMDRAW_TEST_SEND_FILE";
+// May be set in a sender run: its time-out in milliseconds.
+const char *const SendTimeoutVariable = "LOOMDRAW_TEST_SEND_TIMEOUT";
 
 const int boundMilliseconds = childWaitMilliseconds;
 
@@ -41,7 +49,10 @@ int sendFromFile(int argc, char **argv)
     const QString text = QString::fromUtf8(file.readAll());
     if (!application.isRunning())
         return NoInstance;
-    return application.sendMessage(text, boundMilliseconds) ? Sent : NotTaken;
+    const int timeout = qEnvironmentVariableIsSet(SendTimeoutVariable)
+        ? qEnvironmentVariableIntValue(SendTimeoutVariable)
+        : boundMilliseconds;
+    return application.sendMessage(text, timeout) ? Sent : NotTaken;
 }
 
 // How many of the sockets are still connected.
@@ -58,6 +69,81 @@ SingleInstanceApplication *application()
     return static_cast<SingleInstanceApplication *>(QCoreApplication::instance());
 }
 
+// The connections the instance still serves.
+int servedConnections()
+{
+    return application()->findChildren<HandOverConnection *>(QString(), Qt::FindDirectChildrenOnly).size();
+}
+
+// What a stand-in for the running instance does once a sender has
+// confirmed its text.
+enum class OnConfirmation { AnswerTaken, AnswerAnotherByte, HangUp };
+
+// Stands in for a running instance in a runtime folder of its own: holds
+// the instance lock, listens on the socket, answers every whole text, and
+// on each confirmation does as told. Serves its connections from this
+// test's event loop.
+class StandIn
+{
+public:
+    explicit StandIn(OnConfirmation onConfirmation)
+        : m_onConfirmation(onConfirmation)
+    {
+        if (!m_runtime.isValid())
+            return;
+        const QByteArray own = qgetenv("XDG_RUNTIME_DIR");
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_runtime.path()));
+        const QString program = QCoreApplication::applicationFilePath();
+        m_lock = std::make_unique<QLockFile>(instanceLockPath(program));
+        const QString socket = instanceSocketPath(program);
+        qputenv("XDG_RUNTIME_DIR", own);
+        m_server.setSocketOptions(QLocalServer::UserAccessOption);
+        m_listening = m_lock->tryLock(0) && m_server.listen(socket);
+        QObject::connect(&m_server, &QLocalServer::newConnection, [this] { serve(); });
+    }
+
+    bool isListening() const { return m_listening; }
+    QString runtimeFolder() const { return m_runtime.path(); }
+    int confirmations() const { return m_confirmations; }
+
+private:
+    void serve()
+    {
+        while (QLocalSocket *socket = m_server.nextPendingConnection()) {
+            auto frame = std::make_shared<HandOverFrame>();
+            QObject::connect(socket, &QLocalSocket::readyRead, socket, [this, socket, frame] {
+                const QByteArray bytes = socket->readAll();
+                const HandOverFrame::State before = frame->state();
+                frame->read(bytes.constData(), bytes.size());
+                if (frame->state() == HandOverFrame::State::Received && before != frame->state())
+                    socket->putChar(HandOverFrame::receivedAnswer);
+                if (frame->state() != HandOverFrame::State::Confirmed)
+                    return;
+                ++m_confirmations;
+                switch (m_onConfirmation) {
+                case OnConfirmation::AnswerTaken:
+                    socket->putChar(HandOverFrame::takenAnswer);
+                    break;
+                case OnConfirmation::AnswerAnotherByte:
+                    socket->putChar(HandOverFrame::receivedAnswer);
+                    break;
+                case OnConfirmation::HangUp:
+                    break;
+                }
+                socket->disconnectFromServer();
+            });
+            QObject::connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        }
+    }
+
+    OnConfirmation m_onConfirmation;
+    QTemporaryDir m_runtime;
+    std::unique_ptr<QLockFile> m_lock;
+    QLocalServer m_server;
+    bool m_listening = false;
+    int m_confirmations = 0;
+};
+
 } // namespace
 
 class TestSingleInstance : public QObject
@@ -73,6 +159,8 @@ private slots:
     void survivesBrokenSenders();
     void takesOnlyConfirmedTexts_data();
     void takesOnlyConfirmedTexts();
+    void senderSucceedsOnlyOnceTheTextIsTaken_data();
+    void senderSucceedsOnlyOnceTheTextIsTaken();
     void endsStalledConnectionsAtTheirDeadline();
     void refusesConnectionsBeyondThoseItServes();
     void listensAgainWhenItsSocketGoes();
@@ -80,8 +168,10 @@ private slots:
 
 private:
     // Runs a sender copy of this program with the text and waits for it,
-    // serving this instance's events meanwhile; its exit code, or -1.
-    int send(const QString &text);
+    // serving this instance's events meanwhile; its exit code, or -1. The
+    // sender looks for the instance in `runtimeFolder` when one is given,
+    // and gives up after `timeout` milliseconds when one is given.
+    int send(const QString &text, const QString &runtimeFolder = QString(), int timeout = -1);
     // The receiving socket in the runtime folder.
     QString socketPath() const;
     // Collects every text delivered from now on in m_received.
@@ -107,15 +197,16 @@ void TestSingleInstance::initTestCase()
 void TestSingleInstance::cleanup()
 {
     QObject::disconnect(m_listening);
-    // Texts a failed test left behind must not reach the next one.
+    // Texts a failed test left behind must not reach the next one: the
+    // delivery the connection schedules runs here.
     m_listening = connect(application(), &SingleInstanceApplication::messageReceived, this,
                           [](const QString &) {});
-    QTest::qWait(50);
+    QCoreApplication::sendPostedEvents(application(), QEvent::MetaCall);
     QObject::disconnect(m_listening);
     m_received.clear();
 }
 
-int TestSingleInstance::send(const QString &text)
+int TestSingleInstance::send(const QString &text, const QString &runtimeFolder, int timeout)
 {
     const QString file = QDir(m_texts.path()).filePath(QString::number(qHash(text)) + ".txt");
     QFile out(file);
@@ -125,6 +216,10 @@ int TestSingleInstance::send(const QString &text)
     QProcess sender;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(SendFileVariable, file);
+    if (!runtimeFolder.isEmpty())
+        environment.insert("XDG_RUNTIME_DIR", runtimeFolder);
+    if (timeout >= 0)
+        environment.insert(SendTimeoutVariable, QString::number(timeout));
     sender.setProcessEnvironment(environment);
     sender.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     sender.start(QCoreApplication::applicationFilePath(), QStringList());
@@ -132,11 +227,7 @@ int TestSingleInstance::send(const QString &text)
         return -1;
     // The sender waits for this instance's answer, so the event loop has to
     // run here while it does.
-    QElapsedTimer clock;
-    clock.start();
-    while (sender.state() != QProcess::NotRunning && clock.elapsed() < boundMilliseconds)
-        QTest::qWait(10);
-    if (sender.state() != QProcess::NotRunning) {
+    if (!QTest::qWaitFor([&sender] { return sender.state() == QProcess::NotRunning; }, boundMilliseconds)) {
         sender.kill();
         sender.waitForFinished();
         return -1;
@@ -183,7 +274,8 @@ void TestSingleInstance::holdsTextsUntilSomethingListensThenKeepsTheirOrder()
     QCOMPARE(send("first.slf,"), int(Sent));
     QCOMPARE(send(QString()), int(Sent));
     QCOMPARE(send("third.slf,"), int(Sent));
-    QTest::qWait(50);
+    // Their delivery has run, and found nothing to deliver to.
+    QCoreApplication::sendPostedEvents(application(), QEvent::MetaCall);
 
     receive();
     // Delivered from the event loop, never inside connect().
@@ -222,7 +314,7 @@ void TestSingleInstance::survivesBrokenSenders()
     cut->write(HandOverFrame::header(10u) + "abc");
     QVERIFY(cut->waitForBytesWritten(boundMilliseconds));
     cut->disconnectFromServer();
-    QTest::qWait(50);
+    QTRY_COMPARE_WITH_TIMEOUT(servedConnections(), 0, boundMilliseconds);
 
     QCOMPARE(send("after.slf,"), int(Sent));
     QTRY_COMPARE(m_received, QStringList({"after.slf,"}));
@@ -231,15 +323,22 @@ void TestSingleInstance::survivesBrokenSenders()
 void TestSingleInstance::takesOnlyConfirmedTexts_data()
 {
     QTest::addColumn<QByteArray>("confirmation"); // written once the answer came
+    QTest::addColumn<QString>("then");            // "listens", "stops reading" or "goes"
     QTest::addColumn<bool>("taken");
-    QTest::newRow("confirmed") << QByteArray(1, HandOverFrame::confirmation) << true;
-    QTest::newRow("withdrawn") << QByteArray() << false;
-    QTest::newRow("answered with another byte") << QByteArray("\x06") << false;
+    const QByteArray confirmed(1, HandOverFrame::confirmation);
+    QTest::newRow("confirmed") << confirmed << "listens" << true;
+    // A sender that gave up at its time-out: the instance cannot tell it
+    // the text is taken, so it does not take it.
+    QTest::newRow("confirmed, then stopped reading") << confirmed << "stops reading" << false;
+    QTest::newRow("confirmed, then gone") << confirmed << "goes" << false;
+    QTest::newRow("withdrawn") << QByteArray() << "goes" << false;
+    QTest::newRow("answered with another byte") << QByteArray("\x06") << "listens" << false;
 }
 
 void TestSingleInstance::takesOnlyConfirmedTexts()
 {
     QFETCH(QByteArray, confirmation);
+    QFETCH(QString, then);
     QFETCH(bool, taken);
     receive();
     const std::unique_ptr<QLocalSocket> sender = connectToInstance();
@@ -248,11 +347,50 @@ void TestSingleInstance::takesOnlyConfirmedTexts()
     QVERIFY(waitForAnswer(*sender));
     sender->write(confirmation);
     QVERIFY(sender->waitForBytesWritten(boundMilliseconds) || confirmation.isEmpty());
-    sender->disconnectFromServer();
+    if (then == "stops reading")
+        QCOMPARE(::shutdown(int(sender->socketDescriptor()), SHUT_RD), 0);
+    if (then == "goes")
+        sender->disconnectFromServer();
+    // The instance has answered, or hung up, and ended the connection.
+    QTRY_COMPARE_WITH_TIMEOUT(servedConnections(), 0, boundMilliseconds);
+    if (then == "listens") {
+        // The answer, if any, comes before the end of the connection.
+        QTRY_VERIFY_WITH_TIMEOUT(sender->bytesAvailable() > 0
+                                     || sender->state() == QLocalSocket::UnconnectedState,
+                                 boundMilliseconds);
+        QCOMPARE(sender->readAll(), taken ? QByteArray(1, HandOverFrame::takenAnswer) : QByteArray());
+    }
     // Whatever was withdrawn would come before this text.
     QCOMPARE(send("next.slf,"), int(Sent));
     QTRY_COMPARE(m_received.value(m_received.size() - 1), QString("next.slf,"));
     QCOMPARE(m_received, taken ? QStringList({"late.slf,", "next.slf,"}) : QStringList({"next.slf,"}));
+}
+
+void TestSingleInstance::senderSucceedsOnlyOnceTheTextIsTaken_data()
+{
+    QTest::addColumn<int>("onConfirmation");
+    QTest::addColumn<int>("result");
+    QTest::newRow("the instance answers taken") << int(OnConfirmation::AnswerTaken) << int(Sent);
+    // As an instance whose deadline came with the confirmation unread.
+    QTest::newRow("the instance hangs up") << int(OnConfirmation::HangUp) << int(NotTaken);
+    QTest::newRow("the instance answers another byte") << int(OnConfirmation::AnswerAnotherByte)
+                                                       << int(NotTaken);
+}
+
+// A later start ends with success only once the instance has said it took
+// the text; a confirmation alone is not enough. The stand-in holds every
+// confirmation the sender makes in its time-out, and takes none of them
+// unless it says so.
+void TestSingleInstance::senderSucceedsOnlyOnceTheTextIsTaken()
+{
+    QFETCH(int, onConfirmation);
+    QFETCH(int, result);
+    StandIn instance{OnConfirmation(onConfirmation)};
+    QVERIFY(instance.isListening());
+    QCOMPARE(send("x.slf,", instance.runtimeFolder(), 1000), result);
+    QVERIFY(instance.confirmations() >= 1);
+    if (result == Sent)
+        QCOMPARE(instance.confirmations(), 1);
 }
 
 void TestSingleInstance::endsStalledConnectionsAtTheirDeadline()

@@ -1,5 +1,6 @@
 // The document file: the Document element, saving, loading, failures that
 // must leave the document untouched, and byte-stable output.
+#include "support/afterrename.h"
 #include "support/childwait.h"
 #include "support/documents.h"
 #include "support/fifowatch.h"
@@ -118,6 +119,7 @@ private slots:
     void deeplyNestedFileLoads();
     void saveIntoImpossiblePathFails();
     void failedWriteKeepsOldFile();
+    void aWriteRightAfterTheSaveIsAnotherProgramsFile();
     void saveKeepsTheOwnerOfAnotherUsersFile();
     void pagesLookTheSameAfterSaveAndLoad_data();
     void pagesLookTheSameAfterSaveAndLoad();
@@ -578,6 +580,31 @@ void TestDocumentFile::failedWriteKeepsOldFile()
     QCOMPARE(entries.filter("keep").size(), 1);
     QVERIFY(m_document->saveToFile(path("keep.slf")));
     QCOMPARE(readFile(path("keep.slf")), m_document->toFileText());
+}
+
+// Another program writes the file in the moment after the save has put it
+// in place: what the view holds as its own is the file it wrote, so the
+// other program's version counts as changed elsewhere and the next save
+// asks before replacing it.
+void TestDocumentFile::aWriteRightAfterTheSaveIsAnotherProgramsFile()
+{
+    const QString file = path("page.slf");
+    QVERIFY(m_view->saveFile(file));
+    fillRichDocument(m_document);
+    const QByteArray theirs = documentFile("<Document PaperSize=\"100,100\"/>");
+    bool written = false;
+    {
+        AfterRename other([&] { written = writeFile(file, theirs); });
+        QVERIFY(m_view->saveFile(file));
+        QVERIFY(other.ran());
+    }
+    QVERIFY(written);
+    QCOMPARE(readFile(file), theirs);
+    QVERIFY(m_view->isFileChangedElsewhere(file));
+
+    // Left alone, the saved file is the view's own.
+    QVERIFY(m_view->saveFile(file));
+    QVERIFY(!m_view->isFileChangedElsewhere(file));
 }
 
 // Root saving a file of another user must not take the file over, which

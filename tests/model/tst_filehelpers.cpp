@@ -1,6 +1,7 @@
 #include "model/filehelpers.h"
 #include "model/filestamp.h"
 
+#include "support/afterrename.h"
 #include "support/fifowatch.h"
 #include "support/filesizelimit.h"
 #include "support/modaldriver.h"
@@ -88,6 +89,7 @@ private slots:
     void readsOnlyRegularFilesWithinTheBound_data();
     void readsOnlyRegularFilesWithinTheBound();
     void stampTellsAnotherVersionOfTheFile();
+    void atomicSaveStampsTheFileItWrote();
     void popupMenuStaysOnScreen();
 
 private:
@@ -464,6 +466,38 @@ void TestFileHelpers::stampTellsAnotherVersionOfTheFile()
     QVERIFY(FileStamp::ofPath(path("missing")).isNull());
     QVERIFY(FileStamp::ofPath(path("missing")) == FileStamp());
     QVERIFY(FileStamp() != replaced);
+}
+
+// The stamp of a save is that of the file it wrote, even when another
+// program replaces that file the moment it is in place; a failed save
+// leaves the caller's stamp alone.
+void TestFileHelpers::atomicSaveStampsTheFileItWrote()
+{
+    // Over an existing file, as a save is.
+    QVERIFY(writeWholeFile(path("page"), "old"));
+    const auto writeOurs = [](QIODevice *device) { return device->write("ours") == 4; };
+    FileStamp saved;
+    FileStamp stamp;
+    {
+        AfterRename other([&] {
+            saved = FileStamp::ofPath(path("page"));
+            QFile inPlace(path("page"));
+            if (inPlace.open(QIODevice::WriteOnly | QIODevice::Append))
+                inPlace.write(", and theirs");
+        });
+        QVERIFY(saveAtomically(path("page"), writeOurs, QIODevice::WriteOnly, &stamp));
+        QVERIFY(other.ran());
+    }
+    QCOMPARE(readWholeFile(path("page")), QByteArray("ours, and theirs"));
+    QVERIFY(!saved.isNull());
+    QVERIFY(stamp == saved);
+    QCOMPARE(stamp.size(), qint64(4));
+    QVERIFY(stamp != FileStamp::ofPath(path("page")));
+
+    const FileStamp before = stamp;
+    QVERIFY(!saveAtomically(path("missing/page"), writeOurs, QIODevice::WriteOnly, &stamp));
+    QVERIFY(!saveAtomically(path("page"), [](QIODevice *) { return false; }, QIODevice::WriteOnly, &stamp));
+    QVERIFY(stamp == before);
 }
 
 void TestFileHelpers::popupMenuStaysOnScreen()

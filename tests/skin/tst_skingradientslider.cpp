@@ -414,16 +414,17 @@ void TestSkinGradientSlider::noMenuForEndStops()
         pressAt(slider.get(), QPointF(tipX(float(index)), StripY), Qt::RightButton);
         MenuAnswer answer;
         releaseAt(slider.get(), QPointF(tipX(float(index)), StripY), Qt::RightButton);
-        QTest::qWait(30);
+        // A menu would be up by now: run in the release, or popped up by it.
         QVERIFY(!answer.shown);
+        QVERIFY(!QApplication::activePopupWidget());
     }
     // Nor over the bar with an inner stop selected.
     auto three = makeSlider({0.0f, 0.5f, 1.0f});
     pressAt(three.get(), QPointF(tipX(0.5f), StripY), Qt::RightButton);
     MenuAnswer answer;
     releaseAt(three.get(), QPointF(tipX(0.5f), 10), Qt::RightButton);
-    QTest::qWait(30);
     QVERIFY(!answer.shown);
+    QVERIFY(!QApplication::activePopupWidget());
     QCOMPARE(three->gradient().count(), 3);
 }
 

@@ -438,7 +438,8 @@ void TestSkinGridInput::elidedCellsShowTheirText()
     moveTo(&grid, centreOf(&grid, 1, 0));
     QCOMPARE(grid.hoverToolTip(), longText);
     QCOMPARE(grid.showTooltipTimer()->interval(), 500);
-    QTest::qWait(300);
+    // Only the timer shows the tip.
+    QVERIFY(grid.showTooltipTimer()->isActive());
     QVERIFY(!QToolTip::isVisible());
     QTRY_VERIFY_WITH_TIMEOUT(QToolTip::isVisible(), 2000);
     QVERIFY(clock.elapsed() >= 500);
@@ -483,7 +484,7 @@ void TestSkinGridInput::tipsFollowTheCell()
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(&grid, &leave);
     QVERIFY(!grid.showTooltipTimer()->isActive());
-    QTest::qWait(700);
+    QCoreApplication::processEvents();
     QVERIFY(!QToolTip::isVisible());
 }
 

@@ -413,8 +413,9 @@ void TestSkinImageControl::middleButtonOnlyFlashesTheFrame()
     QCOMPARE(skintest::countColour(pressed, black, QRect(0, 0, 4, 119)), 0);
     MenuAnswer answer;
     releaseAt(control.get(), QPointF(20, 20), Qt::MiddleButton);
-    QTest::qWait(30);
+    // A menu would be up by now: run in the release, or popped up by it.
     QVERIFY(!answer.shown);
+    QVERIFY(!QApplication::activePopupWidget());
     QCOMPARE(m_dialogs, 0);
     QCOMPARE(log.entries, QStringList());
     QCOMPARE(skintest::countColour(paintedImage(control.get()), black), 0);

@@ -48,6 +48,14 @@ QLabel *messageLabel(SkinMessageBox *box)
     return nullptr;
 }
 
+// A message of exactly that many pixels, whatever the font: a picture.
+QString pictureText(const QSize &size)
+{
+    return QStringLiteral("<img src=\":/widgets/images/Warning.png\" width=\"%1\" height=\"%2\"/>")
+        .arg(size.width())
+        .arg(size.height());
+}
+
 // The label that is not the message.
 QLabel *iconLabel(SkinMessageBox *box)
 {
@@ -97,8 +105,6 @@ private slots:
     void textFormat();
     void icons_data();
     void icons();
-    void layoutWithoutIcon();
-    void layoutWithIcon();
     void layoutWhenShown();
     void layoutFigures_data();
     void layoutFigures();
@@ -257,114 +263,84 @@ void TestSkinMessageBox::icons()
         QCOMPARE(pixmap.size(), size);
 }
 
-void TestSkinMessageBox::layoutWithoutIcon()
-{
-    SkinMessageBox box;
-    box.setIcon(SkinMessageBox::IconNone);
-    box.setText(QStringLiteral("A message that is rather longer than the minimum width"));
-    QLabel *label = messageLabel(&box);
-    QVERIFY(label);
-    QCOMPARE(label->pos(), QPoint(8, 8));
-    // Text width and height, the borders (8 each side), the caption (18).
-    QCOMPARE(box.width(), qMax(label->width() + 20, 100) + 16 + 25);
-    QCOMPARE(box.height(), label->height() + 5 + 18 + 16 + 44);
-    QCOMPARE(visibleButtons(&box).size(), 1);
-
-    // An empty text still leaves room for the buttons.
-    box.setText(QString());
-    QCOMPARE(box.width(), 100 + 16 + 25);
-}
-
-void TestSkinMessageBox::layoutWithIcon()
-{
-    SkinMessageBox box;
-    box.setText(QStringLiteral("A message that is rather longer than the minimum width"));
-    const QSize plain = box.size();
-    box.setIcon(SkinMessageBox::IconQuestion);
-    QLabel *label = messageLabel(&box);
-    QLabel *icon = iconLabel(&box);
-    QVERIFY(label);
-    QVERIFY(icon);
-    // The icon label keeps the size of a new child; its width makes room.
-    QCOMPARE(icon->geometry(), QRect(4, 4, 100, 30));
-    QCOMPARE(label->pos(), QPoint(112, 8));
-    const int textWidth = qMax(label->width() + 20, 100);
-    QCOMPARE(box.width(), textWidth + 16 + 100 + 16);
-    QCOMPARE(box.height(), plain.height());
-    QCOMPARE(box.height(), label->height() + 5 + 18 + 16 + 44);
-
-    // Two lines: the box grows by the label's height.
-    const int oneLine = label->height();
-    box.setText(QStringLiteral("one<br/>two"));
-    QVERIFY(label->height() > oneLine * 3 / 2);
-    QCOMPARE(box.height(), label->height() + 5 + 18 + 16 + 44);
-}
-
 // Shown, the buttons and the separator sit at the bottom of the central
-// widget, whichever buttons show.
+// widget, whichever buttons show; Qt gives the icon label its natural size,
+// and the box lays itself out again around that width.
 void TestSkinMessageBox::layoutWhenShown()
 {
     SkinMessageBox box;
-    box.setText(QStringLiteral("Shown"));
+    box.setText(pictureText(QSize(200, 14)));
     box.setButtons(SkinMessageBox::ButtonsOk);
     box.show();
-    const int cw = box.centralWidget()->width();
-    const int ch = box.centralWidget()->height();
-    QCOMPARE(box.centralWidget()->geometry(), QRect(QPoint(9, 27), QPoint(box.width() - 10, box.height() - 10)));
+    QCOMPARE(box.size(), QSize(261, 97));
+    QCOMPARE(box.centralWidget()->geometry(), QRect(9, 27, 243, 61));
     QFrame *line = box.centralWidget()->findChild<QFrame *>(QStringLiteral("HLine"));
     QVERIFY(line);
     QVERIFY(line->isVisible());
-    QCOMPARE(line->geometry(), QRect(QPoint(4, ch - 32), QPoint(cw - 5, ch - 31)));
+    QCOMPARE(line->geometry(), QRect(4, 29, 235, 2));
     QList<QPushButton *> all = box.findChildren<QPushButton *>();
     std::sort(all.begin(), all.end(), [](const QPushButton *a, const QPushButton *b) { return a->x() > b->x(); });
     QCOMPARE(all.size(), 3);
-    QCOMPARE(all.at(0)->geometry(), QRect(cw - 80, ch - 25, 70, 20));
-    QCOMPARE(all.at(1)->geometry(), QRect(cw - 155, ch - 25, 70, 20));
-    QCOMPARE(all.at(2)->geometry(), QRect(cw - 230, ch - 25, 70, 20));
+    QCOMPARE(all.at(0)->geometry(), QRect(163, 36, 70, 20));
+    QCOMPARE(all.at(1)->geometry(), QRect(88, 36, 70, 20));
+    QCOMPARE(all.at(2)->geometry(), QRect(13, 36, 70, 20));
     QVERIFY(all.at(0)->isVisible());
     QVERIFY(!all.at(1)->isVisible());
 
-    // Shown, Qt gives the icon label its natural size, and the box lays
-    // itself out again around that width.
     SkinMessageBox withIcon;
-    withIcon.setText(QStringLiteral("Shown with an icon"));
+    withIcon.setText(pictureText(QSize(200, 14)));
     withIcon.setIcon(SkinMessageBox::IconWarning);
     withIcon.show();
-    QLabel *icon = iconLabel(&withIcon);
-    QLabel *text = messageLabel(&withIcon);
-    QCOMPARE(icon->size(), QSize(24, 24));
-    QCOMPARE(text->pos(), QPoint(24 + 12, 8));
-    QCOMPARE(withIcon.width(), qMax(text->width() + 20, 100) + 16 + 24 + 16);
+    QCOMPARE(iconLabel(&withIcon)->geometry(), QRect(4, 4, 24, 24));
+    QCOMPARE(messageLabel(&withIcon)->pos(), QPoint(36, 8));
+    QCOMPARE(withIcon.size(), QSize(276, 97));
 }
 
-// The box's figures for a message label of 200 x 14, as the layout is
-// drawn: 261 x 97 without an icon, 352 x 97 with one, the text moved right
-// by the icon label's width.
+// The box's figures around a message label of a known size, before it is
+// shown: the text beside the icon label, which keeps the size of a new
+// child (100 x 30) and makes room by its width. Each message is a picture
+// of that size, which no font changes.
 void TestSkinMessageBox::layoutFigures_data()
 {
+    QTest::addColumn<QSize>("message"); // invalid: no text at all
     QTest::addColumn<int>("icon");
     QTest::addColumn<QSize>("size");
     QTest::addColumn<QPoint>("textAt");
-    QTest::newRow("no icon") << int(SkinMessageBox::IconNone) << QSize(261, 97) << QPoint(8, 8);
-    QTest::newRow("information") << int(SkinMessageBox::IconInformation) << QSize(352, 97) << QPoint(112, 8);
-    QTest::newRow("question") << int(SkinMessageBox::IconQuestion) << QSize(352, 97) << QPoint(112, 8);
+    QTest::newRow("no icon") << QSize(200, 14) << int(SkinMessageBox::IconNone) << QSize(261, 97) << QPoint(8, 8);
+    QTest::newRow("information") << QSize(200, 14) << int(SkinMessageBox::IconInformation) << QSize(352, 97)
+                                 << QPoint(112, 8);
+    QTest::newRow("question") << QSize(200, 14) << int(SkinMessageBox::IconQuestion) << QSize(352, 97)
+                              << QPoint(112, 8);
+    // Three lines high: the box grows by the two more.
+    QTest::newRow("taller") << QSize(200, 42) << int(SkinMessageBox::IconNone) << QSize(261, 125) << QPoint(8, 8);
+    // The text keeps its least width of 100 for the buttons.
+    QTest::newRow("narrow") << QSize(50, 14) << int(SkinMessageBox::IconNone) << QSize(141, 97) << QPoint(8, 8);
+    QTest::newRow("narrow with an icon") << QSize(50, 14) << int(SkinMessageBox::IconWarning) << QSize(232, 97)
+                                         << QPoint(112, 8);
+    // An empty label is a line of the font high: only the width is known.
+    QTest::newRow("no text") << QSize() << int(SkinMessageBox::IconNone) << QSize(141, -1) << QPoint(8, 8);
 }
 
 void TestSkinMessageBox::layoutFigures()
 {
+    QFETCH(QSize, message);
     QFETCH(int, icon);
     QFETCH(QSize, size);
     QFETCH(QPoint, textAt);
     SkinMessageBox box;
-    box.setText(QStringLiteral("A message"));
+    box.setText(message.isValid() ? pictureText(message) : QString());
+    box.setIcon(icon);
+    QCOMPARE(box.width(), size.width());
+    QCOMPARE(visibleButtons(&box).size(), 1);
+    if (!message.isValid())
+        return;
+    QCOMPARE(box.height(), size.height());
     QLabel *label = messageLabel(&box);
     QVERIFY(label);
-    // The label's natural size is fixed at 200 x 14, whatever the font.
-    label->setFixedSize(200, 14);
-    box.setIcon(icon);
-    QCOMPARE(label->size(), QSize(200, 14));
-    QCOMPARE(box.size(), size);
+    QCOMPARE(label->size(), message);
     QCOMPARE(label->pos(), textAt);
+    if (icon != SkinMessageBox::IconNone)
+        QCOMPARE(iconLabel(&box)->geometry(), QRect(4, 4, 100, 30));
 }
 
 void TestSkinMessageBox::shortTextsLeaveRoomForTheButtons_data()

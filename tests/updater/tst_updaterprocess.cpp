@@ -220,10 +220,7 @@ void TestUpdaterProcess::secondUpdaterChangesNothing()
     // second starts.
     QVERIFY(m_service->start(QJsonObject{{downloadPath, QJsonArray{fakeanswer::delayed(served, 4000), served}}}));
     startUpdater(*m_updater);
-    QElapsedTimer clock;
-    clock.start();
-    while (m_service->requests().isEmpty() && clock.elapsed() < boundMs)
-        QTest::qWait(20);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_service->requests().isEmpty(), boundMs);
     QCOMPARE(m_service->requests().size(), 1);
 
     QProcess second;

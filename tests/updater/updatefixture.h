@@ -110,16 +110,9 @@ public:
     // Waits until the file holds something; false after the bound.
     bool waitFor(const QString &name, int milliseconds = boundMs) const
     {
-        QElapsedTimer clock;
-        clock.start();
         // A marker counts once its writer has put its text in, not when the
         // file is merely created: the reader may otherwise see it empty.
-        while (QFileInfo(path(name)).size() == 0) {
-            if (clock.elapsed() > milliseconds)
-                return false;
-            QTest::qWait(20);
-        }
-        return true;
+        return QTest::qWaitFor([this, &name] { return QFileInfo(path(name)).size() > 0; }, milliseconds);
     }
 
     // For the processes started in the folder: its runtime folder, no

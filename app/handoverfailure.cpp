@@ -1,0 +1,35 @@
+#include "app/handoverfailure.h"
+
+#include "app/interactivestart.h"
+#include "skin/windows/skinmessagebox.h"
+#include "skin/windows/skintheme.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QTranslator>
+
+namespace {
+
+QString translated(const char *text)
+{
+    return QCoreApplication::translate("HandOver", text);
+}
+
+} // namespace
+
+void showHandOverFailure(QApplication &application, const QStringList &documents, int seconds)
+{
+    QTranslator translator;
+    installInterfaceTranslation(application, translator, QCoreApplication::applicationDirPath());
+    setSkinThemeStyle(Black);
+    answerDialogsWhenEchoing();
+    QString text = translated("The running instance did not answer within %1 seconds.").arg(seconds);
+    if (!documents.isEmpty()) {
+        QStringList shown;
+        for (const QString &document : documents)
+            shown.append(QDir::toNativeSeparators(document));
+        text += QLatin1Char('\n') + translated("Not opened:") + QLatin1Char('\n')
+            + shown.join(QLatin1Char('\n'));
+    }
+    SkinMessageBox::critical(nullptr, translated("Error"), text, SkinMessageBox::ButtonsOk);
+}
