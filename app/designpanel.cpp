@@ -91,6 +91,8 @@ DesignPanel::DesignPanel(QWidget *parent, ViewLookup currentView)
     createFontSection();
     // The window puts its layers panel into this one.
     groupLayers = addSection("groupLayers", windowTr("Layers"));
+    // Also those of the layers panel and of whatever comes later.
+    QCoreApplication::instance()->installEventFilter(this);
 }
 
 DesignPanel::~DesignPanel()
@@ -148,7 +150,6 @@ SkinGroupBox *DesignPanel::addSection(const char *name, const QString &title)
     section->setTitle(title);
     section->setExpandable(true);
     connect(section, &SkinGroupBox::expandChanged, this, &DesignPanel::layoutChanged);
-    section->installEventFilter(this);
     return section;
 }
 
@@ -255,6 +256,8 @@ void DesignPanel::createFontSection()
     fontComboBox->setGeometry(0, t + 6, 100, 16);
     addFieldLabel(fontComboBox, windowTr("Font:"));
     fontComboBox->setEditable(false);
+    // A click gives it the focus, a wheel passing over does not.
+    fontComboBox->setFocusPolicy(Qt::StrongFocus);
     showFontFamily(SketchGlobals::defaultFont()->family());
 
     fontColorPicker = new SkinColorPicker(groupFont);
@@ -384,11 +387,30 @@ bool DesignPanel::updateFrameRow()
 
 bool DesignPanel::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::Wheel && watched->parent() == designSections) {
-        QCoreApplication::sendEvent(designScrollArea->verticalScrollBar(), event);
+    if (event->type() != QEvent::Wheel || !watched->isWidgetType())
+        return QWidget::eventFilter(watched, event);
+    // Not the popups of the pickers either: they are windows of their own.
+    const auto *target = static_cast<QWidget *>(watched);
+    if (!designSections->isAncestorOf(target) || takesWheel(target))
+        return QWidget::eventFilter(watched, event);
+    QCoreApplication::sendEvent(designScrollArea->verticalScrollBar(), event);
+    // Taken, scrolled or not: nothing further up wants it.
+    event->accept();
+    return true;
+}
+
+bool DesignPanel::takesWheel(const QWidget *target) const
+{
+    // The focus the window gives back when it is active again: a click on
+    // another program does not end the control's turn.
+    const QWidget *focus = target->window()->focusWidget();
+    if (focus && (focus == target || focus->isAncestorOf(target)))
         return true;
+    for (const QWidget *widget = target; widget && widget != designSections; widget = widget->parentWidget()) {
+        if (const auto *list = qobject_cast<const SkinGridView *>(widget))
+            return !list->verticalScrollBar()->isHidden() || !list->horizontalScrollBar()->isHidden();
     }
-    return QWidget::eventFilter(watched, event);
+    return false;
 }
 
 // --- Theme -----------------------------------------------------------------------------

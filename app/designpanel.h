@@ -150,8 +150,12 @@ signals:
     void layoutChanged();
 
 protected:
-    // A wheel over a section that none of its controls takes scrolls the
-    // panel: the sections keep mouse input from their parents.
+    // The wheel over the sections scrolls the panel (and does nothing where
+    // it does not scroll) unless the control under it takes it: a control
+    // that a click has given the keyboard focus, or a list that scrolls.
+    // A wheel that only passes over a combo box or a slider changes nothing.
+    // Watches the application's wheel events: the sections and most
+    // controls keep mouse input from their parents.
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -177,6 +181,8 @@ private:
                                          int pageStep, const QString &suffix);
 
     // --- Layout -------------------------------------------------------------------
+    // Whether the control under a wheel over the sections takes it itself.
+    bool takesWheel(const QWidget *target) const;
     // The least height of the expanded Layers section: its title bar and a
     // few layer rows.
     int leastLayersHeight() const;

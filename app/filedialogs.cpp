@@ -3,6 +3,7 @@
 #include "model/filehelpers.h"
 #include "skin/windows/skinplatformdialogs.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 namespace {
@@ -11,6 +12,26 @@ FileDialogs::AnswerHook &installedHook()
 {
     static FileDialogs::AnswerHook hook;
     return hook;
+}
+
+QString &lastFolderUsed()
+{
+    static QString folder;
+    return folder;
+}
+
+// A cancelled dialog leaves the last folder as it was.
+void rememberFolderOf(const QString &name)
+{
+    if (!name.isEmpty())
+        lastFolderUsed() = QFileInfo(name).absolutePath();
+}
+
+QString firstOf(const QString &first, const QString &second)
+{
+    if (!first.isEmpty())
+        return first;
+    return !second.isEmpty() ? second : QDir::homePath();
 }
 
 // The chosen filter's suffix on a name typed without one.
@@ -27,19 +48,48 @@ QString withSuffixOf(const QString &name, const QString &chosenFilter)
 QStringList FileDialogs::getOpenFileNames(QWidget *parent, const QString &caption,
                                           const QString &directory, const QString &filter)
 {
-    if (const AnswerHook hook = installedHook())
-        return hook(Request{Kind::OpenFiles, parent, caption, directory, filter});
-    return SkinPlatformDialogs::getOpenFileNames(parent, caption, directory, filter);
+    const AnswerHook hook = installedHook();
+    const QStringList names = hook ? hook(Request{Kind::OpenFiles, parent, caption, directory, filter})
+                                   : SkinPlatformDialogs::getOpenFileNames(parent, caption, directory, filter);
+    rememberFolderOf(names.value(0));
+    return names;
 }
 
 QString FileDialogs::getSaveFileName(QWidget *parent, const QString &caption,
                                      const QString &proposedName, const QString &filter)
 {
+    QString name;
     if (const AnswerHook hook = installedHook()) {
         const QStringList answer = hook(Request{Kind::SaveFile, parent, caption, proposedName, filter});
-        return withSuffixOf(answer.value(0), answer.value(1));
+        name = withSuffixOf(answer.value(0), answer.value(1));
+    } else {
+        name = SkinPlatformDialogs::getSaveFileName(parent, caption, proposedName, filter);
     }
-    return SkinPlatformDialogs::getSaveFileName(parent, caption, proposedName, filter);
+    rememberFolderOf(name);
+    return name;
+}
+
+QString FileDialogs::saveStart(const QString &documentFolder, const QString &proposedName)
+{
+    // A bare name would start the dialog in the program's working folder,
+    // and Enter would write a second copy there.
+    const QString folder = firstOf(documentFolder, lastFolderUsed());
+    return proposedName.isEmpty() ? folder : QDir(folder).filePath(proposedName);
+}
+
+QString FileDialogs::openStart(const QString &documentFolder)
+{
+    return firstOf(lastFolderUsed(), documentFolder);
+}
+
+QString FileDialogs::lastFolder()
+{
+    return lastFolderUsed();
+}
+
+void FileDialogs::setLastFolder(const QString &folder)
+{
+    lastFolderUsed() = folder;
 }
 
 void FileDialogs::setAnswerHook(const AnswerHook &hook)

@@ -17,8 +17,14 @@ class QWidget;
 // hook installed, the hook gets the request in place of the user and its
 // answer is returned as the dialog's, without any dialog or modal loop.
 //
+// The dialogs start where the user works: a save in the folder of the
+// document it concerns, else in the folder the last answered dialog was
+// left in, else in the home folder; an open in that last folder, else in
+// the document's, else in the home folder. The last folder lasts for the
+// session and is never stored.
+//
 // An empty answer means the dialog was cancelled. GUI thread only; the hook
-// is process-wide.
+// and the last folder are process-wide.
 class FileDialogs
 {
 public:
@@ -48,6 +54,18 @@ public:
     // One name, empty when cancelled.
     static QString getSaveFileName(QWidget *parent, const QString &caption,
                                    const QString &proposedName, const QString &filter);
+
+    // Where a save dialog starts: the proposed name (possibly empty) in the
+    // document's folder (empty for a document without a file), else in the
+    // last folder, else in the home folder.
+    static QString saveStart(const QString &documentFolder, const QString &proposedName);
+    // Where an open dialog starts: the last folder, else the document's
+    // folder, else the home folder.
+    static QString openStart(const QString &documentFolder);
+    // The folder of the first name the last answered dialog gave; empty
+    // before any. Setting it is for a fresh start in tests.
+    static QString lastFolder();
+    static void setLastFolder(const QString &folder);
 
     // An empty hook brings the platform's dialogs back.
     static void setAnswerHook(const AnswerHook &hook);

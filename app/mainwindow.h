@@ -330,8 +330,13 @@ private:
     // another program changed since the view read or wrote it, only when
     // the user says so.
     bool writeViewToFile(SketchView *view, const QString &fileName);
-    // The save dialog for the view: its title proposed, its file filter.
+    // The save dialog for the view: its title proposed in its folder
+    // (FileDialogs::saveStart), its file filter.
     QString askSaveFileName(SketchView *view);
+    // The folder of the view's file, or of its source document's for a
+    // group-editing tab without a file of its own; empty for a view
+    // without either (or no view).
+    static QString documentFolder(const SketchView *view);
     // Writes a group-editing tab back into its group as one step of the
     // source tab's history; false, reported, when the group is gone.
     bool writeBackGroup(SketchDocumentView *view);

@@ -65,8 +65,9 @@ void MainWindow::exportToSliceImages()
     QPointer<SketchDocumentView> view = currentDocumentView();
     if (!view || view->slices().isEmpty())
         return;
-    const QString fileName = FileDialogs::getSaveFileName(
-        tabControl, tr("Save"), QString(), tr("HTML and Images (*.html);;Only Images (*.png)"));
+    const QString fileName =
+        FileDialogs::getSaveFileName(tabControl, tr("Save"), FileDialogs::saveStart(documentFolder(view), QString()),
+                                     tr("HTML and Images (*.html);;Only Images (*.png)"));
     if (fileName.isEmpty() || !view)
         return;
     view->exportToSliceImages(fileName);
@@ -104,8 +105,9 @@ void MainWindow::insertImage()
     QPointer<SketchDocumentView> view = currentDocumentView();
     if (!view || !view->canInsertImage())
         return;
-    const QStringList files = FileDialogs::getOpenFileNames(
-        this, tr("Images"), QString(), tr("Images(%1)").arg(SketchGlobals::imageFilter));
+    const QStringList files =
+        FileDialogs::getOpenFileNames(this, tr("Images"), FileDialogs::openStart(documentFolder(view)),
+                                      tr("Images(%1)").arg(SketchGlobals::imageFilter));
     // The menu command never asks about compression: always as a drop that
     // agreed to it.
     if (!files.isEmpty() && view)

@@ -84,7 +84,8 @@ void MainWindow::openFile()
 {
     const QString filter = tr("Storyloom Files(*%1 *%2)")
                                .arg(SketchGlobals::documentSuffix, SketchGlobals::packageSuffix);
-    const QStringList fileNames = FileDialogs::getOpenFileNames(this, tr("Open"), QString(), filter);
+    const QStringList fileNames = FileDialogs::getOpenFileNames(
+        this, tr("Open"), FileDialogs::openStart(documentFolder(currentSketchView())), filter);
     if (!fileNames.isEmpty())
         openFiles(fileNames);
 }
@@ -172,7 +173,19 @@ void MainWindow::reportError(const QString &title, const QString &text)
 
 QString MainWindow::askSaveFileName(SketchView *view)
 {
-    return FileDialogs::getSaveFileName(this, tr("Save"), view->title(), view->fileFilter());
+    return FileDialogs::getSaveFileName(this, tr("Save"), FileDialogs::saveStart(documentFolder(view), view->title()),
+                                        view->fileFilter());
+}
+
+QString MainWindow::documentFolder(const SketchView *view)
+{
+    if (!view)
+        return QString();
+    QString fileName = view->fileName();
+    const auto *document = qobject_cast<const SketchDocumentView *>(view);
+    if (fileName.isEmpty() && document && document->sourceDocument() && document->sourceDocument()->view())
+        fileName = document->sourceDocument()->view()->fileName();
+    return fileName.isEmpty() ? QString() : QFileInfo(fileName).absolutePath();
 }
 
 bool MainWindow::writeViewToFile(SketchView *view, const QString &fileName)

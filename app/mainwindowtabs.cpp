@@ -113,8 +113,13 @@ SketchDocumentView *MainWindow::createSketchView()
     view->show();
     view->setGeometry(0, 3, area.width(), area.height() - 3);
     view->setTextEditingEnabled(true);
-    // The view's own export dialogs are the window's, answerable as they are.
-    view->setSaveFileNameAsker(&FileDialogs::getSaveFileName);
+    // The view's own export dialogs are the window's, answerable as they
+    // are, and start where its document is.
+    view->setSaveFileNameAsker([view](QWidget *parent, const QString &caption, const QString &proposedName,
+                                      const QString &filter) {
+        return FileDialogs::getSaveFileName(parent, caption, FileDialogs::saveStart(documentFolder(view), proposedName),
+                                            filter);
+    });
 
     connect(view, &SketchDocumentView::actionChanged, this, &MainWindow::toolActionChanged);
     connect(view, &SketchView::selectionChanged, this, &MainWindow::sketchViewSelectionChanged);

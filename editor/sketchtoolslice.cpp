@@ -169,9 +169,12 @@ bool SketchToolSlice::mouseMoveEvent(QMouseEvent *event)
         return true;
     if (m_currentSlice && !m_currentSlice->isSelected())
         m_currentSlice->setSelected(true);
-    const QPointF p = view->mapToDocument(roundedPos(event->localPos()));
-    const QPointF q = view->mapToDocument(previousDrag);
-    moveHandle(int(std::trunc(p.x() - q.x())), int(std::trunc(p.y() - q.y())));
+    // From the paper pixel under the previous point to the one under this:
+    // whole pixels, and no fraction lost from step to step, so that the
+    // slice keeps up with the pointer at any zoom.
+    const QPoint p = documentPoint(roundedPos(event->localPos()));
+    const QPoint q = documentPoint(previousDrag);
+    moveHandle(clampedInt(qint64(p.x()) - q.x()), clampedInt(qint64(p.y()) - q.y()));
     return true;
 }
 
@@ -323,10 +326,16 @@ bool SketchToolSlice::snapSlice(SketchSlice *slice) const
     const SketchDocumentView *view = documentView();
     if (!view || !slice || slice->width() < kMinimumSize || slice->height() < kMinimumSize)
         return false;
-    const QList<SketchSlice *> slices = view->slices();
+    // Slices without area, as a file may hold them, lie nowhere: nothing
+    // overlaps them or snaps to their edges.
+    QList<const SketchSlice *> others;
+    for (const SketchSlice *other : view->slices()) {
+        if (other != slice && other->hasArea())
+            others.append(other);
+    }
     const QRect area = slice->rect();
-    for (const SketchSlice *other : slices) {
-        if (other == slice || !area.intersects(other->rect()))
+    for (const SketchSlice *other : qAsConst(others)) {
+        if (!area.intersects(other->rect()))
             continue;
         // Overlaps are allowed along a shared left or top edge.
         if (slice->x() == other->x() || slice->x() == other->endX() || slice->y() == other->y()
@@ -335,13 +344,12 @@ bool SketchToolSlice::snapSlice(SketchSlice *slice) const
         return false;
     }
 
+    const QRect before(slice->x(), slice->y(), slice->width(), slice->height());
     if (slice->x() < 8)
         slice->setX(0);
     if (slice->y() < 8)
         slice->setY(0);
-    for (const SketchSlice *other : slices) {
-        if (other == slice)
-            continue;
+    for (const SketchSlice *other : qAsConst(others)) {
         if (isNear(slice->x(), other->x()))
             slice->setX(other->x());
         if (isNear(slice->x(), other->endX()))
@@ -355,7 +363,29 @@ bool SketchToolSlice::snapSlice(SketchSlice *slice) const
         if (isNear(slice->endY(), other->endY()))
             slice->setHeight(clampedInt(qint64(other->endY()) - slice->y()));
     }
-    return true;
+    snapToPaperEdges(slice);
+    // What the snapping left must still be a slice.
+    if (slice->width() >= kMinimumSize && slice->height() >= kMinimumSize)
+        return true;
+    slice->setX(before.x());
+    slice->setY(before.y());
+    slice->setWidth(before.width());
+    slice->setHeight(before.height());
+    return false;
+}
+
+// The pointer on the paper's last pixel column or row points at its edge,
+// and one past the paper lies outside it: either way the slice ends on the
+// edge. Below zoom 1 a screen pixel spans several paper pixels.
+void SketchToolSlice::snapToPaperEdges(SketchSlice *slice) const
+{
+    const SketchDocumentView *view = documentView();
+    const QSize paper = view->paperSize();
+    const qint64 reach = qMax<qint64>(1, qint64(std::ceil(1.0 / double(view->zoom()))));
+    if (slice->endX() >= qint64(paper.width()) - reach)
+        slice->setWidth(clampedInt(qint64(paper.width()) - slice->x()));
+    if (slice->endY() >= qint64(paper.height()) - reach)
+        slice->setHeight(clampedInt(qint64(paper.height()) - slice->y()));
 }
 
 SketchSlice *SketchToolSlice::selectSliceAt(const QPointF &pos)

@@ -70,8 +70,11 @@ public:
     // selection when no handle is active.
     void moveHandle(int dx, int dy);
     // Validates a slice and snaps its edges onto nearby edges of the other
-    // hand-drawn slices; false, changing nothing, for an invalid slice.
+    // hand-drawn slices and onto the paper's far edges when they reach them;
+    // false, changing nothing, for an invalid slice or one that the snapping
+    // would leave too small.
     bool snapSlice(SketchSlice *slice) const;
+    void snapToPaperEdges(SketchSlice *slice) const;
     // Makes the slice under a widget point, hand-drawn before automatic, the
     // only selected slice and returns it; null, with nothing selected, when
     // none is there.

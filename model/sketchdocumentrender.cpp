@@ -7,6 +7,7 @@
 #include "model/sketchlayer.h"
 #include "model/sketchshape.h"
 #include "model/sketchslice.h"
+#include "model/sketchslicegrid.h"
 
 #include <QPainter>
 
@@ -141,11 +142,21 @@ QList<QPixmap> SketchDocument::slicePixmaps()
         return images;
     if (!m_sliceGrid)
         updateSliceGrid();
+    if (m_sliceGrid) {
+        // Cut along the grid, so that the images are the table's cells one
+        // to one: slices without a block are numbered after every block and
+        // have nothing of their own to show.
+        for (const SketchSliceGridCell *cell : m_sliceGrid->cells()) {
+            if (cell->isTaken() && !cell->isCovered())
+                images.append(QPixmap::fromImage(page.copy(cell->rect())));
+        }
+        return images;
+    }
+    // Too many slices for a grid: each slice as it lies on the page.
     bool any = false;
     const QList<SketchSlice *> slices = sortedSlices();
     for (const SketchSlice *slice : slices) {
-        const QRect onPage = slice->rect().intersected(page.rect());
-        // A slice with no area on the page keeps its place in the numbering.
+        const QRect onPage = slice->areaOnPage(page.size());
         images.append(onPage.isEmpty() ? QPixmap() : QPixmap::fromImage(page.copy(onPage)));
         any = any || !onPage.isEmpty();
     }

@@ -71,6 +71,14 @@ QRect SketchSlice::rect() const
     return QRect(QPoint(m_x, m_y), QPoint(endX() - 1, endY() - 1));
 }
 
+// QRect would turn a negative size round into a positive one.
+QRect SketchSlice::areaOnPage(const QSize &page) const
+{
+    if (!hasArea())
+        return QRect();
+    return rect().intersected(QRect(QPoint(0, 0), page));
+}
+
 // The corners may lie anywhere in the int range: the size is taken in 64
 // bits before it is bounded.
 void SketchSlice::setRect(const QRect &rect)
@@ -149,7 +157,7 @@ int SketchSlice::handleAt(int x, int y) const
 
 void SketchSlice::paint(QPainter *painter) const
 {
-    if (m_width == 0 || m_height == 0)
+    if (!hasArea())
         return;
     painter->save();
     painter->setPen(QPen(QBrush(Qt::blue), 1.0 / viewZoom(), Qt::SolidLine, Qt::SquareCap,

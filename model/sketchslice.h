@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QRect>
 #include <QRectF>
+#include <QSize>
 
 class QPainter;
 class SketchDocument;
@@ -49,6 +50,11 @@ public:
     int endY() const;
     QRect rect() const;
     void setRect(const QRect &rect);
+    // A slice of zero or negative width or height has no area: it is not
+    // painted, hit, cut into an image or given a block of the grid.
+    bool hasArea() const { return m_width > 0 && m_height > 0; }
+    // The part of the slice on a page of that size; empty without area.
+    QRect areaOnPage(const QSize &page) const;
     void moveBy(int dx, int dy);
     void resizeBy(int dw, int dh);
 

@@ -15,19 +15,18 @@ struct PageArea
     int bottom = 0;
 };
 
-// Slices read from files may be negative, huge or off the page: the sums are
-// taken in 64 bits and the result is clipped to the page.
+// The slice's area clipped to the page, as the slice images cut it: a slice
+// of no area, or none on the page, owns no block.
 bool areaOnPage(const SketchSlice *slice, const QSize &page, PageArea *area)
 {
-    if (slice->width() <= 0 || slice->height() <= 0)
+    const QRect onPage = slice->areaOnPage(page);
+    if (onPage.isEmpty())
         return false;
-    const qint64 width = page.width();
-    const qint64 height = page.height();
-    area->left = int(qBound<qint64>(0, slice->x(), width));
-    area->top = int(qBound<qint64>(0, slice->y(), height));
-    area->right = int(qBound<qint64>(0, qint64(slice->x()) + slice->width(), width));
-    area->bottom = int(qBound<qint64>(0, qint64(slice->y()) + slice->height(), height));
-    return area->right > area->left && area->bottom > area->top;
+    area->left = onPage.left();
+    area->top = onPage.top();
+    area->right = onPage.right() + 1;
+    area->bottom = onPage.bottom() + 1;
+    return true;
 }
 
 std::vector<int> sortedUnique(std::vector<int> edges)

@@ -2,6 +2,7 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QWheelEvent>
 
 SkinSlider::SkinSlider(QWidget *parent)
     : QSlider(parent)
@@ -81,4 +82,16 @@ void SkinSlider::keyReleaseEvent(QKeyEvent *event)
     QWidget::keyReleaseEvent(event);
     if (isSliderKeyEvent(event))
         reportAccepted();
+}
+
+void SkinSlider::wheelEvent(QWheelEvent *event)
+{
+    // Moved without a report, the value would show what the owner never
+    // applied.
+    const int before = value();
+    QSlider::wheelEvent(event);
+    if (value() == before)
+        return;
+    reportChanging();
+    reportAccepted();
 }

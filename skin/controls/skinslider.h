@@ -13,6 +13,9 @@ class QKeyEvent;
 // button's release and at the slider key's release. After each it emits the
 // value with the unit suffix, valueSuffixChanged(QString).
 //
+// A wheel notch that moves the value is reported as a key's press and
+// release are, one changing and one accepted value.
+//
 // The value moves exactly as a QSlider's does; other keys (Home, End) and
 // other buttons move it without a report, and so do the auto-repeated
 // presses of a held key. Setting the value in code reports nothing: callers
@@ -50,6 +53,7 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void keyReleaseEvent(QKeyEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
 
 private:
     void reportChanging();

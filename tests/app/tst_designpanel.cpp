@@ -14,7 +14,9 @@
 #include "model/sketchshape.h"
 #include "skin/controls/skinbrushcontrol.h"
 #include "skin/controls/skinbrushpicker.h"
+#include "app/sketchlayercontrol.h"
 #include "skin/controls/skinbuttongroup.h"
+#include "skin/controls/skingridview.h"
 #include "skin/controls/skincolorpicker.h"
 #include "skin/controls/skinpenpicker.h"
 #include "skin/controls/skinslider.h"
@@ -31,6 +33,9 @@
 #include <QToolBar>
 #include <QLabel>
 #include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QWheelEvent>
 #include <QtTest>
 
 using namespace windowfixture;
@@ -74,6 +79,12 @@ private slots:
     void survivesTheWindowGoingMidDrag();
     void picksAStrokeColourFromThePage();
 
+    void wheelPassingOverAControlChangesNothing_data();
+    void wheelPassingOverAControlChangesNothing();
+    void aClickedControlTakesTheWheel_data();
+    void aClickedControlTakesTheWheel();
+    void aLayerListThatScrollsKeepsItsWheel();
+
 private:
     template<typename T>
     T *child(const char *name) const
@@ -90,6 +101,11 @@ private:
     // A slider drag as the slider reports it: changing at each value, then
     // accepted at the last.
     static void drag(SkinSlider *slider, const QList<int> &values);
+    QScrollBar *panelScrollBar() const { return child<QScrollArea>("designScrollArea")->verticalScrollBar(); }
+    // Wheel notches over the middle of the widget, given to the widget
+    // there as the window system gives them: from the deepest child under
+    // the point up its parents until one takes them.
+    static void wheelOver(QWidget *widget, int notches = 1);
 
     Home m_home;
     MainWindow *m_window = nullptr;
@@ -136,6 +152,23 @@ void TestDesignPanel::drag(SkinSlider *slider, const QList<int> &values)
     for (int value : values)
         emit slider->valueChanging(value);
     emit slider->valueAccepted(values.last());
+}
+
+void TestDesignPanel::wheelOver(QWidget *widget, int notches)
+{
+    QPoint pos = widget->rect().center();
+    if (QWidget *inner = widget->childAt(pos)) {
+        pos = inner->mapFrom(widget, pos);
+        widget = inner;
+    }
+    for (int notch = 0; notch < notches; ++notch) {
+        QWheelEvent wheel(pos, widget->mapToGlobal(pos), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        // sendEvent would mark it as one of the program's own, which Qt
+        // gives to the receiver alone.
+        QSpontaneKeyEvent::setSpontaneous(&wheel);
+        qApp->notify(widget, &wheel);
+    }
 }
 
 // --- What the panel shows ---------------------------------------------------------
@@ -658,6 +691,110 @@ void TestDesignPanel::survivesTheWindowGoingMidDrag()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     const QString change = liveCountsChange(before);
     QVERIFY2(change.isEmpty(), qPrintable(change));
+}
+
+// --- The wheel over the panel --------------------------------------------------------
+
+void TestDesignPanel::wheelPassingOverAControlChangesNothing_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QSize>("windowSize");
+    QTest::addColumn<bool>("scrolls");
+    const char *const controls[] = {"fontComboBox", "opacitySlider", "fontSizeSlider", "fontColorPicker",
+                                    "strokeBrushPicker", "strokePenPicker", "fontAlignGroup",
+                                    "fillBrushControl", "layerGrid", "groupShape"};
+    for (const char *control : controls) {
+        QTest::addRow("%s, panel scrolling", control) << control << QSize(800, 480) << true;
+        QTest::addRow("%s, panel whole", control) << control << QSize(920, 900) << false;
+    }
+}
+
+void TestDesignPanel::wheelPassingOverAControlChangesNothing()
+{
+    QFETCH(QString, control);
+    QFETCH(QSize, windowSize);
+    QFETCH(bool, scrolls);
+    m_window->resize(windowSize);
+    const QList<SketchShape *> boxes = newTabWithSelectedBoxes();
+    // The keys are the document's, as after a click on it.
+    view()->setFocus(Qt::MouseFocusReason);
+    QScrollBar *bar = panelScrollBar();
+    QCOMPARE(bar->maximum() > 0, scrolls);
+    auto *fontBox = child<QFontComboBox>("fontComboBox");
+    const QString family = fontBox->currentText();
+    const int opacity = slider("opacitySlider")->value();
+    const int fontSize = slider("fontSizeSlider")->value();
+    const QFont font = boxes.first()->font();
+
+    QWidget *target = m_window->findChild<QWidget *>(control);
+    QVERIFY(target);
+    wheelOver(target, 3);
+    QCOMPARE(undoTextList(view()), QStringList());
+    QCOMPARE(fontBox->currentText(), family);
+    QCOMPARE(slider("opacitySlider")->value(), opacity);
+    QCOMPARE(slider("fontSizeSlider")->value(), fontSize);
+    QCOMPARE(boxes.first()->font(), font);
+    QCOMPARE(boxes.first()->opacity(), 1.0f);
+    QCOMPARE(bar->value() > 0, scrolls);
+    // Nor did it take the focus on its way.
+    QVERIFY(view()->hasFocus() || m_window->focusWidget() == view());
+}
+
+void TestDesignPanel::aClickedControlTakesTheWheel_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("step");
+    QTest::newRow("font box") << "fontComboBox" << "changeShapeFontName";
+    QTest::newRow("opacity slider") << "opacitySlider" << "changeShapeOpacity";
+}
+
+void TestDesignPanel::aClickedControlTakesTheWheel()
+{
+    QFETCH(QString, control);
+    QFETCH(QString, step);
+    m_window->resize(800, 480);
+    const QList<SketchShape *> boxes = newTabWithSelectedBoxes();
+    auto *fontBox = child<QFontComboBox>("fontComboBox");
+    const QString family = fontBox->currentText();
+    QWidget *target = m_window->findChild<QWidget *>(control);
+    target->setFocus(Qt::MouseFocusReason);
+
+    // One notch, one step; the panel stays where it is.
+    wheelOver(target);
+    QCOMPARE(undoTextList(view()), QStringList{step});
+    QCOMPARE(panelScrollBar()->value(), 0);
+    if (target == fontBox) {
+        QVERIFY(fontBox->currentText() != family);
+        QCOMPARE(boxes.first()->font().family(), fontBox->currentText());
+    } else {
+        SkinSlider *opacity = slider("opacitySlider");
+        QVERIFY(opacity->value() < 100);
+        QCOMPARE(boxes.first()->opacity(), opacity->value() / 100.0f);
+        // The value label beside it follows.
+        QStringList texts;
+        for (const QLabel *label : opacity->parentWidget()->findChildren<QLabel *>()) {
+            if (label->geometry().left() > opacity->geometry().right() && label->y() == opacity->y())
+                texts.append(label->text());
+        }
+        QCOMPARE(texts, QStringList{QStringLiteral("%1%").arg(opacity->value())});
+    }
+    wheelOver(target);
+    QCOMPARE(undoTextList(view()), (QStringList{step, step}));
+}
+
+void TestDesignPanel::aLayerListThatScrollsKeepsItsWheel()
+{
+    m_window->resize(800, 480);
+    newTabWithSelectedBoxes();
+    auto *layers = m_window->findChild<SketchLayerControl *>();
+    for (int layer = 0; layer < 12; ++layer)
+        layers->newLayer();
+    SkinGridView *grid = layers->grid();
+    QVERIFY(!grid->verticalScrollBar()->isHidden());
+    const int firstRow = grid->verticalScrollBar()->value();
+    wheelOver(grid);
+    QVERIFY(grid->verticalScrollBar()->value() != firstRow);
+    QCOMPARE(panelScrollBar()->value(), 0);
 }
 
 QTEST_MAIN(TestDesignPanel)

@@ -86,6 +86,7 @@ void TestMainWindowExport::initTestCase()
 
 void TestMainWindowExport::init()
 {
+    FileDialogs::setLastFolder(QString());
     m_files = new QTemporaryDir;
     QVERIFY(m_files->isValid());
     m_window = new MainWindow;
@@ -144,7 +145,8 @@ void TestMainWindowExport::exportsTheCurrentPage()
     QCOMPARE(script.unexpected(), QStringList());
     QCOMPARE(script.fileRequests().size(), 1);
     QCOMPARE(script.fileRequests().first().caption, QString("Save"));
-    QCOMPARE(script.fileRequests().first().directory, QString("page"));
+    // The title in the document's own folder.
+    QCOMPARE(script.fileRequests().first().directory, path("page"));
     // The chosen filter's suffix, and its format.
     const QImage image(path("page.jpg"), "JPG");
     QCOMPARE(image.size(), QSize(842, 595));
@@ -217,8 +219,8 @@ void TestMainWindowExport::exportsAllDocumentsInTabOrder()
 
     QCOMPARE(script.unexpected(), QStringList());
     QCOMPARE(script.fileRequests().size(), 2);
-    QCOMPARE(script.fileRequests().at(0).directory, QString("first"));
-    QCOMPARE(script.fileRequests().at(1).directory, QString("second"));
+    QCOMPARE(script.fileRequests().at(0).directory, path("first"));
+    QCOMPARE(script.fileRequests().at(1).directory, path("second"));
     QCOMPARE(QImage(path("one.png")).size(), QSize(842, 595));
     QCOMPARE(QImage(path("two.png")).size(), QSize(842, 595));
 }
@@ -246,11 +248,11 @@ void TestMainWindowExport::exportsAllSkippingATabClosedDuringADialog()
         QVERIFY(openRedPage(name));
     QStringList asked;
     FileDialogs::ScopedAnswerHook hook([&](const FileDialogs::Request &request) {
-        asked.append(request.directory);
+        asked.append(QFileInfo(request.directory).fileName());
         // While the first dialog is open, the second tab goes.
         if (asked.size() == 1)
             tabControl()->removePage(1);
-        return QStringList{path(request.directory + ".png")};
+        return QStringList{request.directory + ".png"};
     });
     m_window->exportAllToImages();
 
@@ -287,7 +289,8 @@ void TestMainWindowExport::exportsSlicesWithTheChosenFilter()
     QCOMPARE(script.unexpected(), QStringList());
     const FileDialogs::Request &request = script.fileRequests().first();
     QCOMPARE(request.caption, QString("Save"));
-    QCOMPARE(request.directory, QString());
+    // The document's folder, no name proposed.
+    QCOMPARE(request.directory, m_files->path());
     QCOMPARE(request.filter, QString("HTML and Images (*.html);;Only Images (*.png)"));
     QCOMPARE(request.parent, static_cast<QWidget *>(tabControl()));
     QCOMPARE(QDir(m_files->path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name), files);

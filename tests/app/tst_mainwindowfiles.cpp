@@ -10,6 +10,7 @@
 #include "editor/sketchdocumentview.h"
 #include "editor/sketchtool.h"
 #include "model/sketchdocument.h"
+#include "model/sketchslice.h"
 #include "model/sketchgroup.h"
 #include "model/sketchlayer.h"
 #include "programfixture.h"
@@ -83,6 +84,11 @@ private slots:
     void closesAGroupTabBeforeItsSource();
     void keepsTheSourceWhenItsGroupTabStays();
 
+    void startsTheDialogsWhereTheDocumentIs_data();
+    void startsTheDialogsWhereTheDocumentIs();
+    void remembersTheLastFolderForTheSession();
+    void startsAGroupTabsDialogsInItsSourcesFolder();
+
 private:
     QString path(const QString &name) const { return QDir(m_files->path()).filePath(name); }
     // A document file in the files folder: two shapes on one layer.
@@ -107,6 +113,7 @@ void TestMainWindowFiles::initTestCase()
 
 void TestMainWindowFiles::init()
 {
+    FileDialogs::setLastFolder(QString());
     m_files = new QTemporaryDir;
     QVERIFY(m_files->isValid());
     QVERIFY(QDir::setCurrent(m_files->path()));
@@ -215,7 +222,8 @@ void TestMainWindowFiles::opensTheChosenDocuments()
     QCOMPARE(request.kind, FileDialogs::Kind::OpenFiles);
     QCOMPARE(request.parent, m_window);
     QCOMPARE(request.caption, QString("Open"));
-    QCOMPARE(request.directory, QString());
+    // No folder used yet, no document: the home folder.
+    QCOMPARE(request.directory, QDir::homePath());
     QCOMPARE(request.filter, QString("Storyloom Files(*.slf *.slp)"));
     // The document alone: pictures and packages are not opened.
     QCOMPARE(tabTexts(*m_window), QStringList({"red @ 100%"}));
@@ -415,7 +423,7 @@ void TestMainWindowFiles::savesANewDocumentUnderTheChosenName()
     const FileDialogs::Request request = script.fileRequests().value(0);
     QCOMPARE(request.kind, FileDialogs::Kind::SaveFile);
     QCOMPARE(request.caption, QString("Save"));
-    QCOMPARE(request.directory, QString("untitled1"));
+    QCOMPARE(request.directory, QDir::home().filePath("untitled1"));
     QCOMPARE(request.filter, QString("Storyloom Files(*.slf)"));
     QVERIFY(readFile(path("first.slf")).contains("<Storyloom>"));
     QCOMPARE(view->fileName(), path("first.slf"));
@@ -445,7 +453,7 @@ void TestMainWindowFiles::asksAgainForAFileThatVanished()
     DialogScript script;
     script.answerFile(path("again.slf"));
     QVERIFY(m_window->saveFile());
-    QCOMPARE(script.fileRequests().value(0).directory, QString("red"));
+    QCOMPARE(script.fileRequests().value(0).directory, path("red"));
     QVERIFY(QFile::exists(path("again.slf")));
     QCOMPARE(titles(*m_window), QStringList({"again"}));
 }
@@ -508,7 +516,7 @@ void TestMainWindowFiles::savesAsANewFileEvenWithOne()
     DialogScript script;
     script.answerFile(path("copy.slf"));
     m_window->saveAs();
-    QCOMPARE(script.fileRequests().value(0).directory, QString("red"));
+    QCOMPARE(script.fileRequests().value(0).directory, path("red"));
     QCOMPARE(tabTexts(*m_window), QStringList({"copy @ 100%"}));
     QVERIFY(QFile::exists(path("copy.slf")));
     QCOMPARE(readFile(path("red.slf")), original);
@@ -923,6 +931,145 @@ void TestMainWindowFiles::keepsTheSourceWhenItsGroupTabStays()
     QVERIFY(!m_window->closeView(0));
     QCOMPARE(titles(*m_window), QStringList({"source", "source-group"}));
     QCOMPARE(script.unexpected(), QStringList());
+}
+
+// --- Where the dialogs start ----------------------------------------------------------
+
+namespace {
+
+// The dialogs of the window, each run once with the current tab.
+enum Dialog { OpenDialog, InsertImageDialog, FirstSaveDialog, SaveAsDialog, PageExportDialog,
+              LayersExportDialog, SlicesExportDialog };
+
+void runDialog(MainWindow *window, int dialog)
+{
+    switch (dialog) {
+    case OpenDialog:
+        window->openFile();
+        break;
+    case InsertImageDialog:
+        window->insertImage();
+        break;
+    case FirstSaveDialog:
+        window->saveFile();
+        break;
+    case SaveAsDialog:
+        window->saveAs();
+        break;
+    case PageExportDialog:
+        window->exportToImage();
+        break;
+    case LayersExportDialog:
+        window->exportLayersToImage();
+        break;
+    case SlicesExportDialog: {
+        SketchDocumentView *view = window->currentDocumentView();
+        auto *slice = new SketchSlice(view->document());
+        slice->setRect(QRect(0, 0, 100, 100));
+        view->document()->slices().append(slice);
+        window->exportToSliceImages();
+        break;
+    }
+    }
+}
+
+} // namespace
+
+void TestMainWindowFiles::startsTheDialogsWhereTheDocumentIs_data()
+{
+    QTest::addColumn<int>("dialog");
+    // The current tab holds docs/page1.slf, or is untitled1.
+    QTest::addColumn<bool>("inAFolder");
+    // A dialog answered before with a name in used/.
+    QTest::addColumn<bool>("folderUsed");
+    // "home", "docs" or "used", and the name proposed in it.
+    QTest::addColumn<QString>("start");
+
+    // Saves: the document's folder, else the last one, else home; the
+    // proposed names as ever.
+    QTest::newRow("save as, in a folder") << int(SaveAsDialog) << true << true << "docs/page1";
+    QTest::newRow("save as, untitled") << int(SaveAsDialog) << false << true << "used/untitled1";
+    QTest::newRow("save as, untitled, first dialog") << int(SaveAsDialog) << false << false << "home/untitled1";
+    QTest::newRow("first save") << int(FirstSaveDialog) << false << true << "used/untitled1";
+    QTest::newRow("first save, first dialog") << int(FirstSaveDialog) << false << false << "home/untitled1";
+    QTest::newRow("page export, in a folder") << int(PageExportDialog) << true << true << "docs/page1";
+    QTest::newRow("page export, untitled") << int(PageExportDialog) << false << true << "used/untitled1";
+    QTest::newRow("layers export, in a folder") << int(LayersExportDialog) << true << false << "docs/page1";
+    QTest::newRow("layers export, first dialog") << int(LayersExportDialog) << false << false << "home/untitled1";
+    QTest::newRow("slices export, in a folder") << int(SlicesExportDialog) << true << true << "docs";
+    QTest::newRow("slices export, untitled") << int(SlicesExportDialog) << false << true << "used";
+    QTest::newRow("slices export, first dialog") << int(SlicesExportDialog) << false << false << "home";
+    // Opens: the last folder, else the document's, else home.
+    QTest::newRow("open, folder used") << int(OpenDialog) << true << true << "used";
+    QTest::newRow("open, in a folder") << int(OpenDialog) << true << false << "docs";
+    QTest::newRow("open, first dialog") << int(OpenDialog) << false << false << "home";
+    QTest::newRow("insert image, folder used") << int(InsertImageDialog) << true << true << "used";
+    QTest::newRow("insert image, in a folder") << int(InsertImageDialog) << true << false << "docs";
+    QTest::newRow("insert image, first dialog") << int(InsertImageDialog) << false << false << "home";
+}
+
+void TestMainWindowFiles::startsTheDialogsWhereTheDocumentIs()
+{
+    QFETCH(int, dialog);
+    QFETCH(bool, inAFolder);
+    QFETCH(bool, folderUsed);
+    QFETCH(QString, start);
+    QVERIFY(QDir().mkpath(path("docs")) && QDir().mkpath(path("used")));
+    DialogScript script;
+    if (folderUsed) {
+        script.answerFiles({document("used/other.slf")});
+        m_window->openFile();
+    }
+    if (inAFolder)
+        m_window->openFiles({document("docs/page1.slf")});
+    else
+        m_window->newFile();
+
+    script.cancelFile();
+    runDialog(m_window, dialog);
+    QCOMPARE(script.unexpected(), QStringList());
+    QCOMPARE(script.fileRequests().size(), folderUsed ? 2 : 1);
+    const QString folder = start.section('/', 0, 0);
+    const QString name = start.section('/', 1);
+    const QString expected = folder == "home" ? QDir::homePath() : path(folder);
+    QCOMPARE(script.fileRequests().last().directory, name.isEmpty() ? expected : QDir(expected).filePath(name));
+}
+
+void TestMainWindowFiles::remembersTheLastFolderForTheSession()
+{
+    QVERIFY(QDir().mkpath(path("a")) && QDir().mkpath(path("b")));
+    m_window->newFile();
+    DialogScript script;
+    // A save answered in a/ is where the next open starts.
+    script.answerFile(path("a/first.slf"));
+    QVERIFY(m_window->saveFile());
+    script.answerFiles({picture("b/photo.png", 20)});
+    m_window->openFile();
+    QCOMPARE(script.fileRequests().at(1).directory, path("a"));
+    // An open answered in b/ (whatever it opened) moves it there; a
+    // cancelled one leaves it.
+    script.cancelFile();
+    m_window->insertImage();
+    QCOMPARE(script.fileRequests().at(2).directory, path("b"));
+    script.cancelFile();
+    m_window->newFile();
+    m_window->saveFile();
+    QCOMPARE(script.fileRequests().at(3).directory, path("b/untitled1"));
+    QCOMPARE(script.unexpected(), QStringList());
+}
+
+void TestMainWindowFiles::startsAGroupTabsDialogsInItsSourcesFolder()
+{
+    // Away from the working folder, which must play no part.
+    QVERIFY(QDir().mkpath(path("work")) && QDir::setCurrent(path("work")));
+    SketchDocumentView *source = nullptr;
+    SketchDocumentView *editing = nullptr;
+    QVERIFY(openGroupEditing(&source, &editing));
+    DialogScript script;
+    script.cancelFile();
+    m_window->saveAs();
+    // Its title in the folder of source.slf.
+    QCOMPARE(script.fileRequests().value(0).directory, path("source-group"));
 }
 
 QTEST_MAIN(TestMainWindowFiles)

@@ -247,6 +247,8 @@ void TestSliceExport::everyCellShowsItsOwnImage_data()
         << QList<QRect>{{800, 500, 200, 200}, {-50, -50, 100, 100}, {2000, 2000, 50, 50}, {400, 0, 100, 700}};
     QTest::newRow("empty") << QList<QRect>{{100, 100, 0, 50}, {300, 300, 100, 0}};
     QTest::newRow("empty beside a real one") << QList<QRect>{{100, 100, 0, 50}, {300, 300, 100, 100}};
+    QTest::newRow("negative") << QList<QRect>{{100, 100, -12, -12}};
+    QTest::newRow("negative beside a real one") << QList<QRect>{{500, 500, -40, -30}, {300, 300, 100, 100}};
 }
 
 void TestSliceExport::everyCellShowsItsOwnImage()
@@ -266,16 +268,21 @@ void TestSliceExport::everyCellShowsItsOwnImage()
     const QList<CellLine> cells = cellLines(page);
     QVERIFY(!cells.isEmpty());
     int area = 0;
+    QStringList named;
     for (int k = 0; k < cells.size(); ++k) {
         const CellLine &cell = cells.at(k);
         QCOMPARE(cell.source, QStringLiteral("page/Slice_%1.png").arg(k + 1));
+        named.append(QStringLiteral("Slice_%1.png").arg(k + 1));
         QImage image(path(cell.source));
         QVERIFY2(!image.isNull(), qPrintable(cell.source));
         QCOMPARE(image.size(), cell.size);
         area += cell.size.width() * cell.size.height();
     }
-    // The table covers the paper exactly, once.
+    // The table covers the paper exactly, once, and names every image
+    // written.
     QCOMPARE(area, 842 * 595);
+    named.sort();
+    QCOMPARE(entries(QStringLiteral("page")), named);
     QCOMPARE(sumOf(page, QStringLiteral("<td width='(\\d+)'></td>")), 842);
     QCOMPARE(sumOf(page, QStringLiteral("<tr height='(\\d+)'>")), 595);
     QVERIFY(page.contains(QStringLiteral("width='842' height='595'")));

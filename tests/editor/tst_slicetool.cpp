@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QImage>
+#include <QPainter>
 #include <QTimer>
 #include <QStandardPaths>
 #include <QtTest>
@@ -46,6 +47,10 @@ private slots:
     void edgesSnapToNeighbours();
     void overlapNeedsASharedLeftOrTopEdge_data();
     void overlapNeedsASharedLeftOrTopEdge();
+    void endsOnThePapersFarEdges_data();
+    void endsOnThePapersFarEdges();
+    void movedToThePapersEdgeEndsOnIt();
+    void slicesWithoutAreaAreNowhere();
     void drawingOnAnAutomaticSliceStartsANewOne();
     void cancelWhileDrawingTakesTheSliceBack_data();
     void cancelWhileDrawingTakesTheSliceBack();
@@ -229,6 +234,90 @@ void TestSliceTool::overlapNeedsASharedLeftOrTopEdge()
     QCOMPARE(redoCount(), 0);
     QCOMPARE(document()->slices().first()->rect(), QRect(100, 100, 200, 100));
     QCOMPARE(m_view->currentToolType(), int(SketchToolTypeSlice));
+}
+
+void TestSliceTool::endsOnThePapersFarEdges_data()
+{
+    QTest::addColumn<qreal>("zoom");
+    QTest::addColumn<QPointF>("to");
+    QTest::addColumn<QRect>("expected");
+    // In paper pixels; the paper is 842 x 595, its last pixel (841, 594).
+    QTest::newRow("onto the last pixel") << 1.0 << QPointF(841, 594) << QRect(600, 400, 242, 195);
+    QTest::newRow("past the paper") << 1.0 << QPointF(940, 700) << QRect(600, 400, 242, 195);
+    QTest::newRow("past one edge only") << 1.0 << QPointF(900, 500) << QRect(600, 400, 242, 100);
+    QTest::newRow("two pixels short stays") << 1.0 << QPointF(840, 593) << QRect(600, 400, 240, 193);
+    // A screen pixel there spans two paper pixels: the pointer on the
+    // paper's last one stands at 840.
+    QTest::newRow("last screen pixel at half size") << 0.5 << QPointF(840, 594) << QRect(600, 400, 242, 195);
+    // Each step of the drag moves a fraction of a paper pixel too: none of
+    // it is lost on the way.
+    QTest::newRow("at double size") << 2.0 << QPointF(841, 594) << QRect(600, 400, 242, 195);
+    QTest::newRow("short of it at double size") << 2.0 << QPointF(830.5, 590) << QRect(600, 400, 231, 190);
+}
+
+void TestSliceTool::endsOnThePapersFarEdges()
+{
+    QFETCH(qreal, zoom);
+    QFETCH(QPointF, to);
+    QFETCH(QRect, expected);
+    m_view->setZoom(float(zoom));
+    drag(m_view->mapFromDocument(QPointF(600, 400)).toPoint(), m_view->mapFromDocument(to).toPoint());
+    QCOMPARE(sliceRects(), QList<QRect>{expected});
+    QCOMPARE(undoTexts(m_view), QStringLiteral("addSlice"));
+    // No sliver of free paper beside or under it.
+    for (const SketchSlice *slice : document()->autoSlices()) {
+        if (expected.right() < 841)
+            break;
+        QVERIFY2(slice->width() > 2 && slice->height() > 2,
+                 qPrintable(QStringLiteral("%1 x %2").arg(slice->width()).arg(slice->height())));
+    }
+}
+
+void TestSliceTool::movedToThePapersEdgeEndsOnIt()
+{
+    // Moved past the right edge: the part off the paper is cut away.
+    SketchSlice *slice = addSlice(QRect(600, 100, 200, 100));
+    drag(QPoint(650, 150), QPoint(750, 150));
+    QCOMPARE(slice->rect(), QRect(700, 100, 142, 100));
+    QCOMPARE(undoTexts(m_view), QStringLiteral("handleSlice"));
+
+    // Moved so far that less than the least width stays on the paper: the
+    // move is taken back.
+    drag(QPoint(750, 150), QPoint(890, 150));
+    QCOMPARE(slice->rect(), QRect(700, 100, 142, 100));
+    QCOMPARE(undoTexts(m_view), QStringLiteral("handleSlice"));
+    QCOMPARE(m_view->currentToolType(), int(SketchToolTypeSelect));
+}
+
+void TestSliceTool::slicesWithoutAreaAreNowhere()
+{
+    // As a file may hold them. A negative size would turn round into a
+    // positive one in a QRect: (300, 300) to (379, 379).
+    SketchSlice *negative = addSlice(QRect(0, 0, 1, 1));
+    negative->setX(380);
+    negative->setY(380);
+    negative->setWidth(-80);
+    negative->setHeight(-80);
+    negative->setSelected(true);
+    SketchSlice *flat = addSlice(QRect(500, 300, 80, 1));
+    flat->setHeight(0);
+    document()->updateSliceGrid();
+
+    // Drawing over one is no overlap, and the edges of the other draw
+    // nothing near.
+    drag(QPoint(310, 310), QPoint(400, 400));
+    drag(QPoint(503, 420), QPoint(560, 480));
+    QCOMPARE(sliceRects().mid(2), (QList<QRect>{QRect(310, 310, 90, 90), QRect(503, 420, 57, 60)}));
+
+    // Not painted: no outline, no label.
+    QImage overlay(m_view->size(), QImage::Format_ARGB32);
+    overlay.fill(Qt::white);
+    {
+        QPainter painter(&overlay);
+        tool()->paint(&painter);
+    }
+    QCOMPARE(overlay.pixelColor(389, 387), QColor(Qt::white));
+    QCOMPARE(overlay.pixelColor(300, 305), QColor(Qt::white));
 }
 
 void TestSliceTool::drawingOnAnAutomaticSliceStartsANewOne()

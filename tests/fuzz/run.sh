@@ -3,9 +3,8 @@
 #
 #   tests/fuzz/run.sh [seconds] [target...]
 #
-# seconds defaults to 600; the targets default to all of them (documentfile,
-# clipboard, attributes, archive, handover, commandline, settings, library,
-# catalogue). They run FUZZ_JOBS at a time (default 2: the machine is
+# seconds defaults to 600; the targets default to all of them, one for each
+# fuzz_<target>.cpp in this folder. They run FUZZ_JOBS at a time (default 2: the machine is
 # shared), each starting from its seeds and its saved
 # findings and keeping what it learns in build/fuzz/corpus/<target>. An
 # input that breaks a target is written to build/fuzz/findings/<target>/;
@@ -17,8 +16,12 @@ root="$(cd "$here/../.." && pwd)"
 seconds="${1:-600}"
 shift || true
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(documentfile clipboard attributes archive handover commandline
-                                    settings library catalogue)
+if [ ${#targets[@]} -eq 0 ]; then
+    for source in "$here"/fuzz_*.cpp; do
+        name="$(basename "$source" .cpp)"
+        targets+=("${name#fuzz_}")
+    done
+fi
 
 build="$root/build/fuzz"
 if [ ! -f "$build/CMakeCache.txt" ]; then

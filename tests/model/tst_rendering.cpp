@@ -57,6 +57,8 @@ private slots:
     void slicePixmapsWithoutSlices();
     void slicePixmapsFollowNumbers();
     void slicePixmapsOfSlicesOffPaper();
+    void slicePixmapsAreTheBlocks_data();
+    void slicePixmapsAreTheBlocks();
     void emptyPaperRendersNothing();
     void imagesSavedBySuffix_data();
     void imagesSavedBySuffix();
@@ -261,20 +263,55 @@ void TestRendering::slicePixmapsOfSlicesOffPaper()
     m_document->updateSliceGrid();
     const QList<SketchSlice *> sorted = m_document->sortedSlices();
     const QList<QPixmap> images = m_document->slicePixmaps();
-    QCOMPARE(images.size(), sorted.size());
     // The slice sticking out is cut at the page; the one off it keeps its
-    // number with an empty image.
+    // number, the last, and has no image.
     const int sticking = sorted.indexOf(m_document->slices().first());
     const int outside = sorted.indexOf(m_document->slices().last());
-    QCOMPARE(images.at(sticking).size(), QSize(50, 50));
-    QVERIFY(images.at(outside).isNull());
     QCOMPARE(outside, sorted.size() - 1);
+    QCOMPARE(images.size(), sorted.size() - 1);
+    QCOMPARE(images.at(sticking).size(), QSize(50, 50));
 
     m_document->slices().first()->setRect(QRect(-300, 0, 100, 100));
     m_document->updateSliceGrid();
     const QList<QPixmap> pageOnly = m_document->slicePixmaps();
     QCOMPARE(pageOnly.size(), 1);
     QCOMPARE(pageOnly.first().size(), QSize(200, 100));
+}
+
+void TestRendering::slicePixmapsAreTheBlocks_data()
+{
+    QTest::addColumn<QList<QRect>>("slices");
+    QTest::addColumn<QList<QRect>>("images");
+    // On a paper of 200 x 100.
+    QTest::newRow("negative size alone: the page")
+        << QList<QRect>{{40, 40, -12, -12}} << QList<QRect>{{0, 0, 200, 100}};
+    QTest::newRow("zero and negative sizes: the page")
+        << QList<QRect>{{40, 40, 0, 30}, {60, 60, -30, 10}} << QList<QRect>{{0, 0, 200, 100}};
+    QTest::newRow("negative beside a real one")
+        << QList<QRect>{{150, 50, -20, -20}, {0, 0, 100, 100}} << QList<QRect>{{0, 0, 100, 100}, {100, 0, 100, 100}};
+    // The later one shares cells with the first and gets no block.
+    QTest::newRow("overlapping")
+        << QList<QRect>{{0, 0, 100, 100}, {50, 0, 100, 100}} << QList<QRect>{{0, 0, 100, 100}, {100, 0, 100, 100}};
+}
+
+void TestRendering::slicePixmapsAreTheBlocks()
+{
+    QFETCH(QList<QRect>, slices);
+    QFETCH(QList<QRect>, images);
+    filledBox(QRectF(0, 0, 200, 100), Qt::green);
+    filledBox(QRectF(20, 20, 30, 30), Qt::blue);
+    for (const QRect &rect : slices) {
+        SketchSlice *slice = addSlice(m_document, QRect(0, 0, 1, 1));
+        slice->setX(rect.x());
+        slice->setY(rect.y());
+        slice->setWidth(rect.width());
+        slice->setHeight(rect.height());
+    }
+    const QImage page = imageOf(m_document->renderToPixmap(false, "PNG"));
+    const QList<QPixmap> cut = m_document->slicePixmaps();
+    QCOMPARE(cut.size(), images.size());
+    for (int i = 0; i < cut.size(); ++i)
+        QCOMPARE(imageOf(cut.at(i)), page.copy(images.at(i)));
 }
 
 void TestRendering::emptyPaperRendersNothing()

@@ -371,14 +371,14 @@ void TestSketchDocument::gridHoldsForAnySlices()
     for (const SketchSlice *slice : m_document->autoSlices())
         QVERIFY(page.contains(slice->rect()));
 
-    // One image per slice, each the size of its block; the whole page when
-    // no slice lies on it.
+    // One image per block, each the size of its block, so none for the
+    // slices without one; the whole page when no slice lies on it.
     const QList<QPixmap> images = m_document->slicePixmaps();
     if (wholePageOnly) {
         QCOMPARE(images.size(), 1);
         QCOMPARE(images.first().size(), paper);
     } else {
-        QCOMPARE(images.size(), sorted.size());
+        QCOMPARE(images.size(), owners.size());
         for (int i = 0; i < blockSizes.size(); ++i)
             QCOMPARE(images.at(i).size(), blockSizes.at(i));
     }

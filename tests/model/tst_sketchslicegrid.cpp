@@ -367,11 +367,19 @@ void TestSketchSliceGrid::paint()
     QCOMPARE(image.pixelColor(7 + 14, 7 + 11), QColor(Qt::gray));
     QCOMPARE(image.pixelColor(15, 5), QColor(Qt::blue)); // the outline stays blue
 
-    slice.setWidth(0);
-    image = render(slice);
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x)
-            QCOMPARE(image.pixelColor(x, y).alpha(), 0);
+    // Without area nothing, also where a QRect would turn a negative size
+    // round into a positive one.
+    const QList<QSize> sizes{{0, 25}, {40, 0}, {-40, 25}, {40, -25}, {-40, -25}};
+    for (const QSize &size : sizes) {
+        slice.setRect(QRect(45, 30, 1, 1));
+        slice.setWidth(size.width());
+        slice.setHeight(size.height());
+        image = render(slice);
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x)
+                QVERIFY2(image.pixelColor(x, y).alpha() == 0, qPrintable(QStringLiteral("%1 x %2 at %3, %4")
+                    .arg(size.width()).arg(size.height()).arg(x).arg(y)));
+        }
     }
 }
 

@@ -6,6 +6,7 @@
 #include "controlevents.h"
 
 #include <QSignalSpy>
+#include <QWheelEvent>
 #include <QStandardPaths>
 #include <QtTest>
 
@@ -71,6 +72,8 @@ private slots:
     void otherButtonsReportNothing_data();
     void otherButtonsReportNothing();
     void codeChangesReportNothing();
+    void wheelNotchReportsAStep_data();
+    void wheelNotchReportsAStep();
     void mouseEventsStayWithTheSlider();
 };
 
@@ -209,6 +212,34 @@ void TestSkinSlider::codeChangesReportNothing()
     slider->triggerAction(QAbstractSlider::SliderPageStepAdd);
     QCOMPARE(slider->value(), 30);
     QCOMPARE(log.entries, QStringList());
+}
+
+void TestSkinSlider::wheelNotchReportsAStep_data()
+{
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("delta");
+    QTest::addColumn<QStringList>("expected");
+    // A notch moves as many single steps as the platform scrolls lines.
+    const int lines = QApplication::wheelScrollLines();
+    QTest::newRow("down")
+        << 50 << -120
+        << QStringList{QStringLiteral("changing %1").arg(50 - lines), QStringLiteral("text %1%").arg(50 - lines),
+                       QStringLiteral("accepted %1").arg(50 - lines), QStringLiteral("text %1%").arg(50 - lines)};
+    // At the end of the range nothing moves, and nothing is reported.
+    QTest::newRow("past the end") << 100 << 120 << QStringList();
+}
+
+void TestSkinSlider::wheelNotchReportsAStep()
+{
+    QFETCH(int, start);
+    QFETCH(int, delta);
+    auto slider = makeSlider();
+    slider->setValue(start);
+    SliderLog log(slider.get());
+    QWheelEvent wheel(QPointF(100, 10), QPointF(100, 10), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(slider.get(), &wheel);
+    QTEST(log.entries, "expected");
 }
 
 void TestSkinSlider::mouseEventsStayWithTheSlider()
