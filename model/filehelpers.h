@@ -71,6 +71,17 @@ QByteArray readWholeFile(const QString &path);
 // it was read.
 bool readRegularFile(const QString &path, qint64 maxBytes, QByteArray *bytes,
                      FileStamp *stamp = nullptr);
+// The same file, refused and bounded alike, handed to the reader as a
+// sequential device that gives the bytes as they come from the file, so
+// that no copy of the whole file is ever held. Whatever the reader leaves
+// unread is read and dropped, so that the bound holds for the whole file.
+// The device fails a read (-1) once the file proves longer than the bound.
+// False on a refusal, a failed read, a file past the bound or a false from
+// the reader; on success `stamp`, when given, tells what the file was as it
+// was read.
+using FileReader = std::function<bool(QIODevice *device)>;
+bool streamRegularFile(const QString &path, qint64 maxBytes, const FileReader &reader,
+                       FileStamp *stamp = nullptr);
 
 // The one way a file is replaced: the writer fills a temporary file beside
 // it (opened with the mode, WriteOnly at least), which takes the old file's
