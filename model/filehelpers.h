@@ -47,9 +47,12 @@ QString getSaveFileNameWithSuffix(QWidget *parent, const QString &caption,
 QString execSaveDialogWithSuffix(QFileDialog &dialog);
 
 // Writes the pixmap in the format its suffix names: "jpg" and "jpeg" as JPEG,
-// "bmp" as BMP, anything else (no suffix included) as PNG. A missing folder
-// of the file is created (one level, as ensureDirectory does); an existing
-// file is replaced only by a complete image. False for a null pixmap, an empty name or a failed write.
+// "bmp" as BMP, anything else (no suffix included) as PNG. Every image the
+// program exports is written here, so this decides for all of them: JPEG
+// at the writer's default quality, PNG at the fastest deflate level. A
+// missing folder of the file is created (one level, as ensureDirectory
+// does); an existing file is replaced only by a complete image. False for
+// a null pixmap, an empty name or a failed write.
 bool savePixmapToFile(const QPixmap &pixmap, const QString &fileName);
 // The same for an image; makes no pixmap, so any thread may call it.
 bool saveImageToFile(const QImage &image, const QString &fileName);

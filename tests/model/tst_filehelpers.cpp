@@ -4,6 +4,7 @@
 #include "support/fifowatch.h"
 #include "support/filesizelimit.h"
 #include "support/modaldriver.h"
+#include "support/pngfile.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -309,6 +310,12 @@ void TestFileHelpers::savePixmapFormatFollowsTheSuffix()
     reader.setDecideFormatFromContent(true);
     QCOMPARE(reader.format(), format);
     QCOMPARE(reader.read().size(), QSize(31, 17));
+    // Every PNG at the fastest deflate level, from a pixmap or an image.
+    if (format == "png") {
+        QCOMPARE(pngfile::deflateLevelClass(path(name)), 0);
+        QVERIFY(saveImageToFile(pixmap.toImage(), path("image-" + name)));
+        QCOMPARE(pngfile::deflateLevelClass(path("image-" + name)), 0);
+    }
 }
 
 void TestFileHelpers::savePixmapFailures()
