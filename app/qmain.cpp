@@ -2,6 +2,7 @@
 
 #include "app/batchimageexport.h"
 #include "app/commandline.h"
+#include "app/glintegrationchoice.h"
 #include "app/handoverfailure.h"
 #include "app/interactivestart.h"
 #include "app/programfiles.h"
@@ -74,7 +75,9 @@ int qMain(int argc, char **argv)
     const CommandLine commandLine = CommandLine::fromArguments(argc, argv);
     if (commandLine.isCommandMode())
         return runCommandMode(commandLine, argc, argv);
+    GlIntegrationChoice noGlUnlessAsked;
     SingleInstanceApplication application(argc, argv);
+    noGlUnlessAsked.giveBack();
     if (application.isRunning())
         return handOver(application, commandLine);
     return startInteractive(application, commandLine);

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Times the command-line image export of a generated page as a whole
-# process, from start to exit: five runs and their median, beside the
+# process, from start to exit: RUNS runs (default 5) and their median, beside the
 # machine's load. Reports, asserts nothing.
 #
 #   bench/batchexport.sh [SHAPES] [PROGRAM]

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Times the interactive start as a whole process, from the process start to
 # the main window shown and its first tab painted: once with one new
-# document, once with a generated page of SHAPES shapes. Five runs of each
+# document, once with a generated page of SHAPES shapes. RUNS runs of each
 # and their medians, beside the machine's load. Reports, asserts nothing.
 #
 #   bench/startup.sh [SHAPES] [PROGRAM]

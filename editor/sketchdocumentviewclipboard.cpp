@@ -9,6 +9,7 @@
 #include "commands/sketchcommandupdate.h"
 #include "editor/sketchtool.h"
 #include "materials/sketchmaterial.h"
+#include "model/boundedxmltext.h"
 #include "model/geometry.h"
 #include "model/sketchdocument.h"
 #include "model/sketchlayer.h"
@@ -221,7 +222,7 @@ void SketchDocumentView::paste()
     // A parser that fails may keep what it read up to the fault: text that
     // does not parse whole gives nothing.
     QDomDocument document;
-    if (!document.setContent(text))
+    if (!setBoundedXmlContent(document, text))
         return;
     QList<SketchShape *> shapes;
     const QDomElement root = document.documentElement();
@@ -300,7 +301,7 @@ void SketchDocumentView::pasteFormat()
     // Reading a style sets every property, absent ones to their defaults:
     // text that is not a whole format would reset the selection's style.
     QDomDocument document;
-    if (!document.setContent(text))
+    if (!setBoundedXmlContent(document, text))
         return;
     const QDomElement format = document.documentElement();
     if (format.tagName() != FormatRoot)
@@ -362,7 +363,7 @@ void SketchDocumentView::dropMaterialXml(int x, int y, const QString &text)
         return;
     SketchMaterial material;
     QDomDocument document;
-    if (document.setContent(text))
+    if (setBoundedXmlContent(document, text))
         material.readXml(document.documentElement());
     dropMaterial(x, y, &material);
 }

@@ -14,6 +14,7 @@
 #include <QScreen>
 
 #include <cerrno>
+#include <cstring>
 #include <limits>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -152,6 +153,12 @@ QImage withoutNeedlessAlpha(const QImage &image)
     return words.convertToFormat(QImage::Format_RGB32);
 }
 
+// The PNG writer takes a quality q for the deflate level (100 - q) * 9 / 91:
+// 80 is level 1, the fastest that compresses. On a page of 10,000 shapes
+// it encodes in half the time of the default level 6, for a file about 4 %
+// larger.
+constexpr int kPngQuality = 80;
+
 // The format the name's suffix stands for; null for a suffix of no format
 // written here.
 const char *imageFormatOfName(const QString &fileName)
@@ -177,8 +184,11 @@ bool saveImageToFile(const QImage &image, const QString &fileName)
 
     const char *named = imageFormatOfName(fileName);
     const char *format = named ? named : "PNG";
+    const int quality = qstrcmp(format, "PNG") == 0 ? kPngQuality : -1;
     const QImage written = withoutNeedlessAlpha(image);
-    return saveAtomically(fileName, [&written, format](QIODevice *device) { return written.save(device, format); });
+    return saveAtomically(fileName, [&written, format, quality](QIODevice *device) {
+        return written.save(device, format, quality);
+    });
 }
 
 bool hasWrittenImageSuffix(const QString &fileName)
@@ -233,29 +243,127 @@ bool readDescriptor(int descriptor, qint64 maxBytes, qint64 expected, QByteArray
 
 } // namespace
 
+namespace {
+
+// The descriptor of the regular file a path names, opened for reading, or
+// -1. Opening a FIFO for reading waits for a writer, and a device may act
+// on an open: neither is opened at all; the open does not wait for a name
+// that has turned into a FIFO since it was looked at, and the descriptor
+// is looked at again. `opened` tells what it reads.
+int openRegularFile(const QString &path, qint64 maxBytes, struct stat *opened)
+{
+    const QByteArray name = QFile::encodeName(path);
+    struct stat looked;
+    if (path.isEmpty() || ::stat(name.constData(), &looked) != 0 || !isRegularFileWithin(looked, maxBytes))
+        return -1;
+    const int descriptor = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0)
+        return -1;
+    if (::fstat(descriptor, opened) != 0 || !isRegularFileWithin(*opened, maxBytes)) {
+        ::close(descriptor);
+        return -1;
+    }
+    return descriptor;
+}
+
+// A descriptor read as it comes, at most maxBytes of it: a read that finds
+// more fails, and so does every read after it.
+class BoundedDescriptorDevice : public QIODevice
+{
+public:
+    BoundedDescriptorDevice(int descriptor, qint64 maxBytes)
+        : m_descriptor(descriptor)
+        , m_maxBytes(maxBytes)
+    {
+    }
+
+    bool isSequential() const override { return true; }
+    bool failed() const { return m_failed; }
+
+    // Reads and drops the rest; false when the rest cannot be read or
+    // goes past the bound.
+    bool readToEnd()
+    {
+        char chunk[1 << 14];
+        for (;;) {
+            const qint64 got = read(chunk, sizeof chunk);
+            if (got <= 0)
+                return got == 0 && !m_failed;
+        }
+    }
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override
+    {
+        if (m_failed)
+            return -1;
+        // One byte more than the bound leaves shows a file past it.
+        const qint64 wanted = qMin(maxSize, m_maxBytes + 1 - m_read);
+        ssize_t got;
+        do {
+            got = ::read(m_descriptor, data, size_t(wanted));
+        } while (got < 0 && errno == EINTR);
+        if (got >= 0)
+            m_read += got;
+        if (got < 0 || m_read > m_maxBytes) {
+            m_failed = true;
+            setErrorString(got < 0 ? QString::fromLocal8Bit(strerror(errno))
+                                   : QStringLiteral("The file is larger than allowed"));
+            return -1;
+        }
+        return got;
+    }
+
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    int m_descriptor;
+    qint64 m_maxBytes;
+    qint64 m_read = 0;
+    bool m_failed = false;
+};
+
+} // namespace
+
 bool readRegularFile(const QString &path, qint64 maxBytes, QByteArray *bytes, FileStamp *stamp)
 {
     bytes->clear();
     // Never above what one byte array holds, with room for the byte that
     // tells a grown file.
     maxBytes = qMin(maxBytes, qint64(std::numeric_limits<int>::max()) - 1);
-    const QByteArray name = QFile::encodeName(path);
-    struct stat looked;
-    // Opening a FIFO for reading waits for a writer, and a device may act
-    // on an open: neither is opened at all.
-    if (path.isEmpty() || ::stat(name.constData(), &looked) != 0 || !isRegularFileWithin(looked, maxBytes))
-        return false;
-    const int descriptor = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    struct stat opened;
+    const int descriptor = openRegularFile(path, maxBytes, &opened);
     if (descriptor < 0)
         return false;
-    struct stat opened;
-    const bool whole = ::fstat(descriptor, &opened) == 0 && isRegularFileWithin(opened, maxBytes)
-        && readDescriptor(descriptor, maxBytes, qint64(opened.st_size), bytes);
+    const bool whole = readDescriptor(descriptor, maxBytes, qint64(opened.st_size), bytes);
     if (whole && stamp)
         *stamp = FileStamp::ofDescriptor(descriptor);
     ::close(descriptor);
     if (!whole)
         bytes->clear();
+    return whole;
+}
+
+bool streamRegularFile(const QString &path, qint64 maxBytes, const FileReader &reader, FileStamp *stamp)
+{
+    if (!reader)
+        return false;
+    // Room for the byte that tells a grown file.
+    maxBytes = qMin(maxBytes, std::numeric_limits<qint64>::max() - 1);
+    struct stat opened;
+    const int descriptor = openRegularFile(path, maxBytes, &opened);
+    if (descriptor < 0)
+        return false;
+    bool whole = false;
+    {
+        BoundedDescriptorDevice device(descriptor, maxBytes);
+        // The device's own buffer would only copy every byte once more.
+        if (device.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+            whole = reader(&device) && !device.failed() && device.readToEnd();
+    }
+    if (whole && stamp)
+        *stamp = FileStamp::ofDescriptor(descriptor);
+    ::close(descriptor);
     return whole;
 }
 

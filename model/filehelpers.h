@@ -47,9 +47,12 @@ QString getSaveFileNameWithSuffix(QWidget *parent, const QString &caption,
 QString execSaveDialogWithSuffix(QFileDialog &dialog);
 
 // Writes the pixmap in the format its suffix names: "jpg" and "jpeg" as JPEG,
-// "bmp" as BMP, anything else (no suffix included) as PNG. A missing folder
-// of the file is created (one level, as ensureDirectory does); an existing
-// file is replaced only by a complete image. False for a null pixmap, an empty name or a failed write.
+// "bmp" as BMP, anything else (no suffix included) as PNG. Every image the
+// program exports is written here, so this decides for all of them: JPEG
+// at the writer's default quality, PNG at the fastest deflate level. A
+// missing folder of the file is created (one level, as ensureDirectory
+// does); an existing file is replaced only by a complete image. False for
+// a null pixmap, an empty name or a failed write.
 bool savePixmapToFile(const QPixmap &pixmap, const QString &fileName);
 // The same for an image; makes no pixmap, so any thread may call it.
 bool saveImageToFile(const QImage &image, const QString &fileName);
@@ -71,6 +74,17 @@ QByteArray readWholeFile(const QString &path);
 // it was read.
 bool readRegularFile(const QString &path, qint64 maxBytes, QByteArray *bytes,
                      FileStamp *stamp = nullptr);
+// The same file, refused and bounded alike, handed to the reader as a
+// sequential device that gives the bytes as they come from the file, so
+// that no copy of the whole file is ever held. Whatever the reader leaves
+// unread is read and dropped, so that the bound holds for the whole file.
+// The device fails a read (-1) once the file proves longer than the bound.
+// False on a refusal, a failed read, a file past the bound or a false from
+// the reader; on success `stamp`, when given, tells what the file was as it
+// was read.
+using FileReader = std::function<bool(QIODevice *device)>;
+bool streamRegularFile(const QString &path, qint64 maxBytes, const FileReader &reader,
+                       FileStamp *stamp = nullptr);
 
 // The one way a file is replaced: the writer fills a temporary file beside
 // it (opened with the mode, WriteOnly at least), which takes the old file's

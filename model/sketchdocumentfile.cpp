@@ -12,6 +12,7 @@
 #include "model/xmltextwriter.h"
 
 #include <QBuffer>
+#include <QStringView>
 #include <QDomDocument>
 #include <QDomElement>
 #include <QVector>
@@ -36,16 +37,24 @@ SketchStroke defaultPaperBorder()
 }
 
 // --- Reading the XML text ----------------------------------------------------
-// The file is read as a stream. Each shape is read from an element tree of
-// its own that is dropped right after, so that the whole file never lives
-// as one tree; everything else of the Document element is kept as a small
-// tree for the readers. New layers are made on the side and handed over
-// only when the whole file has proved well-formed.
+// The file is parsed as it is read, a piece at a time. Each shape is read
+// from an element tree of its own that is dropped right after, so that the
+// whole file never lives as one tree; everything else of the Document
+// element is kept as a small tree for the readers. New layers are made on
+// the side and handed over only when the whole file has proved well-formed.
 
-// Elements nested deeper than this inside one shape are skipped: the shape
-// readers stop far above it (groups and frames at 64 levels), and a deeper
-// tree would only cost stack when it is freed.
+// Elements nested deeper than this inside one element of the Document are
+// skipped: no shape lies that deep in a file that is read at all (a shape
+// below MaxReadNesting levels of members or frames refuses the file), and
+// a deeper tree would only cost stack when it is freed.
 constexpr int kMaxElementDepth = 512;
+static_assert(2 * (SketchShape::MaxReadNesting + 1) + 1 < kMaxElementDepth,
+              "a shape too deep to read must show before its element is skipped");
+
+bool isShapeTag(QStringView name)
+{
+    return name == QLatin1String("Shape") || name == QLatin1String("Group");
+}
 
 class DocumentFileReader
 {
@@ -58,17 +67,20 @@ public:
     DocumentFileReader(const DocumentFileReader &) = delete;
     DocumentFileReader &operator=(const DocumentFileReader &) = delete;
 
-    // False when the text is not well-formed or the root's first child is
-    // not a "Document" element.
-    bool read(const QByteArray &bytes)
+    // False when the text is not well-formed, the root's first child is
+    // not a "Document" element, or a shape holds members or frames deeper
+    // than the shapes read them: such a file would lose them on the way.
+    bool read(QIODevice *device)
     {
-        QXmlStreamReader xml(bytes);
+        QXmlStreamReader xml(device);
         // As the document tree reads it: prefixed names are names like any.
         xml.setNamespaceProcessing(false);
         if (!readToDocumentElement(xml))
             return false;
         m_element = startElement(xml);
         readDocumentChildren(xml);
+        if (m_tooDeep)
+            return false;
         while (!xml.atEnd())
             xml.readNext();
         return !xml.hasError();
@@ -85,6 +97,18 @@ public:
     }
 
 private:
+    // What an open element is to the shape readers: a shape at some level
+    // below the top-level one (which is level 0), the frame list of such a
+    // shape, or neither.
+    struct OpenElement
+    {
+        QDomElement element;
+        int shapeLevel = -1;
+        int framesOfLevel = -1;
+        bool isGroup = false;
+        bool hadFrames = false;
+    };
+
     // Past the root's start tag, the root's first child must be a Document
     // element; white space between them is no node.
     static bool readToDocumentElement(QXmlStreamReader &xml)
@@ -111,11 +135,37 @@ private:
         return element;
     }
 
-    // The whole element the reader stands on, with its child elements.
-    QDomElement readElement(QXmlStreamReader &xml)
+    // The start tag the reader stands on, inside the parent, as the shape
+    // readers will take it: a group's members and the shapes of a shape's
+    // first "Frames" child are shapes one level further down.
+    static OpenElement childOf(OpenElement &parent, QStringView name)
     {
-        const QDomElement top = startElement(xml);
-        QVector<QDomElement> open{top};
+        OpenElement child;
+        if (parent.shapeLevel >= 0) {
+            if (parent.isGroup && isShapeTag(name)) {
+                child.shapeLevel = parent.shapeLevel + 1;
+            } else if (!parent.hadFrames && name == QLatin1String("Frames")) {
+                parent.hadFrames = true;
+                child.framesOfLevel = parent.shapeLevel;
+            }
+        } else if (parent.framesOfLevel >= 0 && isShapeTag(name)) {
+            child.shapeLevel = parent.framesOfLevel + 1;
+        }
+        child.isGroup = child.shapeLevel >= 0 && name == QLatin1String("Group");
+        return child;
+    }
+
+    // The whole element the reader stands on, with its child elements; for
+    // a top-level shape, notes a member or frame too deep to be read.
+    QDomElement readElement(QXmlStreamReader &xml, bool isShape)
+    {
+        OpenElement top;
+        top.element = startElement(xml);
+        if (isShape) {
+            top.shapeLevel = 0;
+            top.isGroup = xml.qualifiedName() == QLatin1String("Group");
+        }
+        QVector<OpenElement> open{top};
         while (!open.isEmpty()) {
             const QXmlStreamReader::TokenType token = xml.readNext();
             if (token == QXmlStreamReader::StartElement) {
@@ -123,8 +173,13 @@ private:
                     xml.skipCurrentElement();
                     continue;
                 }
-                QDomElement child = startElement(xml);
-                open.last().appendChild(child);
+                OpenElement child = childOf(open.last(), xml.qualifiedName());
+                if (child.shapeLevel > SketchShape::MaxReadNesting) {
+                    m_tooDeep = true;
+                    break;
+                }
+                child.element = startElement(xml);
+                open.last().element.appendChild(child.element);
                 open.append(child);
             } else if (token == QXmlStreamReader::EndElement) {
                 open.removeLast();
@@ -132,19 +187,19 @@ private:
                 break;
             }
         }
-        return top;
+        return top.element;
     }
 
     void readDocumentChildren(QXmlStreamReader &xml)
     {
-        for (;;) {
+        while (!m_tooDeep) {
             const QXmlStreamReader::TokenType token = xml.readNext();
             if (token == QXmlStreamReader::EndElement || token == QXmlStreamReader::Invalid)
                 return;
             if (token != QXmlStreamReader::StartElement)
                 continue;
             if (xml.qualifiedName() != LayerTag) {
-                m_element.appendChild(readElement(xml));
+                m_element.appendChild(readElement(xml, false));
                 continue;
             }
             QDomElement layerElement = startElement(xml);
@@ -160,7 +215,7 @@ private:
     // for every element whose name the factory knows, in file order.
     void readShapes(QXmlStreamReader &xml, SketchLayer *layer)
     {
-        for (;;) {
+        while (!m_tooDeep) {
             const QXmlStreamReader::TokenType token = xml.readNext();
             if (token == QXmlStreamReader::EndElement || token == QXmlStreamReader::Invalid)
                 return;
@@ -172,7 +227,9 @@ private:
                 continue;
             }
             layer->shapes().append(shape);
-            shape->readXml(readElement(xml));
+            const QDomElement element = readElement(xml, true);
+            if (!m_tooDeep)
+                shape->readXml(element);
         }
     }
 
@@ -180,6 +237,7 @@ private:
     QDomDocument m_tree;
     QDomElement m_element;
     QList<SketchLayer *> m_layers;
+    bool m_tooDeep = false;
 };
 
 } // namespace
@@ -345,13 +403,10 @@ bool SketchDocument::loadFromFile(const QString &fileName, FileStamp *stamp,
                                   const std::function<void()> &replacing)
 {
     // Everything is read before anything of the document changes.
-    QByteArray bytes;
-    FileStamp read;
-    if (!readRegularFile(fileName, MaximumFileSize, &bytes, &read))
-        return false;
-
     DocumentFileReader reader(this);
-    if (!reader.read(bytes))
+    FileStamp read;
+    if (!streamRegularFile(
+            fileName, MaximumFileSize, [&reader](QIODevice *device) { return reader.read(device); }, &read))
         return false;
     if (stamp)
         *stamp = read;

@@ -254,7 +254,12 @@ public:
 
     // The shape element: only values that differ from the defaults.
     virtual void writeXml(QDomElement &element);
+    // Reads members and frames down to MaxReadNesting levels below this
+    // shape; deeper ones are skipped, so that a hostile text cannot exhaust
+    // the stack here or in everything that walks the shapes later. A
+    // document file with deeper shapes is refused as a whole instead.
     virtual void readXml(const QDomElement &element);
+    static const int MaxReadNesting = 64;
     // The style part alone: fill, stroke, font, font colour, align, opacity
     // and blur.
     virtual void writeStyleXml(QDomElement &element);
@@ -372,9 +377,8 @@ protected:
     virtual QList<SketchShape *> memberShapes() const;
 
     // Counts the nesting of child shape lists being read (frames in frames,
-    // groups in groups) so that a hostile file cannot exhaust the stack:
-    // children deeper than MaxReadNesting levels are skipped.
-    static const int MaxReadNesting = 64;
+    // groups in groups): children deeper than MaxReadNesting levels are
+    // skipped.
     class ReadNesting
     {
     public:

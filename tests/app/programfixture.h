@@ -30,6 +30,19 @@ inline QByteArray greenPage()
            "</Layer></Document></Storyloom>\n";
 }
 
+// A page whose one shape lies inside `levels` groups, each a member of the
+// one around it.
+inline QByteArray nestedGroupsPage(int levels)
+{
+    QByteArray page = "<Storyloom><Document><Layer Name=\"Deep\">";
+    for (int i = 0; i < levels; ++i)
+        page += "<Group Points=\"100,100,0,1;300,100,0,1;300,250;100,250,0,1\">";
+    page += "<Shape Behavior=\"1\" Points=\"0,0;200,0;200,150;0,150\"><Fill Color=\"#d02020\"/></Shape>";
+    for (int i = 0; i < levels; ++i)
+        page += "</Group>";
+    return page + "</Layer></Document></Storyloom>\n";
+}
+
 inline bool writeFile(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);

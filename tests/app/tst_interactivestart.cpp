@@ -1,15 +1,62 @@
 // The interactive start of the built program, as a process of its own: the
 // window opens the documents of its own command line, as they are named, or
-// one new document when there are none.
+// one new document when there are none; it loads no GL stack unless the
+// environment asks for one.
+#include "app/glintegrationchoice.h"
 #include "app/programfixture.h"
 #include "app/programprocess.h"
+#include "support/xserver.h"
 
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QtTest>
 
 using namespace programfixture;
 using programprocess::Echo;
 using programprocess::Sandbox;
+
+namespace {
+
+// This test program runs without a GUI: the X server is told by the
+// environment that runUnderXServer gives it.
+bool underXServer()
+{
+    return qgetenv("QT_QPA_PLATFORM") == "xcb" && !qEnvironmentVariableIsEmpty("DISPLAY");
+}
+
+// The files of the GL stack that a process has mapped: the vendor libraries
+// behind the dispatching libGL that the GUI library links, their drivers,
+// and the X platform's GL integration plugins.
+QStringList glStackOf(qint64 pid)
+{
+    QFile maps(QStringLiteral("/proc/%1/maps").arg(pid));
+    if (!maps.open(QIODevice::ReadOnly))
+        return {QStringLiteral("(no maps)")};
+    static const QRegularExpression stack(
+        QStringLiteral("/(libGLX_[^/]*|libEGL[^/]*|[^/]*_dri\\.so[^/]*|libqxcb-[^/]*-integration\\.so)$"));
+    QStringList files;
+    for (const QByteArray &line : maps.readAll().split('\n')) {
+        const QString file = QString::fromLocal8Bit(line.mid(line.indexOf('/')));
+        if (line.contains('/') && stack.match(file).hasMatch() && !files.contains(file))
+            files.append(file);
+    }
+    return files;
+}
+
+// The GL stack of the program once its window has opened its documents.
+QStringList glStackOfAStartedProgram(bool *started)
+{
+    Sandbox sandbox;
+    std::unique_ptr<QProcess> receiver = sandbox.startReceiver();
+    *started = sandbox.isValid() && receiver;
+    if (!*started)
+        return {};
+    const QStringList files = glStackOf(receiver->processId());
+    Sandbox::end(*receiver);
+    return files;
+}
+
+} // namespace
 
 class TestInteractiveStart : public QObject
 {
@@ -20,6 +67,9 @@ private slots:
     void opensItsOwnDocuments_data();
     void opensItsOwnDocuments();
     void reportsWhenItsFirstTabIsPainted();
+    void loadsNoGlStackUnlessTheEnvironmentAsks();
+    void glChoiceGivesTheEnvironmentBack_data();
+    void glChoiceGivesTheEnvironmentBack();
 };
 
 void TestInteractiveStart::initTestCase()
@@ -90,6 +140,67 @@ void TestInteractiveStart::reportsWhenItsFirstTabIsPainted()
     QVERIFY(lines.at(0).startsWith("shown "));
     QVERIFY(lines.at(1).startsWith("painted "));
     QVERIFY(lines.at(1).mid(8).toLongLong() >= lines.at(0).mid(6).toLongLong());
+}
+
+// Nothing here draws with GL, and loading it cost a tenth of a second of
+// the start on an X display.
+void TestInteractiveStart::loadsNoGlStackUnlessTheEnvironmentAsks()
+{
+    if (!underXServer()) {
+        const XServerRun run = runUnderXServer("TestInteractiveStart", "loadsNoGlStackUnlessTheEnvironmentAsks");
+        if (run.skipped)
+            QSKIP("no X server and no xvfb-run");
+        QVERIFY2(run.passed, qPrintable(run.output));
+        return;
+    }
+    bool started = false;
+    qunsetenv(GlIntegrationChoice::variable);
+    QCOMPARE(glStackOfAStartedProgram(&started), QStringList());
+    QVERIFY(started);
+
+    // The user's own choice is taken, and the look above sees it.
+    qputenv(GlIntegrationChoice::variable, "xcb_glx");
+    const QStringList asked = glStackOfAStartedProgram(&started);
+    qunsetenv(GlIntegrationChoice::variable);
+    QVERIFY(started);
+    QVERIFY2(asked.join(' ').contains("libqxcb-glx-integration.so"), qPrintable(asked.join(' ')));
+}
+
+void TestInteractiveStart::glChoiceGivesTheEnvironmentBack_data()
+{
+    QTest::addColumn<QByteArray>("value"); // null: not set
+    QTest::addColumn<QByteArray>("chosen");
+    QTest::newRow("not set") << QByteArray() << QByteArray("none");
+    QTest::newRow("set empty") << QByteArray("") << QByteArray("none");
+    QTest::newRow("named by the user") << QByteArray("xcb_egl") << QByteArray("xcb_egl");
+}
+
+// The programs started later (the updater, the web browser) see the
+// user's environment, not the choice made for this program's platform.
+void TestInteractiveStart::glChoiceGivesTheEnvironmentBack()
+{
+    QFETCH(QByteArray, value);
+    QFETCH(QByteArray, chosen);
+    const char *name = GlIntegrationChoice::variable;
+    if (value.isNull())
+        qunsetenv(name);
+    else
+        qputenv(name, value);
+    {
+        GlIntegrationChoice choice;
+        QCOMPARE(qgetenv(name), chosen);
+        choice.giveBack();
+        QCOMPARE(qEnvironmentVariableIsSet(name), !value.isNull());
+        QCOMPARE(qgetenv(name), value.isNull() ? QByteArray() : value);
+    }
+    {
+        // Given back when it goes, too.
+        GlIntegrationChoice choice;
+        QCOMPARE(qgetenv(name), chosen);
+    }
+    QCOMPARE(qEnvironmentVariableIsSet(name), !value.isNull());
+    QCOMPARE(qgetenv(name), value.isNull() ? QByteArray() : value);
+    qunsetenv(name);
 }
 
 QTEST_GUILESS_MAIN(TestInteractiveStart)

@@ -275,6 +275,10 @@ void TestMainWindowFiles::refusesAFileItCannotRead_data()
     QTest::newRow("no document in it") << QByteArray("<Storyloom><Picture/></Storyloom>") << QString();
     QTest::newRow("empty") << QByteArray("") << QString();
     QTest::newRow("a folder") << QByteArray() << "folder";
+    // Shapes deeper than the readers go: opened, the page would be shown,
+    // and saved, without them.
+    QTest::newRow("a shape inside 65 groups") << programfixture::nestedGroupsPage(65) << QString();
+    QTest::newRow("a shape inside 100,000 groups") << programfixture::nestedGroupsPage(100000) << QString();
     // Read whole, it would fill the memory until the window aborts.
     QTest::newRow("a link to /dev/zero") << QByteArray() << "zero";
     // Opened as a file is, it would wait for a writer for ever.

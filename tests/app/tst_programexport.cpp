@@ -43,6 +43,8 @@ private slots:
     void endsAMistypedExportWithItsUsage_data();
     void endsAMistypedExportWithItsUsage();
     void skipsADocumentThatFailsAndGoesOn();
+    void refusesShapesNestedTooDeep_data();
+    void refusesShapesNestedTooDeep();
     void exportsWhateverDisplayIsNamed_data();
     void exportsWhateverDisplayIsNamed();
 
@@ -183,6 +185,29 @@ void TestProgramExport::skipsADocumentThatFailsAndGoesOn()
     QVERIFY(!QFile::exists(m_sandbox->path("missing.png")));
     QCOMPARE(readFile(m_sandbox->path("broken.png")), earlier);
     QCOMPARE(QImage(m_sandbox->path("a.png")).size(), QSize(842, 595));
+}
+
+void TestProgramExport::refusesShapesNestedTooDeep_data()
+{
+    QTest::addColumn<int>("levels");
+    QTest::newRow("65 groups") << 65;
+    QTest::newRow("100,000 groups") << 100000;
+}
+
+// Painted without the shapes deeper than the readers go, the page would
+// pass for the document's picture.
+void TestProgramExport::refusesShapesNestedTooDeep()
+{
+    QFETCH(int, levels);
+    QVERIFY(writeFile(m_sandbox->path("deep.slf"), nestedGroupsPage(levels)));
+    const Result result = m_sandbox->run({"-exportimage", "deep.slf", "deep.png"});
+    QVERIFY(result.finished);
+    QCOMPARE(result.exitStatus, QProcess::NormalExit);
+    QCOMPARE(result.exitCode, 1);
+    const QStringList lines = result.programLines();
+    QCOMPARE(lines.size(), 1);
+    QVERIFY2(lines.first().contains("cannot read the document \"deep.slf\""), qPrintable(lines.first()));
+    QVERIFY(!QFile::exists(m_sandbox->path("deep.png")));
 }
 
 // Whatever display the environment names, or none: a display that is gone

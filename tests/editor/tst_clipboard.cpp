@@ -204,6 +204,10 @@ void TestClipboard::shapeTextThatDoesNotParsePastesNothing()
     m_view->paste();
     clipboard()->setText(QStringLiteral("<StoryloomClipboardShape/>"));
     m_view->paste();
+    // Parsed into a tree, it would overflow the stack.
+    clipboard()->setText("<StoryloomClipboardShape>" + QString("<Group>").repeated(100000)
+                         + QString("</Group>").repeated(100000) + "</StoryloomClipboardShape>");
+    m_view->paste();
     QCOMPARE(layer()->shapes().size(), 1);
     QVERIFY(a->isSelected());
     QCOMPARE(m_view->lastPressPos(), before);
@@ -380,6 +384,8 @@ void TestClipboard::formatTextThatIsNotAFormatChangesNothing_data()
     QTest::newRow("unclosed") << "<StoryloomClipboardFormat Opacity=\"0.3\">";
     QTest::newRow("other root") << "<StoryloomClipboardFormatted Opacity=\"0.3\"/>";
     QTest::newRow("leading blank") << " <StoryloomClipboardFormat Opacity=\"0.3\"/>";
+    QTest::newRow("nested 100,000 deep") << "<StoryloomClipboardFormat Opacity=\"0.3\">"
+            + QString("<Fill>").repeated(100000) + QString("</Fill>").repeated(100000) + "</StoryloomClipboardFormat>";
 }
 
 void TestClipboard::formatTextThatIsNotAFormatChangesNothing()

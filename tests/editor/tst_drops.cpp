@@ -202,6 +202,10 @@ void TestDrops::otherTextIsAcceptedAndAddsNothing_data()
     QTest::newRow("material prefix, broken XML") << "<StoryloomMaterial Size=\"100,50\"><Shape Points=\"0,0;5,5\"/>";
     QTest::newRow("material without shapes") << "<StoryloomMaterial Size=\"100,50\"/>";
     QTest::newRow("leading blank") << QString(QLatin1Char(' ') + MaterialText);
+    // Parsed into a tree, it would overflow the stack.
+    QTest::newRow("material nested 100,000 deep")
+        << QString("<StoryloomMaterial Size=\"100,50\">" + QString("<Group>").repeated(100000)
+                   + QString("</Group>").repeated(100000) + "</StoryloomMaterial>");
 }
 
 void TestDrops::otherTextIsAcceptedAndAddsNothing()

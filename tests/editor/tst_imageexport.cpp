@@ -4,6 +4,7 @@
 #include "support/modaldriver.h"
 #include "support/paintcounter.h"
 #include "support/pixels.h"
+#include "support/pngfile.h"
 #include "support/shapes.h"
 
 #include "editor/sketchdocumentview.h"
@@ -137,6 +138,9 @@ void TestImageExport::formatFollowsTheSuffix()
     }
     // The shapes are there, fitted into the page.
     QVERIFY(sameColor(image, 350, 250, Qt::red, 40));
+    // At the fastest deflate level: half the encode time of the default.
+    if (magic.startsWith("\x89PNG"))
+        QCOMPARE(pngfile::deflateLevelClass(path(name)), 0);
 }
 
 void TestImageExport::borderOnlyWhenAsked()

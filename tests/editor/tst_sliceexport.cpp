@@ -4,6 +4,7 @@
 #include "model/sketchdocument.h"
 #include "model/sketchslice.h"
 #include "skin/windows/skinmessagebox.h"
+#include "support/pngfile.h"
 
 #include <QDir>
 #include <QFile>
@@ -187,6 +188,8 @@ void TestSliceExport::htmlSuffixIgnoresCase()
     QVERIFY(page.contains("<img src='page/Slice_2.png'"));
     QCOMPARE(entries(QStringLiteral("page")), (QStringList{"Slice_1.png", "Slice_2.png"}));
     QCOMPARE(QImageReader(path(QStringLiteral("page/Slice_1.png"))).format(), QByteArray("png"));
+    // At the fastest deflate level, as every exported PNG.
+    QCOMPARE(pngfile::deflateLevelClass(path(QStringLiteral("page/Slice_1.png"))), 0);
 }
 
 void TestSliceExport::otherSuffixesWriteOnlyImages_data()

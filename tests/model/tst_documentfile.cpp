@@ -49,6 +49,55 @@ QByteArray documentFile(const QByteArray &documentElement)
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Storyloom>\n" + documentElement + "\n</Storyloom>\n";
 }
 
+const QByteArray plainShape = "<Shape Points=\"0,0;5,5\"/>";
+
+// The shape as the one member of `levels` groups, each a member of the one
+// around it.
+QByteArray inGroups(int levels, const QByteArray &shape = plainShape)
+{
+    QByteArray text;
+    for (int i = 0; i < levels; ++i)
+        text += "<Group Points=\"0,0,0,1;10,0,0,1;10,10;0,10,0,1\">";
+    text += shape;
+    for (int i = 0; i < levels; ++i)
+        text += "</Group>";
+    return text;
+}
+
+// The same with each shape a frame of the one around it.
+QByteArray inFrames(int levels, const QByteArray &shape = plainShape)
+{
+    QByteArray text;
+    for (int i = 0; i < levels; ++i)
+        text += "<Shape Points=\"0,0;5,5\"><Frames>";
+    text += shape;
+    for (int i = 0; i < levels; ++i)
+        text += "</Frames></Shape>";
+    return text;
+}
+
+// A Document element of one layer holding the shape elements.
+QByteArray layerOf(const QByteArray &shapes)
+{
+    return "<Document><Layer Name=\"Deep\">" + shapes + "</Layer></Document>";
+}
+
+// How many members or frames down the innermost shape lies: the first
+// member of a group, else the first frame.
+int innermostLevel(SketchShape *shape)
+{
+    int level = 0;
+    for (;;) {
+        SketchShape *inner = shape->isGroup() ? static_cast<SketchGroup *>(shape)->shapes().value(0) : nullptr;
+        if (!inner)
+            inner = shape->frames().value(0);
+        if (!inner)
+            return level;
+        shape = inner;
+        ++level;
+    }
+}
+
 // The same elements with the same attributes and child elements, in order.
 bool sameTree(const QDomElement &a, const QDomElement &b, QString *where)
 {
@@ -116,7 +165,8 @@ private slots:
     void loadAcceptsAnyRootAndLineEnds();
     void failedLoadChangesNothing_data();
     void failedLoadChangesNothing();
-    void deeplyNestedFileLoads();
+    void nestingWithinTheBoundLoadsWhole_data();
+    void nestingWithinTheBoundLoadsWhole();
     void saveIntoImpossiblePathFails();
     void failedWriteKeepsOldFile();
     void aWriteRightAfterTheSaveIsAnotherProgramsFile();
@@ -474,6 +524,12 @@ void TestDocumentFile::failedLoadChangesNothing_data()
     QTest::newRow("link to /dev/zero") << "zero.slf" << QByteArray();
     QTest::newRow("FIFO") << "fifo.slf" << QByteArray();
     QTest::newRow("over the size bound") << "large.slf" << good;
+    // Read, they would lose what lies below the depth the shapes read.
+    QTest::newRow("shape inside 65 groups") << "groups.slf" << documentFile(layerOf(inGroups(65)));
+    QTest::newRow("shape inside 100,000 groups") << "abyss.slf" << documentFile(layerOf(inGroups(100000)));
+    QTest::newRow("65 levels of frames") << "frames.slf" << documentFile(layerOf(inFrames(65)));
+    QTest::newRow("too deep after a shallow shape")
+        << "later.slf" << documentFile(layerOf(plainShape + inGroups(40, inFrames(25))));
 }
 
 void TestDocumentFile::failedLoadChangesNothing()
@@ -522,27 +578,41 @@ void TestDocumentFile::failedLoadChangesNothing()
     QVERIFY2(!fifo || !fifo->releasedAReader(), "the load waited for a writer");
 }
 
-void TestDocumentFile::deeplyNestedFileLoads()
+void TestDocumentFile::nestingWithinTheBoundLoadsWhole_data()
 {
-    QByteArray element = "<Document><Layer Name=\"Deep\">";
-    for (int i = 0; i < 200; ++i)
-        element += "<Group Points=\"0,0,0,1;10,0,0,1;10,10;0,10,0,1\">";
-    element += "<Shape Points=\"0,0;5,5\"/>";
-    for (int i = 0; i < 200; ++i)
-        element += "</Group>";
-    element += "</Layer></Document>";
+    QTest::addColumn<QByteArray>("element");
+    QTest::addColumn<int>("innermost");
+
+    QTest::newRow("shape inside 64 groups") << layerOf(inGroups(64)) << 64;
+    QTest::newRow("64 levels of frames") << layerOf(inFrames(64)) << 64;
+    // Frames of members and members of frames count alike.
+    QTest::newRow("40 groups around 24 levels of frames") << layerOf(inGroups(40, inFrames(24))) << 64;
+    // Elements the shapes do not read lose nothing, however deep they lie:
+    // a plain shape has no members, and only its first frame list counts.
+    QTest::newRow("deep elements no shape reads")
+        << layerOf("<Shape Points=\"0,0;5,5\">" + inGroups(100) + "<Frames/><Frames>" + inGroups(100)
+                   + "</Frames></Shape>")
+        << 0;
+}
+
+// Every shape of a file that is read at all is read: shapes as deep as the
+// readers go load whole, and such a page is painted, saved and read back
+// the same.
+void TestDocumentFile::nestingWithinTheBoundLoadsWhole()
+{
+    QFETCH(QByteArray, element);
+    QFETCH(int, innermost);
     QVERIFY(writeFile(path("deep.slf"), documentFile(element)));
     QVERIFY(m_document->loadFromFile(path("deep.slf")));
+    QCOMPARE(m_document->layers().size(), 1);
+    QCOMPARE(m_document->layers().first()->shapes().size(), 1);
+    QCOMPARE(innermostLevel(m_document->layers().first()->shapes().first()), innermost);
 
-    int levels = 0;
-    SketchShape *shape = m_document->layers().first()->shapes().value(0);
-    while (shape && shape->isGroup()) {
-        ++levels;
-        shape = static_cast<SketchGroup *>(shape)->shapes().value(0);
-    }
-    QCOMPARE(levels, 65);
-    QVERIFY(m_document->saveToFile(path("deep2.slf")));
     QVERIFY(m_document->renderToPixmap(true, "PNG").width() > 0);
+    QVERIFY(m_document->saveToFile(path("again.slf")));
+    SketchDocumentView reread;
+    QVERIFY(reread.document()->loadFromFile(path("again.slf")));
+    QCOMPARE(reread.document()->toFileText(), m_document->toFileText());
 }
 
 void TestDocumentFile::saveIntoImpossiblePathFails()

@@ -5,6 +5,7 @@
 #include "support/fifowatch.h"
 #include "support/filesizelimit.h"
 #include "support/modaldriver.h"
+#include "support/pngfile.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -88,6 +89,8 @@ private slots:
     void shortWriteKeepsTheOldFile();
     void readsOnlyRegularFilesWithinTheBound_data();
     void readsOnlyRegularFilesWithinTheBound();
+    void streamedFileKeepsItsBound_data();
+    void streamedFileKeepsItsBound();
     void stampTellsAnotherVersionOfTheFile();
     void atomicSaveStampsTheFileItWrote();
     void popupMenuStaysOnScreen();
@@ -309,6 +312,12 @@ void TestFileHelpers::savePixmapFormatFollowsTheSuffix()
     reader.setDecideFormatFromContent(true);
     QCOMPARE(reader.format(), format);
     QCOMPARE(reader.read().size(), QSize(31, 17));
+    // Every PNG at the fastest deflate level, from a pixmap or an image.
+    if (format == "png") {
+        QCOMPARE(pngfile::deflateLevelClass(path(name)), 0);
+        QVERIFY(saveImageToFile(pixmap.toImage(), path("image-" + name)));
+        QCOMPARE(pngfile::deflateLevelClass(path("image-" + name)), 0);
+    }
 }
 
 void TestFileHelpers::savePixmapFailures()
@@ -433,6 +442,84 @@ void TestFileHelpers::readsOnlyRegularFilesWithinTheBound()
     if (read)
         QVERIFY(stamp == FileStamp::ofPath(name));
     QVERIFY(!readRegularFile(QString(), maxBytes, &bytes));
+
+    // Read as it comes, the same files are read and refused alike.
+    QByteArray streamed;
+    FileStamp streamStamp;
+    clock.restart();
+    const auto readAll = [&streamed](QIODevice *device) {
+        streamed = device->readAll();
+        return true;
+    };
+    QCOMPARE(streamRegularFile(name, maxBytes, readAll, &streamStamp), read);
+    QVERIFY2(clock.elapsed() < 2000, "waited");
+    QVERIFY(!fifo.releasedAReader());
+    if (read) {
+        QCOMPARE(streamed, readWholeFile(name));
+        QVERIFY(streamStamp == FileStamp::ofPath(name));
+    }
+    QCOMPARE(streamStamp.isNull(), !read);
+    QVERIFY(!streamRegularFile(QString(), maxBytes, readAll));
+}
+
+// The bound holds for the whole file, whatever the reader takes of it and
+// however the file changes while it is read.
+void TestFileHelpers::streamedFileKeepsItsBound_data()
+{
+    QTest::addColumn<int>("taken");    // bytes the reader reads; -1: all it can
+    QTest::addColumn<QByteArray>("appended"); // to the file while it is read
+    QTest::addColumn<bool>("accepts"); // what the reader answers
+    QTest::addColumn<bool>("read");
+
+    QTest::newRow("reader takes all") << -1 << QByteArray() << true << true;
+    QTest::newRow("reader takes a part") << 3 << QByteArray() << true << true;
+    QTest::newRow("reader refuses") << -1 << QByteArray() << false << false;
+    QTest::newRow("grows within the bound") << 3 << QByteArray("678") << true << true;
+    QTest::newRow("grows past the bound, rest unread") << 3 << QByteArray("6789") << true << false;
+    QTest::newRow("grows past the bound, all read") << -1 << QByteArray("6789") << true << false;
+}
+
+void TestFileHelpers::streamedFileKeepsItsBound()
+{
+    QFETCH(int, taken);
+    QFETCH(QByteArray, appended);
+    QFETCH(bool, accepts);
+    QFETCH(bool, read);
+    const qint64 maxBytes = 8;
+    QVERIFY(writeWholeFile(path("file"), "12345"));
+
+    QByteArray got;
+    bool failedRead = false;
+    const auto reader = [&](QIODevice *device) {
+        if (!appended.isEmpty()) {
+            QFile file(path("file"));
+            if (file.open(QIODevice::Append))
+                file.write(appended);
+        }
+        if (taken < 0) {
+            char chunk[3];
+            qint64 n;
+            while ((n = device->read(chunk, sizeof chunk)) > 0)
+                got += QByteArray(chunk, int(n));
+            failedRead = n < 0;
+        } else {
+            got = device->read(taken);
+        }
+        return accepts;
+    };
+    FileStamp stamp;
+    QCOMPARE(streamRegularFile(path("file"), maxBytes, reader, &stamp), read);
+    QCOMPARE(stamp.isNull(), !read);
+    const QByteArray whole = QByteArray("12345") + appended;
+    if (taken < 0) {
+        // A device read fails, rather than end, past the bound.
+        QCOMPARE(failedRead, whole.size() > maxBytes);
+        QVERIFY(whole.startsWith(got));
+        if (!failedRead)
+            QCOMPARE(got, whole);
+    } else {
+        QCOMPARE(got, whole.left(taken));
+    }
 }
 
 // What a later save must not overwrite silently: the file written in
