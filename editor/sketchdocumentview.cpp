@@ -40,6 +40,7 @@
 #include <QPainter>
 #include <QFocusEvent>
 #include <QScrollBar>
+#include <QScopeGuard>
 #include <QTextEdit>
 #include <QWheelEvent>
 
@@ -548,6 +549,20 @@ void SketchDocumentView::beginTextEdit(SketchShape *shape)
     m_newShapeCommand = nullptr;
     if (m_currentToolType == SketchToolTypeSlice)
         return;
+    // The page paints again the text the editor leaves, and leaves out the
+    // one it takes.
+    SketchShape *shownBefore = textShownByEditor();
+    const auto repaintTexts = qScopeGuard([this, shownBefore] {
+        SketchShape *shownNow = textShownByEditor();
+        if (shownNow == shownBefore)
+            return;
+        QList<SketchShape *> shapes;
+        for (SketchShape *shape : {shownBefore, shownNow}) {
+            if (shape)
+                shapes.append(shape);
+        }
+        repaintShapes(shapes);
+    });
     if (m_textEditMode == 0) {
         if (!shape || !shape->isClosed()) {
             m_textEditShape = nullptr;
@@ -561,11 +576,24 @@ void SketchDocumentView::beginTextEdit(SketchShape *shape)
     QRect area = pixelRect(shapeTransform(shape).mapRect(QRectF(pixelRect(shape->textRect()))));
     area.setWidth(qMax(area.width(), kMinimumEditorWidth));
     area.setHeight(qMax(area.height(), kMinimumEditorHeight));
-    QTextEdit *editor = textEditor();
+    SketchTextEditor *editor = textEditor();
     editor->setPlainText(m_textEditMode == 0 ? shape->text() : shape->name());
+    if (m_textEditMode == 0)
+        editor->showAsPainted(shape, shapeTransform(shape));
+    else
+        editor->showPlain();
     editor->setGeometry(area);
     editor->show();
     editor->setFocus(Qt::OtherFocusReason);
+}
+
+SketchShape *SketchDocumentView::textShownByEditor() const
+{
+    const SketchTextEditor *editor = textEditor();
+    SketchShape *shape = m_textEditShape.data();
+    if (m_textEditMode != 0 || !shape || editor->isHidden() || editor->paintingShape() != shape)
+        return nullptr;
+    return shape;
 }
 
 void SketchDocumentView::beginNewShapeTextEdit(SketchShape *shape, SketchCommand *addCommand)
