@@ -573,18 +573,28 @@ void SketchDocumentView::beginTextEdit(SketchShape *shape)
     }
     m_textEditShape = shape;
 
-    QRect area = pixelRect(shapeTransform(shape).mapRect(QRectF(pixelRect(shape->textRect()))));
+    SketchTextEditor *editor = textEditor();
+    editor->setPlainText(m_textEditMode == 0 ? shape->text() : shape->name());
+    placeTextEditor();
+    editor->show();
+    editor->setFocus(Qt::OtherFocusReason);
+}
+
+void SketchDocumentView::placeTextEditor()
+{
+    SketchShape *shape = m_textEditShape.data();
+    if (!shape)
+        return;
+    const QTransform transform = shapeTransform(shape);
+    QRect area = pixelRect(transform.mapRect(QRectF(pixelRect(shape->textRect()))));
     area.setWidth(qMax(area.width(), kMinimumEditorWidth));
     area.setHeight(qMax(area.height(), kMinimumEditorHeight));
     SketchTextEditor *editor = textEditor();
-    editor->setPlainText(m_textEditMode == 0 ? shape->text() : shape->name());
+    editor->setGeometry(area);
     if (m_textEditMode == 0)
-        editor->showAsPainted(shape, shapeTransform(shape));
+        editor->showAsPainted(shape, transform);
     else
         editor->showPlain();
-    editor->setGeometry(area);
-    editor->show();
-    editor->setFocus(Qt::OtherFocusReason);
 }
 
 SketchShape *SketchDocumentView::textShownByEditor() const
@@ -714,6 +724,8 @@ void SketchDocumentView::setZoom(float zoom)
     m_picture.invalidate();
     m_shown.forgetAreas();
     updateScrollBars();
+    if (!textEditor()->isHidden())
+        placeTextEditor();
 }
 
 void SketchDocumentView::setScrollX(int x, bool updateBar)
@@ -723,6 +735,8 @@ void SketchDocumentView::setScrollX(int x, bool updateBar)
         return;
     m_scrollX = x;
     m_picture.invalidate();
+    if (!textEditor()->isHidden())
+        placeTextEditor();
     if (updateBar && !m_hScrollBar->isHidden()) {
         // The bar follows the offset without its signal writing back.
         m_hScrollBarFollows = false;
@@ -738,6 +752,8 @@ void SketchDocumentView::setScrollY(int y, bool updateBar)
         return;
     m_scrollY = y;
     m_picture.invalidate();
+    if (!textEditor()->isHidden())
+        placeTextEditor();
     if (updateBar && !m_vScrollBar->isHidden()) {
         m_vScrollBarFollows = false;
         m_vScrollBar->setValue(-y);

@@ -511,6 +511,10 @@ private:
     // command is withdrawn, and the shape with it. False, and nothing
     // changes, for any other edit.
     bool withdrawNewShape(const SketchShape *shape, SketchCommand *addCommand);
+    // Puts the open editor over its shape's text area as the view shows it
+    // now: at the start of an edit, and again when the page is zoomed or
+    // scrolled under it.
+    void placeTextEditor();
     bool isHoverTool(int type) const;
     // The save dialog of the image exports, proposing the title; empty when
     // cancelled.

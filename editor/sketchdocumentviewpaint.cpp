@@ -667,6 +667,9 @@ void SketchDocumentView::scrollPageTo(int x, int y)
     const bool moves = scrollsPixels(dx, dy);
     m_scrollX = x;
     m_scrollY = y;
+    // The page moves under the editor: it goes along.
+    if (!textEditor()->isHidden())
+        placeTextEditor();
     if (!moves) {
         repaintAll();
         return;

@@ -20,6 +20,7 @@
 #include <QFontMetricsF>
 #include <QTemporaryDir>
 #include <QTextEdit>
+#include <QScrollBar>
 #include <QStandardPaths>
 #include <QtTest>
 
@@ -48,6 +49,7 @@ private slots:
 
     void editorShowsTheTextAsThePageWillPaintIt_data();
     void editorShowsTheTextAsThePageWillPaintIt();
+    void blurredShapeShowsSharpWhileItsTextIsTyped();
     void nameEditIsPlainAndLeavesThePageAsItIs();
     void clicksAndLineKeysFollowTheShownLines_data();
     void clicksAndLineKeysFollowTheShownLines();
@@ -336,19 +338,25 @@ void TestTextEdit::editorShowsTheTextAsThePageWillPaintIt_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<float>("zoom");
-    QTest::newRow("bubble, zoom 1") << QStringLiteral("bubble") << 1.0f;
-    QTest::newRow("bubble, zoom 2") << QStringLiteral("bubble") << 2.0f;
-    QTest::newRow("text box, zoom 1") << QStringLiteral("box") << 1.0f;
-    QTest::newRow("text box, zoom 2") << QStringLiteral("box") << 2.0f;
-    QTest::newRow("turned, styled, right-aligned") << QStringLiteral("styled") << 1.5f;
-    QTest::newRow("a group's own text") << QStringLiteral("group") << 1.0f;
-    QTest::newRow("vertical text") << QStringLiteral("vertical") << 1.0f;
+    // What happens to the view while the text is typed.
+    QTest::addColumn<QString>("meanwhile");
+    QTest::newRow("bubble, zoom 1") << QStringLiteral("bubble") << 1.0f << QString();
+    QTest::newRow("bubble, zoom 2") << QStringLiteral("bubble") << 2.0f << QString();
+    QTest::newRow("text box, zoom 1") << QStringLiteral("box") << 1.0f << QString();
+    QTest::newRow("text box, zoom 2") << QStringLiteral("box") << 2.0f << QString();
+    QTest::newRow("turned, styled, right-aligned") << QStringLiteral("styled") << 1.5f << QString();
+    QTest::newRow("a group's own text") << QStringLiteral("group") << 1.0f << QString();
+    QTest::newRow("a member of a turned group") << QStringLiteral("member") << 1.0f << QString();
+    QTest::newRow("vertical text") << QStringLiteral("vertical") << 1.0f << QString();
+    QTest::newRow("bubble, zoomed in meanwhile") << QStringLiteral("bubble") << 1.0f << QStringLiteral("zoom");
+    QTest::newRow("bubble, scrolled meanwhile") << QStringLiteral("bubble") << 2.0f << QStringLiteral("scroll");
 }
 
 void TestTextEdit::editorShowsTheTextAsThePageWillPaintIt()
 {
     QFETCH(QString, kind);
     QFETCH(float, zoom);
+    QFETCH(QString, meanwhile);
     m_view->setZoom(zoom);
     SketchShape *shape = nullptr;
     QString typed = kLongLine;
@@ -378,6 +386,14 @@ void TestTextEdit::editorShowsTheTextAsThePageWillPaintIt()
         SketchShape *b = addBox(layer(), 200, 60, 120, 80, Qt::yellow);
         shape = groupShapes(layer(), {a, b});
         shape->setSelected(false);
+    } else if (kind == "member") {
+        SketchShape *a = addBox(layer(), 60, 40, 200, 90, Qt::white);
+        SketchShape *b = addBox(layer(), 280, 100, 120, 80, Qt::yellow);
+        SketchGroup *group = groupShapes(layer(), {a, b});
+        group->setSelected(false);
+        group->setRotatePoint(group->boundingRect().center());
+        group->setRotateAngle(0.97f);
+        shape = a;
     } else {
         shape = addBox(layer(), 60, 40, 160, 160, QColor(230, 230, 255));
         shape->setAlign(SketchTextAlignVertical);
@@ -385,26 +401,28 @@ void TestTextEdit::editorShowsTheTextAsThePageWillPaintIt()
     }
     // The stored text is not what the page shows while another is typed.
     shape->setText(QStringLiteral("old words"));
+    const QImage stored = m_view->grab().toImage();
+    // Cancelled, the page shows the stored text again.
     m_view->beginTextEdit(shape);
     QVERIFY(!editor()->isHidden());
-    const QRect frame = editor()->geometry();
-    const int frameWidth = editor()->frameWidth();
+    editor()->setPlainText(typed);
     m_view->endTextEdit(false);
     m_view->clearSelection();
-    const QImage stored = grabbedWithoutEditorFrame(m_view, frame, frameWidth);
+    QCOMPARE(differingPixels(m_view->grab().toImage(), stored, 0), 0);
 
     m_view->beginTextEdit(shape);
     editor()->setPlainText(typed);
+    if (meanwhile == "zoom") {
+        m_view->setZoom(2.5f);
+    } else if (meanwhile == "scroll") {
+        m_view->setScrollX(m_view->scrollX() - 30, true);
+        m_view->verticalScrollBar()->setValue(m_view->verticalScrollBar()->value() + 20);
+    }
+    const QRect frame = editor()->geometry();
+    const int frameWidth = editor()->frameWidth();
     const QImage editing = grabbedWithoutEditorFrame(m_view, frame, frameWidth);
     const QStringList shownLines =
         editor()->paintingShape() == shape ? editor()->shownLayout().paintedLines() : QStringList();
-    // Cancelled, the page shows the stored text again.
-    m_view->endTextEdit(false);
-    m_view->clearSelection();
-    QCOMPARE(differingPixels(grabbedWithoutEditorFrame(m_view, frame, frameWidth), stored, 0), 0);
-
-    m_view->beginTextEdit(shape);
-    editor()->setPlainText(typed);
     m_view->endTextEdit(true);
     QCOMPARE(shape->text(), typed);
     // The handles of the shape, selected again, are no text.
@@ -422,6 +440,31 @@ void TestTextEdit::editorShowsTheTextAsThePageWillPaintIt()
     const QStringList paintedLines = shape->textLayout(typed, m_view).paintedLines();
     QCOMPARE(shownLines, paintedLines);
     QVERIFY(shownLines.size() >= 2);
+}
+
+void TestTextEdit::blurredShapeShowsSharpWhileItsTextIsTyped()
+{
+    // Its blurred picture holds the text as it was: under the text being
+    // typed, it would show both.
+    SketchShape *shape = makeBubble(layer(), QRectF(60, 40, 210, 100), 4, QPointF(120, 200));
+    shape->setFill(SkinBrush(QColor(Qt::white)));
+    shape->setText(QStringLiteral("old words"));
+    shape->setBlur(3);
+    shape->updateBlurImage();
+    QVERIFY(shape->cachedBlurImage());
+    m_view->beginTextEdit(shape);
+    editor()->setPlainText(kLongLine);
+    const QRect frame = editor()->geometry();
+    const int frameWidth = editor()->frameWidth();
+    const QImage editing = grabbedWithoutEditorFrame(m_view, frame, frameWidth);
+    m_view->endTextEdit(false);
+
+    shape->setBlur(0);
+    shape->setText(kLongLine);
+    shape->updateBlurImage();
+    m_view->clearSelection();
+    m_view->repaintShapes({shape});
+    QCOMPARE(differingPixels(editing, grabbedWithoutEditorFrame(m_view, frame, frameWidth), 16), 0);
 }
 
 void TestTextEdit::nameEditIsPlainAndLeavesThePageAsItIs()
