@@ -38,10 +38,13 @@ SketchTextEditor::SketchTextEditor(QWidget *parent)
 
 void SketchTextEditor::showAsPainted(SketchShape *shape, const QTransform &toView)
 {
+    disconnect(m_shapeGone);
     m_shape = shape;
     m_toView = toView;
     setTransparent(shape != nullptr);
-    viewport()->update();
+    // A shape that goes leaves the text to a plain editor.
+    if (shape)
+        m_shapeGone = connect(shape, &QObject::destroyed, this, [this] { setTransparent(false); });
 }
 
 void SketchTextEditor::showPlain()
@@ -61,6 +64,7 @@ bool SketchTextEditor::showsAsPainted() const
 
 void SketchTextEditor::setTransparent(bool transparent)
 {
+    viewport()->update();
     // QTextEdit's own layout may run past the viewport; nothing of it is
     // shown, nor scrolled.
     viewport()->setAutoFillBackground(!transparent);

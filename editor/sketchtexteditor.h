@@ -86,6 +86,7 @@ private:
     void showCaretAfresh();
 
     QPointer<SketchShape> m_shape;
+    QMetaObject::Connection m_shapeGone;
     QTransform m_toView;
     QBasicTimer m_blinkTimer;
     bool m_caretShown = true;

@@ -102,8 +102,7 @@ private:
     void paintLines(QPainter *painter) const;
     void paintColumns(QPainter *painter) const;
     int clampedPosition(int position) const;
-    // The x of each line's start, and the y of the first line's top,
-    // from the top-left of rect().
+    // How far right of rect()'s left edge a line starts.
     qreal lineOffset(int line) const;
     int columnOf(int position) const;
     qreal columnTop() const;
@@ -122,6 +121,7 @@ private:
     // Horizontal text.
     std::unique_ptr<QTextLayout> m_layout;
     int m_paintedLines = 0;
+    // The painted lines' block, and how far below rect()'s top it starts.
     qreal m_blockWidth = 0.0;
     qreal m_blockHeight = 0.0;
     qreal m_top = 0.0;

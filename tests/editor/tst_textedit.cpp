@@ -220,6 +220,11 @@ void TestTextEdit::shapeGoneMeanwhileGetsNoSaveText()
         m_view->commandManager()->push(new SketchCommandRemove(m_view, gone), QStringLiteral("removeLayer"));
         commands = 2;
     }
+    // The page and the editor still paint; a destroyed shape leaves the
+    // text to a plain editor.
+    QVERIFY(!m_view->grab().isNull());
+    if (how == QLatin1String("destroyed"))
+        QVERIFY(!editor()->paintingShape() && editor()->viewport()->autoFillBackground());
 
     m_view->endTextEdit(true);
     QVERIFY(editor()->isHidden());
