@@ -40,6 +40,7 @@
 #include <QPainter>
 #include <QFocusEvent>
 #include <QScrollBar>
+#include <QScopeGuard>
 #include <QTextEdit>
 #include <QWheelEvent>
 
@@ -549,6 +550,20 @@ void SketchDocumentView::beginTextEdit(SketchShape *shape)
     m_newShapeCommand = nullptr;
     if (m_currentToolType == SketchToolTypeSlice)
         return;
+    // The page paints again the text the editor leaves, and leaves out the
+    // one it takes.
+    SketchShape *shownBefore = textShownByEditor();
+    const auto repaintTexts = qScopeGuard([this, shownBefore] {
+        SketchShape *shownNow = textShownByEditor();
+        if (shownNow == shownBefore)
+            return;
+        QList<SketchShape *> shapes;
+        for (SketchShape *shape : {shownBefore, shownNow}) {
+            if (shape)
+                shapes.append(shape);
+        }
+        repaintShapes(shapes);
+    });
     if (m_textEditMode == 0) {
         if (!shape || !shape->isClosed()) {
             m_textEditShape = nullptr;
@@ -559,14 +574,37 @@ void SketchDocumentView::beginTextEdit(SketchShape *shape)
     }
     m_textEditShape = shape;
 
-    QRect area = pixelRect(shapeTransform(shape).mapRect(QRectF(pixelRect(shape->textRect()))));
-    area.setWidth(qMax(area.width(), kMinimumEditorWidth));
-    area.setHeight(qMax(area.height(), kMinimumEditorHeight));
-    QTextEdit *editor = textEditor();
+    SketchTextEditor *editor = textEditor();
     editor->setPlainText(m_textEditMode == 0 ? shape->text() : shape->name());
-    editor->setGeometry(area);
+    placeTextEditor();
     editor->show();
     editor->setFocus(Qt::OtherFocusReason);
+}
+
+void SketchDocumentView::placeTextEditor()
+{
+    SketchShape *shape = m_textEditShape.data();
+    if (!shape)
+        return;
+    const QTransform transform = shapeTransform(shape);
+    QRect area = pixelRect(transform.mapRect(QRectF(pixelRect(shape->textRect()))));
+    area.setWidth(qMax(area.width(), kMinimumEditorWidth));
+    area.setHeight(qMax(area.height(), kMinimumEditorHeight));
+    SketchTextEditor *editor = textEditor();
+    editor->setGeometry(area);
+    if (m_textEditMode == 0)
+        editor->showAsPainted(shape, transform);
+    else
+        editor->showPlain();
+}
+
+SketchShape *SketchDocumentView::textShownByEditor() const
+{
+    const SketchTextEditor *editor = textEditor();
+    SketchShape *shape = m_textEditShape.data();
+    if (m_textEditMode != 0 || !shape || editor->isHidden() || editor->paintingShape() != shape)
+        return nullptr;
+    return shape;
 }
 
 void SketchDocumentView::beginNewShapeTextEdit(SketchShape *shape, SketchCommand *addCommand)
@@ -687,6 +725,8 @@ void SketchDocumentView::setZoom(float zoom)
     m_picture.invalidate();
     m_shown.forgetAreas();
     updateScrollBars();
+    if (!textEditor()->isHidden())
+        placeTextEditor();
 }
 
 void SketchDocumentView::setScrollX(int x, bool updateBar)
@@ -696,6 +736,8 @@ void SketchDocumentView::setScrollX(int x, bool updateBar)
         return;
     m_scrollX = x;
     m_picture.invalidate();
+    if (!textEditor()->isHidden())
+        placeTextEditor();
     if (updateBar && !m_hScrollBar->isHidden()) {
         // The bar follows the offset without its signal writing back.
         m_hScrollBarFollows = false;
@@ -711,6 +753,8 @@ void SketchDocumentView::setScrollY(int y, bool updateBar)
         return;
     m_scrollY = y;
     m_picture.invalidate();
+    if (!textEditor()->isHidden())
+        placeTextEditor();
     if (updateBar && !m_vScrollBar->isHidden()) {
         m_vScrollBarFollows = false;
         m_vScrollBar->setValue(-y);

@@ -349,7 +349,8 @@ public:
     SketchShape *textEditShape() const;
     // Opens the editor over the shape's text area, at least 150 x 80 pixels.
     // Nothing for a null shape, an open path in text mode, or while the
-    // slice tool is current.
+    // slice tool is current. A text is shown as the shape paints it (see
+    // SketchTextEditor), a name plainly.
     void beginTextEdit(SketchShape *shape);
     // The same for a shape that a tool has just added with `addCommand`:
     // should this first edit be cancelled while the shape still has no
@@ -363,6 +364,9 @@ public:
     // away (see beginNewShapeTextEdit). Always forgets the shape and
     // returns to text mode.
     void endTextEdit(bool accept) override;
+    // The shape whose text the open editor shows in place of the page: the
+    // page is painted without it meanwhile. Null outside a text edit.
+    SketchShape *textShownByEditor() const;
 
     // --- Tools and input state ----------------------------------------------
 
@@ -507,6 +511,10 @@ private:
     // command is withdrawn, and the shape with it. False, and nothing
     // changes, for any other edit.
     bool withdrawNewShape(const SketchShape *shape, SketchCommand *addCommand);
+    // Puts the open editor over its shape's text area as the view shows it
+    // now: at the start of an edit, and again when the page is zoomed or
+    // scrolled under it.
+    void placeTextEditor();
     bool isHoverTool(int type) const;
     // The save dialog of the image exports, proposing the title; empty when
     // cancelled.

@@ -433,8 +433,9 @@ void SketchDocumentView::dropImageFiles(int x, int y, const QStringList &files, 
 
 void SketchDocumentView::endTextEdit(bool accept)
 {
-    QTextEdit *editor = textEditor();
+    SketchTextEditor *editor = textEditor();
     SketchShape *shape = m_textEditShape.data();
+    SketchShape *textShown = textShownByEditor();
     SketchCommand *newShapeCommand = m_newShapeCommand;
     m_newShapeCommand = nullptr;
     if (!editor->isHidden()) {
@@ -456,6 +457,7 @@ void SketchDocumentView::endTextEdit(bool accept)
             }
         }
         editor->hide();
+        editor->showPlain();
         setFocus(Qt::OtherFocusReason);
         if (inDocument && !accept && withdrawNewShape(shape, newShapeCommand)) {
             // Gone with its command.
@@ -463,6 +465,9 @@ void SketchDocumentView::endTextEdit(bool accept)
             SketchShape *outermost = shape->topLevelGroup();
             SketchShape *selected = m_textEditMode == 1 && outermost ? outermost : shape;
             selected->setSelected(true);
+            // The page shows the text again, as stored.
+            if (textShown)
+                repaintShapes({textShown});
         }
     }
     m_textEditShape = nullptr;

@@ -19,6 +19,7 @@
 #include <QEvent>
 #include <QPainter>
 #include <QPaintEvent>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QSet>
 #include <QStyle>
@@ -161,6 +162,14 @@ void SketchDocumentView::hideEvent(QHideEvent *event)
 
 void SketchDocumentView::paintEvent(QPaintEvent *event)
 {
+    // The text being edited is the editor's to show.
+    SketchShape *textInEditor = textShownByEditor();
+    if (textInEditor)
+        textInEditor->setPaintsText(false);
+    const auto textBack = qScopeGuard([textInEditor] {
+        if (textInEditor)
+            textInEditor->setPaintsText(true);
+    });
     QPainter painter(this);
     const QRegion exposed = event->region();
     if (m_movePreview && !m_movePreview->fits()) {
@@ -658,6 +667,9 @@ void SketchDocumentView::scrollPageTo(int x, int y)
     const bool moves = scrollsPixels(dx, dy);
     m_scrollX = x;
     m_scrollY = y;
+    // The page moves under the editor: it goes along.
+    if (!textEditor()->isHidden())
+        placeTextEditor();
     if (!moves) {
         repaintAll();
         return;

@@ -4,7 +4,6 @@
 
 #include <QFileInfo>
 #include <QMenu>
-#include <QTextEdit>
 #include <QTimer>
 
 namespace {
@@ -21,7 +20,7 @@ SketchView::SketchView(QWidget *parent)
     setAcceptDrops(true);
     setAttribute(Qt::WA_NoMousePropagation, true);
     m_commandManager = new SketchCommandManager(this);
-    m_textEditor = new QTextEdit(this);
+    m_textEditor = new SketchTextEditor(this);
     m_textEditor->hide();
     m_textEditor->setAttribute(Qt::WA_NoMousePropagation, true);
     m_toolTipTimer = new QTimer(this);

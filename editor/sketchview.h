@@ -1,6 +1,7 @@
 #ifndef SKETCHVIEW_H
 #define SKETCHVIEW_H
 
+#include "editor/sketchtexteditor.h"
 #include "model/sketchstroke.h"
 #include "model/skinbrush.h"
 
@@ -15,7 +16,6 @@
 class QMenu;
 class QPaintDevice;
 class SketchCommand;
-class QTextEdit;
 class QTimer;
 class SketchCommandManager;
 
@@ -106,7 +106,7 @@ public:
     // page, unless the page knows better.
     virtual void repaintHistoryStep(const SketchCommand *command);
     // The in-place editor for shape texts and names; a hidden child widget.
-    QTextEdit *textEditor() const { return m_textEditor; }
+    SketchTextEditor *textEditor() const { return m_textEditor; }
     // Single shot, 500 ms; the tools that show tooltips start and connect it.
     QTimer *toolTipTimer() const { return m_toolTipTimer; }
     // Set by the main window; a document view pops it up on a right click.
@@ -162,7 +162,7 @@ private:
     QString m_fileName;
     QString m_title;
     SketchCommandManager *m_commandManager = nullptr;
-    QTextEdit *m_textEditor = nullptr;
+    SketchTextEditor *m_textEditor = nullptr;
     QTimer *m_toolTipTimer = nullptr;
     QPointer<QMenu> m_contextMenu;
     float m_zoom = 1.0f;

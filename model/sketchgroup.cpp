@@ -516,9 +516,9 @@ void SketchGroup::paint(QPainter *painter, float zoom, bool showHandles)
 {
     if (m_shapes.isEmpty())
         return;
-    if (needsBlurImage() && !cachedBlurImage())
+    if (paintsText() && needsBlurImage() && !cachedBlurImage())
         updateBlurImage();
-    if (cachedBlurImage())
+    if (paintsText() && cachedBlurImage())
         paintBlurImage(painter);
     else
         paintContent(painter, zoom);
@@ -546,10 +546,14 @@ void SketchGroup::paintContent(QPainter *painter, float zoom)
         member->paint(painter, zoom, true);
     }
     painter->setTransform(outer);
-    if (!text().isEmpty()) {
-        const QRectF t = textRect();
-        paintText(painter, QRectF(t.x() + kTextInset, t.y(), t.width() - 2.0 * kTextInset, t.height()), text());
-    }
+    if (paintsText() && !text().isEmpty())
+        paintText(painter, textArea(), text());
+}
+
+QRectF SketchGroup::textArea() const
+{
+    const QRectF t = textRect();
+    return QRectF(t.x() + kTextInset, t.y(), t.width() - 2.0 * kTextInset, t.height());
 }
 
 // --- Status texts ------------------------------------------------------------

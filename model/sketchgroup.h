@@ -83,6 +83,9 @@ public:
     void writeXml(QDomElement &element) override;
     void readXml(const QDomElement &element) override;
 
+    // The text keeps clear of the sides of the group's box.
+    QRectF textArea() const override;
+
     int hitTest(float x, float y) override;
     bool hitTestRect(const QRectF &rect) override;
     bool hasEditablePoints() const override;

@@ -3,6 +3,7 @@
 
 #include "model/sketchstroke.h"
 #include "model/sketchtextalign.h"
+#include "model/sketchtextlayout.h"
 #include "model/skinbrush.h"
 
 #include <QColor>
@@ -18,6 +19,7 @@
 
 class QDomElement;
 class QImage;
+class QPaintDevice;
 class QPainter;
 class SketchDocument;
 class SketchDocumentView;
@@ -275,6 +277,9 @@ public:
     QPointF center() const;
     // Where the text goes: the box of a bubble, else the bounding rectangle.
     virtual QRectF textRect() const;
+    // The area the text is painted in: the text rectangle, less a margin
+    // for a group.
+    virtual QRectF textArea() const;
     // A rectangle over which this shape's painting leaves only opaque pixels
     // of its own, whatever lies below; empty when the fill can be seen
     // through, is an image, or the shape is blurred or a group. A repaint
@@ -354,6 +359,16 @@ public:
     virtual void paintHandles(QPainter *painter);
     virtual void paintPointHandle(QPainter *painter, SketchPoint *point, bool active, bool ring);
     virtual void paintText(QPainter *painter, QRectF rect, const QString &text);
+    // How this shape lays out and paints a text in its text area on the
+    // device (null: the screen): what paint() shows of its own text, and
+    // what the in-place editor shows of the text being typed.
+    SketchTextLayout textLayout(const QString &text, QPaintDevice *device) const;
+    // Whether paint() shows the text. The document view leaves the text out
+    // of its page while its in-place editor shows it; the shape then shows
+    // without its blurred picture, which holds the text as it was. Neither
+    // copied nor saved.
+    bool paintsText() const { return m_paintsText; }
+    void setPaintsText(bool paints) { m_paintsText = paints; }
 
     // The cached blurred rendering (owned), built on demand.
     bool needsBlurImage() const;
@@ -441,7 +456,6 @@ private:
     void spreadToNamesakes(bool fill);
     void readFrames(const QDomElement &element);
     void writeFrames(QDomElement &element);
-    void paintVerticalText(QPainter *painter, const QRectF &rect, const QString &text);
 
     bool m_destroying = false;
     // The cache, the revision and the layer come first, with the virtual
@@ -471,6 +485,7 @@ private:
     int m_direction = 0;
     int m_blur = 0;
     QImage *m_blurImage = nullptr;
+    bool m_paintsText = true;
     QList<SketchShape *> m_frames;
     int m_frameIndex = 0;
     QPointF m_innerPosition;

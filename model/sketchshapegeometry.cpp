@@ -242,6 +242,11 @@ QRectF SketchShape::textRect() const
     return path().boundingRect();
 }
 
+QRectF SketchShape::textArea() const
+{
+    return textRect();
+}
+
 QRectF SketchShape::boxRect(const QRectF &rect) const
 {
     if (!(rect.width() > 0.0 && rect.height() > 0.0) || m_points.isEmpty())

@@ -6,12 +6,9 @@
 #include "model/coordinates.h"
 #include "model/sketchdocument.h"
 #include "model/sketchpoint.h"
-#include "model/sketchtextalign.h"
 
-#include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
-#include <QTextOption>
 
 #include <cmath>
 
@@ -46,14 +43,14 @@ qint64 roundHalfUp(qreal value)
 
 void SketchShape::paint(QPainter *painter, float zoom, bool showHandles)
 {
-    if (needsBlurImage() && !m_blurImage)
+    if (m_paintsText && needsBlurImage() && !m_blurImage)
         updateBlurImage();
-    if (m_blurImage) {
+    if (m_paintsText && m_blurImage) {
         paintBlurImage(painter);
     } else {
         paintContent(painter, zoom);
-        if (m_closed && !m_text.isEmpty())
-            paintText(painter, textRect(), m_text);
+        if (m_paintsText && m_closed && !m_text.isEmpty())
+            paintText(painter, textArea(), m_text);
     }
     if (showHandles && m_selected)
         paintHandles(painter);
@@ -65,7 +62,7 @@ void SketchShape::prepareToPaint(bool keepOutline)
         outlineShapeCache();
     else
         boundingRect();
-    if (needsBlurImage() && !m_blurImage)
+    if (m_paintsText && needsBlurImage() && !m_blurImage)
         updateBlurImage();
     m_fill.picture();
     m_stroke.brush().picture();
@@ -151,76 +148,12 @@ void SketchShape::paintText(QPainter *painter, QRectF rect, const QString &text)
 {
     if (m_points.size() < 2 || text.isEmpty())
         return;
-    rect = QRectF(rect.x(), rect.y() + 2.0, rect.width(), rect.height() - 2.0);
-    if (!(rect.width() > 0.0 && rect.height() > 0.0))
-        return;
-    const QFont oldFont = painter->font();
-    const QPen oldPen = painter->pen();
-    painter->setFont(m_font);
-    painter->setPen(QPen(m_fontColor));
-    if (m_align == SketchTextAlignVertical)
-        paintVerticalText(painter, rect, text);
-    else
-        painter->drawText(rect, text, QTextOption(sketchTextAlignment(m_align)));
-    painter->setFont(oldFont);
-    painter->setPen(oldPen);
+    SketchTextLayout(text, m_font, m_fontColor, m_align, rect, painter->device()).paint(painter);
 }
 
-// Vertical text: characters stacked in columns that run from right to left,
-// the block centred horizontally in the rectangle. A line feed starts a new
-// column.
-void SketchShape::paintVerticalText(QPainter *painter, const QRectF &rect, const QString &text)
+SketchTextLayout SketchShape::textLayout(const QString &text, QPaintDevice *device) const
 {
-    struct Column
-    {
-        QString characters;
-        int width;
-    };
-    const QFontMetrics metrics(m_font);
-    const int lineHeight = metrics.height();
-    const int extra = m_font.style() != QFont::StyleNormal ? 8 : 2;
-    auto characterWidth = [&](QChar c, bool first) {
-        const int width = metrics.horizontalAdvance(c) + extra;
-        return first ? width : qMax(width, 12);
-    };
-
-    QList<Column> columns;
-    columns.append(Column{QString(text.at(0)), characterWidth(text.at(0), true)});
-    int runningHeight = lineHeight;
-    for (int i = 1; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c == QLatin1Char('\n')) {
-            columns.append(Column{QString(), columns.last().width});
-            runningHeight = 0;
-            continue;
-        }
-        runningHeight += lineHeight;
-        const int width = characterWidth(c, false);
-        if (runningHeight > rect.height()) {
-            columns.append(Column{QString(c), width});
-            runningHeight = lineHeight;
-        } else {
-            columns.last().characters.append(c);
-            columns.last().width = qMax(columns.last().width, width);
-        }
-    }
-
-    // Whole units, truncated toward zero, kept in reals: the box may lie
-    // beyond the range of an int.
-    qreal totalWidth = 0.0;
-    for (const Column &column : qAsConst(columns))
-        totalWidth += column.width;
-    qreal right = std::trunc(std::trunc(rect.x() + rect.width()) - (rect.width() - totalWidth) * 0.5);
-    for (const Column &column : qAsConst(columns)) {
-        const qreal left = right - column.width;
-        qreal top = std::trunc(rect.y());
-        for (const QChar c : column.characters) {
-            painter->drawText(QRectF(left, top, column.width, lineHeight), Qt::AlignHCenter | Qt::AlignVCenter,
-                              QString(c));
-            top += lineHeight;
-        }
-        right = left;
-    }
+    return SketchTextLayout(text, m_font, m_fontColor, m_align, textArea(), device);
 }
 
 // --- Blur --------------------------------------------------------------------
@@ -281,7 +214,7 @@ QImage *SketchShape::renderBlurImage()
         // A group's content already holds its text; drawn again it would
         // come out darker and bolder than without blur.
         if (!isGroup() && m_closed && !m_text.isEmpty())
-            paintText(&painter, textRect(), m_text);
+            paintText(&painter, textArea(), m_text);
     }
     const qint64 passes = qMin<qint64>(m_blur, qMax(kAlwaysAllowedBlurPasses, kMaxBlurWork / (width * height)));
     return blurImage(image, int(passes));

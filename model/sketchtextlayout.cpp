@@ -1,0 +1,410 @@
+#include "model/sketchtextlayout.h"
+
+#include "model/sketchtextalign.h"
+
+#include <QFontMetrics>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QTextLayout>
+#include <QTextOption>
+#include <QtMath>
+
+#include <cmath>
+
+namespace {
+
+// The text sits this far below the top of its area.
+constexpr qreal kTextDrop = 2.0;
+// A character of vertical text is at least this wide, and wider by the
+// extra for a slanted face.
+constexpr int kMinColumnCharacterWidth = 12;
+constexpr int kColumnExtra = 2;
+constexpr int kSlantedColumnExtra = 8;
+
+// The text as the lines take it: a line feed breaks the line, a carriage
+// return or a tab is a blank. The positions stay those of the text.
+QString lineText(const QString &text)
+{
+    QString shown = text;
+    for (QChar &c : shown) {
+        if (c == QLatin1Char('\n'))
+            c = QChar::LineSeparator;
+        else if (c == QLatin1Char('\r') || c == QLatin1Char('\t'))
+            c = QLatin1Char(' ');
+    }
+    return shown;
+}
+
+bool breaksLine(QChar c)
+{
+    return c == QLatin1Char('\n') || c == QChar::LineSeparator || c.isSpace();
+}
+
+} // namespace
+
+SketchTextLayout::SketchTextLayout(const QString &text, const QFont &font, const QColor &color, int align,
+                                   const QRectF &area, QPaintDevice *device)
+    : m_text(text),
+      m_font(font),
+      m_color(color),
+      m_align(align),
+      m_rect(area.x(), area.y() + kTextDrop, area.width(), area.height() - kTextDrop),
+      m_vertical(align == SketchTextAlignVertical),
+      m_empty(!(m_rect.width() > 0.0 && m_rect.height() > 0.0))
+{
+    // What a painter on the device makes of the font: attributes the font
+    // leaves open come from the application's font, never from a widget's.
+    const QFont unresolved = font.resolve(QFont());
+    m_shownFont = device ? QFont(unresolved, device) : unresolved;
+    if (m_vertical)
+        layOutColumns();
+    else
+        layOutLines();
+}
+
+SketchTextLayout::SketchTextLayout(SketchTextLayout &&) noexcept = default;
+SketchTextLayout &SketchTextLayout::operator=(SketchTextLayout &&) noexcept = default;
+SketchTextLayout::~SketchTextLayout() = default;
+
+// --- Laying out ----------------------------------------------------------------
+
+void SketchTextLayout::layOutLines()
+{
+    m_layout = std::make_unique<QTextLayout>(lineText(m_text), m_shownFont);
+    QTextOption option(Qt::AlignLeft);
+    option.setWrapMode(QTextOption::WordWrap);
+    m_layout->setTextOption(option);
+    m_layout->setCacheEnabled(true);
+
+    // Each line starts on a whole unit, one leading below the line above.
+    const qreal leading = QFontMetricsF(m_shownFont).leading();
+    const qreal lineWidth = qMax<qreal>(0.0, m_rect.width());
+    qreal height = -leading;
+    m_paintedLines = -1;
+    m_layout->beginLayout();
+    for (;;) {
+        QTextLine line = m_layout->createLine();
+        if (!line.isValid())
+            break;
+        line.setLineWidth(lineWidth);
+        height += leading;
+        height = qCeil(height);
+        line.setPosition(QPointF(0.0, height));
+        height += line.ascent() + line.descent();
+        if (m_paintedLines < 0) {
+            m_blockWidth = qMax(m_blockWidth, line.naturalTextWidth());
+            m_blockHeight = height;
+            if (height >= m_rect.height())
+                m_paintedLines = line.lineNumber() + 1;
+        }
+    }
+    m_layout->endLayout();
+    if (m_paintedLines < 0)
+        m_paintedLines = m_layout->lineCount();
+    if (m_text.isEmpty()) {
+        // Nothing to paint; the caret stands where one line would.
+        m_paintedLines = 0;
+        m_blockWidth = 0.0;
+        m_blockHeight = QFontMetricsF(m_shownFont).height();
+    }
+
+    const Qt::Alignment alignment = sketchTextAlignment(m_align);
+    if (alignment & Qt::AlignBottom)
+        m_top = m_rect.height() - m_blockHeight;
+    else if (alignment & Qt::AlignVCenter)
+        m_top = (m_rect.height() - m_blockHeight) / 2.0;
+}
+
+// Vertical text: characters stacked in columns that run from right to left,
+// the block centred horizontally in the rectangle. A line feed starts a new
+// column, as does a character that would reach below the rectangle. The
+// first character always opens the first column.
+void SketchTextLayout::layOutColumns()
+{
+    const QFontMetrics metrics(m_font);
+    m_columnLineHeight = metrics.height();
+    const int extra = m_font.style() != QFont::StyleNormal ? kSlantedColumnExtra : kColumnExtra;
+    auto characterWidth = [&](QChar c, bool first) {
+        const int width = metrics.horizontalAdvance(c) + extra;
+        return first ? width : qMax(width, kMinColumnCharacterWidth);
+    };
+
+    if (m_text.isEmpty()) {
+        m_columns.append(Column{0, 0, 0.0, kMinColumnCharacterWidth});
+    } else {
+        m_columns.append(Column{0, 1, 0.0, characterWidth(m_text.at(0), true)});
+        int runningHeight = m_columnLineHeight;
+        for (int i = 1; i < m_text.size(); ++i) {
+            const QChar c = m_text.at(i);
+            if (c == QLatin1Char('\n')) {
+                m_columns.append(Column{i + 1, i + 1, 0.0, m_columns.last().width});
+                runningHeight = 0;
+                continue;
+            }
+            runningHeight += m_columnLineHeight;
+            const int width = characterWidth(c, false);
+            if (runningHeight > m_rect.height()) {
+                m_columns.append(Column{i, i + 1, 0.0, width});
+                runningHeight = m_columnLineHeight;
+            } else {
+                m_columns.last().end = i + 1;
+                m_columns.last().width = qMax(m_columns.last().width, width);
+            }
+        }
+    }
+
+    // Whole units, truncated toward zero, kept in reals: the box may lie
+    // beyond the range of an int.
+    qreal totalWidth = 0.0;
+    for (const Column &column : qAsConst(m_columns))
+        totalWidth += column.width;
+    qreal right = std::trunc(std::trunc(m_rect.x() + m_rect.width()) - (m_rect.width() - totalWidth) * 0.5);
+    for (Column &column : m_columns) {
+        column.left = right - column.width;
+        right = column.left;
+    }
+}
+
+// --- Painting --------------------------------------------------------------------
+
+void SketchTextLayout::paint(QPainter *painter) const
+{
+    if (m_empty || m_text.isEmpty())
+        return;
+    const QFont oldFont = painter->font();
+    const QPen oldPen = painter->pen();
+    painter->setFont(m_shownFont);
+    painter->setPen(QPen(m_color));
+    if (m_vertical)
+        paintColumns(painter);
+    else
+        paintLines(painter);
+    painter->setFont(oldFont);
+    painter->setPen(oldPen);
+}
+
+void SketchTextLayout::paintLines(QPainter *painter) const
+{
+    const Qt::Alignment alignment = sketchTextAlignment(m_align);
+    qreal blockLeft = 0.0;
+    if (alignment & Qt::AlignRight)
+        blockLeft = m_rect.width() - m_blockWidth;
+    else if (alignment & Qt::AlignHCenter)
+        blockLeft = (m_rect.width() - m_blockWidth) / 2.0;
+    const QRectF block(m_rect.x() + blockLeft, m_rect.y() + m_top, m_blockWidth, m_blockHeight);
+    // Text that stays inside keeps what its glyphs reach past the lines.
+    const bool cut = !m_rect.contains(block);
+    if (cut) {
+        painter->save();
+        painter->setClipRect(m_rect, Qt::IntersectClip);
+    }
+    for (int i = 0; i < m_paintedLines; ++i)
+        m_layout->lineAt(i).draw(painter, QPointF(m_rect.x() + lineOffset(i), m_rect.y() + m_top));
+    if (cut)
+        painter->restore();
+}
+
+void SketchTextLayout::paintColumns(QPainter *painter) const
+{
+    for (const Column &column : m_columns) {
+        qreal top = columnTop();
+        for (int i = column.first; i < column.end; ++i) {
+            painter->drawText(QRectF(column.left, top, column.width, m_columnLineHeight),
+                              Qt::AlignHCenter | Qt::AlignVCenter, QString(m_text.at(i)));
+            top += m_columnLineHeight;
+        }
+    }
+}
+
+int SketchTextLayout::paintedLineCount() const
+{
+    if (m_empty || m_text.isEmpty())
+        return 0;
+    return m_vertical ? m_columns.size() : m_paintedLines;
+}
+
+QStringList SketchTextLayout::paintedLines() const
+{
+    QStringList lines;
+    for (int i = 0; i < paintedLineCount(); ++i) {
+        const int first = lineStart(i);
+        const int end = m_vertical ? m_columns.at(i).end : first + m_layout->lineAt(i).textLength();
+        lines.append(m_text.mid(first, end - first).remove(QLatin1Char('\n')));
+    }
+    return lines;
+}
+
+// --- Positions ---------------------------------------------------------------------
+
+int SketchTextLayout::lineCount() const
+{
+    return m_vertical ? m_columns.size() : m_layout->lineCount();
+}
+
+int SketchTextLayout::clampedPosition(int position) const
+{
+    return qBound(0, position, m_text.size());
+}
+
+int SketchTextLayout::lineOf(int position) const
+{
+    position = clampedPosition(position);
+    if (m_vertical)
+        return columnOf(position);
+    const QTextLine line = m_layout->lineForTextPosition(position);
+    return line.isValid() ? line.lineNumber() : m_layout->lineCount() - 1;
+}
+
+int SketchTextLayout::lineStart(int line) const
+{
+    if (m_vertical)
+        return m_columns.at(line).first;
+    return m_layout->lineAt(line).textStart();
+}
+
+int SketchTextLayout::lineEnd(int line) const
+{
+    if (m_vertical)
+        return m_columns.at(line).end;
+    const QTextLine textLine = m_layout->lineAt(line);
+    int end = textLine.textStart() + textLine.textLength();
+    // A wrapped line's caret stops before the blank it breaks at, or the
+    // caret would show at the start of the next line.
+    if (line + 1 < m_layout->lineCount() && end > textLine.textStart() && breaksLine(m_text.at(end - 1)))
+        --end;
+    return end;
+}
+
+qreal SketchTextLayout::lineOffset(int line) const
+{
+    const Qt::Alignment alignment = sketchTextAlignment(m_align);
+    const qreal advance = m_layout->lineAt(line).horizontalAdvance();
+    if (alignment & Qt::AlignRight)
+        return m_rect.width() - advance;
+    if (alignment & Qt::AlignHCenter)
+        return (m_rect.width() - advance) / 2.0;
+    return 0.0;
+}
+
+int SketchTextLayout::columnOf(int position) const
+{
+    // At the break between two columns the caret goes with the later one.
+    int column = 0;
+    while (column + 1 < m_columns.size() && m_columns.at(column + 1).first <= position)
+        ++column;
+    return column;
+}
+
+qreal SketchTextLayout::columnTop() const
+{
+    return std::trunc(m_rect.y());
+}
+
+QRectF SketchTextLayout::caretRect(int position) const
+{
+    position = clampedPosition(position);
+    if (m_vertical) {
+        const Column &column = m_columns.at(columnOf(position));
+        const qreal y = columnTop() + (position - column.first) * m_columnLineHeight;
+        return QRectF(column.left, y, column.width, 0.0);
+    }
+    const int index = lineOf(position);
+    const QTextLine line = m_layout->lineAt(index);
+    const qreal x = m_rect.x() + lineOffset(index) + line.cursorToX(position);
+    return QRectF(x, m_rect.y() + m_top + line.y(), 0.0, line.ascent() + line.descent());
+}
+
+int SketchTextLayout::positionAt(const QPointF &point) const
+{
+    if (m_vertical) {
+        int nearest = 0;
+        qreal nearestDistance = 0.0;
+        for (int i = 0; i < m_columns.size(); ++i) {
+            const Column &column = m_columns.at(i);
+            const qreal distance = qMax(qMax(column.left - point.x(), point.x() - (column.left + column.width)), 0.0);
+            if (i == 0 || distance < nearestDistance) {
+                nearest = i;
+                nearestDistance = distance;
+            }
+        }
+        const Column &column = m_columns.at(nearest);
+        const int step = qRound((point.y() - columnTop()) / m_columnLineHeight);
+        return column.first + qBound(0, step, column.end - column.first);
+    }
+    const qreal y = point.y() - m_rect.y() - m_top;
+    int index = 0;
+    while (index + 1 < m_layout->lineCount()) {
+        const QTextLine line = m_layout->lineAt(index);
+        if (y < line.y() + line.ascent() + line.descent())
+            break;
+        ++index;
+    }
+    return positionOnLine(index, point.x());
+}
+
+int SketchTextLayout::positionOnLine(int line, qreal x) const
+{
+    const int position = m_layout->lineAt(line).xToCursor(x - m_rect.x() - lineOffset(line));
+    return qBound(lineStart(line), position, lineEnd(line));
+}
+
+int SketchTextLayout::positionAbove(int position) const
+{
+    position = clampedPosition(position);
+    if (m_vertical)
+        return qMax(0, position - 1);
+    const int line = lineOf(position);
+    return line == 0 ? position : positionOnLine(line - 1, caretRect(position).x());
+}
+
+int SketchTextLayout::positionBelow(int position) const
+{
+    position = clampedPosition(position);
+    if (m_vertical)
+        return qMin(m_text.size(), position + 1);
+    const int line = lineOf(position);
+    return line + 1 >= lineCount() ? position : positionOnLine(line + 1, caretRect(position).x());
+}
+
+int SketchTextLayout::positionOnFirstLine(int position) const
+{
+    if (m_vertical)
+        return m_columns.first().first;
+    return positionOnLine(0, caretRect(position).x());
+}
+
+int SketchTextLayout::positionOnLastLine(int position) const
+{
+    if (m_vertical)
+        return m_text.size();
+    return positionOnLine(lineCount() - 1, caretRect(position).x());
+}
+
+QVector<QRectF> SketchTextLayout::selectionRects(int from, int to) const
+{
+    from = clampedPosition(from);
+    to = clampedPosition(to);
+    if (from > to)
+        qSwap(from, to);
+    QVector<QRectF> rects;
+    if (from == to)
+        return rects;
+    for (int i = 0; i < lineCount(); ++i) {
+        const int first = qMax(from, lineStart(i));
+        const int end = qMin(to, m_vertical ? m_columns.at(i).end : lineStart(i) + m_layout->lineAt(i).textLength());
+        if (first >= end)
+            continue;
+        if (m_vertical) {
+            const Column &column = m_columns.at(i);
+            const qreal top = columnTop() + (first - column.first) * m_columnLineHeight;
+            rects.append(QRectF(column.left, top, column.width, (end - first) * m_columnLineHeight));
+            continue;
+        }
+        const QTextLine line = m_layout->lineAt(i);
+        const qreal left = m_rect.x() + lineOffset(i);
+        const qreal x1 = left + line.cursorToX(first);
+        const qreal x2 = left + line.cursorToX(end);
+        rects.append(QRectF(qMin(x1, x2), m_rect.y() + m_top + line.y(), qAbs(x2 - x1), line.ascent() + line.descent()));
+    }
+    return rects;
+}

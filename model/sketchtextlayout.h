@@ -1,0 +1,134 @@
+#ifndef SKETCHTEXTLAYOUT_H
+#define SKETCHTEXTLAYOUT_H
+
+#include <QColor>
+#include <QFont>
+#include <QRectF>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+#include <memory>
+
+class QPaintDevice;
+class QPainter;
+class QTextLayout;
+
+// Where a shape's text lies in its text area and how it is drawn: the one
+// layout that the page's paint and the in-place text editor both draw, so
+// that what is typed shows as the page will paint it.
+//
+// Everything is in the shape's own units. The text sits 2 units below the
+// top of its area. The horizontal alignment codes wrap it at words to the
+// area's width and align each line left, centred or right; the block of
+// lines is centred vertically (top-aligned for the codes without a layout
+// of their own). Lines are laid out while the block is lower than the
+// area: the line that reaches the area's bottom is the last one painted,
+// and when the lines painted reach past the area, on any side, the paint is
+// cut to it. Text after that line is not painted at all. The vertical code
+// stacks the characters in columns from right to left and paints them all.
+//
+// A font given in points comes out at the size the paint device's
+// resolution gives it (the view's and the editor's are the screen's, an
+// image's its own); the layout is made for one device and painted on it.
+//
+// For the editor, lines are laid out on past the painted ones, as the text
+// would go on, and positions (indices into the text, whose line feeds
+// separate lines) map to carets and back. The layout holds no reference to
+// the shape: it is made anew whenever the text or the shape changes.
+class SketchTextLayout
+{
+public:
+    // area: the shape's text area; device: the paint device the layout is
+    // painted on (null: the screen).
+    SketchTextLayout(const QString &text, const QFont &font, const QColor &color, int align, const QRectF &area,
+                     QPaintDevice *device);
+    SketchTextLayout(SketchTextLayout &&) noexcept;
+    SketchTextLayout &operator=(SketchTextLayout &&) noexcept;
+    ~SketchTextLayout();
+
+    const QString &text() const { return m_text; }
+    // The rectangle the lines are aligned in and cut to.
+    QRectF rect() const { return m_rect; }
+    bool isVertical() const { return m_vertical; }
+
+    // Paints what the page shows of the text; leaves the painter's font,
+    // pen and clip as they were.
+    void paint(QPainter *painter) const;
+    // The lines the paint shows (the columns of vertical text), each with
+    // the text it holds, line feeds left out.
+    int paintedLineCount() const;
+    QStringList paintedLines() const;
+
+    // --- Positions, for the editor ------------------------------------------
+
+    // Every line laid out, painted or not; one empty line for no text.
+    int lineCount() const;
+    int lineOf(int position) const;
+    // The first position of a line and the one its caret stops at the end
+    // (before the space or line feed the line breaks at).
+    int lineStart(int line) const;
+    int lineEnd(int line) const;
+    // The caret before the position: a line as high as the text line
+    // (across a column of vertical text, as wide as the column), of no
+    // width (height).
+    QRectF caretRect(int position) const;
+    // The position whose caret lies nearest to the point.
+    int positionAt(const QPointF &point) const;
+    // The position on another line nearest to the caret at the position:
+    // the line above or below (the character before or after in vertical
+    // text), or the first or last line for a whole page up or down.
+    int positionAbove(int position) const;
+    int positionBelow(int position) const;
+    int positionOnFirstLine(int position) const;
+    int positionOnLastLine(int position) const;
+    // The rectangles that a selection of the text between the two
+    // positions covers, line by line.
+    QVector<QRectF> selectionRects(int from, int to) const;
+
+private:
+    // A column of vertical text: the text positions [first, end), its left
+    // edge and width.
+    struct Column
+    {
+        int first;
+        int end;
+        qreal left;
+        int width;
+    };
+
+    void layOutLines();
+    void layOutColumns();
+    void paintLines(QPainter *painter) const;
+    void paintColumns(QPainter *painter) const;
+    int clampedPosition(int position) const;
+    // How far right of rect()'s left edge a line starts.
+    qreal lineOffset(int line) const;
+    int columnOf(int position) const;
+    qreal columnTop() const;
+    int positionOnLine(int line, qreal x) const;
+
+    QString m_text;
+    // The shape's font, and the font as a painter on the device makes it.
+    QFont m_font;
+    QFont m_shownFont;
+    QColor m_color;
+    int m_align;
+    QRectF m_rect;
+    bool m_vertical;
+    bool m_empty;
+
+    // Horizontal text.
+    std::unique_ptr<QTextLayout> m_layout;
+    int m_paintedLines = 0;
+    // The painted lines' block, and how far below rect()'s top it starts.
+    qreal m_blockWidth = 0.0;
+    qreal m_blockHeight = 0.0;
+    qreal m_top = 0.0;
+
+    // Vertical text.
+    QVector<Column> m_columns;
+    int m_columnLineHeight = 0;
+};
+
+#endif // SKETCHTEXTLAYOUT_H

@@ -1,0 +1,153 @@
+// The layout of a shape's text that the page's paint and the in-place editor
+// share: what is cut, and where the editor's caret goes.
+#include "model/sketchtextalign.h"
+#include "model/sketchtextlayout.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QImage>
+#include <QPainter>
+#include <QStandardPaths>
+#include <QtTest>
+
+namespace {
+
+const QString kText = QStringLiteral("A few words that wrap\nover lines, then\n\nan empty one and a last line");
+
+QFont testFont()
+{
+    // A font the build installs, so that the wraps are the same everywhere.
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(16);
+    return font;
+}
+
+} // namespace
+
+class TestSketchTextLayout : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+
+    void caretsAndPositionsAgree_data();
+    void caretsAndPositionsAgree();
+    void selectionCoversEachLineItSpans();
+    void textPastTheAreaIsCutAndNeverPainted();
+};
+
+void TestSketchTextLayout::caretsAndPositionsAgree_data()
+{
+    QTest::addColumn<int>("align");
+    QTest::newRow("left") << int(SketchTextAlignLeft);
+    QTest::newRow("centred") << int(SketchTextAlignCenter);
+    QTest::newRow("right") << int(SketchTextAlignRight);
+    QTest::newRow("a code of no layout of its own") << 7;
+    QTest::newRow("vertical") << int(SketchTextAlignVertical);
+}
+
+void TestSketchTextLayout::caretsAndPositionsAgree()
+{
+    QFETCH(int, align);
+    QImage device(10, 10, QImage::Format_ARGB32);
+    const SketchTextLayout layout(kText, testFont(), Qt::black, align, QRectF(10.5, 20, 150, 200), &device);
+    QVERIFY(layout.lineCount() >= 5);
+    const qreal across = QFontMetricsF(testFont(), &device).maxWidth();
+
+    for (int position = 0; position <= kText.size(); ++position) {
+        const QRectF caret = layout.caretRect(position);
+        // The caret of a position leads back to it.
+        QCOMPARE(layout.positionAt(caret.center()), position);
+        const int line = layout.lineOf(position);
+        QVERIFY(position >= layout.lineStart(line) && position <= layout.lineEnd(line));
+        // Down and up go to the next and the previous line, about where the
+        // caret stood across it (the next and the previous character of
+        // vertical text).
+        const int below = layout.positionBelow(position);
+        const int above = layout.positionAbove(position);
+        if (layout.isVertical()) {
+            QCOMPARE(below, qMin(position + 1, kText.size()));
+            QCOMPARE(above, qMax(position - 1, 0));
+            continue;
+        }
+        // Where the caret stands past the end of a shorter line, it goes to
+        // that end.
+        auto nearAcross = [&](int target, int targetLine) {
+            return qAbs(layout.caretRect(target).x() - caret.x()) <= across || target == layout.lineStart(targetLine)
+                || target == layout.lineEnd(targetLine);
+        };
+        if (line + 1 < layout.lineCount()) {
+            QCOMPARE(layout.lineOf(below), line + 1);
+            QVERIFY(nearAcross(below, line + 1));
+            QVERIFY(layout.caretRect(below).top() > caret.top());
+        } else {
+            QCOMPARE(below, position);
+        }
+        if (line > 0) {
+            QCOMPARE(layout.lineOf(above), line - 1);
+            QVERIFY(nearAcross(above, line - 1));
+        } else {
+            QCOMPARE(above, position);
+        }
+    }
+    // A line that wraps ends its caret before the blank it breaks at.
+    if (!layout.isVertical()) {
+        const int end = layout.lineEnd(0);
+        QCOMPARE(kText.at(end), QLatin1Char(' '));
+        QCOMPARE(layout.lineStart(1), end + 1);
+    }
+}
+
+void TestSketchTextLayout::selectionCoversEachLineItSpans()
+{
+    QImage device(10, 10, QImage::Format_ARGB32);
+    const SketchTextLayout layout(kText, testFont(), Qt::black, SketchTextAlignCenter, QRectF(0, 0, 150, 200),
+                                  &device);
+    const int from = layout.lineStart(0) + 2;
+    const int to = layout.lineStart(2) + 3;
+    const QVector<QRectF> rects = layout.selectionRects(to, from);
+    QCOMPARE(rects.size(), 3);
+    QCOMPARE(rects.first().left(), layout.caretRect(from).x());
+    QCOMPARE(rects.first().top(), layout.caretRect(from).top());
+    QCOMPARE(rects.at(1).left(), layout.caretRect(layout.lineStart(1)).x());
+    QCOMPARE(rects.last().right(), layout.caretRect(to).x());
+    QCOMPARE(rects.last().bottom(), layout.caretRect(to).bottom());
+    QVERIFY(layout.selectionRects(from, from).isEmpty());
+}
+
+void TestSketchTextLayout::textPastTheAreaIsCutAndNeverPainted()
+{
+    // A long line in a bubble's box: the lines laid out reach past the box
+    // at the top and the bottom, and the rest of the text is not painted.
+    QImage image(400, 300, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    const QString text = QString(QStringLiteral("word ")).repeated(30);
+    const QRectF area(40, 60, 210, 100);
+    const SketchTextLayout layout(text, testFont(), Qt::black, SketchTextAlignCenter, area, &image);
+    QVERIFY(layout.paintedLineCount() < layout.lineCount());
+    const int last = layout.paintedLineCount() - 1;
+    QVERIFY(layout.caretRect(0).top() < layout.rect().top());
+    QVERIFY(layout.caretRect(layout.lineStart(last)).bottom() > layout.rect().bottom());
+    QStringList painted = layout.paintedLines();
+    QCOMPARE(painted.size(), layout.paintedLineCount());
+    QVERIFY(text.startsWith(painted.join(QString())));
+
+    QPainter painter(&image);
+    layout.paint(&painter);
+    painter.end();
+    int inside = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixel(x, y) == qRgb(255, 255, 255))
+                continue;
+            QVERIFY2(layout.rect().adjusted(-1, -1, 1, 1).contains(QPointF(x, y)),
+                     qPrintable(QStringLiteral("ink at %1, %2").arg(x).arg(y)));
+            ++inside;
+        }
+    }
+    QVERIFY(inside > 100);
+}
+
+QTEST_MAIN(TestSketchTextLayout)
+#include "tst_sketchtextlayout.moc"
