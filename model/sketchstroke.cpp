@@ -43,6 +43,18 @@ bool coversPixels(const QPen &pen, const QTransform &transform)
     return !pen.isCosmetic() && pen.widthF() * smallerScale(transform) > 1.5;
 }
 
+// Whether the pen is narrower than a picture pixel, as the lines of a page
+// painted much smaller than it is (a layer's thumbnail) are. The painter
+// draws such a pen as a one-pixel line of weakened strength, lighter than
+// the line is and lighter still along a slant; filling its outline instead
+// shades each pixel by the share of it the line covers, as the page painted
+// at full size and then made smaller shows it. Never in the view: makePen
+// widens its thin lines to a pixel, which a rounding must not undo.
+bool thinnerThanAPixel(const QPen &pen, const QTransform &transform)
+{
+    return !pen.isCosmetic() && pen.widthF() * smallerScale(transform) < 1.0 - 1e-6;
+}
+
 // How far, in picture pixels, the chord of a round join may lie inside its
 // arc: a sixty-fourth of a pixel is the rasteriser's own step.
 constexpr qreal kJoinTolerance = 1.0 / 64;
@@ -260,6 +272,9 @@ void SketchStroke::strokePath(QPainter *painter, const QPainterPath &path, float
             : path;
         if (!strokeLines(painter, pen, near))
             painter->drawPath(near);
+    } else if (pen.style() != Qt::NoPen && thinnerThanAPixel(pen, painter->transform())) {
+        if (!strokeLines(painter, pen, path))
+            painter->drawPath(path);
     } else {
         painter->drawPath(path);
     }

@@ -58,7 +58,8 @@ public:
     void drawBorder(QPainter *painter, const QRectF &area, float zoom) const;
     // While the painter clips, pieces of a long straight-edged outline that
     // lie well outside the clip are left out of the stroke; what shows is
-    // the same.
+    // the same. A line narrower than a pixel of the picture shades the
+    // pixels it crosses by the share of each it covers.
     void strokePath(QPainter *painter, const QPainterPath &path, float zoom) const;
     void strokeLine(QPainter *painter, const QPointF &p1, const QPointF &p2, float zoom) const;
 
