@@ -110,6 +110,7 @@ void SketchLayerThumbnails::make(Picture *picture)
     const SketchLayer *layer = picture->layer;
     const QSize pixels = (QSizeF(picture->size) * picture->ratio).toSize();
     QTransform toBox;
+    // Not the zoom the shapes are painted at (see paintRuns).
     float scale = 1.0f;
     if (pixels.isEmpty()
         || !SketchMaterial::fitShapes(QRectF(QPointF(0.0, 0.0), QSizeF(picture->size)), layer->shapes(), &toBox,
@@ -125,7 +126,7 @@ void SketchLayerThumbnails::make(Picture *picture)
             if (runs.at(i).image.isNull())
                 unpainted.append(i);
         }
-        paintRuns(&runs, unpainted, layer, base, scale, pixels);
+        paintRuns(&runs, unpainted, layer, base, pixels);
         picture->base = base;
         picture->runs = runs;
         picture->image = laidTogether(runs, pixels);
@@ -164,7 +165,7 @@ QVector<SketchLayerThumbnails::Run> SketchLayerThumbnails::runsFor(const Picture
 }
 
 void SketchLayerThumbnails::paintRuns(QVector<Run> *runs, const QVector<int> &indices, const SketchLayer *layer,
-                                      const QTransform &base, float scale, const QSize &pixels)
+                                      const QTransform &base, const QSize &pixels)
 {
     const QList<SketchShape *> shapes = layer->shapes();
     Run *data = runs->data();
@@ -177,8 +178,12 @@ void SketchLayerThumbnails::paintRuns(QVector<Run> *runs, const QVector<int> &in
     const auto paintRun = [&](int index) {
         Run &run = data[index];
         QImage image = transparentImage(pixels);
+        // At zoom 1: the strokes keep the widths they have on the page. The
+        // picture is the page made small, not a view zoomed out, where thin
+        // lines are widened to stay a pixel wide on screen: on a crowded
+        // layer that would paint the box in the strokes' colour.
         if (!image.isNull())
-            PageRenderer(1, true).paint(&image, shapes.mid(run.first, run.count), base, scale);
+            PageRenderer(1, true).paint(&image, shapes.mid(run.first, run.count), base, 1.0f);
         run.image = image;
     };
     if (indices.size() == 1) {
