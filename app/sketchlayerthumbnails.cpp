@@ -6,11 +6,12 @@
 #include "model/sketchlayer.h"
 #include "model/sketchshape.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QPaintDevice>
 #include <QPainter>
 #include <QRectF>
 #include <QThreadPool>
-#include <QTimer>
 #include <QWidget>
 
 namespace {
@@ -20,6 +21,13 @@ namespace {
 // to lay together than they save.
 constexpr int kRunLength = 256;
 constexpr int kMostRuns = 512;
+
+// Posted to make the pictures asked for. Its priority lies below that of
+// the repaints (Qt::LowEventPriority): a repaint asked for before it is
+// delivered, the document view's after an edit, an undo or a redo above
+// all, comes first, even one asked for after it was posted.
+const QEvent::Type kMakeWantedEvent = QEvent::Type(QEvent::registerEventType());
+constexpr int kMakeWantedPriority = Qt::LowEventPriority - 1;
 
 QImage transparentImage(const QSize &pixels)
 {
@@ -59,7 +67,7 @@ void SketchLayerThumbnails::paint(QPainter *painter, const QRectF &box, const Sk
         picture.ratio = ratio;
         if (!m_makingSoon) {
             m_makingSoon = true;
-            QTimer::singleShot(0, this, &SketchLayerThumbnails::makeWanted);
+            QCoreApplication::postEvent(this, new QEvent(kMakeWantedEvent), kMakeWantedPriority);
         }
     }
     // Out of date, the picture still shows what the shapes showed a moment
@@ -71,6 +79,14 @@ void SketchLayerThumbnails::paint(QPainter *painter, const QRectF &box, const Sk
     painter->resetTransform();
     painter->drawImage(pixels.topLeft(), picture.image);
     painter->restore();
+}
+
+bool SketchLayerThumbnails::event(QEvent *event)
+{
+    if (event->type() != kMakeWantedEvent)
+        return QObject::event(event);
+    makeWanted();
+    return true;
 }
 
 bool SketchLayerThumbnails::isCurrent(const Picture &picture, const QSize &size, qreal ratio) const

@@ -9,6 +9,7 @@
 #include <QTransform>
 #include <QVector>
 
+class QEvent;
 class QPainter;
 class QRectF;
 class QWidget;
@@ -27,10 +28,12 @@ class SketchLayer;
 //
 // Painting never makes a picture either: a thumbnail asked for while its
 // picture is missing or out of date shows what it showed before (nothing,
-// the first time) and is made once the event loop has finished the
-// repaints in progress, the document view's among them; then the widget
-// that shows the thumbnails is repainted. So a crowded page is painted
-// before its first thumbnail is made.
+// the first time) and is made after every repaint asked for before it is
+// made, the document view's among them; then the widget that shows the
+// thumbnails is repainted. So a crowded page is painted before its first
+// thumbnail is made, and an edit, an undo or a redo is painted before the
+// thumbnails it changes, even one that came in while thumbnails asked for
+// earlier were still waiting.
 //
 // A layer's picture is laid together from the pictures of runs of its
 // shapes in stacking order, each kept with what its shapes showed: after a
@@ -64,6 +67,10 @@ public:
     bool hasWanted() const;
     // Shapes painted into pictures so far: what making them cost.
     qint64 paintedShapeCount() const { return m_paintedShapes; }
+
+protected:
+    // Makes the pictures asked for, posted below the repaints.
+    bool event(QEvent *event) override;
 
 private:
     // The picture of the shapes [first, first + count) of the layer.
