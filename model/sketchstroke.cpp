@@ -43,16 +43,21 @@ bool coversPixels(const QPen &pen, const QTransform &transform)
     return !pen.isCosmetic() && pen.widthF() * smallerScale(transform) > 1.5;
 }
 
-// Whether the pen is narrower than a picture pixel, as the lines of a page
-// painted much smaller than it is (a layer's thumbnail) are. The painter
-// draws such a pen as a one-pixel line of weakened strength, lighter than
-// the line is and lighter still along a slant; filling its outline instead
-// shades each pixel by the share of it the line covers, as the page painted
-// at full size and then made smaller shows it. Never in the view: makePen
-// widens its thin lines to a pixel, which a rounding must not undo.
-bool thinnerThanAPixel(const QPen &pen, const QTransform &transform)
+// Below this width in picture pixels a line is faint: no view shows one
+// (it paints the shapes at their widths on the page, and a line a unit
+// wide is a fifth of a pixel at its smallest zoom), only a page painted far
+// smaller than that (a layer's thumbnail, where a page's lines are a
+// fiftieth of a pixel or so).
+constexpr qreal kFaintWidth = 0.15;
+
+// Whether the pen draws a faint line. The painter draws one as a line a
+// pixel wide at a weakened strength, lighter than the line is and lighter
+// still along a slant: a thumbnail crowded with them came out lighter than
+// the page brought down to its size. Filled as its outline, a faint line
+// shades each pixel by the share of it the line covers.
+bool isFaint(const QPen &pen, const QTransform &transform)
 {
-    return !pen.isCosmetic() && pen.widthF() * smallerScale(transform) < 1.0 - 1e-6;
+    return !pen.isCosmetic() && pen.widthF() * smallerScale(transform) < kFaintWidth;
 }
 
 // How far, in picture pixels, the chord of a round join may lie inside its
@@ -272,7 +277,7 @@ void SketchStroke::strokePath(QPainter *painter, const QPainterPath &path, float
             : path;
         if (!strokeLines(painter, pen, near))
             painter->drawPath(near);
-    } else if (pen.style() != Qt::NoPen && thinnerThanAPixel(pen, painter->transform())) {
+    } else if (pen.style() != Qt::NoPen && isFaint(pen, painter->transform())) {
         if (!strokeLines(painter, pen, path))
             painter->drawPath(path);
     } else {
