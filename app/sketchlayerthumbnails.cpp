@@ -194,10 +194,10 @@ void SketchLayerThumbnails::paintRuns(QVector<Run> *runs, const QVector<int> &in
     const auto paintRun = [&](int index) {
         Run &run = data[index];
         QImage image = transparentImage(pixels);
-        // At zoom 1: the strokes keep the widths they have on the page. The
-        // picture is the page made small, not a view zoomed out, where thin
-        // lines are widened to stay a pixel wide on screen: on a crowded
-        // layer that would paint the box in the strokes' colour.
+        // At zoom 1: the strokes keep the widths they have on the page. At
+        // the box's scale as the zoom, thin lines would be widened to a
+        // pixel each, and a crowded layer would show a box in the strokes'
+        // colour.
         if (!image.isNull())
             PageRenderer(1, true).paint(&image, shapes.mid(run.first, run.count), base, 1.0f);
         run.image = image;

@@ -18,10 +18,11 @@ class SketchLayer;
 // The pictures of the layers panel's thumbnails: for each layer, its shapes
 // fitted into the thumbnail's box as SketchMaterial::fitShapes fits them,
 // painted through the page renderer on a transparent picture of the box's
-// device pixels. The strokes keep their widths on the page: the picture is
-// the layer made small, so a thin line is the light line it is at that
-// size, not a line a pixel wide as in a view zoomed out. A picture is kept
-// until its layer's shapes, their order or their look change
+// device pixels. The strokes keep their widths on the page, as the view
+// paints them: the picture is the layer made small, so a thin line is the
+// light line it is at that size, not one widened to a pixel as the pen of a
+// zoom below 1 has it (SketchStroke::makePen). A picture is kept until its
+// layer's shapes, their order or their look change
 // (SketchLayer::shapesRevision) or it is wanted at another size, so that a
 // repaint of the panel (a click, a hover, a tab switched back to) paints no
 // shape at all.
