@@ -147,9 +147,9 @@ void TestSketchLayerThumbnails::looksLikeItsLayerMadeSmall_data()
 }
 
 // Strokes 1 to 3 wide are a fiftieth of a pixel or so in a thumbnail of
-// the page: they shade it as little as they cover it. Were they a pixel
-// wide, as thin lines are in a view zoomed out, a crowded layer would show
-// a box in the strokes' colour and large shapes thick outlines.
+// the page: they shade it as little as they cover it. Widened to a pixel,
+// as a zoom below 1 widens thin lines, they showed a crowded layer as a box
+// in the strokes' colour and large shapes with thick outlines.
 void TestSketchLayerThumbnails::looksLikeItsLayerMadeSmall()
 {
     QFETCH(int, layers);

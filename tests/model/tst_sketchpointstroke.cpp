@@ -525,8 +525,8 @@ void TestSketchPointStroke::linesThinnerThanAPixel_data()
     QTest::newRow("2 wide at a twentieth, diagonal") << 2 << 0.05 << 1.0f << 45.0 << 0.1;
     QTest::newRow("3 wide at a fiftieth, diagonal") << 3 << 0.02 << 1.0f << 45.0 << 0.06;
     QTest::newRow("10 wide at a hundredth, steep") << 10 << 0.01 << 1.0f << 70.0 << 0.1;
-    // Zoomed out, thin lines keep a pixel on screen; at full size nothing
-    // changes.
+    // At a zoom below 1 thin lines are widened to keep a pixel; at full
+    // size nothing changes.
     QTest::newRow("1 wide at a quarter, zoomed out") << 1 << 0.25 << 0.25f << 0.0 << 1.0;
     QTest::newRow("2 wide at a fifth, zoomed out") << 2 << 0.2 << 0.2f << 0.0 << 2.0;
     QTest::newRow("1 wide at full size") << 1 << 1.0 << 1.0f << 0.0 << 1.0;
