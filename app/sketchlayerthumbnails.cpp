@@ -6,11 +6,12 @@
 #include "model/sketchlayer.h"
 #include "model/sketchshape.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QPaintDevice>
 #include <QPainter>
 #include <QRectF>
 #include <QThreadPool>
-#include <QTimer>
 #include <QWidget>
 
 namespace {
@@ -20,6 +21,13 @@ namespace {
 // to lay together than they save.
 constexpr int kRunLength = 256;
 constexpr int kMostRuns = 512;
+
+// Posted to make the pictures asked for. Its priority lies below that of
+// the repaints (Qt::LowEventPriority): a repaint asked for before it is
+// delivered, the document view's after an edit, an undo or a redo above
+// all, comes first, even one asked for after it was posted.
+const QEvent::Type kMakeWantedEvent = QEvent::Type(QEvent::registerEventType());
+constexpr int kMakeWantedPriority = Qt::LowEventPriority - 1;
 
 QImage transparentImage(const QSize &pixels)
 {
@@ -59,7 +67,7 @@ void SketchLayerThumbnails::paint(QPainter *painter, const QRectF &box, const Sk
         picture.ratio = ratio;
         if (!m_makingSoon) {
             m_makingSoon = true;
-            QTimer::singleShot(0, this, &SketchLayerThumbnails::makeWanted);
+            QCoreApplication::postEvent(this, new QEvent(kMakeWantedEvent), kMakeWantedPriority);
         }
     }
     // Out of date, the picture still shows what the shapes showed a moment
@@ -71,6 +79,14 @@ void SketchLayerThumbnails::paint(QPainter *painter, const QRectF &box, const Sk
     painter->resetTransform();
     painter->drawImage(pixels.topLeft(), picture.image);
     painter->restore();
+}
+
+bool SketchLayerThumbnails::event(QEvent *event)
+{
+    if (event->type() != kMakeWantedEvent)
+        return QObject::event(event);
+    makeWanted();
+    return true;
 }
 
 bool SketchLayerThumbnails::isCurrent(const Picture &picture, const QSize &size, qreal ratio) const
@@ -110,6 +126,7 @@ void SketchLayerThumbnails::make(Picture *picture)
     const SketchLayer *layer = picture->layer;
     const QSize pixels = (QSizeF(picture->size) * picture->ratio).toSize();
     QTransform toBox;
+    // Not the zoom the shapes are painted at (see paintRuns).
     float scale = 1.0f;
     if (pixels.isEmpty()
         || !SketchMaterial::fitShapes(QRectF(QPointF(0.0, 0.0), QSizeF(picture->size)), layer->shapes(), &toBox,
@@ -125,7 +142,7 @@ void SketchLayerThumbnails::make(Picture *picture)
             if (runs.at(i).image.isNull())
                 unpainted.append(i);
         }
-        paintRuns(&runs, unpainted, layer, base, scale, pixels);
+        paintRuns(&runs, unpainted, layer, base, pixels);
         picture->base = base;
         picture->runs = runs;
         picture->image = laidTogether(runs, pixels);
@@ -164,7 +181,7 @@ QVector<SketchLayerThumbnails::Run> SketchLayerThumbnails::runsFor(const Picture
 }
 
 void SketchLayerThumbnails::paintRuns(QVector<Run> *runs, const QVector<int> &indices, const SketchLayer *layer,
-                                      const QTransform &base, float scale, const QSize &pixels)
+                                      const QTransform &base, const QSize &pixels)
 {
     const QList<SketchShape *> shapes = layer->shapes();
     Run *data = runs->data();
@@ -177,8 +194,12 @@ void SketchLayerThumbnails::paintRuns(QVector<Run> *runs, const QVector<int> &in
     const auto paintRun = [&](int index) {
         Run &run = data[index];
         QImage image = transparentImage(pixels);
+        // At zoom 1: the strokes keep the widths they have on the page. At
+        // the box's scale as the zoom, thin lines would be widened to a
+        // pixel each, and a crowded layer would show a box in the strokes'
+        // colour.
         if (!image.isNull())
-            PageRenderer(1, true).paint(&image, shapes.mid(run.first, run.count), base, scale);
+            PageRenderer(1, true).paint(&image, shapes.mid(run.first, run.count), base, 1.0f);
         run.image = image;
     };
     if (indices.size() == 1) {

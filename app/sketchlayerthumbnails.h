@@ -9,32 +9,40 @@
 #include <QTransform>
 #include <QVector>
 
+class QEvent;
 class QPainter;
 class QRectF;
 class QWidget;
 class SketchLayer;
 
 // The pictures of the layers panel's thumbnails: for each layer, its shapes
-// scaled into the thumbnail's box as SketchMaterial::paintFitted paints
-// them, through the page renderer, on a transparent picture of the box's
-// device pixels. A picture is kept until its layer's shapes, their order or
-// their look change (SketchLayer::shapesRevision) or it is wanted at
-// another size, so that a repaint of the panel (a click, a hover, a tab
-// switched back to) paints no shape at all.
+// fitted into the thumbnail's box as SketchMaterial::fitShapes fits them,
+// painted through the page renderer on a transparent picture of the box's
+// device pixels. The strokes keep their widths on the page, as the view
+// paints them: the picture is the layer made small, so a thin line is the
+// light line it is at that size, not one widened to a pixel as the pen of a
+// zoom below 1 has it (SketchStroke::makePen). A picture is kept until its
+// layer's shapes, their order or their look change
+// (SketchLayer::shapesRevision) or it is wanted at another size, so that a
+// repaint of the panel (a click, a hover, a tab switched back to) paints no
+// shape at all.
 //
 // Painting never makes a picture either: a thumbnail asked for while its
 // picture is missing or out of date shows what it showed before (nothing,
-// the first time) and is made once the event loop has finished the
-// repaints in progress, the document view's among them; then the widget
-// that shows the thumbnails is repainted. So a crowded page is painted
-// before its first thumbnail is made.
+// the first time) and is made after every repaint asked for before it is
+// made, the document view's among them; then the widget that shows the
+// thumbnails is repainted. So a crowded page is painted before its first
+// thumbnail is made, and an edit, an undo or a redo is painted before the
+// thumbnails it changes, even one that came in while thumbnails asked for
+// earlier were still waiting.
 //
 // A layer's picture is laid together from the pictures of runs of its
 // shapes in stacking order, each kept with what its shapes showed: after a
 // change of a few shapes only their runs are painted again, and a picture
 // made whole paints its runs on the worker threads. Laying the runs
 // together rounds a channel differently from painting every shape onto
-// one picture by a level or two at most.
+// one picture: by a level or two where shapes are few, by up to ten where
+// the faint lines of many shapes cross one pixel.
 //
 // Owns the pictures, none of the layers: a layer's picture goes with the
 // layer. GUI thread only.
@@ -60,6 +68,10 @@ public:
     bool hasWanted() const;
     // Shapes painted into pictures so far: what making them cost.
     qint64 paintedShapeCount() const { return m_paintedShapes; }
+
+protected:
+    // Makes the pictures asked for, posted below the repaints.
+    bool event(QEvent *event) override;
 
 private:
     // The picture of the shapes [first, first + count) of the layer.
@@ -92,7 +104,7 @@ private:
     // runs that still show the same shapes in the same place.
     QVector<Run> runsFor(const Picture &picture, const QSize &pixels, bool samePlace) const;
     void paintRuns(QVector<Run> *runs, const QVector<int> &indices, const SketchLayer *layer,
-                   const QTransform &base, float scale, const QSize &pixels);
+                   const QTransform &base, const QSize &pixels);
     static QImage laidTogether(const QVector<Run> &runs, const QSize &pixels);
     void forget(const QObject *layer);
 

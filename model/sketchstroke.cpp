@@ -43,6 +43,23 @@ bool coversPixels(const QPen &pen, const QTransform &transform)
     return !pen.isCosmetic() && pen.widthF() * smallerScale(transform) > 1.5;
 }
 
+// Below this width in picture pixels a line is faint: no view shows one
+// (it paints the shapes at their widths on the page, and a line a unit
+// wide is a fifth of a pixel at its smallest zoom), only a page painted far
+// smaller than that (a layer's thumbnail, where a page's lines are a
+// fiftieth of a pixel or so).
+constexpr qreal kFaintWidth = 0.15;
+
+// Whether the pen draws a faint line. The painter draws one as a line a
+// pixel wide at a weakened strength, lighter than the line is and lighter
+// still along a slant: a thumbnail crowded with them came out lighter than
+// the page brought down to its size. Filled as its outline, a faint line
+// shades each pixel by the share of it the line covers.
+bool isFaint(const QPen &pen, const QTransform &transform)
+{
+    return !pen.isCosmetic() && pen.widthF() * smallerScale(transform) < kFaintWidth;
+}
+
 // How far, in picture pixels, the chord of a round join may lie inside its
 // arc: a sixty-fourth of a pixel is the rasteriser's own step.
 constexpr qreal kJoinTolerance = 1.0 / 64;
@@ -260,6 +277,9 @@ void SketchStroke::strokePath(QPainter *painter, const QPainterPath &path, float
             : path;
         if (!strokeLines(painter, pen, near))
             painter->drawPath(near);
+    } else if (pen.style() != Qt::NoPen && isFaint(pen, painter->transform())) {
+        if (!strokeLines(painter, pen, path))
+            painter->drawPath(path);
     } else {
         painter->drawPath(path);
     }

@@ -58,7 +58,9 @@ public:
     void drawBorder(QPainter *painter, const QRectF &area, float zoom) const;
     // While the painter clips, pieces of a long straight-edged outline that
     // lie well outside the clip are left out of the stroke; what shows is
-    // the same.
+    // the same. A line far narrower than a pixel of the picture (a page
+    // painted as small as a thumbnail) shades the pixels it crosses by the
+    // share of each it covers.
     void strokePath(QPainter *painter, const QPainterPath &path, float zoom) const;
     void strokeLine(QPainter *painter, const QPointF &p1, const QPointF &p2, float zoom) const;
 

@@ -1,6 +1,7 @@
 // The main window's layers panel and frames popup: the Layer menu on the
 // current document, the panel following tabs, documents and undo, the eye
-// and the lock marking the tab, and the popup going with the window.
+// and the lock marking the tab, the page painted before the thumbnails,
+// and the popup going with the window.
 #include "support/crowdedpage.h"
 #include "support/history.h"
 #include "support/input.h"
@@ -12,6 +13,7 @@
 #include "app/sketchlayercontrol.h"
 #include "app/sketchlayerthumbnails.h"
 #include "commands/sketchcommandmanager.h"
+#include "commands/sketchcommandupdate.h"
 #include "editor/sketchdocumentview.h"
 #include "editor/sketchtool.h"
 #include "model/sketchdocument.h"
@@ -34,7 +36,8 @@ using namespace windowfixture;
 namespace {
 
 // Notes how many shapes the layers panel had painted into thumbnails when
-// the first document view to paint painted for the first time.
+// the first document view to paint after it was made painted for the first
+// time.
 class FirstViewPaint : public QObject
 {
 public:
@@ -89,6 +92,8 @@ private slots:
     void aCrowdedPageIsPaintedBeforeItsThumbnail();
     void aClickOnTheCurrentRowRepaintsNoPage_data();
     void aClickOnTheCurrentRowRepaintsNoPage();
+    void historyStepsArePaintedBeforeTheirThumbnails_data();
+    void historyStepsArePaintedBeforeTheirThumbnails();
 
 private:
     SketchLayerControl *panel() const { return m_window->findChild<SketchLayerControl *>("layerControl"); }
@@ -373,6 +378,77 @@ void TestMainWindowLayers::aClickOnTheCurrentRowRepaintsNoPage()
     QCoreApplication::processEvents();
     QCOMPARE(view->currentToolType(), int(SketchToolTypeSelect));
     QCOMPARE(counter.count > 0, repaints);
+}
+
+void TestMainWindowLayers::historyStepsArePaintedBeforeTheirThumbnails_data()
+{
+    QTest::addColumn<bool>("redo");
+    QTest::newRow("undo") << false;
+    QTest::newRow("redo") << true;
+}
+
+// A step of the history paints no thumbnail, and the page it changed is
+// painted before the thumbnails are made anew, even when the step comes in
+// before the thumbnails asked for by the paint of the step before were
+// made (a key held down); after the page's paint they are made, and the
+// panel then shows them up to date.
+void TestMainWindowLayers::historyStepsArePaintedBeforeTheirThumbnails()
+{
+    QFETCH(bool, redo);
+    QVERIFY(QTest::qWaitForWindowExposed(m_window));
+    QTemporaryDir folder;
+    const QString path = folder.filePath("crowded.slf");
+    {
+        // Two layers: the top third of the shapes in the front one.
+        SketchDocumentView source;
+        crowdedpage::fill(source.document(), QSize(842, 595), 300, 5);
+        SketchLayer *back = source.document()->layers().first();
+        auto *front = new SketchLayer(source.document(), "Front");
+        source.document()->layers().append(front);
+        while (front->shapes().size() < back->shapes().size() / 2) {
+            SketchShape *shape = back->shapes().takeLast();
+            shape->setLayer(front);
+            front->shapes().prepend(shape);
+        }
+        QVERIFY(source.document()->saveToFile(path));
+    }
+    m_window->openFiles({path});
+    SketchDocumentView *view = m_window->currentDocumentView();
+    QVERIFY(view);
+    SketchLayerThumbnails *thumbnails = panel()->thumbnails();
+    QTRY_VERIFY(thumbnails->paintedShapeCount() > 0 && !thumbnails->hasWanted());
+
+    // Every shape made faint in one step.
+    trigger("actionSelectAll");
+    const QList<SketchShape *> shapes = view->selectedShapes();
+    QVERIFY(shapes.size() > 100);
+    auto *command = new SketchCommandUpdate(view, shapes);
+    for (SketchShape *shape : shapes)
+        shape->setOpacity(0.3f);
+    const qint64 made = thumbnails->paintedShapeCount();
+    view->commandManager()->push(command, "changeShapeOpacity");
+    if (redo) {
+        QTRY_VERIFY(thumbnails->paintedShapeCount() > made && !thumbnails->hasWanted());
+        undoOnce(view);
+    }
+    // The step's paint, the panel's with it, which asks for thumbnails; the
+    // next step comes in before anything else.
+    QCoreApplication::sendPostedEvents(m_window, QEvent::UpdateRequest);
+    QVERIFY(thumbnails->hasWanted());
+
+    const qint64 before = thumbnails->paintedShapeCount();
+    FirstViewPaint next(panel());
+    if (redo)
+        view->commandManager()->redo();
+    else
+        undoOnce(view);
+    QCOMPARE(thumbnails->paintedShapeCount(), before);
+    QTRY_VERIFY(next.thumbnailShapes >= 0);
+    QCOMPARE(next.thumbnailShapes, before);
+    QTRY_VERIFY(!thumbnails->hasWanted());
+    QVERIFY(thumbnails->paintedShapeCount() > before);
+    panel()->grid()->repaint();
+    QVERIFY(!thumbnails->hasWanted());
 }
 
 QTEST_MAIN(TestMainWindowLayers)

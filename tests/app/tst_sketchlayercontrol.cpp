@@ -18,6 +18,7 @@
 #include "editor/sketchdocumentview.h"
 #include "editor/sketchtool.h"
 #include "materials/sketchmaterial.h"
+#include "model/pagerenderer.h"
 #include "model/sketchdocument.h"
 #include "model/sketchlayer.h"
 #include "skin/controls/skingridcell.h"
@@ -596,12 +597,14 @@ void TestSketchLayerControl::thumbnailIsTheLayersFittedPaint_data()
     QTest::addColumn<int>("tolerance");
     // One run of shapes: the same painting, placed through other sums.
     QTest::newRow("a few shapes") << 60 << 1;
-    // Runs laid together round a channel by a level or two.
-    QTest::newRow("a crowded layer") << 900 << 3;
+    // Runs laid together round a channel differently, by up to ten levels
+    // where the faint lines of many shapes cross one pixel.
+    QTest::newRow("a crowded layer") << 900 << 12;
 }
 
 // The kept picture shows what painting the layer's shapes fitted into the
-// box shows, drawn where that painting would draw them.
+// box at their widths on the page shows, drawn where that painting would
+// draw them.
 void TestSketchLayerControl::thumbnailIsTheLayersFittedPaint()
 {
     QFETCH(int, shapes);
@@ -612,12 +615,16 @@ void TestSketchLayerControl::thumbnailIsTheLayersFittedPaint()
     const QImage shot = grid()->grab().toImage();
 
     const QRectF box = QRectF(grid()->cellRect(2, 0)).adjusted(2, 2, -2, -2);
+    QTransform toBox;
+    float scale = 1.0f;
+    QVERIFY(SketchMaterial::fitShapes(box, layer(0)->shapes(), &toBox, &scale));
+    // Onto a clear picture laid over the white box, as the panel does.
+    QImage shapesOnly(shot.size(), QImage::Format_ARGB32_Premultiplied);
+    shapesOnly.fill(Qt::transparent);
+    PageRenderer::reference().paint(&shapesOnly, layer(0)->shapes(), toBox, 1.0f);
     QImage painted(shot.size(), QImage::Format_ARGB32_Premultiplied);
     painted.fill(Qt::white);
-    {
-        QPainter painter(&painted);
-        SketchMaterial::paintFitted(&painter, box, layer(0)->shapes());
-    }
+    QPainter(&painted).drawImage(0, 0, shapesOnly);
     const QRect inner = box.toAlignedRect().adjusted(1, 1, -1, -1);
     QVERIFY(inkedPixels(shot.copy(inner), qRgb(255, 255, 255)) > 20);
     QCOMPARE(differingPixels(shot.copy(inner), painted.copy(inner), tolerance), 0);

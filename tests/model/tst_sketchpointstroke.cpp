@@ -6,9 +6,11 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QStandardPaths>
+#include <QtMath>
 #include <QtTest>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -63,6 +65,10 @@ private slots:
     void paintLineAndPath();
     void crowdedLinesZoomedOut_data();
     void crowdedLinesZoomedOut();
+    void linesThinnerThanAPixel_data();
+    void linesThinnerThanAPixel();
+    void viewLinesAsThePainterDrawsThem_data();
+    void viewLinesAsThePainterDrawsThem();
 
 private:
     QDomElement newElement();
@@ -504,6 +510,102 @@ void TestSketchPointStroke::crowdedLinesZoomedOut()
     }
     QVERIFY(inked > side);
     QVERIFY2(largest <= 24, qPrintable(QString::number(largest)));
+}
+
+void TestSketchPointStroke::linesThinnerThanAPixel_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<qreal>("scale");
+    QTest::addColumn<float>("zoom");
+    QTest::addColumn<qreal>("degrees");
+    QTest::addColumn<qreal>("pixelsWide");
+    // A page painted as small as a thumbnail, at zoom 1: a line is as wide
+    // as it is at that scale, whichever way it runs.
+    QTest::newRow("1 wide at a tenth, level") << 1 << 0.1 << 1.0f << 0.0 << 0.1;
+    QTest::newRow("2 wide at a twentieth, diagonal") << 2 << 0.05 << 1.0f << 45.0 << 0.1;
+    QTest::newRow("3 wide at a fiftieth, diagonal") << 3 << 0.02 << 1.0f << 45.0 << 0.06;
+    QTest::newRow("10 wide at a hundredth, steep") << 10 << 0.01 << 1.0f << 70.0 << 0.1;
+    // At a zoom below 1 thin lines are widened to keep a pixel; at full
+    // size nothing changes.
+    QTest::newRow("1 wide at a quarter, zoomed out") << 1 << 0.25 << 0.25f << 0.0 << 1.0;
+    QTest::newRow("2 wide at a fifth, zoomed out") << 2 << 0.2 << 0.2f << 0.0 << 2.0;
+    QTest::newRow("1 wide at full size") << 1 << 1.0 << 1.0f << 0.0 << 1.0;
+}
+
+// A line far narrower than a pixel of the picture shades the pixels it
+// crosses by the share of each it covers: its ink, summed over the picture,
+// is its length times its width there, however it runs.
+void TestSketchPointStroke::linesThinnerThanAPixel()
+{
+    QFETCH(int, width);
+    QFETCH(qreal, scale);
+    QFETCH(float, zoom);
+    QFETCH(qreal, degrees);
+    QFETCH(qreal, pixelsWide);
+    // 300 pixels long in the picture, from its middle.
+    const qreal length = 300.0 / scale;
+    const qreal angle = qDegreesToRadians(degrees);
+    QPainterPath path;
+    path.moveTo(0, 0);
+    path.lineTo(length * std::cos(angle), length * std::sin(angle));
+    QImage image = whiteCanvas(700, 700);
+    {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setTransform(QTransform::fromScale(scale, scale) * QTransform::fromTranslate(200.5, 200.5));
+        SketchStroke(Qt::black, width, SketchStrokeSquare).strokePath(&painter, path, zoom);
+    }
+    qreal ink = 0.0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            ink += (255 - qRed(image.pixel(x, y))) / 255.0;
+    }
+    // The square caps add a width at each end. The rasteriser puts edges on
+    // a grid of a sixty-fourth of a pixel, and levels are rounded.
+    const qreal shownWidth = ink / (300.0 + pixelsWide);
+    QVERIFY2(qAbs(shownWidth - pixelsWide) <= 1.0 / 64 + 0.03 * pixelsWide,
+             qPrintable(QString("%1 pixels wide where %2 is due").arg(shownWidth).arg(pixelsWide)));
+}
+
+void TestSketchPointStroke::viewLinesAsThePainterDrawsThem_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<qreal>("zoom");
+    QTest::newRow("1 wide at a fifth") << 1 << 0.2;
+    QTest::newRow("1 wide at a quarter") << 1 << 0.25;
+    QTest::newRow("3 wide at a fifth") << 3 << 0.2;
+    QTest::newRow("1 wide at a half") << 1 << 0.5;
+}
+
+// The view paints its shapes at their widths on the page, however far it
+// is zoomed out: the thinnest line it shows, a unit wide at its smallest
+// zoom, is still the line the painter draws for the pen, pixel for pixel.
+void TestSketchPointStroke::viewLinesAsThePainterDrawsThem()
+{
+    QFETCH(int, width);
+    QFETCH(qreal, zoom);
+    QPainterPath path;
+    path.moveTo(40, 40);
+    path.lineTo(900, 300);
+    path.lineTo(500, 800);
+    path.lineTo(60, 700);
+    const SketchStroke stroke(Qt::black, width, SketchStrokeRound);
+    const auto picture = [&](const std::function<void(QPainter *)> &paint) {
+        QImage image = whiteCanvas(500, 500);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setTransform(QTransform::fromScale(zoom, zoom) * QTransform::fromTranslate(3.3, 4.6));
+        paint(&painter);
+        return image;
+    };
+    const QImage stroked = picture([&](QPainter *painter) { stroke.strokePath(painter, path, 1.0f); });
+    const QImage drawn = picture([&](QPainter *painter) {
+        QPen pen(Qt::black, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+        painter->setPen(pen);
+        painter->drawPath(path);
+    });
+    QVERIFY(stroked != whiteCanvas(500, 500));
+    QCOMPARE(stroked, drawn);
 }
 
 void TestSketchPointStroke::paintLineAndPath()
