@@ -46,6 +46,8 @@ public:
     QByteArray target;
     QHash<QByteArray, QByteArray> headers; // names in lower case
     QByteArray body;
+    // What the Endless answers have handed to their sockets so far.
+    qint64 endlessBytes = 0;
 
 private:
     void accept()
@@ -115,10 +117,10 @@ private:
                           "Connection: close\r\n\r\n");
             auto *pump = new QTimer(socket);
             const QPointer<QTcpSocket> guarded(socket);
-            connect(pump, &QTimer::timeout, socket, [guarded] {
+            connect(pump, &QTimer::timeout, socket, [this, guarded] {
                 if (guarded && guarded->state() == QAbstractSocket::ConnectedState
                     && guarded->bytesToWrite() < 256 * 1024)
-                    guarded->write(QByteArray(64 * 1024, 'z'));
+                    endlessBytes += guarded->write(QByteArray(64 * 1024, 'z'));
             });
             pump->start(1);
             break;
