@@ -96,14 +96,34 @@ qint64 deadlineFor(const ReplyBounds &bounds, qint64 length)
     return bounds.deadlineMs + qMin(length, bounds.maxSize) * 1000 / bounds.bytesPerSecond;
 }
 
-// Why the reply's headers alone refuse it, or empty when they do not: a
-// compressed body has another length than the one announced, so a cut in
-// it would not show; lengths that disagree, or do not read, leave the
-// body's end to the network layer's guess; and without a length only the
-// closed connection ends the body, which a download does not take. Judged
-// as soon as the headers are in, so a refused body is never read.
+// A header name is a token: letters, digits and a few marks, nothing else.
+bool isHeaderName(const QByteArray &name)
+{
+    static const QByteArray marks = QByteArrayLiteral("!#$%&'*+-.^_`|~");
+    if (name.isEmpty())
+        return false;
+    for (const char c : name) {
+        const bool letterOrDigit = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+        if (!letterOrDigit && !marks.contains(c))
+            return false;
+    }
+    return true;
+}
+
+// Why the reply's headers alone refuse it, or empty when they do not: the
+// network layer reads a line without a colon as the start of the next
+// header's name, so a head with a name that is no name may hide its
+// length; a compressed body has another length than the one announced, so
+// a cut in it would not show; lengths that disagree, or do not read, leave
+// the body's end to the network layer's guess; and without a length only
+// the closed connection ends the body, which a download does not take.
+// Judged as soon as the headers are in, so a refused body is never read.
 QString refusedByHeaders(QNetworkReply *reply, bool lengthNeeded)
 {
+    for (const QNetworkReply::RawHeaderPair &header : reply->rawHeaderPairs()) {
+        if (!isHeaderName(header.first))
+            return tr("The reply's headers do not read.");
+    }
     const QByteArray encoding = reply->rawHeader("Content-Encoding").trimmed().toLower();
     if (!encoding.isEmpty() && encoding != "identity")
         return tr("The reply is compressed (%1) although it was asked not to be.")

@@ -70,6 +70,8 @@ private slots:
     void lengthsThatDisagreeAreRefused_data();
     void lengthsThatDisagreeAreRefused();
     void downloadWithoutALengthStopsAtItsHeaders();
+    void headThatDoesNotReadIsRefused_data();
+    void headThatDoesNotReadIsRefused();
 
 private:
     std::unique_ptr<LoopbackHttpServer> m_server;
@@ -364,6 +366,36 @@ void TestHttpHelpers::downloadWithoutALengthStopsAtItsHeaders()
     QVERIFY2(errorText.contains("did not announce its length"), qPrintable(errorText));
     QCOMPARE(status, 200);
     QVERIFY2(m_server->endlessBytes < 4 * 1024 * 1024, qPrintable(QString::number(m_server->endlessBytes)));
+}
+
+// The network layer takes a line without a colon for the start of the
+// next header's name, which hides that header: a length, say, so that the
+// body runs to the end of the connection. A head with such a name is
+// refused; a head that reads is not.
+void TestHttpHelpers::headThatDoesNotReadIsRefused_data()
+{
+    QTest::addColumn<QByteArray>("head");
+    QTest::addColumn<QByteArray>("body");
+    QTest::newRow("a line without a colon before the length")
+        << QByteArray("HTTP/1.1 200 OK\r\nnot a header\r\nContent-Length: 5\r\n") << QByteArray();
+    QTest::newRow("a name with a space")
+        << QByteArray("HTTP/1.1 200 OK\r\nContent Type: text/plain\r\nContent-Length: 16\r\n") << QByteArray();
+    QTest::newRow("names that read") << QByteArray("HTTP/1.1 200 OK\r\nX-Odd_Name.1~: a: b\r\nContent-Length: 16\r\n")
+                                     << QByteArray("hello, and more.");
+}
+
+void TestHttpHelpers::headThatDoesNotReadIsRefused()
+{
+    QFETCH(QByteArray, head);
+    QFETCH(QByteArray, body);
+    m_server->mode = LoopbackHttpServer::Raw;
+    m_server->replyBody = head + "Connection: close\r\n\r\nhello, and more.";
+    QString errorText;
+    QCOMPARE(httpGetSync(m_server->url(), errorText), body);
+    QCOMPARE(errorText.isEmpty(), !body.isEmpty());
+    errorText.clear();
+    QCOMPARE(httpPostFormSync(m_server->url(), {{"a", "b"}}, errorText), body);
+    QCOMPARE(errorText.isEmpty(), !body.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestHttpHelpers)

@@ -25,6 +25,7 @@ public:
         Endless,     // 200 without a length, then bytes until the client leaves
         HugeLength,  // 200 announcing a body larger than any cap
         CutShort,    // 200 announcing the reply body, only its first half sent
+        Raw,         // the reply body is the whole answer, head and all
     };
 
     explicit LoopbackHttpServer(QObject *parent = nullptr) : QObject(parent)
@@ -101,6 +102,10 @@ private:
             socket->disconnectFromHost();
             break;
         case Silent:
+            break;
+        case Raw:
+            socket->write(replyBody);
+            socket->disconnectFromHost();
             break;
         case CutShort:
             socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\nContent-Length: "
