@@ -46,12 +46,12 @@ int umaskFromChild()
     mode_t mask = 0;
     ssize_t got = -1;
     if (child > 0) {
-        do
+        got = ::read(pipeEnds[0], &mask, sizeof mask);
+        while (got < 0 && errno == EINTR)
             got = ::read(pipeEnds[0], &mask, sizeof mask);
-        while (got < 0 && errno == EINTR);
         int status = 0;
-        while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-        }
+        while (::waitpid(child, &status, 0) < 0 && errno == EINTR)
+            continue;
     }
     ::close(pipeEnds[0]);
     return got == ssize_t(sizeof mask) ? int(mask & 0777) : -1;
