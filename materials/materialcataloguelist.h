@@ -1,6 +1,8 @@
 #ifndef MATERIALCATALOGUELIST_H
 #define MATERIALCATALOGUELIST_H
 
+#include "materials/materialcataloguerequest.h"
+
 #include <QList>
 #include <QString>
 #include <QtGlobal>
@@ -26,8 +28,8 @@ class MaterialCatalogueList
 public:
     MaterialCatalogueList() = delete;
 
-    static constexpr int maxCards = 1000;
-    static constexpr qint64 maxReplySize = 4 * 1024 * 1024;
+    static constexpr int maxCards = MaterialCatalogueRequest::maxEntries;
+    static constexpr qint64 maxReplySize = MaterialCatalogueRequest::maxReplySize;
 
     // New material files, one per entry up to maxCards, each with the
     // entry's name, price and currency (kept at 0 or above) and exactly one

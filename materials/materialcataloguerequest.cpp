@@ -59,15 +59,15 @@ QString MaterialCatalogueRequest::materialUrl(const QString &userId, const QStri
     return withQuery(SketchGlobals::materialGetUrl, items);
 }
 
-QByteArray MaterialCatalogueRequest::get(const QString &url, qint64 maxReplySize)
+QByteArray MaterialCatalogueRequest::get(const QString &url, QString *errorText, qint64 maxReplySize)
 {
-    QString errorText;
-    return httpGetSync(url, errorText, requestTimeoutMs, maxReplySize);
+    QString scratch;
+    return httpGetSync(url, errorText ? *errorText : scratch, requestTimeoutMs, maxReplySize);
 }
 
-QString MaterialCatalogueRequest::getText(const QString &url, qint64 maxReplySize)
+QString MaterialCatalogueRequest::getText(const QString &url, QString *errorText, qint64 maxReplySize)
 {
-    const QByteArray body = get(url, maxReplySize);
+    const QByteArray body = get(url, errorText, maxReplySize);
     const int end = body.indexOf('\0');
     return QString::fromUtf8(end < 0 ? body : body.left(end));
 }

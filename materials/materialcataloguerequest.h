@@ -28,11 +28,19 @@ public:
     static QString listUrl(const QString &userId);
     static QString materialUrl(const QString &userId, const QString &materialFileName);
 
+    // What one reply may hold, the list's and a material file's alike: a
+    // larger body fails as the request does, and a reply is read for at most
+    // maxEntries cards, or materials.
+    static constexpr qint64 maxReplySize = 4 * 1024 * 1024;
+    static constexpr int maxEntries = 1000;
+
     // The body of a GET of the address; empty on any failure, a body larger
-    // than maxReplySize included.
-    static QByteArray get(const QString &url, qint64 maxReplySize = httpDefaultMaxReplySize);
+    // than the bound included, with the reason in `errorText` when given.
+    static QByteArray get(const QString &url, QString *errorText = nullptr,
+                          qint64 maxReplySize = MaterialCatalogueRequest::maxReplySize);
     // The body as text: UTF-8 up to a first NUL byte, untrimmed.
-    static QString getText(const QString &url, qint64 maxReplySize = httpDefaultMaxReplySize);
+    static QString getText(const QString &url, QString *errorText = nullptr,
+                           qint64 maxReplySize = MaterialCatalogueRequest::maxReplySize);
 
     // A reply text of 1 to 10 characters is the service's (or the
     // network's) error message, shown to the user; longer ones are content.

@@ -71,7 +71,7 @@ void SketchMaterialDialog::downloadMaterialFile(const QString &userId)
         return;
     const QString key = m_materialFile->name();
     if (SketchGlobals::materialCache.contains(key)) {
-        m_materialFile->parse(SketchGlobals::materialCache.value(key));
+        m_materialFile->parse(SketchGlobals::materialCache.value(key), MaterialCatalogueRequest::maxEntries);
         return;
     }
     const QString text = MaterialCatalogueRequest::getText(MaterialCatalogueRequest::materialUrl(userId, key));
@@ -86,8 +86,9 @@ void SketchMaterialDialog::readReply(const QString &key, const QString &text)
 {
     // Kept under the name asked for, so that the next opening of this entry
     // finds it whatever the reply calls itself, and only when it gave
-    // materials: an error page is asked for again next time.
-    if (!m_materialFile->parse(text).isEmpty())
+    // materials: an error page, or a file of more materials than a reply
+    // may bring, is asked for again next time.
+    if (!m_materialFile->parse(text, MaterialCatalogueRequest::maxEntries).isEmpty())
         SketchGlobals::materialCache.insert(key, text);
 }
 

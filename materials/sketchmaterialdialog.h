@@ -20,15 +20,18 @@ class SkinGridView;
 //
 // The constructor fills the file before it builds any widget: from
 // SketchGlobals::materialCache when it holds the name asked for, else from
-// the service, for the user of the id it is given (MaterialCatalogueRequest: it blocks in a local event loop
-// until the reply is in, fails or times out). The reply is used as it came
-// (not trimmed): nothing shows an empty dialog; 1 to 10 characters are the
-// service's error text, shown as plain text in an "Error" box; anything
-// longer is read as a material file description, and kept in the cache
-// under the name asked for when it gave at least one material, so a later
-// opening of the same entry sends no request and an error page is asked
-// for again. A reply that names the file otherwise renames only this
-// dialog's file, never what another entry shows.
+// the service, for the user of the id it is given (MaterialCatalogueRequest:
+// it blocks in a local event loop until the reply is in, fails or times
+// out). The reply is used as it came (not trimmed): nothing shows an empty
+// dialog, and so does a reply beyond the catalogue's bounds (larger than
+// MaterialCatalogueRequest::maxReplySize, or of more than
+// MaterialCatalogueRequest::maxEntries materials), as a failed request; 1
+// to 10 characters are the service's error text, shown as plain text in an
+// "Error" box; anything longer is read as a material file description, and
+// kept in the cache under the name asked for when it gave at least one
+// material, so a later opening of the same entry sends no request and an
+// error page is asked for again. A reply that names the file otherwise
+// renames only this dialog's file, never what another entry shows.
 //
 // Ownership: the dialog owns its material file (no Qt parent) and deletes
 // it with itself; the grid, its delegate and the button are Qt children.

@@ -102,20 +102,25 @@ void SketchMaterialFile::sortByCategory()
 
 // --- Descriptions and the library file ---------------------------------------
 
-QList<SketchMaterial *> SketchMaterialFile::parse(const QString &text)
+QList<SketchMaterial *> SketchMaterialFile::parse(const QString &text, int maxMaterials)
 {
     if (text.isEmpty())
         return QList<SketchMaterial *>();
     bool wellFormed = false;
-    return parse(text.toUtf8(), HeldGuidDrops, &wellFormed);
+    return parse(text.toUtf8(), HeldGuidDrops, maxMaterials, &wellFormed);
 }
 
 // The shapes of each material stay text until they are asked for: reading
 // every shape of a large library would take far longer than showing it.
-QList<SketchMaterial *> SketchMaterialFile::parse(const QByteArray &text, HeldGuid heldGuid, bool *wellFormed)
+QList<SketchMaterial *> SketchMaterialFile::parse(const QByteArray &text, HeldGuid heldGuid, int maxMaterials,
+                                                  bool *wellFormed)
 {
     MaterialDescriptionReader reader;
-    *wellFormed = reader.read(text);
+    // One entry past the bound tells that there are too many; the reader
+    // checks the others without keeping them.
+    *wellFormed = reader.read(text, maxMaterials < INT_MAX ? maxMaterials + 1 : INT_MAX);
+    if (reader.entries().size() > maxMaterials)
+        return QList<SketchMaterial *>();
     // A text that is not XML gives a null root, which reads as no name, no
     // price, no currency and no materials, so that no half of a file gets in.
     const QDomElement root = reader.root();
@@ -151,7 +156,7 @@ bool SketchMaterialFile::load(const QString &path)
     if (end >= 0)
         bytes.truncate(end);
     bool wellFormed = false;
-    parse(bytes, HeldGuidRenews, &wellFormed);
+    parse(bytes, HeldGuidRenews, INT_MAX, &wellFormed);
     return wellFormed;
 }
 

@@ -6,6 +6,8 @@
 #include <QObject>
 #include <QString>
 
+#include <climits>
+
 class SketchMaterial;
 
 // A named, ordered collection of materials with an index by Guid, a price
@@ -75,8 +77,9 @@ public:
     // that is not XML), then every child element as a material; materials
     // whose Guid is held already are dropped. The list is then sorted by
     // category. Returns the materials added, in document order (owned by the
-    // file). An empty text changes nothing.
-    QList<SketchMaterial *> parse(const QString &text);
+    // file). An empty text changes nothing, nor does a description of more
+    // than maxMaterials materials: none of it is read.
+    QList<SketchMaterial *> parse(const QString &text, int maxMaterials = INT_MAX);
     // Replaces the content with the file's description, read as UTF-8 up to
     // the first NUL byte. Unlike parse, a material whose Guid is held
     // already is kept under a new Guid: a library loses none of its
@@ -93,7 +96,7 @@ public:
 private:
     // What becomes of a material whose Guid the file holds already.
     enum HeldGuid { HeldGuidDrops, HeldGuidRenews };
-    QList<SketchMaterial *> parse(const QByteArray &text, HeldGuid heldGuid, bool *wellFormed);
+    QList<SketchMaterial *> parse(const QByteArray &text, HeldGuid heldGuid, int maxMaterials, bool *wellFormed);
 
     QString m_name;
     QList<SketchMaterial *> m_materials;

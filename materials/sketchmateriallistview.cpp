@@ -90,9 +90,7 @@ void SketchMaterialListView::resizeEvent(QResizeEvent *event)
 
 void SketchMaterialListView::loadMaterialList(const QString &userId)
 {
-    const QString text = MaterialCatalogueRequest::getText(MaterialCatalogueRequest::listUrl(userId),
-                                                           MaterialCatalogueList::maxReplySize)
-                             .trimmed();
+    const QString text = MaterialCatalogueRequest::getText(MaterialCatalogueRequest::listUrl(userId)).trimmed();
     if (text.isEmpty())
         return;
     if (MaterialCatalogueRequest::reportErrorText(this, text))

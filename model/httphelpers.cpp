@@ -53,9 +53,37 @@ ReplyBounds boundsOf(int timeoutMs, HttpTimeout timeout, qint64 maxReplySize)
     return bounds;
 }
 
-QVariant announcedLength(QNetworkReply *reply)
+// What the reply's "Content-Length" headers announce. The network layer
+// joins repeated headers with ", " and reads the body by the first one
+// alone, so a reply that announces two lengths could pass for whole
+// whichever it delivers: only one length, or the same one repeated, counts.
+struct AnnouncedLength
 {
-    return reply->header(QNetworkRequest::ContentLengthHeader);
+    bool present = false;  // at least one header
+    bool valid = false;    // every header the same plain decimal number
+    qint64 value = 0;
+};
+
+AnnouncedLength announcedLength(QNetworkReply *reply)
+{
+    AnnouncedLength length;
+    if (!reply->hasRawHeader("Content-Length"))
+        return length;
+    length.present = true;
+    bool first = true;
+    for (const QByteArray &part : reply->rawHeader("Content-Length").split(',')) {
+        const QByteArray digits = part.trimmed();
+        bool ok = !digits.isEmpty();
+        for (const char c : digits)
+            ok = ok && c >= '0' && c <= '9';
+        const qint64 value = ok ? digits.toLongLong(&ok) : 0;
+        if (!ok || (!first && value != length.value))
+            return length;
+        length.value = value;
+        first = false;
+    }
+    length.valid = true;
+    return length;
 }
 
 // The deadline of a reply that announced `length` bytes, in milliseconds
@@ -68,21 +96,57 @@ qint64 deadlineFor(const ReplyBounds &bounds, qint64 length)
     return bounds.deadlineMs + qMin(length, bounds.maxSize) * 1000 / bounds.bytesPerSecond;
 }
 
-// Why a reply that the network layer reports complete is not whole, or
-// empty when it is: a compressed body has another length than the one
-// announced, so a cut in it would not show; without a length, only the
-// closed connection ends the body; and the network layer now and then
-// reports a connection that closed early as a complete reply.
-QString notWhole(QNetworkReply *reply, const QByteArray &body, bool lengthNeeded)
+// A header name is a token: letters, digits and a few marks, nothing else.
+bool isHeaderName(const QByteArray &name)
 {
+    static const QByteArray marks = QByteArrayLiteral("!#$%&'*+-.^_`|~");
+    if (name.isEmpty())
+        return false;
+    for (const char c : name) {
+        const bool letterOrDigit = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+        if (!letterOrDigit && !marks.contains(c))
+            return false;
+    }
+    return true;
+}
+
+// Why the reply's headers alone refuse it, or empty when they do not: the
+// network layer reads a line without a colon as the start of the next
+// header's name, so a head with a name that is no name may hide its
+// length; a compressed body has another length than the one announced, so
+// a cut in it would not show; lengths that disagree, or do not read, leave
+// the body's end to the network layer's guess; and without a length only
+// the closed connection ends the body, which a download does not take.
+// Judged as soon as the headers are in, so a refused body is never read.
+QString refusedByHeaders(QNetworkReply *reply, bool lengthNeeded)
+{
+    for (const QNetworkReply::RawHeaderPair &header : reply->rawHeaderPairs()) {
+        if (!isHeaderName(header.first))
+            return tr("The reply's headers do not read.");
+    }
     const QByteArray encoding = reply->rawHeader("Content-Encoding").trimmed().toLower();
     if (!encoding.isEmpty() && encoding != "identity")
         return tr("The reply is compressed (%1) although it was asked not to be.")
             .arg(QString::fromLatin1(encoding));
-    const QVariant announced = announcedLength(reply);
-    if (!announced.isValid())
-        return lengthNeeded ? tr("The reply did not announce its length.") : QString();
-    if (body.size() != announced.toLongLong())
+    const AnnouncedLength announced = announcedLength(reply);
+    if (announced.present && !announced.valid)
+        return tr("The reply announces its length ambiguously (%1).")
+            .arg(QString::fromLatin1(reply->rawHeader("Content-Length").left(100)));
+    if (!announced.present && lengthNeeded)
+        return tr("The reply did not announce its length.");
+    return QString();
+}
+
+// Why a reply that the network layer reports complete is not whole, or
+// empty when it is: besides what its headers refuse, the network layer now
+// and then reports a connection that closed early as a complete reply.
+QString notWhole(QNetworkReply *reply, const QByteArray &body, bool lengthNeeded)
+{
+    const QString refusal = refusedByHeaders(reply, lengthNeeded);
+    if (!refusal.isEmpty())
+        return refusal;
+    const AnnouncedLength announced = announcedLength(reply);
+    if (announced.valid && body.size() != announced.value)
         return tr("The reply ended before all its bytes arrived.");
     return QString();
 }
@@ -92,8 +156,9 @@ QString notWhole(QNetworkReply *reply, const QByteArray &body, bool lengthNeeded
 // aborted and counts as a failure.
 QByteArray waitForReply(QNetworkReply *reply, QString &errorText, int &status, const ReplyBounds &bounds)
 {
-    enum class Stop { None, Stalled, Late, TooLarge };
+    enum class Stop { None, Stalled, Late, TooLarge, Refused };
     Stop stop = Stop::None;
+    QString refusal;
     QEventLoop loop;
     const auto stopWith = [&](Stop why) {
         stop = why;
@@ -116,16 +181,18 @@ QByteArray waitForReply(QNetworkReply *reply, QString &errorText, int &status, c
     // The reply buffers everything it receives, so it is watched as it grows;
     // a reply that announces too much is refused before its body arrives.
     const auto tooLarge = [&] {
-        const QVariant announced = announcedLength(reply);
-        return reply->bytesAvailable() > bounds.maxSize
-            || (announced.isValid() && announced.toLongLong() > bounds.maxSize);
+        const AnnouncedLength announced = announcedLength(reply);
+        return reply->bytesAvailable() > bounds.maxSize || (announced.valid && announced.value > bounds.maxSize);
     };
     QObject::connect(reply, &QNetworkReply::metaDataChanged, &loop, [&] {
+        refusal = refusedByHeaders(reply, bounds.lengthNeeded);
+        if (!refusal.isEmpty())
+            return stopWith(Stop::Refused);
         if (tooLarge())
             return stopWith(Stop::TooLarge);
-        const QVariant announced = announcedLength(reply);
-        if (bounds.bytesPerSecond > 0 && announced.isValid()) {
-            deadlineMs = deadlineFor(bounds, announced.toLongLong());
+        const AnnouncedLength announced = announcedLength(reply);
+        if (bounds.bytesPerSecond > 0 && announced.valid) {
+            deadlineMs = deadlineFor(bounds, announced.value);
             armDeadline();
         }
     });
@@ -149,6 +216,9 @@ QByteArray waitForReply(QNetworkReply *reply, QString &errorText, int &status, c
         reply->disconnect(&loop);
         reply->abort();
         switch (stop) {
+        case Stop::Refused:
+            errorText = refusal;
+            break;
         case Stop::TooLarge:
             errorText = tr("The reply is larger than %1 bytes.").arg(bounds.maxSize);
             break;
@@ -169,9 +239,9 @@ QByteArray waitForReply(QNetworkReply *reply, QString &errorText, int &status, c
         return QByteArray();
     }
     const QByteArray body = reply->readAll();
-    const QString refusal = notWhole(reply, body, bounds.lengthNeeded);
-    if (!refusal.isEmpty()) {
-        errorText = refusal;
+    const QString notWholeBecause = notWhole(reply, body, bounds.lengthNeeded);
+    if (!notWholeBecause.isEmpty()) {
+        errorText = notWholeBecause;
         return QByteArray();
     }
     return body;

@@ -11,7 +11,9 @@
 // (the network layer would ask for compression by itself, and a compressed
 // body cut short unpacks to a shorter body that looks whole). Every request
 // gives up after a time-out and refuses replies larger than a cap, shorter
-// than the length they announce, or compressed all the same. A failure of
+// than the length they announce, announcing two different lengths (or one
+// that does not read), or compressed all the same; what the headers refuse
+// is refused as soon as they are in, before any of the body is read. A failure of
 // any kind yields an empty reply; the main forms also write a description
 // into the caller's error text, which is left alone on success. An empty
 // address sends nothing and fails at once.
@@ -60,8 +62,9 @@ struct HttpDownloadLimits
 // A GET for a file that must arrive whole: only a reply that announces its
 // length, in the identity encoding, and delivers every byte of it counts. A
 // reply without a length (HTTP/1.0 closing the connection, a chunked
-// reply, whose end the network layer does not always check) is refused, as
-// is a compressed one. The status as in httpGetSync.
+// reply, whose end the network layer does not always check) is refused
+// when its headers arrive, as is a compressed one. The status as in
+// httpGetSync.
 QByteArray httpDownloadSync(const QString &url, QString &errorText, int &status,
                             const HttpDownloadLimits &limits);
 

@@ -4,6 +4,7 @@
 #include "app/programfiles.h"
 #include "model/filehelpers.h"
 #include "model/serviceconfig.h"
+#include "updater/processumask.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -57,10 +58,31 @@ QString lastSystemError()
 // lack the execute bits).
 bool makeExecutable(const QString &path)
 {
-    // The umask cannot be read without being set; it is put back at once.
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return ::chmod(systemPath(path).constData(), 0755 & ~mask) == 0;
+    return ::chmod(systemPath(path).constData(), 0755 & ~processUmask()) == 0;
+}
+
+// Both names lead to one file, or to files of the same bytes.
+bool sameProgram(const QString &path, const QString &otherPath)
+{
+    struct stat one;
+    struct stat other;
+    if (::stat(systemPath(path).constData(), &one) != 0 || ::stat(systemPath(otherPath).constData(), &other) != 0)
+        return false;
+    if (one.st_dev == other.st_dev && one.st_ino == other.st_ino)
+        return true;
+    if (one.st_size != other.st_size)
+        return false;
+    QFile a(path);
+    QFile b(otherPath);
+    if (!a.open(QIODevice::ReadOnly) || !b.open(QIODevice::ReadOnly))
+        return false;
+    const qint64 piece = 1024 * 1024;
+    while (!a.atEnd() || !b.atEnd()) {
+        const QByteArray left = a.read(piece);
+        if (left != b.read(piece) || left.isEmpty())
+            return false;
+    }
+    return true;
 }
 
 // One rename over the target, which is never missing meanwhile (QFile::rename
@@ -137,15 +159,15 @@ ProgramUpdate::Result ProgramUpdate::run()
         return resume();
     m_failure.clear();
     if (const std::optional<Result> refused = lockFolder())
-        return *refused;
+        return *refused == Result::AlreadyRunning ? *refused : fail(*refused);
     step(Step::Locked);
-    if (!removeLeftovers())
-        return finish(Result::UpdateFailed);
+    if (!finishEarlierRun())
+        return fail(Result::UpdateFailed);
     if (!download())
-        return finish(Result::DownloadFailed);
+        return fail(Result::DownloadFailed);
     step(Step::Downloaded);
     if (!checkNewProgram())
-        return finish(Result::UpdateFailed);
+        return fail(Result::UpdateFailed);
     step(Step::Checked);
     return afterWait(waitForOldProgram(m_instanceWaitMs));
 }
@@ -175,6 +197,26 @@ ProgramUpdate::Result ProgramUpdate::finish(Result result)
 {
     release();
     return result;
+}
+
+ProgramUpdate::Result ProgramUpdate::fail(Result result)
+{
+    release();
+    restartOldProgram();
+    return result;
+}
+
+// The old program ended for the update, which did not happen: it comes back
+// as the new one would have come. Not while an instance runs (the user may
+// have started it meanwhile), nor while the user stops the update during the
+// wait for it.
+void ProgramUpdate::restartOldProgram()
+{
+    const QString program = programPath();
+    if (!present(program) || waitForOldProgram(m_instanceWaitMs) != Wait::Ended)
+        return;
+    if (!QProcess::startDetached(program, QStringList()))
+        m_failure += QLatin1Char(' ') + tr("%1 could not be started again.").arg(nativePath(program));
 }
 
 void ProgramUpdate::step(Step reached) const
@@ -208,13 +250,26 @@ std::optional<ProgramUpdate::Result> ProgramUpdate::lockFolder()
     return std::nullopt;
 }
 
-// What an updater that was stopped midway left beside the program.
-bool ProgramUpdate::removeLeftovers()
+// What an updater that was stopped midway left beside the program. Its
+// download goes. The old program's second name goes too while it is the
+// program itself (the run stopped before the swap); after the swap it holds
+// the previous version, which becomes the backup, as that run would have
+// made it.
+bool ProgramUpdate::finishEarlierRun()
 {
-    for (const QString &leftover : {newProgramPath(), backupInProgressPath()}) {
-        if (present(leftover) && !QFile::remove(leftover))
-            return setFailure(tr("Cannot remove %1 left by an earlier update.").arg(nativePath(leftover)));
+    const QString fresh = newProgramPath();
+    if (present(fresh) && !QFile::remove(fresh))
+        return setFailure(tr("Cannot remove %1 left by an earlier update.").arg(nativePath(fresh)));
+    const QString oldProgram = backupInProgressPath();
+    if (!present(oldProgram))
+        return true;
+    if (sameProgram(oldProgram, programPath())) {
+        if (!QFile::remove(oldProgram))
+            return setFailure(tr("Cannot remove %1 left by an earlier update.").arg(nativePath(oldProgram)));
+        return true;
     }
+    if (!replaceFile(oldProgram, backupPath()))
+        return setFailure(tr("Cannot keep %1 as the backup: %2").arg(nativePath(oldProgram), lastSystemError()));
     return true;
 }
 
@@ -315,7 +370,7 @@ ProgramUpdate::Result ProgramUpdate::afterWait(Wait wait)
         break;
     }
     setFailure(tr("The update was stopped."));
-    return finish(Result::UpdateFailed);
+    return fail(Result::UpdateFailed);
 }
 
 ProgramUpdate::Result ProgramUpdate::install()
@@ -325,15 +380,17 @@ ProgramUpdate::Result ProgramUpdate::install()
     const QString backup = backupPath();
     const QString oldProgram = backupInProgressPath();
     const bool hadProgram = present(program);
+    if (hadProgram && sameProgram(fresh, program))
+        return startInstalled();
     if (hadProgram) {
         const QFileInfo inTheWay(backup);
         if (inTheWay.isDir() && !inTheWay.isSymLink()) {
             setFailure(tr("Cannot replace the old backup %1.").arg(nativePath(backup)));
-            return finish(Result::UpdateFailed);
+            return fail(Result::UpdateFailed);
         }
         if (!addSecondName(program, oldProgram)) {
             setFailure(tr("Cannot keep %1 as the backup.").arg(nativePath(program)));
-            return finish(Result::UpdateFailed);
+            return fail(Result::UpdateFailed);
         }
     }
     step(Step::BackupLinked);
@@ -341,7 +398,7 @@ ProgramUpdate::Result ProgramUpdate::install()
         setFailure(tr("Cannot put the new program in place of %1: %2").arg(nativePath(program), lastSystemError()));
         if (hadProgram)
             QFile::remove(oldProgram);
-        return finish(Result::UpdateFailed);
+        return fail(Result::UpdateFailed);
     }
     step(Step::Replaced);
     if (!QProcess::startDetached(program, QStringList()))
@@ -350,6 +407,20 @@ ProgramUpdate::Result ProgramUpdate::install()
     if (hadProgram && !replaceFile(oldProgram, backup))
         qWarning("%s: the previous program stays as %s: %s", ProgramFiles::updater,
                  qPrintable(nativePath(oldProgram)), qPrintable(lastSystemError()));
+    return finish(Result::Installed);
+}
+
+// The program in place is the download already (an earlier run put it there
+// and was stopped before it ended): nothing is swapped, so the backup keeps
+// the version before it, and the program is started.
+ProgramUpdate::Result ProgramUpdate::startInstalled()
+{
+    QFile::remove(newProgramPath());
+    if (!QProcess::startDetached(programPath(), QStringList())) {
+        setFailure(tr("%1 is up to date, but does not start.").arg(nativePath(programPath())));
+        return finish(Result::UpdateFailed);
+    }
+    step(Step::Started);
     return finish(Result::Installed);
 }
 

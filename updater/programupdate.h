@@ -25,10 +25,11 @@ class QLockFile;
 // Only a whole program is installed: a download that the server answered
 // with 200, that announced its length and delivered all of it uncompressed
 // within its deadline, and that starts with the signature of a program file.
-// It is written as "Loomdraw_new", made executable (0755 less the umask)
-// and run once in the check mode below; only a program that passes it is
-// put in place. A new file left by an earlier run is deleted first and never
-// installed.
+// It is written as "Loomdraw_new", made executable (0755 less the umask,
+// which is read without being changed: processUmask) and run once in the
+// check mode below; only a program that passes it is put in place. A
+// download of the very bytes already in place swaps nothing: the program is
+// only started, and the backup keeps the version before it.
 //
 // The check mode: "Loomdraw_new -exportimage" with no document. A working
 // program prints the usage of its batch export on its standard error and
@@ -44,7 +45,14 @@ class QLockFile;
 // A new program that cannot be started is replaced by the old one again
 // (one rename back), which is started in its place; the previous backup then
 // stays. Killed at any point, the updater leaves a runnable "Loomdraw"; the
-// next run removes what it left beside it.
+// next run finishes what it left beside it: a new file left by an earlier
+// run is deleted and never installed, and the old program's second name is
+// deleted when it still names the program, and becomes the backup once the
+// new program has taken the name.
+//
+// The old program ended for the update: whenever a run fails (but for an
+// updater already at work in the folder), it is started again once no
+// instance of it runs, as the new one would have been.
 //
 // Owns the folder's lock while a run is under way: from run() until it
 // returns anything but OldProgramRunning, or until abandon() or the end of
@@ -59,9 +67,11 @@ public:
         OldProgramRunning,  // the old program did not end within the wait;
                             // nothing is swapped yet: resume() or abandon()
         AlreadyRunning,     // another updater holds the folder; nothing changed
-        DownloadFailed,     // no whole program arrived; nothing changed
+        DownloadFailed,     // no whole program arrived; nothing changed, and
+                            // the old program is started again
         UpdateFailed,       // the new program failed its check, or could not
-                            // be put in place or started; the old one is in place
+                            // be put in place or started; the old one is in
+                            // place and started again
     };
 
     // The points between two changes of the folder, in the order a run
@@ -129,15 +139,19 @@ private:
 
     bool setFailure(const QString &reason);
     Result finish(Result result);
+    // finish(), then the old program started again.
+    Result fail(Result result);
+    void restartOldProgram();
     void step(Step reached) const;
     // Nothing once the folder is locked; else what the run ends with.
     std::optional<Result> lockFolder();
-    bool removeLeftovers();
+    bool finishEarlierRun();
     bool download();
     bool checkNewProgram();
     Wait waitForOldProgram(int milliseconds) const;
     Result afterWait(Wait wait);
     Result install();
+    Result startInstalled();
     Result takeBack(bool hadProgram);
     void release();
 

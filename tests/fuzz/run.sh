@@ -24,6 +24,9 @@ if [ ${#targets[@]} -eq 0 ]; then
 fi
 
 build="$root/build/fuzz"
+# The web service's replies and the pictures inside documents run by
+# default too.
+[ $# -gt 0 ] || targets+=(servicereplies documentimages)
 if [ ! -f "$build/CMakeCache.txt" ]; then
     CC=clang-14 CXX=clang++-14 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
         -DLOOMDRAW_FUZZ=ON -DLOOMDRAW_SANITIZE=ON -DLOOMDRAW_TESTS=OFF -DLOOMDRAW_BENCH=OFF > /dev/null

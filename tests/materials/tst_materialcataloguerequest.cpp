@@ -5,6 +5,8 @@
 #include "model/sketchglobals.h"
 
 #include <QElapsedTimer>
+#include <QJsonArray>
+#include <QTemporaryDir>
 #include <QStandardPaths>
 #include <QtTest>
 
@@ -21,6 +23,7 @@ private slots:
     void sendsNothingWithoutAService();
     void reachesTheServiceIntact();
     void endsARequestThatIsNeverAnswered();
+    void boundsBothReplies();
 
 private:
     QString m_listUrl = SketchGlobals::materialListUrl;
@@ -116,6 +119,34 @@ void TestMaterialCatalogueRequest::endsARequestThatIsNeverAnswered()
     QCOMPARE(MaterialCatalogueRequest::get(MaterialCatalogueRequest::listUrl(QString())), QByteArray());
     QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
     QCOMPARE(service.listRequests(), 1);
+}
+
+// The list and a material file alike: a body of the bound comes through, a
+// byte more fails as the request does, with the reason.
+void TestMaterialCatalogueRequest::boundsBothReplies()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const auto bodyOf = [&folder](const QString &name, qint64 size) {
+        QFile file(folder.filePath(name));
+        if (!file.open(QIODevice::WriteOnly) || file.write(QByteArray(int(size), 'x')) != size)
+            return QJsonObject();
+        return fakeanswer::file(file.fileName());
+    };
+    const qint64 bound = MaterialCatalogueRequest::maxReplySize;
+    CatalogueService service;
+    QVERIFY(service.start(QStringLiteral("empty"),
+                          {{"/Services/MaterialList.ashx", QJsonArray{bodyOf("list", bound), bodyOf("list+1", bound + 1)}},
+                           {"/Services/MaterialGet.ashx", QJsonArray{bodyOf("file", bound), bodyOf("file+1", bound + 1)}}}));
+    for (const QString &url : {MaterialCatalogueRequest::listUrl(QString()),
+                               MaterialCatalogueRequest::materialUrl(QString(), QStringLiteral("Big"))}) {
+        QString errorText;
+        QCOMPARE(MaterialCatalogueRequest::get(url, &errorText).size(), int(bound));
+        QVERIFY2(errorText.isEmpty(), qPrintable(errorText));
+        QCOMPARE(MaterialCatalogueRequest::get(url, &errorText), QByteArray());
+        QVERIFY2(errorText.contains(QString::number(bound)), qPrintable(errorText));
+    }
+    QCOMPARE(service.requests().size(), 4);
 }
 
 QTEST_MAIN(TestMaterialCatalogueRequest)

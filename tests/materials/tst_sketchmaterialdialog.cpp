@@ -10,6 +10,8 @@
 #include "support/pixels.h"
 
 #include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
@@ -55,6 +57,8 @@ private slots:
     void asksAgainAfterAReplyWithoutMaterials();
     void endsADownloadThatIsNeverAnswered();
     void keepsTheCacheWithinItsBound();
+    void refusesAFileBeyondTheCataloguesBounds_data();
+    void refusesAFileBeyondTheCataloguesBounds();
     void laysOutTheButtonAndSquareCells();
     void downloadClosesThenImports();
     void returnDownloads();
@@ -207,6 +211,52 @@ void TestSketchMaterialDialog::keepsTheCacheWithinItsBound()
     QVERIFY(SketchGlobals::materialCache.size() <= SketchGlobals::materialCache.capacity());
     { SketchMaterialDialog four(nullptr, QStringLiteral("Four")); }
     QCOMPARE(service.materialRequests(), 3);
+}
+
+// A material file reply is held to the bounds of the list's: at most the
+// bound's bytes and materials, else nothing, as a failed request: no box,
+// nothing cached.
+void TestSketchMaterialDialog::refusesAFileBeyondTheCataloguesBounds_data()
+{
+    QTest::addColumn<QByteArray>("entry");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<qint64>("padding");
+    QTest::addColumn<int>("shown");
+    const int most = MaterialCatalogueRequest::maxEntries;
+    QTest::newRow("as many materials as a reply may bring") << QByteArray("<Material Guid=\"{%1}\"/>") << most
+                                                             << qint64(0) << most;
+    QTest::newRow("one material more") << QByteArray("<Material Guid=\"{%1}\"/>") << most + 1 << qint64(0) << 0;
+    QTest::newRow("a million empty elements in 4 MB") << QByteArray("<M/>") << 1000000 << qint64(0) << 0;
+    QTest::newRow("one material, the reply a byte beyond the bound")
+        << QByteArray("<Material Guid=\"{%1}\"/>") << 1 << qint64(MaterialCatalogueRequest::maxReplySize) << 0;
+}
+
+void TestSketchMaterialDialog::refusesAFileBeyondTheCataloguesBounds()
+{
+    QFETCH(QByteArray, entry);
+    QFETCH(int, count);
+    QFETCH(qint64, padding);
+    QFETCH(int, shown);
+    QByteArray reply = "<MaterialFile Name=\"Big\">";
+    for (int index = 0; index < count; ++index)
+        reply += entry.contains("%1") ? QString::fromLatin1(entry).arg(index).toLatin1() : entry;
+    reply += "</MaterialFile>";
+    if (padding > 0)
+        reply += QByteArray(int(padding - reply.size() + 1), ' ');
+    QTemporaryDir folder;
+    QFile file(folder.filePath(QStringLiteral("reply.xml")));
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(reply) == reply.size());
+    file.close();
+    CatalogueService service;
+    QVERIFY(service.start(QStringLiteral("empty"), {{"/Services/MaterialGet.ashx", fakeanswer::file(file.fileName())}}));
+
+    BoxRecorder boxes;
+    SketchMaterialDialog dialog(nullptr, QStringLiteral("Big"));
+    QCOMPARE(dialog.materialFile()->materials().size(), shown);
+    QCOMPARE(dialog.windowTitle(), QStringLiteral("Big(%1)").arg(shown));
+    QCOMPARE(dialog.grid()->itemCount(), shown);
+    QVERIFY2(boxes.boxes.isEmpty(), qPrintable(boxes.boxes.join(';')));
+    QCOMPARE(SketchGlobals::materialCache.contains(QStringLiteral("Big")), shown > 0);
 }
 
 void TestSketchMaterialDialog::laysOutTheButtonAndSquareCells()

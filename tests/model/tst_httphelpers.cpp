@@ -67,6 +67,11 @@ private slots:
     void replyCutShortIsAFailure();
     void onlyAnnouncedWholeRepliesAreDownloads_data();
     void onlyAnnouncedWholeRepliesAreDownloads();
+    void lengthsThatDisagreeAreRefused_data();
+    void lengthsThatDisagreeAreRefused();
+    void downloadWithoutALengthStopsAtItsHeaders();
+    void headThatDoesNotReadIsRefused_data();
+    void headThatDoesNotReadIsRefused();
 
 private:
     std::unique_ptr<LoopbackHttpServer> m_server;
@@ -307,6 +312,90 @@ void TestHttpHelpers::onlyAnnouncedWholeRepliesAreDownloads()
     errorText.clear();
     QCOMPARE(httpGetSync(url, errorText), request ? body : QByteArray());
     QCOMPARE(errorText.isEmpty(), request);
+}
+
+// The network layer reads the body by the first of several lengths and
+// joins them for the header, so only one length, or the same one repeated,
+// tells where the body ends; every request refuses the others.
+void TestHttpHelpers::lengthsThatDisagreeAreRefused_data()
+{
+    QTest::addColumn<QStringList>("lengths");
+    QTest::addColumn<bool>("taken");
+    QTest::newRow("one") << QStringList{"40000"} << true;
+    QTest::newRow("the same twice") << QStringList{"40000", "40000"} << true;
+    QTest::newRow("the body's first, then a shorter one") << QStringList{"40000", "20000"} << false;
+    QTest::newRow("a shorter one first, then the body's") << QStringList{"20000", "40000"} << false;
+    QTest::newRow("the body's, then a longer one") << QStringList{"40000", "80000"} << false;
+    QTest::newRow("not a number") << QStringList{"4e4"} << false;
+    QTest::newRow("the body's with a sign") << QStringList{"+40000"} << false;
+}
+
+void TestHttpHelpers::lengthsThatDisagreeAreRefused()
+{
+    QFETCH(QStringList, lengths);
+    QFETCH(bool, taken);
+    FakeService service;
+    QVERIFY(service.start({{"/file", fakeanswer::withLengths(fakeanswer::text(QString(40000, 'w')), lengths)}}));
+    const QString url = service.baseUrl() + "/file";
+    const QByteArray body(40000, 'w');
+
+    QString errorText;
+    int status = 0;
+    QCOMPARE(httpDownloadSync(url, errorText, status, HttpDownloadLimits()), taken ? body : QByteArray());
+    QVERIFY2(errorText.isEmpty() == taken, qPrintable(errorText));
+    errorText.clear();
+    QCOMPARE(httpGetSync(url, errorText), taken ? body : QByteArray());
+    QVERIFY2(errorText.isEmpty() == taken, qPrintable(errorText));
+    errorText.clear();
+    QCOMPARE(httpPostFormSync(url, {{"a", "b"}}, errorText), taken ? body : QByteArray());
+    QVERIFY2(errorText.isEmpty() == taken, qPrintable(errorText));
+    if (!taken)
+        QVERIFY2(errorText.contains("length"), qPrintable(errorText));
+}
+
+// A download refuses a reply without a length as soon as its headers tell,
+// rather than after reading it up to the size bound.
+void TestHttpHelpers::downloadWithoutALengthStopsAtItsHeaders()
+{
+    m_server->mode = LoopbackHttpServer::Endless;
+    HttpDownloadLimits limits;
+    limits.maxSize = 64 * 1024 * 1024;
+    QString errorText;
+    int status = 0;
+    QVERIFY(httpDownloadSync(m_server->url(), errorText, status, limits).isEmpty());
+    QVERIFY2(errorText.contains("did not announce its length"), qPrintable(errorText));
+    QCOMPARE(status, 200);
+    QVERIFY2(m_server->endlessBytes < 4 * 1024 * 1024, qPrintable(QString::number(m_server->endlessBytes)));
+}
+
+// The network layer takes a line without a colon for the start of the
+// next header's name, which hides that header: a length, say, so that the
+// body runs to the end of the connection. A head with such a name is
+// refused; a head that reads is not.
+void TestHttpHelpers::headThatDoesNotReadIsRefused_data()
+{
+    QTest::addColumn<QByteArray>("head");
+    QTest::addColumn<QByteArray>("body");
+    QTest::newRow("a line without a colon before the length")
+        << QByteArray("HTTP/1.1 200 OK\r\nnot a header\r\nContent-Length: 5\r\n") << QByteArray();
+    QTest::newRow("a name with a space")
+        << QByteArray("HTTP/1.1 200 OK\r\nContent Type: text/plain\r\nContent-Length: 16\r\n") << QByteArray();
+    QTest::newRow("names that read") << QByteArray("HTTP/1.1 200 OK\r\nX-Odd_Name.1~: a: b\r\nContent-Length: 16\r\n")
+                                     << QByteArray("hello, and more.");
+}
+
+void TestHttpHelpers::headThatDoesNotReadIsRefused()
+{
+    QFETCH(QByteArray, head);
+    QFETCH(QByteArray, body);
+    m_server->mode = LoopbackHttpServer::Raw;
+    m_server->replyBody = head + "Connection: close\r\n\r\nhello, and more.";
+    QString errorText;
+    QCOMPARE(httpGetSync(m_server->url(), errorText), body);
+    QCOMPARE(errorText.isEmpty(), !body.isEmpty());
+    errorText.clear();
+    QCOMPARE(httpPostFormSync(m_server->url(), {{"a", "b"}}, errorText), body);
+    QCOMPARE(errorText.isEmpty(), !body.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestHttpHelpers)

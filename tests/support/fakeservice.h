@@ -84,6 +84,12 @@ inline QJsonObject trickled(const QJsonObject &answer, int milliseconds)
 inline QJsonObject gzipped(const QJsonObject &answer) { return with(answer, "gzip", true); }
 // Any answer without a Content-Length: the closed connection ends it.
 inline QJsonObject withoutLength(const QJsonObject &answer) { return with(answer, "length", false); }
+// Any answer announcing these lengths, each in a Content-Length header of
+// its own, in place of the body's.
+inline QJsonObject withLengths(const QJsonObject &answer, const QStringList &lengths)
+{
+    return with(answer, "lengths", QJsonArray::fromStringList(lengths));
+}
 // Any answer, sent as HTTP/1.0.
 inline QJsonObject http10(const QJsonObject &answer) { return with(answer, "http10", true); }
 // Any answer, sent in chunks of 16 KiB.

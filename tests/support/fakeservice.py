@@ -33,6 +33,8 @@ bare path ("/Services/MaterialGet.ashx"); a request no route matches gets a
                 (cut_at and cut_fraction then count compressed bytes)
     length      false: announce no Content-Length; the end of the connection
                 ends the body
+    lengths     a list of texts: announce each as a Content-Length header of
+                its own, in place of the body's length
     http10      true: answer as HTTP/1.0
     chunked     true: send the body as chunks of 16 KiB ("Transfer-Encoding:
                 chunked", no Content-Length); cut short, it ends after the
@@ -308,7 +310,8 @@ class Handler(BaseHTTPRequestHandler):
         if chunked:
             self.send_header("Transfer-Encoding", "chunked")
         elif answer.get("length", True):
-            self.send_header("Content-Length", str(len(body)))
+            for length in answer.get("lengths", [str(len(body))]):
+                self.send_header("Content-Length", length)
         if answer.get("gzip"):
             self.send_header("Content-Encoding", "gzip")
         self.send_header("Connection", "close")

@@ -25,6 +25,7 @@ public:
         Endless,     // 200 without a length, then bytes until the client leaves
         HugeLength,  // 200 announcing a body larger than any cap
         CutShort,    // 200 announcing the reply body, only its first half sent
+        Raw,         // the reply body is the whole answer, head and all
     };
 
     explicit LoopbackHttpServer(QObject *parent = nullptr) : QObject(parent)
@@ -46,6 +47,8 @@ public:
     QByteArray target;
     QHash<QByteArray, QByteArray> headers; // names in lower case
     QByteArray body;
+    // What the Endless answers have handed to their sockets so far.
+    qint64 endlessBytes = 0;
 
 private:
     void accept()
@@ -100,6 +103,10 @@ private:
             break;
         case Silent:
             break;
+        case Raw:
+            socket->write(replyBody);
+            socket->disconnectFromHost();
+            break;
         case CutShort:
             socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\nContent-Length: "
                           + QByteArray::number(replyBody.size()) + "\r\nConnection: close\r\n\r\n"
@@ -115,10 +122,10 @@ private:
                           "Connection: close\r\n\r\n");
             auto *pump = new QTimer(socket);
             const QPointer<QTcpSocket> guarded(socket);
-            connect(pump, &QTimer::timeout, socket, [guarded] {
+            connect(pump, &QTimer::timeout, socket, [this, guarded] {
                 if (guarded && guarded->state() == QAbstractSocket::ConnectedState
                     && guarded->bytesToWrite() < 256 * 1024)
-                    guarded->write(QByteArray(64 * 1024, 'z'));
+                    endlessBytes += guarded->write(QByteArray(64 * 1024, 'z'));
             });
             pump->start(1);
             break;

@@ -6,6 +6,7 @@
 #include "updatefixture.h"
 
 #include "updater/mainwidget.h"
+#include "updater/processumask.h"
 #include "updater/programupdate.h"
 #include "support/filesizelimit.h"
 
@@ -16,9 +17,24 @@
 #include <QStandardPaths>
 #include <QtTest>
 
+#include <atomic>
 #include <csignal>
 
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+// Every umask() call of this process comes here, the updater's included,
+// and is counted before it does what the C library's would.
+namespace {
+std::atomic<int> umaskCalls{0};
+}
+
+extern "C" mode_t umask(mode_t mask)
+{
+    ++umaskCalls;
+    return mode_t(::syscall(SYS_umask, mask));
+}
 
 using namespace updatefixture;
 
@@ -73,6 +89,25 @@ QFileDevice::Permissions permissionsOf(mode_t mode)
     return permissions;
 }
 
+// The program files of the folder, in name order, each as "name=version":
+// "older" (the backup before the update), "old" (the program before it),
+// "new" (the served one); anything else is "?".
+QString programFilesIn(const ProgramFolder &folder)
+{
+    QStringList files;
+    for (const QString &name : QDir(folder.folder()).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name)) {
+        if (!name.startsWith(QLatin1String(ProgramFiles::program)) || name == QLatin1String(ProgramFiles::updateLock))
+            continue;
+        const QByteArray bytes = folder.read(name);
+        const char *version = bytes == olderProgram ? "older"
+            : bytes == testProgram()                ? "old"
+            : bytes == servedProgram()              ? "new"
+                                                    : "?";
+        files.append(name + QLatin1Char('=') + QLatin1String(version));
+    }
+    return files.join(QLatin1Char(' '));
+}
+
 // Sets the process's umask for one test.
 class UmaskScope
 {
@@ -99,6 +134,8 @@ private slots:
 
     void installsTheServedProgram_data();
     void installsTheServedProgram();
+    void readsTheUmaskWithoutSettingIt_data();
+    void readsTheUmaskWithoutSettingIt();
     void firstInstallMakesNoBackup();
     void refusesWhatIsNotTheWholeProgram_data();
     void refusesWhatIsNotTheWholeProgram();
@@ -109,8 +146,10 @@ private slots:
     void programThatFailsItsCheckIsNotInstalled_data();
     void programThatFailsItsCheckIsNotInstalled();
     void newProgramThatCannotStartIsTakenBack();
-    void killedAtEachStepLeavesAProgram_data();
-    void killedAtEachStepLeavesAProgram();
+    void failedUpdateStartsTheOldProgramAgain_data();
+    void failedUpdateStartsTheOldProgramAgain();
+    void killedInstallIsFinishedByTheNextRun_data();
+    void killedInstallIsFinishedByTheNextRun();
     void oldProgramThatStaysIsAskedToClose_data();
     void oldProgramThatStaysIsAskedToClose();
     void noServiceSendsNothing();
@@ -223,7 +262,10 @@ void TestProgramUpdate::installsTheServedProgram()
 
     const UmaskScope mask{mode_t(umask)};
     ProgramUpdate run = update();
+    umaskCalls = 0;
     QCOMPARE(run.run(), Result::Installed);
+    // Read, never set, not even for a moment.
+    QCOMPARE(umaskCalls.load(), 0);
     QVERIFY2(run.failure().isEmpty(), qPrintable(run.failure()));
     QCOMPARE(m_folder->read(ProgramFiles::program), servedProgram());
     QCOMPARE(modeBits(QFile::permissions(m_folder->program())), permissionsOf(0755 & ~mode_t(umask)));
@@ -240,6 +282,37 @@ void TestProgramUpdate::installsTheServedProgram()
     QCOMPARE(requests.first().value("path").toString(), downloadPath);
     QCOMPARE(requests.first().value("headers").toObject().value("Accept-Encoding").toString(),
              QStringLiteral("identity"));
+}
+
+// Where the status file tells no umask, a child process reads its own:
+// the same, and this process's is left as it was.
+void TestProgramUpdate::readsTheUmaskWithoutSettingIt_data()
+{
+    QTest::addColumn<QByteArray>("status");
+    QTest::addColumn<int>("umask");
+    QTest::addColumn<int>("read");
+    QTest::newRow("the status file's line") << QByteArray("Name:\tx\nUmask:\t0027\nState:\tR\n") << 022 << 027;
+    QTest::newRow("no such line: a child's") << QByteArray("Name:\tx\nState:\tR\n") << 027 << 027;
+    QTest::newRow("a line that does not read: a child's") << QByteArray("Umask:\t0999\n") << 077 << 077;
+    QTest::newRow("no status file: a child's") << QByteArray() << 002 << 002;
+}
+
+void TestProgramUpdate::readsTheUmaskWithoutSettingIt()
+{
+    QFETCH(QByteArray, status);
+    QFETCH(int, umask);
+    QFETCH(int, read);
+    const QString path = m_files.filePath(QStringLiteral("status"));
+    QFile::remove(path);
+    if (!status.isEmpty()) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(status) == status.size());
+    }
+    const UmaskScope mask{mode_t(umask)};
+    umaskCalls = 0;
+    QCOMPARE(int(processUmask(path)), read);
+    QCOMPARE(int(processUmask()), umask);
+    QCOMPARE(umaskCalls.load(), 0);
 }
 
 void TestProgramUpdate::firstInstallMakesNoBackup()
@@ -281,6 +354,8 @@ void TestProgramUpdate::refusesWhatIsNotTheWholeProgram_data()
     // Whole, perhaps, but nothing tells.
     QTest::newRow("HTTP/1.0 without a length, whole") << http10(withoutLength(file(served))) << false;
     QTest::newRow("gzip with a length, whole") << gzipped(file(served)) << false;
+    QTest::newRow("two lengths, the first the program's")
+        << withLengths(file(served), {QString::number(servedProgram().size()), "1000"}) << false;
     QTest::newRow("empty 200") << text(QString()) << false;
     QTest::newRow("empty 200, a leftover new file") << text(QString()) << true;
     QTest::newRow("a Windows program") << text("MZ\x90") << false;
@@ -413,8 +488,9 @@ void TestProgramUpdate::programThatFailsItsCheckIsNotInstalled()
     QVERIFY(clock.elapsed() < 30000);
     QCOMPARE(m_folder->read(ProgramFiles::program), testProgram());
     QCOMPARE(m_folder->read(ProgramFiles::programBackup), olderProgram);
+    QVERIFY(m_folder->waitFor("started"));
     QCOMPARE(QDir(m_folder->folder()).entryList(QDir::Files | QDir::Hidden),
-             QStringList({"Loomdraw", "Loomdraw_bak"}));
+             QStringList({"Loomdraw", "Loomdraw_bak", "started"}));
 }
 
 // The new program passed its check but cannot be started once in place
@@ -443,24 +519,78 @@ void TestProgramUpdate::newProgramThatCannotStartIsTakenBack()
              QStringList({"Loomdraw", "Loomdraw_bak", "started"}));
 }
 
-// An updater killed at any step leaves a program that runs, and the backup
-// before it; the next update clears what the killed one left and installs.
-void TestProgramUpdate::killedAtEachStepLeavesAProgram_data()
+// The old program ended for the update; when the update fails, at any
+// stage, it is started again in its place, with the files as they were.
+void TestProgramUpdate::failedUpdateStartsTheOldProgramAgain_data()
 {
-    QTest::addColumn<int>("step");
-    QTest::addColumn<bool>("replaced");
-    QTest::newRow("folder locked") << int(Step::Locked) << false;
-    QTest::newRow("downloaded") << int(Step::Downloaded) << false;
-    QTest::newRow("checked") << int(Step::Checked) << false;
-    QTest::newRow("old program linked as the backup") << int(Step::BackupLinked) << false;
-    QTest::newRow("new program in place") << int(Step::Replaced) << true;
-    QTest::newRow("new program started") << int(Step::Started) << true;
+    QTest::addColumn<QJsonObject>("answer");
+    QTest::addColumn<bool>("backupInTheWay");
+    QTest::addColumn<int>("result");
+    QTest::newRow("the download fails") << fakeanswer::text("not here", 404) << false << int(Result::DownloadFailed);
+    QTest::newRow("the new program fails its check")
+        << fakeanswer::file(servedWithMark(servedprogram::crashInCheck)) << false << int(Result::UpdateFailed);
+    QTest::newRow("the backup is in the way") << fakeanswer::file(servedFile()) << true << int(Result::UpdateFailed);
 }
 
-void TestProgramUpdate::killedAtEachStepLeavesAProgram()
+void TestProgramUpdate::failedUpdateStartsTheOldProgramAgain()
+{
+    QFETCH(QJsonObject, answer);
+    QFETCH(bool, backupInTheWay);
+    QFETCH(int, result);
+    QVERIFY(m_folder->write(ProgramFiles::program, testProgram()));
+    if (backupInTheWay)
+        QVERIFY(QDir(m_folder->folder()).mkpath(QStringLiteral("Loomdraw_bak/inside")));
+    else
+        QVERIFY(m_folder->write(ProgramFiles::programBackup, olderProgram));
+    QVERIFY(serve(answer));
+
+    ProgramUpdate run = update();
+    QCOMPARE(int(run.run()), result);
+    QVERIFY(m_folder->waitFor("started"));
+    QCOMPARE(readFile(m_folder->startedMarker()), QByteArray("Loomdraw\n"));
+    QCOMPARE(m_folder->read(ProgramFiles::program), testProgram());
+    QCOMPARE(QDir(m_folder->folder()).entryList(QDir::Files | QDir::Hidden),
+             backupInTheWay ? QStringList({"Loomdraw", "started"}) : QStringList({"Loomdraw", "Loomdraw_bak", "started"}));
+}
+
+// An updater killed at any step leaves a program that runs, and the backup
+// before it; the next update finishes what the killed one left, and keeps
+// the program before the update as the backup, even where the killed run
+// had already put the new program in place. The folder is shown at each
+// point as "name=version" for each program file ("older", "old", "new"),
+// from the kill through each step of the next run to its end.
+void TestProgramUpdate::killedInstallIsFinishedByTheNextRun_data()
+{
+    QTest::addColumn<int>("step");
+    QTest::addColumn<QStringList>("states");
+    const QString kept = "Loomdraw=old Loomdraw_bak=older";
+    const QString downloaded = "Loomdraw=old Loomdraw_bak=older Loomdraw_new=new";
+    const QString linked = "Loomdraw=old Loomdraw_bak=older Loomdraw_bak_new=old Loomdraw_new=new";
+    const QString replaced = "Loomdraw=new Loomdraw_bak=older Loomdraw_bak_new=old";
+    const QString done = "Loomdraw=new Loomdraw_bak=old";
+    // The run after a kill before the swap does the whole update.
+    const QStringList wholeRun = {"Downloaded: " + downloaded, "Checked: " + downloaded,
+                                  "BackupLinked: " + linked, "Replaced: " + replaced,
+                                  "Started: " + replaced, "end: " + done};
+    // After it, only the download is new: the swap is done.
+    const QStringList finishingRun = {"Locked: " + replaced, "Downloaded: Loomdraw=new Loomdraw_bak=old Loomdraw_new=new",
+                                      "Checked: Loomdraw=new Loomdraw_bak=old Loomdraw_new=new",
+                                      "Started: " + done, "end: " + done};
+    QTest::newRow("folder locked") << int(Step::Locked) << QStringList{"killed: " + kept, "Locked: " + kept} + wholeRun;
+    QTest::newRow("downloaded") << int(Step::Downloaded)
+                                << QStringList{"killed: " + downloaded, "Locked: " + downloaded} + wholeRun;
+    QTest::newRow("checked") << int(Step::Checked)
+                             << QStringList{"killed: " + downloaded, "Locked: " + downloaded} + wholeRun;
+    QTest::newRow("old program linked as the backup")
+        << int(Step::BackupLinked) << QStringList{"killed: " + linked, "Locked: " + linked} + wholeRun;
+    QTest::newRow("new program in place") << int(Step::Replaced) << QStringList{"killed: " + replaced} + finishingRun;
+    QTest::newRow("new program started") << int(Step::Started) << QStringList{"killed: " + replaced} + finishingRun;
+}
+
+void TestProgramUpdate::killedInstallIsFinishedByTheNextRun()
 {
     QFETCH(int, step);
-    QFETCH(bool, replaced);
+    QFETCH(QStringList, states);
     QVERIFY(m_folder->write(ProgramFiles::program, testProgram()));
     QVERIFY(m_folder->write(ProgramFiles::programBackup, olderProgram));
     QVERIFY(serve(fakeanswer::file(servedFile())));
@@ -474,19 +604,19 @@ void TestProgramUpdate::killedAtEachStepLeavesAProgram()
     child.start(QCoreApplication::applicationFilePath(), QStringList());
     QVERIFY(child.waitForFinished(boundMs));
     QCOMPARE(child.exitStatus(), QProcess::CrashExit);
-
-    const QByteArray left = m_folder->read(ProgramFiles::program);
-    QCOMPARE(left, replaced ? servedProgram() : testProgram());
     QCOMPARE(checkRun(m_folder->program()), ProgramUpdate::checkExitCode);
-    QCOMPARE(m_folder->read(ProgramFiles::programBackup), olderProgram);
 
+    QStringList seen{"killed: " + programFilesIn(*m_folder)};
     ProgramUpdate run = update();
+    const ProgramFolder &folder = *m_folder;
+    run.setStepHook([&seen, &folder](Step reached) {
+        static const char *const names[] = {"Locked", "Downloaded", "Checked", "BackupLinked", "Replaced", "Started"};
+        seen.append(QLatin1String(names[int(reached)]) + ": " + programFilesIn(folder));
+    });
     QCOMPARE(run.run(), Result::Installed);
-    QCOMPARE(m_folder->read(ProgramFiles::program), servedProgram());
-    QCOMPARE(m_folder->read(ProgramFiles::programBackup), left);
-    QStringList files = QDir(m_folder->folder()).entryList(QDir::Files | QDir::Hidden);
-    files.removeAll("started");
-    QCOMPARE(files, QStringList({"Loomdraw", "Loomdraw_bak"}));
+    seen.append("end: " + programFilesIn(*m_folder));
+    QCOMPARE(seen, states);
+    QVERIFY(m_folder->waitFor("started"));
 }
 
 // The old program keeps its lock past the wait: the window asks to close

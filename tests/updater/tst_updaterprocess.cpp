@@ -153,18 +153,21 @@ void TestUpdaterProcess::failureIsReportedAndTheWindowStays_data()
 void TestUpdaterProcess::failureIsReportedAndTheWindowStays()
 {
     QFETCH(QJsonObject, answer);
-    QVERIFY(m_folder->installOldPrograms());
+    QVERIFY(m_folder->write(ProgramFiles::program, testProgram()));
+    QVERIFY(m_folder->write(ProgramFiles::programBackup, olderProgram));
     QVERIFY(serve(answer));
 
     startUpdater(*m_updater);
     QVERIFY(m_updater->waitForStarted(boundMs));
     QVERIFY(waitForError(*m_updater, "LoomdrawUpdate: "));
-    // Its window stays open, saying that the update failed.
+    // Its window stays open, saying that the update failed, and the old
+    // program runs again.
     QVERIFY(!m_updater->waitForFinished(300));
-    QCOMPARE(m_folder->read(ProgramFiles::program), oldProgram);
+    QVERIFY(m_folder->waitFor("started"));
+    QCOMPARE(readFile(m_folder->startedMarker()), QByteArray("Loomdraw\n"));
+    QCOMPARE(m_folder->read(ProgramFiles::program), testProgram());
     QCOMPARE(m_folder->read(ProgramFiles::programBackup), olderProgram);
     QVERIFY(!m_folder->exists(ProgramFiles::newProgram));
-    QVERIFY(!m_folder->exists("started"));
 }
 
 void TestUpdaterProcess::swapsOnlyOnceTheOldProgramHasEnded_data()
