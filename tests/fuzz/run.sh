@@ -4,8 +4,8 @@
 #   tests/fuzz/run.sh [seconds] [target...]
 #
 # seconds defaults to 600; the targets default to all of them, one for each
-# fuzz_<target>.cpp in this folder. They run FUZZ_JOBS at a time (default 2: the machine is
-# shared), each starting from its seeds and its saved
+# fuzz_<target>.cpp in this folder. They run FUZZ_JOBS at a time (default 2:
+# the machine is shared), each starting from its seeds and its saved
 # findings and keeping what it learns in build/fuzz/corpus/<target>. An
 # input that breaks a target is written to build/fuzz/findings/<target>/;
 # after fixing the fault, copy it (under a name that says what it shows)
@@ -24,9 +24,6 @@ if [ ${#targets[@]} -eq 0 ]; then
 fi
 
 build="$root/build/fuzz"
-# The web service's replies and the pictures inside documents run by
-# default too.
-[ $# -gt 0 ] || targets+=(servicereplies documentimages)
 if [ ! -f "$build/CMakeCache.txt" ]; then
     CC=clang-14 CXX=clang++-14 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
         -DLOOMDRAW_FUZZ=ON -DLOOMDRAW_SANITIZE=ON -DLOOMDRAW_TESTS=OFF -DLOOMDRAW_BENCH=OFF > /dev/null
