@@ -16,7 +16,7 @@ namespace {
 
 using State = HandOverFrame::State;
 
-const QByteArray Mark("LDH1");
+const QByteArray Mark("LDH2");
 
 int readInPieces(HandOverFrame &frame, const QByteArray &bytes, int piece)
 {
