@@ -530,12 +530,14 @@ void PageRepainter::pageScrolled(int dx, int dy)
         m_screen->scroll(dx, dy, viewport);
     else
         m_view->scroll(dx, dy, viewport);
-    // What stays in its place on the view while the page moves is painted
-    // again where it is and where the moved pixels took a copy of it.
-    for (const QRect &pinned : pinnedStrips(viewport, dx, dy)) {
+    // What stays in its place while the page moves is painted again where
+    // it is and where the move took a copy of it. The picture moved whole,
+    // what lay under the scroll bars too, which a later move brings into
+    // view: the strips run along the whole picture.
+    for (const QRect &pinned : pinnedStrips(m_view->rect(), dx, dy)) {
         for (const QRect &strip : {pinned, pinned.translated(dx, dy)}) {
             m_picture.invalidate(strip);
-            requestUpdate(strip);
+            requestUpdate(strip & viewport);
         }
     }
     // So is the tool's overlay, drawn in view pixels.
@@ -566,13 +568,11 @@ QVector<QRect> PageRepainter::pinnedStrips(const QRect &rect, int dx, int dy) co
     QVector<QRect> strips;
     if (dy != 0) {
         strips.append(QRect(rect.left(), rect.top(), rect.width(), reach));
-        if (m_view->horizontalScrollBar()->isHidden())
-            strips.append(QRect(rect.left(), rect.bottom() - kPinnedMargin + 1, rect.width(), kPinnedMargin));
+        strips.append(QRect(rect.left(), rect.bottom() - kPinnedMargin + 1, rect.width(), kPinnedMargin));
     }
     if (dx != 0) {
         strips.append(QRect(rect.left(), rect.top(), reach, rect.height()));
-        if (m_view->verticalScrollBar()->isHidden())
-            strips.append(QRect(rect.right() - kPinnedMargin + 1, rect.top(), kPinnedMargin, rect.height()));
+        strips.append(QRect(rect.right() - kPinnedMargin + 1, rect.top(), kPinnedMargin, rect.height()));
     }
     return strips;
 }

@@ -43,7 +43,10 @@ class SketchShape;
 // A scroll moves the pixels shown and those of the picture alike, and
 // repaints only what comes into view and what does not move with the page:
 // the paper's border and shadow along the view's top and left edges, the
-// theme's frame round the view, and the overlay.
+// theme's frame round the view, and the overlay. What lies under the scroll
+// bars moves with the rest, so those strips are taken afresh along the whole
+// picture, under the bars as well: a later scroll brings those pixels into
+// view.
 //
 // Anything else that changes what the view shows (the paper, the grid, the
 // layers shown, the zoom, the size, the theme) is found at the next paint,
@@ -195,9 +198,9 @@ private:
 
     // Whether a scroll by (dx, dy) may move the pixels shown.
     bool scrollsPixels(int dx, int dy) const;
-    // The strips of the viewport that do not move with the page when it
+    // The strips of the rectangle that do not move with the page when it
     // moves by (dx, dy): the paper's border and shadow along the top and
-    // left edges, the theme's frame along the edges without a bar.
+    // left edges, the theme's frame along every edge.
     QVector<QRect> pinnedStrips(const QRect &rect, int dx, int dy) const;
     // The view less its scroll bars and their corner.
     QRect pageViewport() const;

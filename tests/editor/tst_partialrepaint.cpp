@@ -16,6 +16,7 @@
 #include "model/sketchlayer.h"
 #include "model/sketchpoint.h"
 #include "model/sketchshape.h"
+#include "skin/windows/skintheme.h"
 
 #include "support/crowdedpage.h"
 #include "support/imagescreen.h"
@@ -63,7 +64,10 @@ enum Change
     SelectAll,
     BringToFront,
     PointToolHover,
-    CutoffToolHover
+    CutoffToolHover,
+    ScrollAcrossThenDown,
+    ScrollDownThenAcross,
+    BarsGoAndComeWithZoom
 };
 
 // The union of the regions the widget's paint events exposed, and how many
@@ -142,6 +146,21 @@ SketchShape *pickableShape(SketchDocumentView &view, SketchLayer *layer, bool gr
     return nullptr;
 }
 
+// Whether the change scrolls the page by moving the pixels shown.
+bool movesPixels(int change)
+{
+    switch (change) {
+    case WheelScroll:
+    case BarSteps:
+    case ScrollAcrossThenDown:
+    case ScrollDownThenAcross:
+    case BarsGoAndComeWithZoom:
+        return true;
+    default:
+        return false;
+    }
+}
+
 // Each case on a shown view and on one without a window.
 void addRows(const QString &name, const std::function<void(QTestData &)> &values)
 {
@@ -186,6 +205,10 @@ private:
     void edit(SketchShape *shape, const std::function<void(SketchShape *)> &change);
     void prepare(int change);
     void apply(int change);
+    // The Black theme's style sheet on the view, its bars laid out again.
+    void applyThemeStyleSheet();
+    // The horizontal bar moved by `by` pixels, as a drag of it moves it.
+    void scrollAcross(int by);
     // What the view shows of the page now, and after a repaint of all of it.
     QImage onScreen() { return m_screen ? m_screen->image() : shownPicture(*m_view); }
     QImage repaintedAfresh()
@@ -314,6 +337,20 @@ void TestPartialRepaint::buildPage()
     QCOMPARE(m_view->shapeAt(lockedPoint().x(), lockedPoint().y()), m_lockedCover);
 }
 
+void TestPartialRepaint::applyThemeStyleSheet()
+{
+    setSkinThemeStyle(Black);
+    m_view->setStyleSheet(skinStyleSheet);
+    m_view->updateScrollBars();
+    settle();
+}
+
+void TestPartialRepaint::scrollAcross(int by)
+{
+    QScrollBar *bar = m_view->horizontalScrollBar();
+    bar->setValue(bar->value() + by);
+}
+
 // One change of a shape as one command, the way the design panel records it.
 void TestPartialRepaint::edit(SketchShape *shape, const std::function<void(SketchShape *)> &change)
 {
@@ -339,6 +376,10 @@ void TestPartialRepaint::prepare(int change)
         break;
     case PointToolHover:
         m_view->setCurrentTool(SketchToolTypeCornerPoint, true);
+        break;
+    case ScrollDownThenAcross:
+        // Room to scroll on to the right.
+        scrollAcross(-60);
         break;
     case CutoffToolHover:
         m_view->setCurrentTool(SketchToolTypeCutoff, true);
@@ -461,6 +502,32 @@ void TestPartialRepaint::apply(int change)
     case BringToFront:
         m_view->bringToFront();
         break;
+    case ScrollAcrossThenDown:
+        // Each shown before the next.
+        scrollAcross(-40);
+        settle();
+        sendWheel(m_view, m_view->rect().center(), -120, Qt::NoModifier);
+        break;
+    case ScrollDownThenAcross:
+        sendWheel(m_view, m_view->rect().center(), -120, Qt::NoModifier);
+        settle();
+        scrollAcross(40);
+        break;
+    case BarsGoAndComeWithZoom:
+        scrollAcross(-40);
+        settle();
+        sendWheel(m_view, m_view->rect().center(), -120, Qt::ControlModifier);
+        settle();
+        QVERIFY(m_view->horizontalScrollBar()->isHidden() && m_view->verticalScrollBar()->isHidden());
+        for (int step = 0; step < 2; ++step) {
+            sendWheel(m_view, m_view->rect().center(), 120, Qt::ControlModifier);
+            settle();
+        }
+        QVERIFY(!m_view->horizontalScrollBar()->isHidden() && !m_view->verticalScrollBar()->isHidden());
+        scrollAcross(30);
+        settle();
+        sendWheel(m_view, m_view->rect().center(), -120, Qt::NoModifier);
+        break;
     case PointToolHover:
     case CutoffToolHover: {
         // Over a point of each shape: the marker moves from one to the
@@ -480,9 +547,12 @@ void TestPartialRepaint::changeRepaintsWhatItAlters_data()
     QTest::addColumn<int>("change");
     // The most of the view the change may repaint.
     QTest::addColumn<double>("share");
+    // Under the theme's style sheet: a frame round the view, bars of its
+    // own thickness.
+    QTest::addColumn<bool>("styled");
 
-    const auto row = [](const char *name, Change change, double share) {
-        addRows(QString::fromUtf8(name), [=](QTestData &data) { data << int(change) << share; });
+    const auto row = [](const char *name, Change change, double share, bool styled = false) {
+        addRows(QString::fromUtf8(name), [=](QTestData &data) { data << int(change) << share << styled; });
     };
     row("select one shape, then another", SelectByClick, 0.15);
     row("Ctrl+click adds a shape", ToggleWithControl, 0.1);
@@ -510,6 +580,16 @@ void TestPartialRepaint::changeRepaintsWhatItAlters_data()
     row("bring to front", BringToFront, 0.1);
     row("hover with the point tool", PointToolHover, 0.02);
     row("hover with the cut-off tool", CutoffToolHover, 0.02);
+    // What lay under a scroll bar comes into view with the next scroll.
+    for (bool styled : {false, true}) {
+        row(styled ? "scroll across, then down, styled" : "scroll across, then down", ScrollAcrossThenDown, 0.3,
+            styled);
+        row(styled ? "scroll down, then across, styled" : "scroll down, then across", ScrollDownThenAcross, 0.3,
+            styled);
+        row(styled ? "bars go and come with a zoom, then scroll, styled"
+                   : "bars go and come with a zoom, then scroll",
+            BarsGoAndComeWithZoom, 1.0, styled);
+    }
 }
 
 void TestPartialRepaint::changeRepaintsWhatItAlters()
@@ -517,8 +597,11 @@ void TestPartialRepaint::changeRepaintsWhatItAlters()
     QFETCH(bool, windowless);
     QFETCH(int, change);
     QFETCH(double, share);
+    QFETCH(bool, styled);
 
     start(windowless);
+    if (styled)
+        applyThemeStyleSheet();
     prepare(change);
     startRecording();
     apply(change);
@@ -527,8 +610,10 @@ void TestPartialRepaint::changeRepaintsWhatItAlters()
     QVERIFY2(recordedShare() <= share, qPrintable(QStringLiteral("repainted %1 of the view").arg(recordedShare())));
     const QImage whole = repaintedAfresh();
     // Qt shades a gradient from where each clipped span starts: a level
-    // apart here and there.
-    const QString fault = difference(partial, whole, pageViewport(*m_view), 1);
+    // apart here and there. Pixels a scroll moved were painted at the old
+    // offsets, where the edges of some shapes come out a few levels apart.
+    const int tolerance = movesPixels(change) ? 3 : 1;
+    const QString fault = difference(partial, whole, pageViewport(*m_view), tolerance);
     QVERIFY2(fault.isEmpty(), qPrintable(fault));
     releaseAt(m_view, m_view->rect().center());
 }
