@@ -38,6 +38,7 @@ void HandlePainter::paintHandles(const SketchShape *shape, const QTransform &tra
 {
     const QList<SketchPoint *> &points = shape->points();
     const int active = shape->activeHandle() - SketchHandleFirstPoint;
+    useShape(shape);
     bool placed = false;
     for (int i = 0; i < points.size(); ++i) {
         const SketchPoint *point = points.at(i);
@@ -55,8 +56,10 @@ void HandlePainter::paintHandles(const SketchShape *shape, const QTransform &tra
 
 void HandlePainter::paintHandle(const SketchShape *shape, const SketchPoint *point, bool active)
 {
-    if (point)
-        draw(shape, point, active);
+    if (!point)
+        return;
+    useShape(shape);
+    draw(shape, point, active);
 }
 
 void HandlePainter::useShape(const SketchShape *shape)
@@ -81,7 +84,6 @@ void HandlePainter::useShape(const SketchShape *shape)
 
 void HandlePainter::draw(const SketchShape *shape, const SketchPoint *point, bool active)
 {
-    useShape(shape);
     QColor fill = Qt::white;
     if (active)
         fill = Qt::green;

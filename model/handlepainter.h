@@ -57,6 +57,7 @@ private:
     };
     // Pen width and look for the shapes of one view (or of none).
     void useShape(const SketchShape *shape);
+    // One handle, for a shape whose view useShape() has taken.
     void draw(const SketchShape *shape, const SketchPoint *point, bool active);
     void setUp(Kind kind, const QColor &fill);
 
