@@ -27,6 +27,9 @@ HandlePainter::HandlePainter(QPainter *painter, const QRect &area)
 
 HandlePainter::~HandlePainter()
 {
+    // Nothing drawn, nothing set.
+    if (!m_shapesKnown)
+        return;
     m_painter->setPen(m_oldPen);
     m_painter->setBrush(m_oldBrush);
     m_painter->setRenderHint(QPainter::Antialiasing, m_oldAntialiasing);
