@@ -49,8 +49,8 @@ enum SketchPlaceKind : int;
 // those, repainted no more than a change alters: the view's PageRepainter
 // keeps the picture of the page and plans every repaint. A change the view
 // is not told of in its terms (repaintShapes(), repaintChanges(), a step of
-// the history) must repaint the whole view (QWidget::update()), which paints
-// everything afresh.
+// the history) must repaint the whole view (QWidget::update(), or the
+// repainter's repaintAll()), which paints everything afresh.
 //
 // Ownership: the document, the tools, the bars and the corner are children of
 // the view; the tools go first, while the document is still there for a
