@@ -6,16 +6,17 @@
 #include <QSize>
 
 // A document view's kept picture of its page: one image of the view's size
-// holding what the view shows under the current tool's overlay (the
-// backdrop, the shapes with their handles and the paper border), and the
-// part of it that is still up to date. A repaint paints only the parts of
-// its area that are not, then copies the rest; a scroll moves the pixels
+// holding what the view shows under the selection's handles and the current
+// tool's overlay (the backdrop, the shapes, the paper border), and the part
+// of it that is still up to date. A repaint paints only the parts of its
+// area that are not, then copies the rest; a scroll moves the pixels
 // already painted.
 //
-// The view invalidates the picture wherever a change alters what it shows;
-// the picture itself knows nothing of the page. It owns its image, made on
-// first use at the size asked for and dropped when the size changes or the
-// view lets it go, so that a view holds at most one.
+// The view's repainter (PageRepainter) invalidates the picture wherever a
+// change alters what it shows; the picture itself knows nothing of the
+// page. It owns its image, made on first use at the size asked for and
+// dropped when the size changes or the repainter lets it go, so that a view
+// holds at most one.
 class PagePicture
 {
 public:

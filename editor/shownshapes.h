@@ -11,8 +11,9 @@ class SketchShape;
 
 // What a document view has shown of its top-level shapes: the area each one
 // may have painted, and how its selection looked (the handles of it and of
-// its members). The view asks it which areas a change has to repaint: where
-// a shape was and where it is now, whatever happened to it in between.
+// its members). The view's repainter asks it which areas a change has to
+// repaint: where a shape was and where it is now, whatever happened to it in
+// between.
 //
 // Areas are in page pixels: widget pixels less the scroll offsets, so that
 // a scroll leaves them as they are; a change of zoom forgets them. The keys

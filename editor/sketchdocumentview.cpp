@@ -171,7 +171,7 @@ void SketchDocumentView::setPaperSize(const QSize &size)
         return;
     m_document->setPaperSize(size);
     updateScrollBars();
-    update();
+    m_repainter.repaintAll();
 }
 
 SkinBrush SketchDocumentView::paperColor() const
@@ -184,7 +184,7 @@ void SketchDocumentView::setPaperColor(const SkinBrush &brush)
     if (brush == paperColor())
         return;
     m_document->setPaperColor(brush);
-    update();
+    m_repainter.repaintAll();
 }
 
 SketchStroke SketchDocumentView::paperBorder() const
@@ -197,7 +197,7 @@ void SketchDocumentView::setPaperBorder(const SketchStroke &border)
     if (border == paperBorder())
         return;
     m_document->setPaperBorder(border);
-    update();
+    m_repainter.repaintAll();
 }
 
 QString SketchDocumentView::workId() const
@@ -272,7 +272,7 @@ bool SketchDocumentView::openFile(const QString &fileName)
     setCurrentLayer(layers().isEmpty() ? nullptr : layers().last(), false);
     updateScrollBars();
     setCurrentTool(SketchToolTypeSelect, true);
-    update();
+    m_repainter.repaintAll();
     return true;
 }
 
@@ -631,7 +631,7 @@ void SketchDocumentView::setCurrentTool(int type, bool notify)
     endTextEdit(false);
     if (notify) {
         if (handlesToggled)
-            update();
+            m_repainter.repaintAll();
         else
             repaintChanges();
         emit actionChanged();
@@ -702,7 +702,7 @@ void SketchDocumentView::setGridVisible(bool visible)
     if (visible == m_gridVisible)
         return;
     m_gridVisible = visible;
-    update();
+    m_repainter.repaintAll();
 }
 
 void SketchDocumentView::setAutoSliceVisible(bool visible)
@@ -710,7 +710,7 @@ void SketchDocumentView::setAutoSliceVisible(bool visible)
     if (visible == m_autoSliceVisible)
         return;
     m_autoSliceVisible = visible;
-    update();
+    m_repainter.repaintAll();
 }
 
 // --- Zoom, scrolling and coordinates ---------------------------------------------
@@ -722,8 +722,7 @@ void SketchDocumentView::setZoom(float zoom)
     if (SketchView::zoom() == before)
         return;
     // Everything shown is at another scale now.
-    m_picture.invalidate();
-    m_shown.forgetAreas();
+    m_repainter.forgetShown();
     updateScrollBars();
     if (!textEditor()->isHidden())
         placeTextEditor();
@@ -735,7 +734,7 @@ void SketchDocumentView::setScrollX(int x, bool updateBar)
     if (x == m_scrollX)
         return;
     m_scrollX = x;
-    m_picture.invalidate();
+    m_repainter.forgetShown();
     if (!textEditor()->isHidden())
         placeTextEditor();
     if (updateBar && !m_hScrollBar->isHidden()) {
@@ -752,7 +751,7 @@ void SketchDocumentView::setScrollY(int y, bool updateBar)
     if (y == m_scrollY)
         return;
     m_scrollY = y;
-    m_picture.invalidate();
+    m_repainter.forgetShown();
     if (!textEditor()->isHidden())
         placeTextEditor();
     if (updateBar && !m_vScrollBar->isHidden()) {
@@ -764,14 +763,28 @@ void SketchDocumentView::setScrollY(int y, bool updateBar)
 
 void SketchDocumentView::hScrollBarValueChanged(int value)
 {
-    if (m_hScrollBarFollows)
-        scrollPageTo(-value, m_scrollY);
+    if (!m_hScrollBarFollows)
+        return;
+    const int dx = -value - m_scrollX;
+    m_scrollX = -value;
+    pageMoved(dx, 0);
 }
 
 void SketchDocumentView::vScrollBarValueChanged(int value)
 {
-    if (m_vScrollBarFollows)
-        scrollPageTo(m_scrollX, -value);
+    if (!m_vScrollBarFollows)
+        return;
+    const int dy = -value - m_scrollY;
+    m_scrollY = -value;
+    pageMoved(0, dy);
+}
+
+void SketchDocumentView::pageMoved(int dx, int dy)
+{
+    m_repainter.pageScrolled(dx, dy);
+    // The page moves under the editor: it goes along.
+    if (!textEditor()->isHidden())
+        placeTextEditor();
 }
 
 void SketchDocumentView::updateScrollBars()
@@ -921,7 +934,7 @@ void SketchDocumentView::wheelEvent(QWheelEvent *event)
         const int type = delta > 0 ? SketchToolTypeZoomIn : SketchToolTypeZoomOut;
         if (auto *zoomTool = qobject_cast<SketchToolZoom *>(m_tools.value(type)))
             zoomTool->zoomStep(roundedPos(event->position()));
-        update();
+        m_repainter.repaintAll();
         return;
     }
     QScrollBar *bar = nullptr;
@@ -974,7 +987,7 @@ void SketchDocumentView::beginMovePreview(const QList<SketchShape *> &moving)
     m_movePreview = std::make_unique<MovePreview>(this, moving);
     // The preview shows everything until the drag ends, which paints the
     // whole page again.
-    m_picture.release();
+    m_repainter.release();
 }
 
 void SketchDocumentView::endMovePreview()
@@ -982,5 +995,5 @@ void SketchDocumentView::endMovePreview()
     if (!m_movePreview)
         return;
     m_movePreview.reset();
-    update();
+    m_repainter.repaintAll();
 }

@@ -1,8 +1,7 @@
 #ifndef SKETCHDOCUMENTVIEW_H
 #define SKETCHDOCUMENTVIEW_H
 
-#include "editor/pagepicture.h"
-#include "editor/shownshapes.h"
+#include "editor/pagerepainter.h"
 #include "editor/sketchview.h"
 #include "model/filestamp.h"
 #include "model/visibleshapes.h"
@@ -45,23 +44,19 @@ enum SketchPlaceKind : int;
 // is unlocked and visible; key events always do; the wheel scrolls, or with
 // Ctrl zooms about the pointer.
 //
-// Painting: the page (the backdrop, the shapes, the paper's border) is kept
-// in a picture (PagePicture); the handles of the selected shapes are drawn
-// over the whole page, above the shapes that cover them, and the current
-// tool's overlay over those. A repaint paints only what changed: where the
-// shapes named to repaintShapes() or changed by a step of the history were
-// and are, with their handles and effects; the handles whose selection
-// changed, from the picture; the tool's overlay as it was and is; the strip
-// a scroll uncovers, the rest of the pixels being moved. A change the view
-// is not told of in these terms must repaint the whole view
-// (QWidget::update()), which paints everything afresh.
+// Painting: the page (the backdrop, the shapes, the paper's border), the
+// handles of the selected shapes over it and the current tool's overlay over
+// those, repainted no more than a change alters: the view's PageRepainter
+// keeps the picture of the page and plans every repaint. A change the view
+// is not told of in its terms (repaintShapes(), repaintChanges(), a step of
+// the history) must repaint the whole view (QWidget::update(), or the
+// repainter's repaintAll()), which paints everything afresh.
 //
 // Ownership: the document, the tools, the bars and the corner are children of
 // the view; the tools go first, while the document is still there for a
 // gesture in progress to give its shapes back their state. The source
 // document and edited group of an "Edit Group" view belong to another view;
-// the view only watches them. The picture is the view's own, freed while
-// the view is hidden.
+// the view only watches them. The repainter is the view's own.
 class SketchDocumentView : public SketchView
 {
     Q_OBJECT
@@ -406,6 +401,9 @@ public:
     void repaintChanges();
     // The shapes of the step, when it changed shapes alone; else the view.
     void repaintHistoryStep(const SketchCommand *command) override;
+    // What keeps the picture of the page and plans the repaints; tests hand
+    // it a screen of their own.
+    PageRepainter &repainter() { return m_repainter; }
 
     // --- Display ------------------------------------------------------------
 
@@ -515,6 +513,9 @@ private:
     // now: at the start of an edit, and again when the page is zoomed or
     // scrolled under it.
     void placeTextEditor();
+    // A scroll bar moved the page by (dx, dy): the repainter moves what is
+    // painted, and an open editor goes along.
+    void pageMoved(int dx, int dy);
     bool isHoverTool(int type) const;
     // The save dialog of the image exports, proposing the title; empty when
     // cancelled.
@@ -525,9 +526,12 @@ private:
                       const std::function<void(SketchShape *)> &edit);
     // The page in three layers: what lies under the shapes (the view's
     // background and the theme's, the paper's shadow, the paper, the grid),
-    // the shapes, and the paper's border over them. A move preview paints
-    // them apart.
+    // the shapes, and the paper's border over them. The repainter paints
+    // them together, a move preview apart.
     friend class MovePreview;
+    friend class PageRepainter;
+    // How far the paper's shadow reaches beyond its right and bottom edges.
+    static constexpr int ShadowSize = 5;
     QRect visiblePaperRect() const;
     void paintBackdrop(QPainter *painter, const QRect &exposed);
     void paintPaper(QPainter *painter, const QRect &paper);
@@ -548,74 +552,6 @@ private:
     // Whether the view's own repaint keeps the outlines of the shapes it
     // paints (SketchShape::prepareToPaint); no other paint does.
     bool keepsOutlinesWhenPainting() const;
-
-    // The view's picture, made or kept for its size; null where the view's
-    // pixels are not one to one, which then paints straight on itself.
-    QImage *pagePicture();
-    // The page without the selection, area by area, into the picture: the
-    // backdrop, the shapes in bands on the worker threads, the border.
-    // `painted` is the whole region the repaint paints.
-    void paintIntoPicture(QImage *picture, const QRect &area, const QRegion &painted);
-    // The same straight onto the view's painter.
-    void paintDirectly(QPainter *painter, const QRect &area, const QRegion &painted);
-    // The exposed part of the picture with the selection's handles over it.
-    void showPicture(QPainter *painter, const QImage &picture, const QRegion &exposed);
-    // The selected top-level shapes whose handles reach the area, bottom
-    // first, recorded as shown; their handles are drawn over the whole page.
-    QVector<VisibleShapes::Entry> selectionHandles(const QRect &area);
-    void paintHandles(QPainter *painter, const QVector<VisibleShapes::Entry> &handles) const;
-    void paintHandlesInBands(QImage *picture, const QRegion &exposed,
-                             const QVector<VisibleShapes::Entry> &handles) const;
-    // The shapes painted by a repaint of the region are recorded as shown.
-    void recordPainted(const QVector<VisibleShapes::Entry> &visible, const QRegion &painted);
-    // Before a paint of everything: nothing painted so far is shown any more.
-    void startAfresh();
-    // The region, with the view's children over it, covers the whole view.
-    bool coversView(const QRegion &region) const;
-    // What the picture shows besides the shapes; a change repaints it whole.
-    struct PageSetting
-    {
-        QSize size;
-        float zoom = 1.0f;
-        int scrollX = 0;
-        int scrollY = 0;
-        bool grid = false;
-        bool handlesHidden = false;
-        QSize paper;
-        SkinBrush paperColor;
-        SketchStroke paperBorder;
-        QVector<QPair<const SketchLayer *, bool>> layers;
-        bool operator==(const PageSetting &other) const;
-    };
-    PageSetting pageSetting() const;
-
-    // Widget rectangles of the shapes' last painted areas and their present
-    // ones.
-    void appendShapeAreas(const QList<SketchShape *> &shapes, QVector<QRect> *areas) const;
-    QRect shownArea(const SketchShape *shape) const;
-    QRect presentArea(SketchShape *shape) const;
-    // The parts of the areas within the view, few enough to repaint one by
-    // one; false where they cover so much that the whole view is repainted
-    // instead.
-    bool gatherAreas(const QVector<QRect> &areas, QVector<QRect> *parts) const;
-    // Repaints the areas (widget pixels) of the page afresh; most of the
-    // view repaints it whole.
-    void repaintPageAreas(const QVector<QRect> &areas);
-    // Repaints what lies over the page in the areas: the page comes from the
-    // picture.
-    void repaintOverlayAreas(const QVector<QRect> &areas);
-    // Everything afresh.
-    void repaintAll();
-    // A scroll bar moved the page: the pixels painted move along and only
-    // what comes into view is painted, where nothing stays pinned to the
-    // view while the page moves.
-    void scrollPageTo(int x, int y);
-    bool scrollsPixels(int dx, int dy) const;
-    // The parts of the viewport that do not move with the page when it
-    // moves by (dx, dy).
-    QVector<QRect> pinnedStrips(const QRect &viewport, int dx, int dy) const;
-    // The view less its scroll bars and their corner.
-    QRect pageViewport() const;
 
     int m_currentToolType;
     int m_scrollX = 0;
@@ -650,14 +586,7 @@ private:
     // read once another command has been pushed over it or it has gone.
     SketchCommand *m_newShapeCommand = nullptr;
     std::unique_ptr<MovePreview> m_movePreview;
-    PagePicture m_picture;
-    PageSetting m_pictureSetting;
-    ShownShapes m_shown;
-    // Where the current tool's overlay was last painted.
-    QRect m_shownToolArea;
-    // The repaint of the whole view asked for next changes nothing on the
-    // page: the picture stays where it is up to date.
-    bool m_keepPicture = false;
+    PageRepainter m_repainter{this};
 };
 
 #endif // SKETCHDOCUMENTVIEW_H

@@ -5,7 +5,7 @@
 
 namespace {
 
-QColor shadowSurround;
+QColor shadowBase;
 
 QString hexByte(int value)
 {
@@ -27,8 +27,7 @@ void drawDropShadow(QPainter *painter, QRect rect, int size)
 {
     if (!painter || size < 1)
         return;
-    // The shadow is the colour around the paper, darkened, so it suits every theme.
-    const QColor shadow = shadowSurround.darker(140);
+    const QColor shadow = shadowBase.darker(140);
     const QRect rightStrip(QPoint(rect.right(), rect.top() + size),
                            QPoint(rect.right() + size - 1, rect.bottom() + size - 1));
     const QRect bottomStrip(QPoint(rect.left() + size, rect.bottom()),
@@ -37,12 +36,12 @@ void drawDropShadow(QPainter *painter, QRect rect, int size)
     painter->fillRect(bottomStrip, shadow);
 }
 
-QColor dropShadowSurroundColor()
+QColor dropShadowBaseColor()
 {
-    return shadowSurround;
+    return shadowBase;
 }
 
-void setDropShadowSurroundColor(const QColor &color)
+void setDropShadowBaseColor(const QColor &color)
 {
-    shadowSurround = color;
+    shadowBase = color;
 }

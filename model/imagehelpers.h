@@ -13,14 +13,15 @@ QString colorToHexText(const QColor &color);
 
 // Paints the shadow of a rectangle (the paper of the document view): a strip
 // of `size` pixels along its right edge and one along its bottom edge, offset
-// by `size` from its top and left, in the surround colour darkened, read at
-// every call.
+// by `size` from its top and left, in the shadow's base colour darkened by
+// 140 (QColor::darker), read at every call.
 void drawDropShadow(QPainter *painter, QRect rect, int size);
 
-// The colour around the paper that the shadow darkens. The skin theme hands
-// its own in whenever it loads, so the model needs no theme; until then it
-// is an invalid colour, as the theme's is before its first load.
-QColor dropShadowSurroundColor();
-void setDropShadowSurroundColor(const QColor &color);
+// The colour the shadow darkens: entry 19 of the skin theme's colour table
+// (counted from 0), its button hover top colour. The theme hands its own in
+// whenever it loads, so the model needs no theme; until then it is an invalid
+// colour, as the theme's is before its first load.
+QColor dropShadowBaseColor();
+void setDropShadowBaseColor(const QColor &color);
 
 #endif // IMAGEHELPERS_H

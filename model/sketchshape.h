@@ -300,6 +300,8 @@ public:
     // A handle square that keeps its size on screen.
     QRectF handleRect(const QPointF &centre, float halfSize) const;
     QRectF handleRect(const SketchPoint *point, float halfSize) const;
+    // The same for a view at that zoom.
+    static QRectF handleRectAtZoom(const QPointF &centre, float halfSize, float zoom);
 
     // --- Hit tests ----------------------------------------------------------
 

@@ -310,7 +310,12 @@ float SketchShape::viewZoom() const
 
 QRectF SketchShape::handleRect(const QPointF &centre, float halfSize) const
 {
-    const qreal h = halfSize / viewZoom();
+    return handleRectAtZoom(centre, halfSize, viewZoom());
+}
+
+QRectF SketchShape::handleRectAtZoom(const QPointF &centre, float halfSize, float zoom)
+{
+    const qreal h = halfSize / zoom;
     return QRectF(centre.x() - h, centre.y() - h, 2.0 * h, 2.0 * h);
 }
 

@@ -4,6 +4,7 @@
 #include "editor/sketchdocumentview.h"
 #include "editor/sketchtooltype.h"
 #include "model/coordinates.h"
+#include "model/handlepainter.h"
 #include "model/sketchdocument.h"
 #include "model/sketchpoint.h"
 
@@ -14,9 +15,7 @@
 
 namespace {
 
-// Half sizes of the drawn handles and of the highlight ring, in screen pixels.
-constexpr float kCurveHandleHalfSize = 3.0f;
-constexpr float kCornerHandleHalfSize = 2.5f;
+// Half size of the highlight ring round a handle, in screen pixels.
 constexpr float kRingHalfSize = 5.5f;
 
 // Margin around the shape in its blurred picture; the picture is drawn one
@@ -89,56 +88,30 @@ void SketchShape::paintHandles(QPainter *painter)
         return;
     // A handle wholly outside the painter's clip (in another band's rows of
     // a banded paint) is left out before its pen and brush are set up.
-    const QRectF clip = painter->hasClipping() ? painter->clipBoundingRect() : QRectF();
-    for (int i = 0; i < m_points.size(); ++i) {
-        SketchPoint *point = m_points.at(i);
-        if (!clip.isNull() && !handleRect(point, kRingHalfSize).intersects(clip))
-            continue;
-        paintPointHandle(painter, point, i == m_activeHandle - SketchHandleFirstPoint, false);
-    }
+    const QRect area = painter->hasClipping()
+        ? painter->transform().mapRect(painter->clipBoundingRect()).toAlignedRect()
+        : QRect();
+    HandlePainter(painter, area).paintHandles(this, painter->transform());
 }
 
 void SketchShape::paintPointHandle(QPainter *painter, SketchPoint *point, bool active, bool ring)
 {
     if (!point)
         return;
-    QColor fillColor = Qt::white;
-    if (active)
-        fillColor = Qt::green;
-    else if (m_locked || point->isLocked())
-        fillColor = Qt::gray;
-    QPen pen(point->isCurve() ? Qt::red : Qt::black);
+    HandlePainter(painter).paintHandle(this, point, active);
     const SketchDocumentView *documentView = view();
-    if (documentView)
-        pen.setWidth(int(1.0 / documentView->zoom()));
-
-    // The painter is left as it was found. Only what changes here is kept
-    // and put back: a whole save() per handle costs more than the handle
-    // on a page of many selected shapes.
+    if (!ring || !documentView)
+        return;
     const QPen oldPen = painter->pen();
     const QBrush oldBrush = painter->brush();
     const bool oldAntialiasing = painter->testRenderHint(QPainter::Antialiasing);
-    painter->setPen(pen);
-    if (point->isCurve()) {
-        painter->setRenderHint(QPainter::Antialiasing, true);
-        painter->setBrush(fillColor);
-        painter->drawEllipse(handleRect(point, kCurveHandleHalfSize));
-    } else {
-        painter->setRenderHint(QPainter::Antialiasing, false);
-        const QRectF handle = handleRect(point, kCornerHandleHalfSize);
-        painter->fillRect(handle, fillColor);
-        painter->setBrush(Qt::NoBrush);
-        painter->drawRect(handle);
-    }
-    if (ring && documentView) {
-        const double width = documentView->pressedButton() == Qt::LeftButton ? 2.0 : 1.0;
-        QPen ringPen(Qt::red);
-        ringPen.setWidth(int(width / documentView->zoom()));
-        painter->setRenderHint(QPainter::Antialiasing, true);
-        painter->setPen(ringPen);
-        painter->setBrush(Qt::NoBrush);
-        painter->drawEllipse(handleRect(point, kRingHalfSize));
-    }
+    const double width = documentView->pressedButton() == Qt::LeftButton ? 2.0 : 1.0;
+    QPen ringPen(Qt::red);
+    ringPen.setWidth(int(width / documentView->zoom()));
+    painter->setRenderHint(QPainter::Antialiasing, true);
+    painter->setPen(ringPen);
+    painter->setBrush(Qt::NoBrush);
+    painter->drawEllipse(handleRect(point, kRingHalfSize));
     painter->setPen(oldPen);
     painter->setBrush(oldBrush);
     painter->setRenderHint(QPainter::Antialiasing, oldAntialiasing);

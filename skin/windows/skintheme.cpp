@@ -109,7 +109,8 @@ void loadSkinColors(ThemeColumn column)
 {
     for (const ThemeColourRow& row : themeColourTable)
         *row.colour = QColor(row.values[column]);
-    setDropShadowSurroundColor(skinDocumentViewColor);
+    // The paper's shadow darkens entry 19 of the table.
+    setDropShadowBaseColor(skinButtonHoverTopColor);
 }
 
 } // namespace

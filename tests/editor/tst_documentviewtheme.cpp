@@ -1,5 +1,6 @@
 // A document view under the theme's style sheet shows the theme's
-// background around the paper, and the paper itself as before.
+// background around the paper, the paper's shadow in the theme's shade, and
+// the paper itself as before.
 #include "support/paintcounter.h"
 #include "support/pixels.h"
 #include "support/shapes.h"
@@ -24,15 +25,19 @@ private slots:
 void TestDocumentViewTheme::backgroundOutsideThePaper_data()
 {
     QTest::addColumn<int>("theme");
-    QTest::newRow("Black") << int(Black);
-    QTest::newRow("Gray") << int(Gray);
-    QTest::newRow("Blue") << int(Blue);
-    QTest::newRow("Olive") << int(Olive);
+    // The theme's button hover top colour darkened by 140, never the
+    // background's.
+    QTest::addColumn<QColor>("shadow");
+    QTest::newRow("Black") << int(Black) << QColor(0x48, 0x48, 0x48);
+    QTest::newRow("Gray") << int(Gray) << QColor(0xb6, 0xb6, 0xb6);
+    QTest::newRow("Blue") << int(Blue) << QColor(0xb6, 0xb6, 0xb6);
+    QTest::newRow("Olive") << int(Olive) << QColor(0xb6, 0xad, 0x8f);
 }
 
 void TestDocumentViewTheme::backgroundOutsideThePaper()
 {
     QFETCH(int, theme);
+    QFETCH(QColor, shadow);
     setSkinThemeStyle(SkinThemeStyle(theme));
     const QColor background = skinDocumentViewColor;
     QVERIFY(background.isValid());
@@ -49,6 +54,9 @@ void TestDocumentViewTheme::backgroundOutsideThePaper()
     QVERIFY(sameColor(image, 400, 800, background, 0));
     QVERIFY(sameColor(image, 1100, 800, background, 0));
     QVERIFY(sameColor(image, 400, 300, Qt::white, 0));
+    // The shadow, 5 pixels wide, right of and below the paper.
+    QVERIFY(sameColor(image, 844, 300, shadow, 0));
+    QVERIFY(sameColor(image, 400, 598, shadow, 0));
 }
 
 QTEST_MAIN(TestDocumentViewTheme)

@@ -1,8 +1,10 @@
-// A shown document view repaints only what a change alters, from the
-// picture it keeps of the page. After each kind of change these tests let
-// the view repaint as it asked to, take what it shows on the screen, and
-// compare that with a repaint of the whole view from scratch; they also
-// check how much of the view the change repainted.
+// A document view repaints only what a change alters, from the picture its
+// repainter keeps of the page. After each kind of change these tests let
+// the view repaint as it asked to, take what it shows, and compare that with
+// a repaint of the whole view from scratch; they also check how much of the
+// view the change repainted. Every case runs twice: on a shown view, whose
+// screen is the window's, and on a view never shown, whose repainter paints
+// into an image (ImageScreen).
 
 #include "commands/sketchcommandadd.h"
 #include "commands/sketchcommandmanager.h"
@@ -14,8 +16,10 @@
 #include "model/sketchlayer.h"
 #include "model/sketchpoint.h"
 #include "model/sketchshape.h"
+#include "skin/windows/skintheme.h"
 
 #include "support/crowdedpage.h"
+#include "support/imagescreen.h"
 #include "support/input.h"
 #include "support/shapes.h"
 #include "support/viewpictures.h"
@@ -60,7 +64,10 @@ enum Change
     SelectAll,
     BringToFront,
     PointToolHover,
-    CutoffToolHover
+    CutoffToolHover,
+    ScrollAcrossThenDown,
+    ScrollDownThenAcross,
+    BarsGoAndComeWithZoom
 };
 
 // The union of the regions the widget's paint events exposed, and how many
@@ -96,15 +103,6 @@ protected:
 private:
     QWidget *m_widget;
 };
-
-// Lets every repaint the view asked for happen.
-void settle()
-{
-    for (int round = 0; round < 3; ++round) {
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents();
-    }
-}
 
 void sendWheel(QWidget *widget, const QPoint &pos, int delta, Qt::KeyboardModifiers modifiers)
 {
@@ -148,7 +146,30 @@ SketchShape *pickableShape(SketchDocumentView &view, SketchLayer *layer, bool gr
     return nullptr;
 }
 
+// Whether the change scrolls the page by moving the pixels shown.
+bool movesPixels(int change)
+{
+    switch (change) {
+    case WheelScroll:
+    case BarSteps:
+    case ScrollAcrossThenDown:
+    case ScrollDownThenAcross:
+    case BarsGoAndComeWithZoom:
+        return true;
+    default:
+        return false;
+    }
+}
 
+// Each case on a shown view and on one without a window.
+void addRows(const QString &name, const std::function<void(QTestData &)> &values)
+{
+    for (bool windowless : {false, true}) {
+        QTestData &row = QTest::newRow(qPrintable(windowless ? name + QStringLiteral(", no window") : name));
+        row << windowless;
+        values(row);
+    }
+}
 
 } // namespace
 
@@ -159,32 +180,47 @@ class TestPartialRepaint : public QObject
 private slots:
     // Settings and file dialogs use the test locations, never the real ones.
     void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
-    void init();
     void cleanup();
 
     void changeRepaintsWhatItAlters_data();
     void changeRepaintsWhatItAlters();
     void changesOfEveryShapeRepaintOnce_data();
     void changesOfEveryShapeRepaintOnce();
+    void unchangedToolAndFocusRepaintNothing_data();
     void unchangedToolAndFocusRepaintNothing();
 
 private:
+    // The view with its page, shown in a window or painting into an image.
+    void start(bool windowless);
+    // Lets every repaint the view asked for happen.
+    void settle();
+    // From here on, the paints of the view and the pixels they covered.
+    void startRecording();
+    int recordedPaints() const;
+    // The share of the view's pixels the recorded paints covered.
+    double recordedShare() const;
     // A crowded page of every kind of shape under a top layer of a few
     // covers, the view at 150 %, scrolled into the paper.
     void buildPage();
     void edit(SketchShape *shape, const std::function<void(SketchShape *)> &change);
     void prepare(int change);
     void apply(int change);
+    // The Black theme's style sheet on the view, its bars laid out again.
+    void applyThemeStyleSheet();
+    // The horizontal bar moved by `by` pixels, as a drag of it moves it.
+    void scrollAcross(int by);
     // What the view shows of the page now, and after a repaint of all of it.
-    QImage onScreen() { return shownPicture(*m_view); }
+    QImage onScreen() { return m_screen ? m_screen->image() : shownPicture(*m_view); }
     QImage repaintedAfresh()
     {
-        m_view->update();
+        m_view->repainter().repaintAll();
         settle();
         return onScreen();
     }
 
     SketchDocumentView *m_view = nullptr;
+    std::unique_ptr<ImageScreen> m_screen;
+    std::unique_ptr<PaintRecorder> m_recorder;
     SketchLayer *m_covers = nullptr;
     SketchShape *m_target = nullptr;
     QPoint m_targetAt;
@@ -200,20 +236,62 @@ private:
     }
 };
 
-void TestPartialRepaint::init()
+void TestPartialRepaint::start(bool windowless)
 {
     m_view = new SketchDocumentView;
     m_view->resize(ViewSize);
     buildPage();
-    m_view->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_view));
+    if (windowless) {
+        m_screen = std::make_unique<ImageScreen>(m_view);
+        m_view->repainter().repaintAll();
+    } else {
+        m_view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_view));
+    }
     settle();
 }
 
 void TestPartialRepaint::cleanup()
 {
+    m_recorder.reset();
+    m_screen.reset();
     delete m_view;
     m_view = nullptr;
+}
+
+void TestPartialRepaint::settle()
+{
+    for (int round = 0; round < 3; ++round) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        if (m_screen)
+            m_screen->flush();
+    }
+}
+
+void TestPartialRepaint::startRecording()
+{
+    if (m_screen) {
+        m_screen->paints = 0;
+        m_screen->painted = QRegion();
+    } else {
+        m_recorder = std::make_unique<PaintRecorder>(m_view);
+    }
+}
+
+int TestPartialRepaint::recordedPaints() const
+{
+    return m_screen ? m_screen->paints : m_recorder->paints;
+}
+
+double TestPartialRepaint::recordedShare() const
+{
+    if (!m_screen)
+        return m_recorder->share();
+    qint64 pixels = 0;
+    for (const QRect &rect : m_screen->painted)
+        pixels += qint64(rect.width()) * rect.height();
+    return double(pixels) / (double(m_view->width()) * m_view->height());
 }
 
 void TestPartialRepaint::buildPage()
@@ -259,6 +337,20 @@ void TestPartialRepaint::buildPage()
     QCOMPARE(m_view->shapeAt(lockedPoint().x(), lockedPoint().y()), m_lockedCover);
 }
 
+void TestPartialRepaint::applyThemeStyleSheet()
+{
+    setSkinThemeStyle(Black);
+    m_view->setStyleSheet(skinStyleSheet);
+    m_view->updateScrollBars();
+    settle();
+}
+
+void TestPartialRepaint::scrollAcross(int by)
+{
+    QScrollBar *bar = m_view->horizontalScrollBar();
+    bar->setValue(bar->value() + by);
+}
+
 // One change of a shape as one command, the way the design panel records it.
 void TestPartialRepaint::edit(SketchShape *shape, const std::function<void(SketchShape *)> &change)
 {
@@ -284,6 +376,10 @@ void TestPartialRepaint::prepare(int change)
         break;
     case PointToolHover:
         m_view->setCurrentTool(SketchToolTypeCornerPoint, true);
+        break;
+    case ScrollDownThenAcross:
+        // Room to scroll on to the right.
+        scrollAcross(-60);
         break;
     case CutoffToolHover:
         m_view->setCurrentTool(SketchToolTypeCutoff, true);
@@ -343,7 +439,7 @@ void TestPartialRepaint::apply(int change)
     case HideLayerThenSelect:
         // As the layers panel hides one: the view is repainted whole.
         m_covers->setVisible(false);
-        m_view->update();
+        m_view->repainter().repaintAll();
         settle();
         clickAt(m_view, m_targetAt);
         break;
@@ -406,6 +502,32 @@ void TestPartialRepaint::apply(int change)
     case BringToFront:
         m_view->bringToFront();
         break;
+    case ScrollAcrossThenDown:
+        // Each shown before the next.
+        scrollAcross(-40);
+        settle();
+        sendWheel(m_view, m_view->rect().center(), -120, Qt::NoModifier);
+        break;
+    case ScrollDownThenAcross:
+        sendWheel(m_view, m_view->rect().center(), -120, Qt::NoModifier);
+        settle();
+        scrollAcross(40);
+        break;
+    case BarsGoAndComeWithZoom:
+        scrollAcross(-40);
+        settle();
+        sendWheel(m_view, m_view->rect().center(), -120, Qt::ControlModifier);
+        settle();
+        QVERIFY(m_view->horizontalScrollBar()->isHidden() && m_view->verticalScrollBar()->isHidden());
+        for (int step = 0; step < 2; ++step) {
+            sendWheel(m_view, m_view->rect().center(), 120, Qt::ControlModifier);
+            settle();
+        }
+        QVERIFY(!m_view->horizontalScrollBar()->isHidden() && !m_view->verticalScrollBar()->isHidden());
+        scrollAcross(30);
+        settle();
+        sendWheel(m_view, m_view->rect().center(), -120, Qt::NoModifier);
+        break;
     case PointToolHover:
     case CutoffToolHover: {
         // Over a point of each shape: the marker moves from one to the
@@ -421,53 +543,77 @@ void TestPartialRepaint::apply(int change)
 
 void TestPartialRepaint::changeRepaintsWhatItAlters_data()
 {
+    QTest::addColumn<bool>("windowless");
     QTest::addColumn<int>("change");
     // The most of the view the change may repaint.
     QTest::addColumn<double>("share");
+    // Under the theme's style sheet: a frame round the view, bars of its
+    // own thickness.
+    QTest::addColumn<bool>("styled");
 
-    QTest::newRow("select one shape, then another") << int(SelectByClick) << 0.15;
-    QTest::newRow("Ctrl+click adds a shape") << int(ToggleWithControl) << 0.1;
-    QTest::newRow("click on a locked layer deselects") << int(DeselectOnPaper) << 0.1;
-    QTest::newRow("drag a shape") << int(DragShape) << 0.5;
-    QTest::newRow("nudge with the arrow keys") << int(Nudge) << 0.15;
-    QTest::newRow("recolour") << int(Recolour) << 0.1;
-    QTest::newRow("blur") << int(Blur) << 0.15;
-    QTest::newRow("take the blur away") << int(Unblur) << 0.15;
-    QTest::newRow("wider mitred stroke") << int(WiderStroke) << 0.25;
-    QTest::newRow("text running out of the box") << int(NewText) << 0.4;
-    QTest::newRow("hide a layer, then select") << int(HideLayerThenSelect) << 1.0;
-    QTest::newRow("undo a move") << int(Undo) << 0.25;
-    QTest::newRow("redo a move") << int(Redo) << 0.25;
-    QTest::newRow("delete") << int(Delete) << 0.1;
-    QTest::newRow("add a shape") << int(Add) << 0.1;
-    QTest::newRow("rubber band") << int(RubberBand) << 0.1;
-    QTest::newRow("double click into a group") << int(WalkIntoGroup) << 0.3;
-    QTest::newRow("wheel scroll") << int(WheelScroll) << 0.2;
-    QTest::newRow("three steps of the bar") << int(BarSteps) << 0.1;
-    QTest::newRow("scroll over a gradient paper") << int(GradientPaperScroll) << 1.0;
-    QTest::newRow("scroll with the grid") << int(GridScroll) << 1.0;
-    QTest::newRow("zoom") << int(Zoom) << 1.0;
-    QTest::newRow("select all") << int(SelectAll) << 1.0;
-    QTest::newRow("bring to front") << int(BringToFront) << 0.1;
-    QTest::newRow("hover with the point tool") << int(PointToolHover) << 0.02;
-    QTest::newRow("hover with the cut-off tool") << int(CutoffToolHover) << 0.02;
+    const auto row = [](const char *name, Change change, double share, bool styled = false) {
+        addRows(QString::fromUtf8(name), [=](QTestData &data) { data << int(change) << share << styled; });
+    };
+    row("select one shape, then another", SelectByClick, 0.15);
+    row("Ctrl+click adds a shape", ToggleWithControl, 0.1);
+    row("click on a locked layer deselects", DeselectOnPaper, 0.1);
+    row("drag a shape", DragShape, 0.5);
+    row("nudge with the arrow keys", Nudge, 0.15);
+    row("recolour", Recolour, 0.1);
+    row("blur", Blur, 0.15);
+    row("take the blur away", Unblur, 0.15);
+    row("wider mitred stroke", WiderStroke, 0.25);
+    row("text running out of the box", NewText, 0.4);
+    row("hide a layer, then select", HideLayerThenSelect, 1.0);
+    row("undo a move", Undo, 0.25);
+    row("redo a move", Redo, 0.25);
+    row("delete", Delete, 0.1);
+    row("add a shape", Add, 0.1);
+    row("rubber band", RubberBand, 0.1);
+    row("double click into a group", WalkIntoGroup, 0.3);
+    row("wheel scroll", WheelScroll, 0.2);
+    row("three steps of the bar", BarSteps, 0.1);
+    row("scroll over a gradient paper", GradientPaperScroll, 1.0);
+    row("scroll with the grid", GridScroll, 1.0);
+    row("zoom", Zoom, 1.0);
+    row("select all", SelectAll, 1.0);
+    row("bring to front", BringToFront, 0.1);
+    row("hover with the point tool", PointToolHover, 0.02);
+    row("hover with the cut-off tool", CutoffToolHover, 0.02);
+    // What lay under a scroll bar comes into view with the next scroll.
+    for (bool styled : {false, true}) {
+        row(styled ? "scroll across, then down, styled" : "scroll across, then down", ScrollAcrossThenDown, 0.3,
+            styled);
+        row(styled ? "scroll down, then across, styled" : "scroll down, then across", ScrollDownThenAcross, 0.3,
+            styled);
+        row(styled ? "bars go and come with a zoom, then scroll, styled"
+                   : "bars go and come with a zoom, then scroll",
+            BarsGoAndComeWithZoom, 1.0, styled);
+    }
 }
 
 void TestPartialRepaint::changeRepaintsWhatItAlters()
 {
+    QFETCH(bool, windowless);
     QFETCH(int, change);
     QFETCH(double, share);
+    QFETCH(bool, styled);
 
+    start(windowless);
+    if (styled)
+        applyThemeStyleSheet();
     prepare(change);
-    PaintRecorder recorder(m_view);
+    startRecording();
     apply(change);
     settle();
     const QImage partial = onScreen();
-    QVERIFY2(recorder.share() <= share, qPrintable(QStringLiteral("repainted %1 of the view").arg(recorder.share())));
+    QVERIFY2(recordedShare() <= share, qPrintable(QStringLiteral("repainted %1 of the view").arg(recordedShare())));
     const QImage whole = repaintedAfresh();
     // Qt shades a gradient from where each clipped span starts: a level
-    // apart here and there.
-    const QString fault = difference(partial, whole, pageViewport(*m_view), 1);
+    // apart here and there. Pixels a scroll moved were painted at the old
+    // offsets, where the edges of some shapes come out a few levels apart.
+    const int tolerance = movesPixels(change) ? 3 : 1;
+    const QString fault = difference(partial, whole, pageViewport(*m_view), tolerance);
     QVERIFY2(fault.isEmpty(), qPrintable(fault));
     releaseAt(m_view, m_view->rect().center());
 }
@@ -476,16 +622,18 @@ void TestPartialRepaint::changeRepaintsWhatItAlters()
 // view once, whatever else they notify.
 void TestPartialRepaint::changesOfEveryShapeRepaintOnce_data()
 {
+    QTest::addColumn<bool>("windowless");
     QTest::addColumn<int>("what");
-    QTest::newRow("select all") << 0;
-    QTest::newRow("recolour every shape") << 1;
-    QTest::newRow("undo of that") << 2;
-    QTest::newRow("zoom") << 3;
+    const char *const names[] = {"select all", "recolour every shape", "undo of that", "zoom"};
+    for (int what = 0; what < 4; ++what)
+        addRows(QString::fromUtf8(names[what]), [=](QTestData &data) { data << what; });
 }
 
 void TestPartialRepaint::changesOfEveryShapeRepaintOnce()
 {
+    QFETCH(bool, windowless);
     QFETCH(int, what);
+    start(windowless);
     const QList<SketchShape *> all = m_view->document()->layers().first()->shapes();
     if (what >= 1) {
         m_view->selectAll();
@@ -498,7 +646,7 @@ void TestPartialRepaint::changesOfEveryShapeRepaintOnce()
         m_view->commandManager()->push(command, QStringLiteral("opacity"));
         settle();
     }
-    PaintRecorder recorder(m_view);
+    startRecording();
     switch (what) {
     case 0:
         m_view->selectAll();
@@ -515,11 +663,11 @@ void TestPartialRepaint::changesOfEveryShapeRepaintOnce()
         break;
     default:
         m_view->setZoom(2.0f);
-        m_view->update();
+        m_view->repainter().repaintAll();
         break;
     }
     settle();
-    QCOMPARE(recorder.paints, 1);
+    QCOMPARE(recordedPaints(), 1);
     const QImage partial = onScreen();
     const QString fault = difference(partial, repaintedAfresh(), pageViewport(*m_view), 1);
     QVERIFY2(fault.isEmpty(), qPrintable(fault));
@@ -527,16 +675,24 @@ void TestPartialRepaint::changesOfEveryShapeRepaintOnce()
 
 // Choosing the tool that is current already (a click on the current
 // layer's row does) and a change of focus show nothing new.
+void TestPartialRepaint::unchangedToolAndFocusRepaintNothing_data()
+{
+    QTest::addColumn<bool>("windowless");
+    addRows(QStringLiteral("select tool again, focus out and in"), [](QTestData &) {});
+}
+
 void TestPartialRepaint::unchangedToolAndFocusRepaintNothing()
 {
-    PaintRecorder recorder(m_view);
+    QFETCH(bool, windowless);
+    start(windowless);
+    startRecording();
     m_view->setCurrentTool(SketchToolTypeSelect, true);
     QFocusEvent out(QEvent::FocusOut, Qt::OtherFocusReason);
     QApplication::sendEvent(m_view, &out);
     QFocusEvent in(QEvent::FocusIn, Qt::OtherFocusReason);
     QApplication::sendEvent(m_view, &in);
     settle();
-    QCOMPARE(recorder.paints, 0);
+    QCOMPARE(recordedPaints(), 0);
 }
 
 QTEST_MAIN(TestPartialRepaint)

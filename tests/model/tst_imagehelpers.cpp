@@ -18,6 +18,7 @@ private slots:
     void colorToHexText();
     void dropShadowStrips_data();
     void dropShadowStrips();
+    void dropShadowFollowsTheTheme_data();
     void dropShadowFollowsTheTheme();
     void dropShadowWithoutSizeOrPainter();
 };
@@ -56,7 +57,7 @@ void TestImageHelpers::dropShadowStrips()
     QFETCH(QRect, rect);
     QFETCH(int, size);
     setSkinThemeStyle(Black);
-    const QColor shadow = QColor(160, 160, 160).darker(140);
+    const QColor shadow(0x48, 0x48, 0x48);
 
     QImage image(100, 100, QImage::Format_ARGB32);
     image.fill(Qt::white);
@@ -81,16 +82,27 @@ void TestImageHelpers::dropShadowStrips()
     }
 }
 
+void TestImageHelpers::dropShadowFollowsTheTheme_data()
+{
+    QTest::addColumn<int>("theme");
+    // The theme's button hover top colour darkened by 140.
+    QTest::addColumn<QColor>("shadow");
+    QTest::newRow("Black") << int(Black) << QColor(0x48, 0x48, 0x48);
+    QTest::newRow("Gray") << int(Gray) << QColor(0xb6, 0xb6, 0xb6);
+    QTest::newRow("Blue") << int(Blue) << QColor(0xb6, 0xb6, 0xb6);
+    QTest::newRow("Olive") << int(Olive) << QColor(0xb6, 0xad, 0x8f);
+}
+
 void TestImageHelpers::dropShadowFollowsTheTheme()
 {
+    QFETCH(int, theme);
+    QFETCH(QColor, shadow);
     QImage image(20, 20, QImage::Format_ARGB32);
+    image.fill(Qt::white);
     QPainter painter(&image);
-    setSkinThemeStyle(Olive);
+    setSkinThemeStyle(SkinThemeStyle(theme));
     drawDropShadow(&painter, QRect(0, 0, 10, 10), 4);
-    QCOMPARE(image.pixel(9, 9), QColor(217, 217, 169).darker(140).rgba());
-    setSkinThemeStyle(Black);
-    drawDropShadow(&painter, QRect(0, 0, 10, 10), 4);
-    QCOMPARE(image.pixel(9, 9), QColor(160, 160, 160).darker(140).rgba());
+    QCOMPARE(image.pixel(9, 9), shadow.rgba());
 }
 
 void TestImageHelpers::dropShadowWithoutSizeOrPainter()

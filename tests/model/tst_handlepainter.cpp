@@ -1,0 +1,284 @@
+// Point handles drawn many at a time must look exactly as handles drawn one
+// by one, each with its own pen, brush and antialiasing set and put back:
+// the way every handle was drawn before they were drawn in batches. These
+// tests draw crowds of overlapping handles of every look both ways and
+// compare them pixel for pixel.
+
+#include "support/shapes.h"
+#include "support/viewpictures.h"
+
+#include "editor/sketchdocumentview.h"
+#include "model/handlepainter.h"
+#include "model/sketchdocument.h"
+#include "model/sketchlayer.h"
+#include "model/sketchpoint.h"
+#include "model/sketchshape.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QRandomGenerator>
+#include <QStandardPaths>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+const QSize PictureSize(240, 180);
+
+// One handle as it was drawn on its own: the fill and the pen made for it,
+// the painter's pen, brush and antialiasing put back afterwards.
+void paintHandleOneByOne(QPainter *painter, const SketchShape *shape, const SketchPoint *point, bool active,
+                         bool hasView, float zoom)
+{
+    QColor fill = Qt::white;
+    if (active)
+        fill = Qt::green;
+    else if (shape->isLocked() || point->isLocked())
+        fill = Qt::gray;
+    QPen pen(point->isCurve() ? Qt::red : Qt::black);
+    if (hasView)
+        pen.setWidth(int(1.0 / zoom));
+    const QPen oldPen = painter->pen();
+    const QBrush oldBrush = painter->brush();
+    const bool oldAntialiasing = painter->testRenderHint(QPainter::Antialiasing);
+    painter->setPen(pen);
+    const auto square = [&](float half) {
+        const qreal h = half / zoom;
+        return QRectF(point->x() - h, point->y() - h, 2.0 * h, 2.0 * h);
+    };
+    if (point->isCurve()) {
+        painter->setRenderHint(QPainter::Antialiasing, true);
+        painter->setBrush(fill);
+        painter->drawEllipse(square(3.0f));
+    } else {
+        painter->setRenderHint(QPainter::Antialiasing, false);
+        painter->fillRect(square(2.5f), fill);
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRect(square(2.5f));
+    }
+    painter->setPen(oldPen);
+    painter->setBrush(oldBrush);
+    painter->setRenderHint(QPainter::Antialiasing, oldAntialiasing);
+}
+
+QImage blankPicture()
+{
+    QImage picture(PictureSize, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(QColor(200, 220, 240));
+    return picture;
+}
+
+} // namespace
+
+class TestHandlePainter : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // Settings and file dialogs use the test locations, never the real ones.
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+    void cleanup();
+    void crowdLooksAsHandlesDrawnOneByOne_data();
+    void crowdLooksAsHandlesDrawnOneByOne();
+    void painterIsLeftAsFound();
+    void singleHandleLooksAsBefore_data();
+    void singleHandleLooksAsBefore();
+
+private:
+    // Shapes of curve and corner points, crowded so that their handles
+    // overlap, with locked shapes, locked points, active points and turned
+    // shapes among them; on a layer of a view at the zoom, or of a document
+    // no view shows.
+    void buildCrowd(bool inView, float zoom);
+    QTransform transformOf(SketchShape *shape) const;
+
+    std::unique_ptr<SketchDocumentView> m_view;
+    std::unique_ptr<SketchDocument> m_document;
+    QList<SketchShape *> m_shapes;
+    float m_zoom = 1.0f;
+    bool m_inView = false;
+};
+
+void TestHandlePainter::cleanup()
+{
+    m_shapes.clear();
+    m_view.reset();
+    m_document.reset();
+}
+
+void TestHandlePainter::buildCrowd(bool inView, float zoom)
+{
+    m_inView = inView;
+    SketchLayer *layer = nullptr;
+    if (inView) {
+        m_view = std::make_unique<SketchDocumentView>();
+        m_view->resize(PictureSize);
+        m_view->setZoom(zoom);
+        m_view->setScrollX(-7, false);
+        m_view->setScrollY(-3, false);
+        m_zoom = m_view->zoom();
+        layer = m_view->currentLayer();
+    } else {
+        m_document = std::make_unique<SketchDocument>(nullptr);
+        layer = m_document->layers().first();
+        m_zoom = 1.0f;
+    }
+    // Point spacing at about the size of a handle on screen, so that most
+    // handles overlap their neighbours, some of another kind.
+    const qreal step = 4.0 / m_zoom;
+    QRandomGenerator random(5);
+    for (int i = 0; i < 40; ++i) {
+        QList<QPointF> points;
+        const QPointF start(10.0 / m_zoom + random.bounded(200.0 / m_zoom), 10.0 / m_zoom + random.bounded(150.0 / m_zoom));
+        for (int k = 0; k < 3 + i % 6; ++k)
+            points.append(start + QPointF(k * step + random.bounded(step), random.bounded(3.0 * step)));
+        SketchShape *shape = makePath(layer, points, i % 4 != 0);
+        for (int k = 0; k < shape->points().size(); ++k) {
+            SketchPoint *point = shape->points().at(k);
+            point->setCurve((i + k) % 3 == 0 || i % 7 == 2);
+            point->setLocked((i + k) % 5 == 1);
+        }
+        shape->setSelected(true);
+        if (i % 6 == 1)
+            shape->setLocked(true);
+        if (i % 4 == 3)
+            shape->setActiveHandle(SketchHandleFirstPoint + (i % 3));
+        if (i % 9 == 4) {
+            shape->centerRotatePoint();
+            shape->setRotateAngle(0.07f * (i % 5 + 1));
+        }
+        m_shapes.append(shape);
+    }
+}
+
+QTransform TestHandlePainter::transformOf(SketchShape *shape) const
+{
+    if (m_view)
+        return m_view->shapeTransform(shape);
+    return shape->rotation();
+}
+
+void TestHandlePainter::crowdLooksAsHandlesDrawnOneByOne_data()
+{
+    QTest::addColumn<bool>("inView");
+    QTest::addColumn<float>("zoom");
+    // The part of the picture drawn, as a band of a banded paint draws its
+    // rows; null for the whole picture.
+    QTest::addColumn<QRect>("area");
+
+    QTest::newRow("no view") << false << 1.0f << QRect();
+    QTest::newRow("20 %: wide pens") << true << 0.2f << QRect();
+    QTest::newRow("50 %") << true << 0.5f << QRect();
+    QTest::newRow("100 %") << true << 1.0f << QRect();
+    QTest::newRow("139 %: hairlines") << true << 1.39f << QRect();
+    QTest::newRow("300 %") << true << 3.0f << QRect();
+    QTest::newRow("800 %") << true << 8.0f << QRect();
+    QTest::newRow("100 %, a band of rows") << true << 1.0f << QRect(0, 61, 240, 37);
+    QTest::newRow("300 %, a thin band") << true << 3.0f << QRect(0, 90, 240, 3);
+    QTest::newRow("no view, a square") << false << 1.0f << QRect(50, 40, 60, 60);
+}
+
+void TestHandlePainter::crowdLooksAsHandlesDrawnOneByOne()
+{
+    QFETCH(bool, inView);
+    QFETCH(float, zoom);
+    QFETCH(QRect, area);
+    buildCrowd(inView, zoom);
+
+    QImage expected = blankPicture();
+    {
+        QPainter painter(&expected);
+        if (!area.isNull())
+            painter.setClipRect(area);
+        for (SketchShape *shape : qAsConst(m_shapes)) {
+            painter.setTransform(transformOf(shape));
+            const QList<SketchPoint *> &points = qAsConst(*shape).points();
+            for (int i = 0; i < points.size(); ++i)
+                paintHandleOneByOne(&painter, shape, points.at(i), i == shape->activeHandle() - SketchHandleFirstPoint,
+                                    inView, m_zoom);
+        }
+    }
+    QImage batched = blankPicture();
+    {
+        QPainter painter(&batched);
+        if (!area.isNull())
+            painter.setClipRect(area);
+        HandlePainter handles(&painter, area);
+        for (SketchShape *shape : qAsConst(m_shapes))
+            handles.paintHandles(shape, transformOf(shape));
+    }
+    const QString fault = viewpictures::difference(batched, expected, QRect(QPoint(), PictureSize));
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
+}
+
+void TestHandlePainter::painterIsLeftAsFound()
+{
+    buildCrowd(true, 2.0f);
+    QImage picture = blankPicture();
+    QPainter painter(&picture);
+    const QPen pen(QColor(1, 2, 3), 7);
+    const QBrush brush(QColor(4, 5, 6), Qt::Dense3Pattern);
+    const QTransform transform = QTransform::fromTranslate(3, 4).scale(2, 2);
+    painter.setPen(pen);
+    painter.setBrush(brush);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setTransform(transform);
+    {
+        HandlePainter handles(&painter);
+        for (SketchShape *shape : qAsConst(m_shapes))
+            handles.paintHandles(shape, transformOf(shape));
+    }
+    QCOMPARE(painter.pen(), pen);
+    QCOMPARE(painter.brush(), brush);
+    QVERIFY(painter.testRenderHint(QPainter::Antialiasing));
+    QCOMPARE(painter.transform(), transform);
+}
+
+// A tool's single highlighted handle, through the shape.
+void TestHandlePainter::singleHandleLooksAsBefore_data()
+{
+    QTest::addColumn<bool>("curve");
+    QTest::addColumn<bool>("active");
+    QTest::addColumn<bool>("locked");
+    for (int flags = 0; flags < 8; ++flags) {
+        const bool curve = flags & 1;
+        const bool active = flags & 2;
+        const bool locked = flags & 4;
+        QTest::newRow(qPrintable(QStringLiteral("%1%2%3")
+                                     .arg(curve ? "curve" : "corner")
+                                     .arg(active ? ", active" : "")
+                                     .arg(locked ? ", locked" : "")))
+            << curve << active << locked;
+    }
+}
+
+void TestHandlePainter::singleHandleLooksAsBefore()
+{
+    QFETCH(bool, curve);
+    QFETCH(bool, active);
+    QFETCH(bool, locked);
+    buildCrowd(true, 3.0f);
+    SketchShape *shape = m_shapes.first();
+    SketchPoint *point = shape->points().first();
+    point->setCurve(curve);
+    point->setLocked(locked);
+
+    QImage expected = blankPicture();
+    {
+        QPainter painter(&expected);
+        painter.setTransform(transformOf(shape));
+        paintHandleOneByOne(&painter, shape, point, active, true, m_zoom);
+    }
+    QImage drawn = blankPicture();
+    {
+        QPainter painter(&drawn);
+        painter.setTransform(transformOf(shape));
+        shape->paintPointHandle(&painter, point, active, false);
+    }
+    const QString fault = viewpictures::difference(drawn, expected, QRect(QPoint(), PictureSize));
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
+}
+
+QTEST_MAIN(TestHandlePainter)
+#include "tst_handlepainter.moc"
