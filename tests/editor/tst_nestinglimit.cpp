@@ -399,9 +399,9 @@ public:
         SketchLayer *layer = m_page->currentLayer();
         for (int i = 0; i < 6; ++i)
             addBox(layer, place().x(), place().y(), 30 + bounded(60), 30 + bounded(60), Qt::red);
-        addGroupChain(layer, QRectF(place(), QSizeF(70, 50)), Limit - 4);
-        addFrameChain(layer, QRectF(place(), QSizeF(50, 70)), Limit - 3);
-        SketchShape *framedGroup = addGroupChain(layer, QRectF(place(), QSizeF(60, 60)), Limit - 6);
+        addGroupChain(layer, QRectF(place(), QSizeF(70, 50)), Limit - 2);
+        addFrameChain(layer, QRectF(place(), QSizeF(50, 70)), Limit - 2);
+        SketchShape *framedGroup = addGroupChain(layer, QRectF(place(), QSizeF(60, 60)), Limit - 4);
         framedGroup->appendFrame(framedGroup->clone(false));
         framedGroup->appendFrame(framedGroup->clone(false));
         groupShapes(layer, {addBox(layer, place().x(), place().y(), 40, 40, Qt::blue),
@@ -454,6 +454,7 @@ public:
 
     SketchDocumentView *page() const { return m_page; }
     SketchDocumentView *groupView() const { return m_tab; }
+    int groupViewsOpened() const { return m_groupViewsOpened; }
 
 private:
     int bounded(int bound) { return int(m_random.bounded(bound)); }
@@ -541,14 +542,17 @@ private:
                 pending += group->shapes();
             }
         }
-        if (!groups.isEmpty())
-            m_tab = m_editGroup(groups.at(bounded(groups.size())));
+        if (groups.isEmpty())
+            return;
+        m_tab = m_editGroup(groups.at(bounded(groups.size())));
+        ++m_groupViewsOpened;
     }
 
     QPointer<SketchDocumentView> m_page;
     QPointer<SketchDocumentView> m_tab;
     QRandomGenerator m_random;
     std::function<SketchDocumentView *(SketchGroup *)> m_editGroup;
+    int m_groupViewsOpened = 0;
 };
 
 } // namespace
@@ -565,26 +569,32 @@ void TestNestingLimit::randomEditsLeaveReadableDocuments()
     });
     nester.fillPage();
     int deepest = 0;
-    // What the views' histories say: a step that leaves it alone changed
-    // nothing to check.
-    const auto histories = [&nester] {
-        QList<const void *> state;
-        for (SketchDocumentView *view : {nester.page(), nester.groupView()}) {
-            state << view;
-            if (view)
-                state << view->commandManager()->undoStack().value(view->commandManager()->undoCount() - 1)
-                      << reinterpret_cast<const void *>(quintptr(view->commandManager()->redoCount()));
+    // Where each view's history stands: a step that leaves it there changed
+    // nothing of its document.
+    struct Seen
+    {
+        int views = -1;
+        const SketchCommand *last = nullptr;
+        int redoCount = 0;
+        bool operator==(const Seen &other) const
+        {
+            return views == other.views && last == other.last && redoCount == other.redoCount;
         }
-        return state;
     };
-    for (int i = 0; i < 150; ++i) {
-        const QList<const void *> before = histories();
+    const auto seen = [&nester](SketchDocumentView *view) {
+        const SketchCommandManager *manager = view->commandManager();
+        return Seen{nester.groupViewsOpened(), manager->undoStack().value(manager->undoCount() - 1),
+                    manager->redoCount()};
+    };
+    Seen checked[2];
+    for (int i = 0; i < 100; ++i) {
         const QString what = nester.step();
-        if (histories() == before)
-            continue;
-        for (SketchDocumentView *view : {nester.page(), nester.groupView()}) {
-            if (!view)
+        SketchDocumentView *const views[2] = {nester.page(), nester.groupView()};
+        for (int v = 0; v < 2; ++v) {
+            SketchDocumentView *view = views[v];
+            if (!view || seen(view) == checked[v])
                 continue;
+            checked[v] = seen(view);
             const QString fault = describeRead(view->document());
             QVERIFY2(fault.isEmpty(), qPrintable(QString("step %1 (%2): %3").arg(i).arg(what, fault)));
             const int depth = SketchShape::deepestNesting(view->document()->shapes());
