@@ -338,7 +338,10 @@ private:
     // without either (or no view).
     static QString documentFolder(const SketchView *view);
     // Writes a group-editing tab back into its group as one step of the
-    // source tab's history; false, reported, when the group is gone.
+    // source tab's history; false, reported, when the group is gone or its
+    // shapes would nest deeper than the tab allows
+    // (SketchDocumentView::nestingLimit), as the source may have changed
+    // since they were made.
     bool writeBackGroup(SketchDocumentView *view);
     void reportError(const QString &title, const QString &text);
     // One step of a closing run: false when the page stays with its view,

@@ -218,6 +218,13 @@ bool MainWindow::writeBackGroup(SketchDocumentView *view)
                                     .arg(view->title()));
         return false;
     }
+    // The source's file could not be read back.
+    if (SketchShape::deepestNesting(view->document()->shapes()) > view->nestingLimit()) {
+        reportError(tr("Save"), tr("The shapes of \"%1\" lie too many groups and frames deep to go back into "
+                                   "their group; nothing was saved.")
+                                    .arg(view->title()));
+        return false;
+    }
     auto *command = new SketchCommandUpdate(target, group);
     view->document()->writeShapesToGroup(group);
     target->commandManager()->push(command, QStringLiteral("groupEdited"));

@@ -1,5 +1,6 @@
 #include "commands/sketchcommandupdate.h"
 
+#include "editor/sketchdocumentview.h"
 #include "editor/sketchview.h"
 #include "model/sketchshape.h"
 #include "model/sketchslice.h"
@@ -70,7 +71,7 @@ void SketchCommandUpdate::execute()
     m_shapesAfter.clear();
     for (SketchShape *shape : qAsConst(m_shapes)) {
         m_shapesAfter.append(detachedClone(shape, true));
-        syncCurrentFrame(shape);
+        syncCurrentFrame(shape, nestingLimit());
     }
 }
 
@@ -99,7 +100,7 @@ void SketchCommandUpdate::restoreShapes(const QList<SketchShape *> &states)
         SketchShape *shape = m_shapes.at(i);
         if (SketchShape *state = states.at(i))
             state->copyTo(shape, true);
-        syncCurrentFrame(shape);
+        syncCurrentFrame(shape, nestingLimit());
         shape->setActiveHandle(SketchHandleInside);
         shape->setSelected(true);
     }
@@ -113,14 +114,24 @@ void SketchCommandUpdate::restoreSlices(const QList<SketchSlice *> &states)
     rebuildSliceGrid(m_slices.value(0));
 }
 
-void SketchCommandUpdate::syncCurrentFrame(SketchShape *shape)
+void SketchCommandUpdate::syncCurrentFrame(SketchShape *shape, int nestingLimit)
 {
     if (!shape)
         return;
     SketchShape *owner = shape->topLevelGroup();
     if (!owner)
         owner = shape;
+    // The copy may reach as deep as nestingDepth() counts, which only a
+    // shape read from elsewhere takes past the limit: its frame then keeps
+    // what it was rather than make a file that cannot be read.
+    if (owner->currentFrame() && owner->nestingDepth() > nestingLimit)
+        return;
     owner->syncCurrentFrame();
+}
+
+int SketchCommandUpdate::nestingLimit() const
+{
+    return documentView() ? documentView()->nestingLimit() : SketchShape::MaxReadNesting;
 }
 
 bool SketchCommandUpdate::collectChangedShapes(QList<SketchShape *> *shapes) const

@@ -39,10 +39,15 @@ public:
     int sliceCount() const { return m_slices.size(); }
 
     // Copies the outermost shape that holds this one into that shape's current
-    // frame, moved so that the frame's bounding rectangle starts at (0, 0).
-    static void syncCurrentFrame(SketchShape *shape);
+    // frame, moved so that the frame's bounding rectangle starts at (0, 0);
+    // nothing when the copy could nest that shape deeper than the limit
+    // (SketchShape::nestingDepth).
+    static void syncCurrentFrame(SketchShape *shape, int nestingLimit);
 
 private:
+    // The view's limit (SketchDocumentView::nestingLimit), the reader's
+    // without a document view.
+    int nestingLimit() const;
     void addShape(SketchShape *shape);
     void addSlice(SketchSlice *slice);
     void restoreShapes(const QList<SketchShape *> &states);

@@ -160,6 +160,42 @@ void SketchDocumentView::setEditedGroup(SketchGroup *group)
     m_editedGroup = group;
 }
 
+namespace {
+
+// The levels above a group's members in the top-level shape that holds the
+// group: the group and every group around it, and, when that top-level
+// shape has frames, its current frame, which keeps a copy of all of it.
+int levelsAboveMembers(const SketchShape *group)
+{
+    int levels = 1;
+    const SketchShape *outermost = group;
+    for (const SketchShape *holder = group->group(); holder; holder = holder->group()) {
+        ++levels;
+        outermost = holder;
+    }
+    if (!outermost->frames().isEmpty())
+        ++levels;
+    return levels;
+}
+
+} // namespace
+
+int SketchDocumentView::nestingLimit() const
+{
+    int limit = SketchShape::MaxReadNesting;
+    // Each "Edit Group" view writes into the document of the view it was
+    // opened from, which may edit a group itself.
+    for (const SketchDocumentView *view = this; view;) {
+        const SketchGroup *group = view->editedGroup();
+        const SketchDocument *source = view->sourceDocument();
+        if (!group || !source)
+            break;
+        limit -= levelsAboveMembers(group);
+        view = source->view();
+    }
+    return limit;
+}
+
 QSize SketchDocumentView::paperSize() const
 {
     return m_document->paperSize();

@@ -78,6 +78,14 @@ public:
     void setSourceDocument(SketchDocument *document);
     SketchGroup *editedGroup() const;
     void setEditedGroup(SketchGroup *group);
+    // How many levels of members and frames (SketchShape::nestingDepth) a
+    // top-level shape of this view may hold, so that every document file it
+    // reaches reads back whole: SketchShape::MaxReadNesting, less, for an
+    // "Edit Group" view, the levels above its shapes once they are written
+    // back into their group, as far as the source's own view allows. The
+    // edits that would take a shape deeper are refused: not offered, or
+    // doing nothing.
+    int nestingLimit() const;
 
     // The paper lives in the document.
     QSize paperSize() const override;
@@ -178,7 +186,8 @@ public:
     // command. Shapes these operations select get active handle 2.
 
     // The editable selection becomes one group on top of the current layer;
-    // nothing without a current layer.
+    // nothing without a current layer, or when the group would nest deeper
+    // than nestingLimit().
     void groupSelection();
     // The selected unlocked groups hand their members back, on top of their
     // layers.
@@ -216,6 +225,8 @@ public:
     void selectAll() override;
     void selectAllOfCurrentLayer();
 
+    // Two or more editable selected shapes, or one that is no group, whose
+    // group stays within nestingLimit().
     bool canGroup() const;
     bool canUnLock() const;
     bool canDelete() const override;
@@ -308,7 +319,8 @@ public:
     // last press, (100, 100) when there was none), which then steps by 5
     // pixels; or an image box for the clipboard's picture centred on the
     // pointer, kept 10 units inside the paper's top-left corner. Only the
-    // pasted shapes end up selected.
+    // pasted shapes end up selected. Shapes nested deeper than
+    // nestingLimit() paste nothing.
     void paste() override;
     // The style of the first selected shape (its innermost selected member).
     void copyFormat();
@@ -319,7 +331,8 @@ public:
     // (x, y); text that does not parse as a material adds nothing.
     void dropMaterialXml(int x, int y, const QString &text);
     // Adds copies of the material's shapes centred on widget point (x, y);
-    // the material stays the caller's.
+    // the material stays the caller's. Nothing for a material nested deeper
+    // than nestingLimit().
     void dropMaterial(int x, int y, SketchMaterial *material);
     // One image box per picture file, the first centred on widget point
     // (x, y), each further one 10 units right of and below the one before,
@@ -524,6 +537,8 @@ private:
     void reportImageExportFailure(const QString &fileName);
     void updateShapes(const QList<SketchShape *> &shapes, const QString &text,
                       const std::function<void(SketchShape *)> &edit);
+    // A group of the shapes stays within nestingLimit().
+    bool groupFitsNesting(const QList<SketchShape *> &shapes) const;
     // The page in three layers: what lies under the shapes (the view's
     // background and the theme's, the paper's shadow, the paper, the grid),
     // the shapes, and the paper's border over them. The repainter paints

@@ -235,6 +235,12 @@ void SketchDocumentView::paste()
     }
     if (shapes.isEmpty())
         return;
+    // Shapes nested too deep for this page are not taken: its file could
+    // not be read back.
+    if (SketchShape::deepestNesting(shapes) > nestingLimit()) {
+        qDeleteAll(shapes);
+        return;
+    }
 
     const QPointF centre = unitedBoundingRect(shapes).center();
     QPointF target = m_lastPressPos;
@@ -371,6 +377,9 @@ void SketchDocumentView::dropMaterialXml(int x, int y, const QString &text)
 void SketchDocumentView::dropMaterial(int x, int y, SketchMaterial *material)
 {
     if (m_currentToolType == SketchToolTypeSlice || !material || material->shapes().isEmpty() || !hasUsableLayer())
+        return;
+    // Nor a material nested too deep for this page.
+    if (SketchShape::deepestNesting(qAsConst(*material).shapes()) > nestingLimit())
         return;
     SketchLayer *layer = currentLayer();
     setFocus(Qt::OtherFocusReason);

@@ -66,7 +66,7 @@ void SketchDocumentView::groupSelection()
     if (m_currentToolType == SketchToolTypeSlice || !currentLayer())
         return;
     const QList<SketchShape *> shapes = editableSelectedShapes();
-    if (shapes.isEmpty())
+    if (shapes.isEmpty() || !groupFitsNesting(shapes))
         return;
     commandManager()->push(new SketchCommandGroup(this, shapes), QStringLiteral("groupSelection"));
 }
@@ -377,7 +377,13 @@ bool SketchDocumentView::canGroup() const
     if (!currentLayer())
         return false;
     const QList<SketchShape *> shapes = editableSelectedShapes();
-    return shapes.size() >= 2 || (shapes.size() == 1 && !shapes.first()->isGroup());
+    return (shapes.size() >= 2 || (shapes.size() == 1 && !shapes.first()->isGroup())) && groupFitsNesting(shapes);
+}
+
+bool SketchDocumentView::groupFitsNesting(const QList<SketchShape *> &shapes) const
+{
+    // The group holds them one level down.
+    return SketchShape::deepestNesting(shapes) + 1 <= nestingLimit();
 }
 
 bool SketchDocumentView::canUnLock() const

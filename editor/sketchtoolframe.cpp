@@ -81,6 +81,14 @@ bool SketchToolFrame::mouseMoveEvent(QMouseEvent *event)
     // Passing over the selection keeps the target it came from.
     if (hit == m_target || (hit && hit->isSelected()))
         return false;
+    // A shape that the selection would take too deep is no target either.
+    if (hit) {
+        const QList<SketchShape *> candidates = view->editableSelectedShapesOfType(hit->typeName());
+        if (!candidates.isEmpty() && !framesFitNesting(hit, candidates))
+            hit = nullptr;
+    }
+    if (hit == m_target)
+        return false;
     m_target = hit;
     return true;
 }
@@ -109,7 +117,8 @@ void SketchToolFrame::mouseReleaseEvent(QMouseEvent *event)
         return;
     const QList<SketchShape *> candidates = view->editableSelectedShapesOfType(target->typeName());
     if (!candidates.isEmpty()) {
-        addFrames(target, candidates);
+        if (framesFitNesting(target, candidates))
+            addFrames(target, candidates);
         return;
     }
     if (view->selectedUnlockedShapeCount() > 0)
@@ -139,6 +148,17 @@ void SketchToolFrame::addFrames(SketchShape *target, const QList<SketchShape *> 
         shape->setActiveHandle(SketchHandleInside);
     auto *remove = new SketchCommandRemove(view, candidates);
     view->commandManager()->push(new SketchCommandComposite(view, {update, remove}), QStringLiteral("addFrame"));
+}
+
+bool SketchToolFrame::framesFitNesting(const SketchShape *target, const QList<SketchShape *> &candidates) const
+{
+    const SketchDocumentView *view = documentView();
+    if (!view)
+        return false;
+    // Each copy lies one level below the target, and so does the copy of
+    // the target's own look that a target without frames gets first.
+    const int own = target->nestingDepth() + (target->frames().isEmpty() ? 1 : 0);
+    return qMax(own, SketchShape::deepestNesting(candidates) + 1) <= view->nestingLimit();
 }
 
 bool SketchToolFrame::acceptsFrames(const SketchShape *shape)

@@ -17,7 +17,9 @@ class SketchShape;
 // groups onto a group) is copied to the end of the target's frame list and
 // taken out of its layer, as one "addFrame" step; a target that had no
 // frames first gets its own look as frame 0. When no selected shape fits, a
-// warning says so and nothing changes.
+// warning says so and nothing changes. A shape that the frames would nest
+// deeper than the view allows (SketchDocumentView::nestingLimit) is no
+// target: it is not framed in red, and a release over it adds nothing.
 //
 // Outside its drag the tool is the select tool: presses, plain moves,
 // releases, double clicks, the overlay and Escape go to the view's select
@@ -58,6 +60,9 @@ private:
     static SketchShape *frameCopy(SketchShape *shape);
     // A locked shape, or one on a hidden or locked layer, takes no frames.
     static bool acceptsFrames(const SketchShape *shape);
+    // Copies of the candidates as frames keep the target within the view's
+    // nesting limit (SketchDocumentView::nestingLimit).
+    bool framesFitNesting(const SketchShape *target, const QList<SketchShape *> &candidates) const;
 
     QPointer<SketchShape> m_target;
     bool m_dragging = false;

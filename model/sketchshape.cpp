@@ -16,6 +16,7 @@
 #include <QPixmap>
 #include <QSet>
 #include <QStringList>
+#include <QVector>
 
 #include <atomic>
 
@@ -719,6 +720,49 @@ SketchShape::ReadNesting::~ReadNesting()
 bool SketchShape::ReadNesting::allowsChildren() const
 {
     return readNestingDepth <= MaxReadNesting;
+}
+
+int SketchShape::nestingDepth() const
+{
+    // The deepest level reached through the members and through the frames.
+    struct Pending
+    {
+        const SketchShape *shape;
+        int level;
+        bool throughMembers;
+    };
+    QVector<Pending> pending;
+    const auto add = [&pending](const QList<SketchShape *> &shapes, int level, bool throughMembers) {
+        for (const SketchShape *shape : shapes) {
+            if (shape)
+                pending.append({shape, level, throughMembers});
+        }
+    };
+    add(memberShapes(), 1, true);
+    add(m_frames, 1, false);
+    int memberLevels = 0;
+    int frameLevels = 0;
+    while (!pending.isEmpty()) {
+        const Pending next = pending.takeLast();
+        int &deepest = next.throughMembers ? memberLevels : frameLevels;
+        deepest = qMax(deepest, next.level);
+        add(next.shape->memberShapes(), next.level + 1, next.throughMembers);
+        add(next.shape->m_frames, next.level + 1, next.throughMembers);
+    }
+    // The copy of the members in the current frame.
+    if (!m_frames.isEmpty() && memberLevels > 0)
+        ++memberLevels;
+    return qMax(memberLevels, frameLevels);
+}
+
+int SketchShape::deepestNesting(const QList<SketchShape *> &shapes)
+{
+    int deepest = -1;
+    for (const SketchShape *shape : shapes) {
+        if (shape)
+            deepest = qMax(deepest, shape->nestingDepth());
+    }
+    return deepest;
 }
 
 // --- Status texts ------------------------------------------------------------

@@ -262,6 +262,17 @@ public:
     // document file with deeper shapes is refused as a whole instead.
     virtual void readXml(const QDomElement &element);
     static const int MaxReadNesting = 64;
+    // How many levels of members and frames this shape holds as a top-level
+    // shape of a document: 0 for a shape with neither, else one more than
+    // its deepest member or frame. The members of a shape with frames count
+    // one level more, for every recorded edit copies the shape's state into
+    // its current frame, where they lie one level further down. A document
+    // reads back whole, now and after any later edit, while none of its
+    // top-level shapes goes past MaxReadNesting; the edits that could take a
+    // shape deeper are refused there. Walked without recursion.
+    int nestingDepth() const;
+    // The deepest nestingDepth of the shapes; -1 for none.
+    static int deepestNesting(const QList<SketchShape *> &shapes);
     // The style part alone: fill, stroke, font, font colour, align, opacity
     // and blur.
     virtual void writeStyleXml(QDomElement &element);

@@ -15,6 +15,7 @@
 #include "support/documents.h"
 #include "support/history.h"
 #include "support/input.h"
+#include "support/nesting.h"
 #include "support/shapes.h"
 #include "skin/windows/skingroupbox.h"
 #include "windowfixture.h"
@@ -83,6 +84,7 @@ private slots:
     void leavesOnlyTheFileAndPanelActionsWithoutATab();
     void offersOnlyThePageActionsOnACatalogueTab();
     void followsTheDocumentsLayersSelectionAndSlices();
+    void offersGroupOnlyWithinTheNestingLimit();
     void countsTheHistoryInTheUndoAndRedoTips();
     void selectsEachToolOnTheCurrentDocument_data();
     void selectsEachToolOnTheCurrentDocument();
@@ -292,6 +294,57 @@ void TestMainWindowActions::followsTheDocumentsLayersSelectionAndSlices()
     QVERIFY(windowAction("actionUnGroup")->isEnabled());
     QVERIFY(windowAction("actionEditGroup")->isEnabled());
     QVERIFY(windowAction("actionEditText")->isEnabled());
+    QVERIFY(!windowAction("actionGroup")->isEnabled());
+}
+
+// A group one level deeper than a file is read is not offered, on a page or
+// in a group's tab, where the shapes go deeper once written back.
+void TestMainWindowActions::offersGroupOnlyWithinTheNestingLimit()
+{
+    const int limit = SketchShape::MaxReadNesting;
+    SketchDocumentView *view = newDocument();
+    SketchLayer *layer = view->layers().first();
+    SketchShape *deep = addGroupChain(layer, QRectF(10, 10, 40, 40), limit - 1);
+    SketchShape *box = addBox(layer, 100, 10, 40, 40);
+    selectShape(deep);
+    selectShape(box);
+    m_window->updateUIEnables();
+    QVERIFY(windowAction("actionGroup")->isEnabled());
+    m_window->group();
+    QCOMPARE(layer->shapes().size(), 1);
+    SketchShape *atTheLimit = layer->shapes().first();
+    QCOMPARE(atTheLimit->nestingDepth(), limit);
+
+    selectShape(addBox(layer, 200, 10, 40, 40));
+    m_window->updateUIEnables();
+    QVERIFY(!windowAction("actionGroup")->isEnabled());
+    // The keyboard reaches the command only through the action; called all
+    // the same, it groups nothing.
+    m_window->group();
+    QCOMPARE(layer->shapes().size(), 2);
+    QVERIFY(windowAction("actionUnGroup")->isEnabled());
+
+    // In a tab of the group the shapes go one level deeper once written
+    // back: a group that a page would take is not offered there.
+    m_window->undo();
+    view->clearSelection();
+    selectShape(deep);
+    m_window->updateUIEnables();
+    QVERIFY(windowAction("actionEditGroup")->isEnabled());
+    m_window->editGroup();
+    SketchDocumentView *editing = m_window->currentDocumentView();
+    QVERIFY(editing != view);
+    SketchLayer *tabLayer = editing->layers().first();
+    QCOMPARE(tabLayer->shapes().size(), 1);
+    selectShape(tabLayer->shapes().first());
+    selectShape(addBox(tabLayer, 100, 10, 40, 40));
+    m_window->updateUIEnables();
+    QVERIFY(windowAction("actionGroup")->isEnabled());
+    m_window->group();
+    QCOMPARE(tabLayer->shapes().size(), 1);
+    QCOMPARE(tabLayer->shapes().first()->nestingDepth(), limit - 1);
+    selectShape(addBox(tabLayer, 200, 10, 40, 40));
+    m_window->updateUIEnables();
     QVERIFY(!windowAction("actionGroup")->isEnabled());
 }
 

@@ -15,6 +15,7 @@
 #include "model/sketchlayer.h"
 #include "programfixture.h"
 #include "support/fifowatch.h"
+#include "support/nesting.h"
 #include "windowfixture.h"
 
 #include <QApplication>
@@ -81,6 +82,7 @@ private slots:
     void savesAGroupTabIntoItsGroup();
     void refusesToSaveAGroupThatIsGone_data();
     void refusesToSaveAGroupThatIsGone();
+    void refusesAGroupTabTooDeepForItsSource();
     void closesAGroupTabBeforeItsSource();
     void keepsTheSourceWhenItsGroupTabStays();
 
@@ -904,6 +906,43 @@ void TestMainWindowFiles::refusesToSaveAGroupThatIsGone()
     QCOMPARE(source->commandManager()->undoCount(), steps);
     QCOMPARE(readFile(path("source.slf")), fileBefore);
     QCOMPARE(script.fileRequests().size(), 0);
+    QCOMPARE(script.unexpected(), QStringList());
+}
+
+// The tab's shapes fit where the group lay when the tab opened; grouped
+// deeper since, the group could not take them and keep its file readable.
+void TestMainWindowFiles::refusesAGroupTabTooDeepForItsSource()
+{
+    SketchDocumentView *source = nullptr;
+    SketchDocumentView *editing = nullptr;
+    SketchGroup *group = openGroupEditing(&source, &editing);
+    QVERIFY(group);
+    const int limit = SketchShape::MaxReadNesting;
+    addGroupChain(editing->document()->layers().first(), QRectF(300, 10, 40, 40), limit - 1);
+    source->clearSelection();
+    selectShape(group);
+    selectShape(makeBox(source->currentLayer(), QRectF(500, 300, 20, 20)));
+    source->groupSelection();
+    const int steps = source->commandManager()->undoCount();
+    const QList<SketchShape *> members = group->shapes();
+
+    DialogScript script;
+    script.answerBox(SkinMessageBox::ResultOk);
+    QVERIFY(!m_window->saveView(1));
+    QCOMPARE(script.boxes().size(), 1);
+    QVERIFY2(script.boxes().first().text.contains("too many groups and frames deep"),
+             qPrintable(script.boxes().first().text));
+    QVERIFY(editing->isModified());
+    QCOMPARE(source->commandManager()->undoCount(), steps);
+    QCOMPARE(group->shapes(), members);
+
+    // Back where it was, the group takes them, and the source reads back.
+    source->commandManager()->undo();
+    QVERIFY(m_window->saveView(1));
+    QCOMPARE(source->commandManager()->lastCommand()->text(), QString("groupEdited"));
+    QCOMPARE(group->nestingDepth(), limit);
+    QString why;
+    QVERIFY2(readsBack(source->document(), &why), qPrintable(why));
     QCOMPARE(script.unexpected(), QStringList());
 }
 

@@ -2,6 +2,7 @@
 // hit tests, painting, copies, the XML element and ownership.
 #include "support/documents.h"
 #include "support/livecounts.h"
+#include "support/nesting.h"
 #include "support/pixels.h"
 #include "support/shapes.h"
 
@@ -9,8 +10,12 @@
 
 #include <QPainter>
 #include <QPointer>
+#include <functional>
 #include <QStandardPaths>
 #include <QtTest>
+
+using ShapeBuilder = std::function<SketchShape *(SketchLayer *)>;
+Q_DECLARE_METATYPE(ShapeBuilder)
 
 class TestSketchGroup : public QObject
 {
@@ -52,6 +57,10 @@ private slots:
     void readSkipsOtherChildren();
     void xmlRoundTripOfNestedGroups();
     void nestingInFileStopsAt64Levels();
+    void nestingDepth_data();
+    void nestingDepth();
+    void nestingDepthTellsWhatAFileHolds_data();
+    void nestingDepthTellsWhatAFileHolds();
     void copyToKeepsMatchingMembers();
     void copyToReplacesOtherMembers();
     void copyShapesToDocument();
@@ -637,6 +646,74 @@ void TestSketchGroup::nestingInFileStopsAt64Levels()
         inside = static_cast<SketchGroup *>(inside)->shapes().value(0);
     QVERIFY(inside);
     QCOMPARE(inside->typeName(), QString("Shape"));
+}
+
+void TestSketchGroup::nestingDepth_data()
+{
+    QTest::addColumn<ShapeBuilder>("build");
+    QTest::addColumn<int>("depth");
+    const QRectF r(10, 10, 40, 30);
+    QTest::newRow("plain shape") << ShapeBuilder([r](SketchLayer *layer) { return makeBox(layer, r); }) << 0;
+    QTest::newRow("group of one") << ShapeBuilder([r](SketchLayer *layer) { return addGroupChain(layer, r, 1); })
+                                  << 1;
+    QTest::newRow("64 groups") << ShapeBuilder([r](SketchLayer *layer) { return addGroupChain(layer, r, 64); })
+                               << 64;
+    QTest::newRow("plain frames") << ShapeBuilder([r](SketchLayer *layer) { return makeFramedShape(layer, r); })
+                                  << 1;
+    QTest::newRow("frames of frames") << ShapeBuilder([r](SketchLayer *layer) { return addFrameChain(layer, r, 5); })
+                                      << 5;
+    QTest::newRow("member with frames") << ShapeBuilder([r](SketchLayer *layer) {
+        SketchShape *framed = makeFramedShape(layer, r);
+        return groupShapes(layer, {framed, makeBox(layer, r.translated(50, 0))});
+    }) << 2;
+    QTest::newRow("framed group showing a copy of itself") << ShapeBuilder([r](SketchLayer *layer) {
+        SketchShape *group = addGroupChain(layer, r, 2);
+        group->appendFrame(group->clone(false));
+        group->appendFrame(group->clone(false));
+        return group;
+    }) << 3;
+    // Its next edit copies the members, two groups deep, into its current
+    // frame, three levels down.
+    QTest::newRow("framed group with a shallower frame") << ShapeBuilder([r](SketchLayer *layer) {
+        SketchShape *group = addGroupChain(layer, r, 2);
+        group->appendFrame(makeBox(nullptr, QRectF(0, 0, 40, 30)));
+        group->appendFrame(makeBox(nullptr, QRectF(0, 0, 20, 30)));
+        return group;
+    }) << 3;
+}
+
+void TestSketchGroup::nestingDepth()
+{
+    QFETCH(ShapeBuilder, build);
+    QFETCH(int, depth);
+    SketchShape *shape = build(m_layer);
+    QCOMPARE(shape->nestingDepth(), depth);
+    QCOMPARE(SketchShape::deepestNesting({makeBox(m_layer, QRectF(0, 0, 5, 5)), shape}), depth);
+    QCOMPARE(SketchShape::deepestNesting({}), -1);
+}
+
+void TestSketchGroup::nestingDepthTellsWhatAFileHolds_data()
+{
+    QTest::addColumn<bool>("frames");
+    QTest::addColumn<int>("levels");
+    for (bool frames : {false, true}) {
+        for (int levels : {SketchShape::MaxReadNesting, SketchShape::MaxReadNesting + 1}) {
+            QTest::addRow("%d %s", levels, frames ? "frames" : "groups") << frames << levels;
+        }
+    }
+}
+
+// A document file reads back exactly while its shapes stay within the
+// reader's limit as nestingDepth counts it.
+void TestSketchGroup::nestingDepthTellsWhatAFileHolds()
+{
+    QFETCH(bool, frames);
+    QFETCH(int, levels);
+    const QRectF r(10, 10, 40, 30);
+    SketchShape *shape = frames ? addFrameChain(m_layer, r, levels) : addGroupChain(m_layer, r, levels);
+    QCOMPARE(shape->nestingDepth(), levels);
+    QString why;
+    QCOMPARE(readsBack(m_view->document(), &why), levels <= SketchShape::MaxReadNesting);
 }
 
 void TestSketchGroup::copyToKeepsMatchingMembers()
