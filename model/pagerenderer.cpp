@@ -3,6 +3,7 @@
 #include "model/sharedtasks.h"
 #include "model/sketchshape.h"
 
+#include <QPaintEngine>
 #include <QPainter>
 #include <QThreadPool>
 
@@ -99,8 +100,10 @@ void PageRenderer::paint(QImage *picture, const QVector<Entry> &entries, const S
         return;
     // Every cache that painting would fill is filled here, on this thread,
     // and the outlines are kept when the caller's paint asks for it.
-    for (const Entry &entry : entries)
+    for (const Entry &entry : entries) {
         entry.shape->prepareToPaint(style.keepsOutlines);
+        entry.shape->prepareText(picture, entry.transform);
+    }
     // Detached once here, on this thread: the non-const bits() of a shared
     // picture is not safe to call from several threads at once. The bands
     // write their own rows of this buffer.
@@ -164,9 +167,14 @@ void PageRenderer::paintThrough(QPainter *painter, const QVector<Entry> &entries
 {
     if (!painter || !painter->isActive() || entries.isEmpty())
         return;
-    if (style.keepsOutlines) {
-        for (const Entry &entry : entries)
+    // Only a raster painter fills glyph outlines itself.
+    const QPaintEngine *engine = painter->paintEngine();
+    const bool raster = engine && engine->type() == QPaintEngine::Raster;
+    for (const Entry &entry : entries) {
+        if (style.keepsOutlines)
             entry.shape->prepareToPaint(true);
+        if (raster)
+            entry.shape->prepareText(painter->device(), entry.transform);
     }
     painter->save();
     paintEntries(painter, entries, style);

@@ -33,8 +33,9 @@ class SketchShape;
 // Threads: paint() may be called from any thread, also from several at
 // once for different shapes, or for the same shapes once one paint of them
 // has filled their caches. The caches painting fills on a shape (its
-// outline where kept, its blurred picture, a decoded picture fill) are
-// filled on the calling thread before the bands start, and the picture is
+// outline where kept, its blurred picture, a decoded picture fill, the
+// outlines of text large on the picture) are filled on the calling thread
+// before the bands start, and the picture is
 // detached there too, so the bands only read the shapes and write their
 // own rows. Nothing here makes a QPixmap. The shapes must not change while
 // a paint runs.

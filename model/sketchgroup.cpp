@@ -533,6 +533,21 @@ void SketchGroup::prepareToPaint(bool keepOutline)
         member->prepareToPaint(keepOutline);
 }
 
+void SketchGroup::prepareText(const QPaintDevice *device, const QTransform &toDevice)
+{
+    // A blurred group draws its picture.
+    if (m_shapes.isEmpty() || cachedBlurImage())
+        return;
+    const QRectF r = boundingRect();
+    if (!(r.width() > 0.0 && r.height() > 0.0))
+        return;
+    const QTransform inside = QTransform::fromTranslate(r.x(), r.y()) * toDevice;
+    for (SketchShape *member : qAsConst(m_shapes))
+        member->prepareText(device, member->rotation() * inside);
+    if (!text().isEmpty() && device && OutlinedText::fillsOutlines(font(), device->logicalDpiY(), toDevice))
+        keepText(device, toDevice, textBox(), text());
+}
+
 void SketchGroup::paintContent(QPainter *painter, float zoom)
 {
     const QRectF r = boundingRect();
@@ -546,10 +561,14 @@ void SketchGroup::paintContent(QPainter *painter, float zoom)
         member->paint(painter, zoom, true);
     }
     painter->setTransform(outer);
-    if (!text().isEmpty()) {
-        const QRectF t = textRect();
-        paintText(painter, QRectF(t.x() + kTextInset, t.y(), t.width() - 2.0 * kTextInset, t.height()), text());
-    }
+    if (!text().isEmpty())
+        paintText(painter, textBox(), text());
+}
+
+QRectF SketchGroup::textBox() const
+{
+    const QRectF t = textRect();
+    return QRectF(t.x() + kTextInset, t.y(), t.width() - 2.0 * kTextInset, t.height());
 }
 
 // --- Status texts ------------------------------------------------------------

@@ -105,6 +105,7 @@ public:
 
     void paint(QPainter *painter, float zoom, bool showHandles) override;
     void prepareToPaint(bool keepOutline) override;
+    void prepareText(const QPaintDevice *device, const QTransform &toDevice) override;
     void paintContent(QPainter *painter, float zoom) override;
 
     QString pointStatusText(int index) override;
@@ -113,6 +114,8 @@ protected:
     QList<SketchShape *> memberShapes() const override;
 
 private:
+    // The box the group's own text is laid out in.
+    QRectF textBox() const;
     // Member coordinates of a point of the group's own coordinates.
     QPointF toMemberCoordinates(const QPointF &point) const;
     // Turns a member's points by angle about centre and makes the rotation

@@ -1,6 +1,7 @@
 #ifndef SKETCHSHAPE_H
 #define SKETCHSHAPE_H
 
+#include "model/outlinedtext.h"
 #include "model/sketchstroke.h"
 #include "model/sketchtextalign.h"
 #include "model/skinbrush.h"
@@ -16,8 +17,11 @@
 #include <QString>
 #include <QTransform>
 
+#include <memory>
+
 class QDomElement;
 class QImage;
+class QPaintDevice;
 class QPainter;
 class SketchDocument;
 class SketchDocumentView;
@@ -341,6 +345,13 @@ public:
     // repaint does) or the shape is selected; otherwise painting builds it
     // for the moment.
     virtual void prepareToPaint(bool keepOutline);
+    // Lays out the text a raster paint onto the device (through toDevice,
+    // own coordinates to device pixels) fills as glyph outlines, and keeps
+    // it while the shape stays as it is: every band and every paint then
+    // fills the same outlines (see OutlinedText). Text the paint draws from
+    // glyph pictures needs nothing. Called on the painting thread before
+    // the bands start, after prepareToPaint.
+    virtual void prepareText(const QPaintDevice *device, const QTransform &toDevice);
     // Whether the shape holds its outline between uses (see OutlineCache):
     // only while selected, after a paint that kept it or once hit-tested
     // near the point.
@@ -370,6 +381,9 @@ protected:
     // The shapes this shape holds: none for a plain shape, the members for a
     // group. findShape searches them.
     virtual QList<SketchShape *> memberShapes() const;
+
+    // prepareText for a text that paintText(painter, rect, text) paints.
+    void keepText(const QPaintDevice *device, const QTransform &toDevice, const QRectF &rect, const QString &text);
 
     // Counts the nesting of child shape lists being read (frames in frames,
     // groups in groups) so that a hostile file cannot exhaust the stack:
@@ -437,7 +451,19 @@ private:
     void spreadToNamesakes(bool fill);
     void readFrames(const QDomElement &element);
     void writeFrames(QDomElement &element);
+    // One character of vertical text and the cell it is centred in.
+    struct TextCell
+    {
+        QRectF rect;
+        QChar character;
+    };
+    QVector<TextCell> verticalCells(const QRectF &rect, const QString &text) const;
     void paintVerticalText(QPainter *painter, const QRectF &rect, const QString &text);
+    // The text as paintText lays it out on the device, as glyph outlines.
+    OutlinedText outlinedText(const QPaintDevice *device, const QRectF &rect, const QString &text) const;
+    // The kept outlines of that text on that device, if they are still the
+    // shape's; null otherwise.
+    const OutlinedText *keptText(const QPaintDevice *device, const QRectF &rect, const QString &text) const;
 
     bool m_destroying = false;
     // The cache, the revision and the layer come first, with the virtual
@@ -467,6 +493,18 @@ private:
     int m_direction = 0;
     int m_blur = 0;
     QImage *m_blurImage = nullptr;
+    // The text laid out as glyph outlines for the paints that fill them,
+    // with what it was laid out from.
+    struct KeptText
+    {
+        quint64 revision;
+        int dpiX;
+        int dpiY;
+        QRectF rect;
+        QString text;
+        OutlinedText outlines;
+    };
+    std::unique_ptr<KeptText> m_keptText;
     QList<SketchShape *> m_frames;
     int m_frameIndex = 0;
     QPointF m_innerPosition;

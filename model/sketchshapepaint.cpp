@@ -147,29 +147,96 @@ void SketchShape::paintPointHandle(QPainter *painter, SketchPoint *point, bool a
     painter->setRenderHint(QPainter::Antialiasing, oldAntialiasing);
 }
 
-void SketchShape::paintText(QPainter *painter, QRectF rect, const QString &text)
+namespace {
+
+// The text's own rectangle within the box paintText is given: two units
+// down from the top. Empty when nothing is left of it.
+QRectF paintedTextRect(const QRectF &box)
+{
+    const QRectF rect(box.x(), box.y() + 2.0, box.width(), box.height() - 2.0);
+    return rect.width() > 0.0 && rect.height() > 0.0 ? rect : QRectF();
+}
+
+} // namespace
+
+void SketchShape::paintText(QPainter *painter, QRectF box, const QString &text)
 {
     if (m_points.size() < 2 || text.isEmpty())
         return;
-    rect = QRectF(rect.x(), rect.y() + 2.0, rect.width(), rect.height() - 2.0);
-    if (!(rect.width() > 0.0 && rect.height() > 0.0))
+    const QRectF rect = paintedTextRect(box);
+    if (rect.isEmpty())
         return;
     const QFont oldFont = painter->font();
     const QPen oldPen = painter->pen();
     painter->setFont(m_font);
     painter->setPen(QPen(m_fontColor));
-    if (m_align == SketchTextAlignVertical)
+    if (OutlinedText::lays(m_font, text) && OutlinedText::fillsOutlines(painter, m_font)) {
+        if (const OutlinedText *kept = keptText(painter->device(), rect, text))
+            kept->fill(painter);
+        else
+            outlinedText(painter->device(), rect, text).fill(painter);
+    } else if (m_align == SketchTextAlignVertical) {
         paintVerticalText(painter, rect, text);
-    else
+    } else {
         painter->drawText(rect, text, QTextOption(sketchTextAlignment(m_align)));
+    }
     painter->setFont(oldFont);
     painter->setPen(oldPen);
+}
+
+void SketchShape::prepareText(const QPaintDevice *device, const QTransform &toDevice)
+{
+    // What paint() draws itself: a blurred shape draws its picture. The box
+    // is found only for text that needs it.
+    if (m_closed && !m_text.isEmpty() && !m_blurImage && device
+        && OutlinedText::fillsOutlines(m_font, device->logicalDpiY(), toDevice))
+        keepText(device, toDevice, textRect(), m_text);
+}
+
+void SketchShape::keepText(const QPaintDevice *device, const QTransform &toDevice, const QRectF &box,
+                           const QString &text)
+{
+    if (!device || m_points.size() < 2 || text.isEmpty() || !OutlinedText::lays(m_font, text)
+        || !OutlinedText::fillsOutlines(m_font, device->logicalDpiY(), toDevice))
+        return;
+    const QRectF rect = paintedTextRect(box);
+    if (rect.isEmpty() || keptText(device, rect, text))
+        return;
+    m_keptText.reset(new KeptText{m_revision, device->logicalDpiX(), device->logicalDpiY(), rect, text,
+                                  outlinedText(device, rect, text)});
+}
+
+const OutlinedText *SketchShape::keptText(const QPaintDevice *device, const QRectF &rect, const QString &text) const
+{
+    const KeptText *kept = m_keptText.get();
+    if (!kept || !device || kept->revision != m_revision || kept->dpiX != device->logicalDpiX()
+        || kept->dpiY != device->logicalDpiY() || kept->rect != rect || kept->text != text)
+        return nullptr;
+    return &kept->outlines;
+}
+
+OutlinedText SketchShape::outlinedText(const QPaintDevice *device, const QRectF &rect, const QString &text) const
+{
+    OutlinedText outlined;
+    if (m_align == SketchTextAlignVertical) {
+        for (const TextCell &cell : verticalCells(rect, text))
+            outlined.add(m_font, device, cell.rect, Qt::AlignHCenter | Qt::AlignVCenter, QString(cell.character));
+    } else {
+        outlined.add(m_font, device, rect, text, QTextOption(sketchTextAlignment(m_align)));
+    }
+    return outlined;
+}
+
+void SketchShape::paintVerticalText(QPainter *painter, const QRectF &rect, const QString &text)
+{
+    for (const TextCell &cell : verticalCells(rect, text))
+        painter->drawText(cell.rect, Qt::AlignHCenter | Qt::AlignVCenter, QString(cell.character));
 }
 
 // Vertical text: characters stacked in columns that run from right to left,
 // the block centred horizontally in the rectangle. A line feed starts a new
 // column.
-void SketchShape::paintVerticalText(QPainter *painter, const QRectF &rect, const QString &text)
+QVector<SketchShape::TextCell> SketchShape::verticalCells(const QRectF &rect, const QString &text) const
 {
     struct Column
     {
@@ -210,17 +277,19 @@ void SketchShape::paintVerticalText(QPainter *painter, const QRectF &rect, const
     qreal totalWidth = 0.0;
     for (const Column &column : qAsConst(columns))
         totalWidth += column.width;
+    QVector<TextCell> cells;
+    cells.reserve(text.size());
     qreal right = std::trunc(std::trunc(rect.x() + rect.width()) - (rect.width() - totalWidth) * 0.5);
     for (const Column &column : qAsConst(columns)) {
         const qreal left = right - column.width;
         qreal top = std::trunc(rect.y());
         for (const QChar c : column.characters) {
-            painter->drawText(QRectF(left, top, column.width, lineHeight), Qt::AlignHCenter | Qt::AlignVCenter,
-                              QString(c));
+            cells.append({QRectF(left, top, column.width, lineHeight), c});
             top += lineHeight;
         }
         right = left;
     }
+    return cells;
 }
 
 // --- Blur --------------------------------------------------------------------

@@ -183,6 +183,7 @@ private slots:
     void whatPaintsKeep_data();
     void whatPaintsKeep();
     void theMagnifiedViewKeepsWhatItPaints();
+    void largeTextAlikeWhateverTheThreadDrewBefore();
 
 private:
     LiveCounts m_counts;
@@ -515,6 +516,68 @@ void TestPageRenderer::theMagnifiedViewKeepsWhatItPaints()
     view->render(&again);
     QCOMPARE(compare(again, magnified).largest, 0);
     QCOMPARE(keptOutlines(shapes), kept);
+}
+
+// Text large on the picture is filled from its glyphs' outlines, which the
+// font face of each thread hands out a fraction of a pixel apart depending
+// on what that thread drew before with the face. A paint after the same
+// text was drawn small, one on another thread that did the same, and the
+// bands of a paint on the pool's threads all agree with the first paint.
+void TestPageRenderer::largeTextAlikeWhateverTheThreadDrewBefore()
+{
+    SketchDocumentView view;
+    SketchLayer *layer = view.currentLayer();
+    QFont font = *SketchGlobals::defaultFont();
+    font.setPixelSize(14);
+    const auto box = [&](const QRectF &r, const QString &text, int align) {
+        SketchShape *shape = makeBox(layer, r);
+        shape->setFill(SkinBrush(QColor(250, 240, 200)));
+        shape->setText(text);
+        shape->setFont(font);
+        shape->setAlign(align);
+        return shape;
+    };
+    box(QRectF(5, 5, 60, 70), QStringLiteral("many\nlines of\ntext below"), SketchTextAlignCenter);
+    box(QRectF(70, 5, 40, 70), QStringLiteral("Unbreakablewordrunningout"), 2);
+    box(QRectF(115, 5, 50, 80), QStringLiteral("vertical"), SketchTextAlignVertical);
+    const QList<SketchShape *> members = {box(QRectF(10, 90, 40, 30), QStringLiteral("Hey!"), 0),
+                                          box(QRectF(60, 95, 40, 30), QStringLiteral("Wow"), 1)};
+    for (SketchShape *member : members)
+        layer->shapes().removeOne(member);
+    SketchGroup *group = groupShapes(layer, members);
+    group->setText(QStringLiteral("group text"));
+    group->setFont(font);
+    const QList<SketchShape *> shapes = layer->shapes();
+
+    // Magnified eight times: every glyph well above the largest picture.
+    QTransform base;
+    base.scale(8.0, 8.0);
+    const auto render = [&](const PageRenderer &renderer) {
+        QImage picture = pictureAt(QSize(1600, 1200), 96);
+        renderer.paint(&picture, shapes, base, 8.0f);
+        return picture;
+    };
+    const auto drawOtherText = [&font] {
+        for (int size : {14, 30, 9}) {
+            QFont other = font;
+            other.setPixelSize(size);
+            QImage scratch = pictureAt(QSize(300, 100), 96);
+            QPainter painter(&scratch);
+            painter.setFont(other);
+            painter.drawText(QRectF(0, 0, 300, 100), Qt::AlignCenter,
+                             QStringLiteral("many lines of text below Unbreakablewordrunningout vertical Hey! Wow"));
+        }
+    };
+    const QImage first = render(PageRenderer::reference());
+    drawOtherText();
+    QCOMPARE(compare(render(PageRenderer::reference()), first).largest, 0);
+    QImage elsewhere;
+    std::thread([&] {
+        drawOtherText();
+        elsewhere = render(PageRenderer::reference());
+    }).join();
+    QCOMPARE(compare(elsewhere, first).largest, 0);
+    QCOMPARE(compare(render(PageRenderer(6, false)), first).largest, 0);
 }
 
 QTEST_MAIN(TestPageRenderer)
