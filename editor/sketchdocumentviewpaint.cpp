@@ -230,6 +230,7 @@ void SketchDocumentView::paintIntoPicture(QImage *picture, const QRect &area, co
     recordPainted(visible, painted);
     const QVector<PageRenderer::Entry> entries = PageRenderer::entriesOf(visible);
     PageRenderer::Style style;
+    style.handles = SketchHandlesOfMembers;
     style.antialiasingAsShapeAsks = true;
     style.keepsOutlines = keepsOutlinesWhenPainting();
     bandedRenderer(area, entries).paint(picture, entries, style);
@@ -498,6 +499,7 @@ void SketchDocumentView::paintVisibleShapes(QPainter *painter, const QVector<Vis
     // Each shape is clipped to what it can still change, so the parts under
     // opaque shapes above cost no stroking or filling.
     PageRenderer::Style style;
+    style.handles = SketchHandlesOfMembers;
     style.antialiasingAsShapeAsks = true;
     style.keepsOutlines = keepsOutlinesWhenPainting();
     PageRenderer::paintThrough(painter, PageRenderer::entriesOf(visible), style);

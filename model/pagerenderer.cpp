@@ -216,7 +216,7 @@ void PageRenderer::paintEntries(QPainter *painter, const QVector<Entry> &entries
         painter->setTransform(entry.transform);
         if (style.antialiasingAsShapeAsks)
             painter->setRenderHint(QPainter::Antialiasing, entry.shape->needsAntialiasing());
-        entry.shape->paint(painter, style.zoom, style.showHandles);
+        entry.shape->paint(painter, style.zoom, style.handles);
     }
 }
 

@@ -9,6 +9,7 @@
 
 #include <functional>
 
+#include "model/sketchhandlesshown.h"
 #include "model/visibleshapes.h"
 
 class QPainter;
@@ -55,9 +56,10 @@ public:
     bool isCulling() const { return m_culling; }
 
     // How each shape is painted, and what the paint leaves behind. The
-    // exports want every shape antialiased and no handles; the view's
-    // repaint shows the handles of selected shapes and antialiases only the
-    // shapes that ask for it. Only a paint that will come again soon over
+    // exports want every shape antialiased and no handles, and then no shape
+    // asks the view anything; the view's repaint shows the handles of
+    // selected members in its picture and antialiases only the shapes that
+    // ask for it. zoom is the zoom the shapes paint at (hairline strokes). Only a paint that will come again soon over
     // the same shapes (the view's magnified repaint) keeps their outlines:
     // any other paint builds each outline for the moment, so that a
     // thumbnail, an export or a print of a crowded page leaves no more than
@@ -65,7 +67,7 @@ public:
     struct Style
     {
         float zoom = 1.0f;
-        bool showHandles = false;
+        SketchHandlesShown handles = SketchHandlesHidden;
         bool antialiasingAsShapeAsks = false;
         bool keepsOutlines = false;
     };

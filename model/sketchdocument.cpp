@@ -312,7 +312,7 @@ void SketchDocument::paint(QPainter *painter, bool showHandles)
         ? PageRenderer::placed(shapes, [this](SketchShape *shape) { return m_view->shapeTransform(shape); })
         : PageRenderer::placed(shapes, QTransform());
     PageRenderer::Style style;
-    style.showHandles = showHandles;
+    style.handles = showHandles ? SketchHandlesAll : SketchHandlesHidden;
     style.antialiasingAsShapeAsks = true;
     PageRenderer::paintThrough(painter, entries, style);
 }

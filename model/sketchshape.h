@@ -2,6 +2,7 @@
 #define SKETCHSHAPE_H
 
 #include "model/outlinedtext.h"
+#include "model/sketchhandlesshown.h"
 #include "model/sketchstroke.h"
 #include "model/sketchtextalign.h"
 #include "model/skinbrush.h"
@@ -335,8 +336,13 @@ public:
 
     // Paints the shape in its own coordinates (the painter already holds the
     // shape transform): blurred picture or content and text, then the handles
-    // of a selected shape.
-    virtual void paint(QPainter *painter, float zoom, bool showHandles);
+    // the paint shows (of a selected shape, of selected members).
+    virtual void paint(QPainter *painter, float zoom, SketchHandlesShown handles);
+    // The same with every selected shape's handles or none.
+    void paint(QPainter *painter, float zoom, bool showHandles)
+    {
+        paint(painter, zoom, showHandles ? SketchHandlesAll : SketchHandlesHidden);
+    }
     // Fills every cache that painting would fill on first use (the bounds,
     // the blurred picture, decoded picture fills), so that paint() then
     // only reads the shape and several threads may paint it at once. The

@@ -44,7 +44,7 @@ qint64 roundHalfUp(qreal value)
 
 } // namespace
 
-void SketchShape::paint(QPainter *painter, float zoom, bool showHandles)
+void SketchShape::paint(QPainter *painter, float zoom, SketchHandlesShown handles)
 {
     if (needsBlurImage() && !m_blurImage)
         updateBlurImage();
@@ -55,7 +55,7 @@ void SketchShape::paint(QPainter *painter, float zoom, bool showHandles)
         if (m_closed && !m_text.isEmpty())
             paintText(painter, textRect(), m_text);
     }
-    if (showHandles && m_selected)
+    if (handles == SketchHandlesAll && m_selected)
         paintHandles(painter);
 }
 
