@@ -86,7 +86,7 @@ PageRenderer bandedRenderer(const QRect &area, const QVector<PageRenderer::Entry
     const PageRenderer automatic;
     if (!automatic.paintsInBands(area.size(), entries.size(), PageRenderer::reachedPixels(area, entries)))
         return PageRenderer(1, true);
-    const int threads = QThreadPool::globalInstance()->maxThreadCount();
+    const int threads = SharedTasks::threadsFor(QThreadPool::globalInstance());
     return PageRenderer(qBound(1, area.height() / kMinBandRows, threads), true);
 }
 
@@ -311,7 +311,7 @@ void SketchDocumentView::paintHandlesInBands(QImage *picture, const QRegion &exp
 {
     // Detached here, once: each band paints its own rows of these pixels.
     uchar *bits = picture->bits();
-    const int threads = QThreadPool::globalInstance()->maxThreadCount();
+    const int threads = SharedTasks::threadsFor(QThreadPool::globalInstance());
     const int count = handles.size() < kMinHandlesInBands ? 1 : qBound(1, picture->height() / kMinBandRows, threads);
     // Bands of about as many handles each: the paper may fill only part of
     // the view.

@@ -5,6 +5,7 @@
 
 #include <QPaintEngine>
 #include <QPainter>
+#include <QPainterPath>
 #include <QThreadPool>
 
 #include <algorithm>
@@ -199,20 +200,41 @@ QVector<PageRenderer::Entry> PageRenderer::placed(const QList<SketchShape *> &sh
 void PageRenderer::paintEntries(QPainter *painter, const QVector<Entry> &entries, const Style &style)
 {
     // The caller's clip in device pixels: a shape's area narrows it, never
-    // widens it.
+    // widens it. A rectangle is kept as one; any other clip (a region of
+    // several rectangles, a path) is put back as it was for each shape and
+    // the shape's area taken out of it.
     const bool clipped = painter->hasClipping();
-    const QRect within =
-        clipped ? painter->transform().mapRect(painter->clipBoundingRect()).toAlignedRect() : QRect();
+    QRect within;
+    QPainterPath shapedClip;
+    if (clipped) {
+        const QPainterPath clip = painter->transform().map(painter->clipPath());
+        const QRectF bounds = clip.boundingRect();
+        QPainterPath box;
+        box.addRect(bounds);
+        if (clip == box || clip.isEmpty())
+            within = bounds.toAlignedRect();
+        else
+            shapedClip = clip;
+    }
+    const bool shaped = !shapedClip.isEmpty();
     painter->setRenderHint(QPainter::Antialiasing, true);
     for (const Entry &entry : entries) {
-        const QRect area = entry.area.isNull() ? within : (clipped ? entry.area & within : entry.area);
-        if (area.isEmpty() && (clipped || !entry.area.isNull()))
-            continue;
         painter->resetTransform();
-        if (area.isNull())
-            painter->setClipping(false);
-        else
-            painter->setClipRect(area);
+        if (shaped) {
+            if (!entry.area.isNull() && !entry.area.intersects(shapedClip.boundingRect().toAlignedRect()))
+                continue;
+            painter->setClipPath(shapedClip);
+            if (!entry.area.isNull())
+                painter->setClipRect(entry.area, Qt::IntersectClip);
+        } else {
+            const QRect area = entry.area.isNull() ? within : (clipped ? entry.area & within : entry.area);
+            if (area.isEmpty() && (clipped || !entry.area.isNull()))
+                continue;
+            if (area.isNull())
+                painter->setClipping(false);
+            else
+                painter->setClipRect(area);
+        }
         painter->setTransform(entry.transform);
         if (style.antialiasingAsShapeAsks)
             painter->setRenderHint(QPainter::Antialiasing, entry.shape->needsAntialiasing());
@@ -240,6 +262,6 @@ int PageRenderer::bandsFor(const QSize &picture, int entryCount, qint64 reachedP
     int count = m_bandCount;
     const bool worthThreads = entryCount >= kMinParallelShapes || reachedPixels >= kMinParallelPixels;
     if (count <= 0)
-        count = worthThreads ? qMax(1, QThreadPool::globalInstance()->maxThreadCount()) : 1;
+        count = worthThreads ? SharedTasks::threadsFor(QThreadPool::globalInstance()) : 1;
     return std::clamp(count, 1, qMax(1, picture.height() / (m_bandCount > 0 ? 1 : kMinBandHeight)));
 }

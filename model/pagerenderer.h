@@ -43,10 +43,11 @@ class SketchShape;
 class PageRenderer
 {
 public:
-    // One band per worker thread of the global pool, culled.
+    // One band per thread the global pool may keep busy (no more than the
+    // processors this process may run on), culled.
     PageRenderer();
     // bandCount 1 paints on the calling thread alone; 0 or less picks one
-    // band per worker thread.
+    // band per thread the global pool may keep busy.
     PageRenderer(int bandCount, bool culling);
 
     // The plain paint every render is compared with: one band, no culling.

@@ -11,6 +11,7 @@
 #include "editor/sketchdocumentview.h"
 #include "materials/sketchmaterial.h"
 #include "model/pagerenderer.h"
+#include "model/sharedtasks.h"
 #include "model/sketchdocument.h"
 #include "model/sketchglobals.h"
 #include "model/sketchgroup.h"
@@ -24,6 +25,10 @@
 #include <memory>
 #include <thread>
 #include <vector>
+
+#ifdef Q_OS_LINUX
+#include <sched.h>
+#endif
 
 namespace {
 
@@ -184,6 +189,9 @@ private slots:
     void whatPaintsKeep();
     void theMagnifiedViewKeepsWhatItPaints();
     void largeTextAlikeWhateverTheThreadDrewBefore();
+    void throughAPainterKeepsAClipOfAnyShape_data();
+    void throughAPainterKeepsAClipOfAnyShape();
+    void oneBandOnOneProcessor();
 
 private:
     LiveCounts m_counts;
@@ -578,6 +586,88 @@ void TestPageRenderer::largeTextAlikeWhateverTheThreadDrewBefore()
     }).join();
     QCOMPARE(compare(elsewhere, first).largest, 0);
     QCOMPARE(compare(render(PageRenderer(6, false)), first).largest, 0);
+}
+
+void TestPageRenderer::throughAPainterKeepsAClipOfAnyShape_data()
+{
+    QTest::addColumn<int>("shape");
+    QTest::addColumn<QPoint>("inside");
+    QTest::addColumn<QPoint>("outside");
+    QTest::newRow("a rectangle") << 0 << QPoint(50, 40) << QPoint(90, 40);
+    QTest::newRow("two rectangles corner to corner") << 1 << QPoint(30, 30) << QPoint(70, 30);
+    QTest::newRow("an ellipse") << 2 << QPoint(50, 50) << QPoint(14, 14);
+}
+
+// A caller's clip stays as it was: the shapes paint inside it only, not in
+// the box around it, and the painter has it back afterwards.
+void TestPageRenderer::throughAPainterKeepsAClipOfAnyShape()
+{
+    QFETCH(int, shape);
+    QFETCH(QPoint, inside);
+    QFETCH(QPoint, outside);
+    QPainterPath clip;
+    if (shape == 0)
+        clip.addRect(20, 20, 60, 40);
+    else if (shape == 1)
+        clip.addRegion(QRegion(10, 10, 40, 40) + QRegion(50, 50, 40, 40));
+    else
+        clip.addEllipse(QRectF(10, 10, 80, 80));
+    SketchDocumentView view;
+    SketchShape *box = addBox(view.currentLayer(), 0, 0, 100, 100, Qt::blue);
+    SketchShape *small = addBox(view.currentLayer(), 40, 30, 20, 20, Qt::red);
+    QImage picture(100, 100, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::white);
+    QPainter painter(&picture);
+    painter.setClipPath(clip);
+    const QPainterPath before = painter.clipPath();
+    PageRenderer::Style style;
+    QVector<PageRenderer::Entry> entries = PageRenderer::placed({box, small}, QTransform());
+    // An area of its own narrows the small box further.
+    entries[1].area = QRect(40, 30, 10, 20);
+    PageRenderer::paintThrough(&painter, entries, style);
+    QCOMPARE(painter.clipPath(), before);
+    painter.end();
+    QCOMPARE(picture.pixel(inside), qRgb(0, 0, 255));
+    QCOMPARE(picture.pixel(outside), qRgb(255, 255, 255));
+    QCOMPARE(picture.pixel(45, 40), clip.contains(QPointF(45.5, 40.5)) ? qRgb(255, 0, 0) : qRgb(255, 255, 255));
+    QCOMPARE(picture.pixel(55, 40), clip.contains(QPointF(55.5, 40.5)) ? qRgb(0, 0, 255) : qRgb(255, 255, 255));
+}
+
+// Held to one processor, as a launcher such as taskset holds it, a page
+// that is worth the threads anywhere else is painted in one band on the
+// calling thread.
+void TestPageRenderer::oneBandOnOneProcessor()
+{
+#ifdef Q_OS_LINUX
+    const auto view = crowdedView(QSize(842, 595), 31, 2 * kShapes);
+    SketchDocument *document = view->document();
+    const QImage banded = document->renderToImage(false, "PNG", PageRenderer());
+    const PageRenderer automatic;
+    const QSize paper(842, 595);
+    if (QThreadPool::globalInstance()->maxThreadCount() < 2 || SharedTasks::usableProcessors() < 2)
+        QSKIP("one processor already");
+    QVERIFY(automatic.paintsInBands(paper, 2 * kShapes, qint64(paper.width()) * paper.height()));
+
+    cpu_set_t all;
+    CPU_ZERO(&all);
+    QCOMPARE(sched_getaffinity(0, sizeof all, &all), 0);
+    int first = 0;
+    while (!CPU_ISSET(first, &all))
+        ++first;
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(first, &one);
+    QCOMPARE(sched_setaffinity(0, sizeof one, &one), 0);
+    const bool bandsOnOne = automatic.paintsInBands(paper, 2 * kShapes, qint64(paper.width()) * paper.height());
+    // Every band on this thread: a worker of the pool would have to run
+    // another band meanwhile.
+    const QImage single = document->renderToImage(false, "PNG", PageRenderer());
+    QCOMPARE(sched_setaffinity(0, sizeof all, &all), 0);
+    QVERIFY(!bandsOnOne);
+    QVERIFY(compare(single, banded).largest <= 1);
+#else
+    QSKIP("the processors allowed are read on Linux only");
+#endif
 }
 
 QTEST_MAIN(TestPageRenderer)
