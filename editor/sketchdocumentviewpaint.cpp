@@ -81,7 +81,7 @@ QRect handleReach(const SketchShape *shape, const QTransform &transform)
 
 // The bands of a repaint are rows of its area: a thin strip cut into bands
 // would have each shape in it stroked once for every band.
-PageRenderer bandedRenderer(const QRect &area, const QVector<PageRenderer::Entry> &entries)
+PageRenderer bandedRenderer(const QRect &area, const PlacedShapes &entries)
 {
     const PageRenderer automatic;
     if (!automatic.paintsInBands(area.size(), entries.size(), PageRenderer::reachedPixels(area, entries)))
@@ -228,7 +228,7 @@ void SketchDocumentView::paintIntoPicture(QImage *picture, const QRect &area, co
     }
     const QVector<VisibleShapes::Entry> visible = visibleShapes(area, paintOrder());
     recordPainted(visible, painted);
-    const QVector<PageRenderer::Entry> entries = PageRenderer::entriesOf(visible);
+    const PlacedShapes entries = PageRenderer::entriesOf(visible);
     PageRenderer::Style style;
     style.handles = SketchHandlesOfMembers;
     style.antialiasingAsShapeAsks = true;

@@ -9,6 +9,7 @@
 
 #include <functional>
 
+#include "model/placedshapes.h"
 #include "model/sketchhandlesshown.h"
 #include "model/visibleshapes.h"
 
@@ -73,48 +74,40 @@ public:
         bool keepsOutlines = false;
     };
 
-    // A shape placed on the picture by a caller that culled the shapes
-    // itself (the view, through its occlusion grid).
-    struct Entry
-    {
-        SketchShape *shape;
-        QTransform transform; // own coordinates to picture pixels
-        QRect area;           // the picture pixels it may change
-    };
-
     // Paints the shapes (bottom first) over what the picture already
     // holds. Each shape is drawn under shape->rotation() * base, with zoom
     // passed on to its painting (the width of hairline strokes).
     void paint(QImage *picture, const QList<SketchShape *> &shapes, const QTransform &base, float zoom) const;
     // Paints placed shapes (bottom first) over what the picture holds, each
-    // clipped to its area; no further culling.
-    void paint(QImage *picture, const QVector<Entry> &entries, const Style &style) const;
+    // clipped to its area; no further culling. Their transforms map to the
+    // picture's pixels.
+    void paint(QImage *picture, const PlacedShapes &shapes, const Style &style) const;
     // Paints placed shapes (bottom first) straight through a painter the
     // caller holds (a printer, a widget, a picture it draws more into), on
     // the calling thread: the one loop every paint of shapes goes through.
-    // Each entry's transform maps to the painter's device pixels and its
+    // Each shape's transform maps to the painter's device pixels and its
     // area clips it further within the painter's own clip (a null area
     // clips nothing more). The painter's transform, clip and hints are as
     // they were afterwards.
-    static void paintThrough(QPainter *painter, const QVector<Entry> &entries, const Style &style);
+    static void paintThrough(QPainter *painter, const PlacedShapes &shapes, const Style &style);
     // The shapes each under shape->rotation() * base, unculled and unclipped:
     // for painting a few shapes through a painter.
-    static QVector<Entry> placed(const QList<SketchShape *> &shapes, const QTransform &base);
+    static PlacedShapes placed(const QList<SketchShape *> &shapes, const QTransform &base);
     // The shapes each under a transform of its own (a view's, a printer's),
     // unculled and unclipped.
-    static QVector<Entry> placed(const QList<SketchShape *> &shapes,
-                                 const std::function<QTransform(SketchShape *)> &transformOf);
+    static PlacedShapes placed(const QList<SketchShape *> &shapes,
+                               const std::function<QTransform(SketchShape *)> &transformOf);
     // The shapes an occlusion pass kept, each clipped to what it can still
     // change.
-    static QVector<Entry> entriesOf(const QVector<VisibleShapes::Entry> &visible);
+    static PlacedShapes entriesOf(const QVector<VisibleShapes::Entry> &visible);
     // Whether a paint of that many shapes, reaching that many pixels in
     // all, into a picture of that size would run on more than the calling
     // thread: when not, a caller holding a painter already may as well
     // paint the shapes straight through it.
     bool paintsInBands(const QSize &picture, int entryCount, qint64 reachedPixels) const;
-    // The pixels of the picture the entries may change, counted once for
-    // each entry.
-    static qint64 reachedPixels(const QRect &picture, const QVector<Entry> &entries);
+    // The pixels of the picture the shapes may change, counted once for
+    // each shape.
+    static qint64 reachedPixels(const QRect &picture, const PlacedShapes &shapes);
 
 private:
     // The picture's pixels and what a band's image of them needs, taken once
@@ -130,13 +123,11 @@ private:
         int dotsPerMeterY;
     };
 
-    QVector<Entry> entriesFor(const QRect &picture, const QList<SketchShape *> &shapes,
-                              const QTransform &base) const;
+    PlacedShapes entriesFor(const QRect &picture, const QList<SketchShape *> &shapes, const QTransform &base) const;
     // The rows [top, bottom) of the picture, on a painter of their own.
-    void paintBand(const Canvas &canvas, int top, int bottom, const QVector<Entry> &entries,
-                   const Style &style) const;
+    void paintBand(const Canvas &canvas, int top, int bottom, const PlacedShapes &shapes, const Style &style) const;
     // The loop of every paint, with the caches already filled.
-    static void paintEntries(QPainter *painter, const QVector<Entry> &entries, const Style &style);
+    static void paintEntries(QPainter *painter, const PlacedShapes &shapes, const Style &style);
     int bandsFor(const QSize &picture, int entryCount, qint64 reachedPixels) const;
 
     int m_bandCount = 0;

@@ -192,6 +192,8 @@ private slots:
     void throughAPainterKeepsAClipOfAnyShape_data();
     void throughAPainterKeepsAClipOfAnyShape();
     void oneBandOnOneProcessor();
+    void placementsHoldFewBytesPerShape();
+    void culledPlacementsAreTheUnhiddenShapes();
 
 private:
     LiveCounts m_counts;
@@ -621,9 +623,9 @@ void TestPageRenderer::throughAPainterKeepsAClipOfAnyShape()
     painter.setClipPath(clip);
     const QPainterPath before = painter.clipPath();
     PageRenderer::Style style;
-    QVector<PageRenderer::Entry> entries = PageRenderer::placed({box, small}, QTransform());
+    PlacedShapes entries = PageRenderer::placed({box, small}, QTransform());
     // An area of its own narrows the small box further.
-    entries[1].area = QRect(40, 30, 10, 20);
+    entries.setArea(1, QRect(40, 30, 10, 20));
     PageRenderer::paintThrough(&painter, entries, style);
     QCOMPARE(painter.clipPath(), before);
     painter.end();
@@ -668,6 +670,56 @@ void TestPageRenderer::oneBandOnOneProcessor()
 #else
     QSKIP("the processors allowed are read on Linux only");
 #endif
+}
+
+// A paint of a crowded page holds, beside its shapes, a few dozen bytes per
+// shape: the shapes not turned share the page's one transform.
+void TestPageRenderer::placementsHoldFewBytesPerShape()
+{
+    const auto view = crowdedView(QSize(842, 595), 41, 3 * kShapes);
+    const QList<SketchShape *> shapes = view->document()->visibleShapes();
+    int turned = 0;
+    for (const SketchShape *shape : shapes)
+        turned += shape->isTurned() ? 1 : 0;
+    QTransform base;
+    base.translate(3, 3);
+    base.scale(0.99, 0.99);
+    const qint64 before = heapBytesInUse();
+    const PlacedShapes placements = PageRenderer::placed(shapes, base);
+    const qint64 held = heapBytesInUse() - before;
+    QCOMPARE(placements.size(), shapes.size());
+    const qint64 allowed = qint64(shapes.size()) * 40 + qint64(turned + 1) * 2 * qint64(sizeof(QTransform)) + 1024;
+    QVERIFY2(held <= allowed, qPrintable(QStringLiteral("%1 bytes for %2 shapes, %3 turned").arg(held).arg(shapes.size()).arg(turned)));
+    for (int i = 0; i < shapes.size(); ++i) {
+        QCOMPARE(placements.shape(i), shapes.at(i));
+        QCOMPARE(placements.transform(i), shapes.at(i)->rotation() * base);
+    }
+}
+
+// The renderer's own culling places the shapes the view's pass keeps, in
+// the same order, each with the area the view would clip it to.
+void TestPageRenderer::culledPlacementsAreTheUnhiddenShapes()
+{
+    const auto view = crowdedView(QSize(600, 400), 43, 2 * kShapes);
+    const QList<SketchShape *> shapes = view->document()->visibleShapes();
+    const QRect picture(0, 0, 600, 400);
+    VisibleShapes forTheView(picture);
+    VisibleShapes forThePaint(picture);
+    forThePaint.reserve(shapes.size());
+    for (SketchShape *shape : shapes) {
+        const QTransform transform = shape->rotation();
+        forTheView.offer(shape, transform);
+        forThePaint.offer(shape, transform);
+    }
+    const QVector<VisibleShapes::Entry> unhidden = forTheView.unhidden();
+    const PlacedShapes placed = forThePaint.takeUnhidden();
+    QVERIFY(unhidden.size() < shapes.size());
+    QCOMPARE(placed.size(), unhidden.size());
+    for (int i = 0; i < placed.size(); ++i) {
+        QCOMPARE(placed.shape(i), unhidden.at(i).shape);
+        QCOMPARE(placed.transform(i), unhidden.at(i).transform);
+        QCOMPARE(placed.area(i), unhidden.at(i).visibleArea);
+    }
 }
 
 QTEST_MAIN(TestPageRenderer)
