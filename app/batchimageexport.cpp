@@ -2,13 +2,13 @@
 
 #include "app/programfiles.h"
 #include "model/filehelpers.h"
+#include "model/sharedtasks.h"
 #include "model/sketchdocument.h"
 #include "model/sketchglobals.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QTextStream>
-#include <QThread>
 
 #include <algorithm>
 #include <deque>
@@ -43,11 +43,13 @@ QString targetOf(const QString &image)
     return QDir::cleanPath(QFileInfo(image).absoluteFilePath());
 }
 
-// The documents in flight at once: enough to keep the cores busy while one
-// is being read, few enough that memory stays that of a few pages.
+// The documents in flight at once: enough to keep the processors this
+// process may run on busy while one is being read, few enough that memory
+// stays that of a few pages. One processor reads and paints in turn.
 int jobsInFlight()
 {
-    return qBound(2, QThread::idealThreadCount() / 2, 4);
+    const int processors = SharedTasks::usableProcessors();
+    return processors <= 1 ? 1 : qBound(2, processors / 2, 4);
 }
 
 bool paintAndWrite(SketchDocument *document, const QString &image, bool drawBorder)

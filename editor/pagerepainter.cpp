@@ -72,12 +72,12 @@ QRect handleReach(const SketchShape *shape, const QTransform &transform)
 
 // The bands of a repaint are rows of its area: a thin strip cut into bands
 // would have each shape in it stroked once for every band.
-PageRenderer bandedRenderer(const QRect &area, const QVector<PageRenderer::Entry> &entries)
+PageRenderer bandedRenderer(const QRect &area, const PlacedShapes &entries)
 {
     const PageRenderer automatic;
     if (!automatic.paintsInBands(area.size(), entries.size(), PageRenderer::reachedPixels(area, entries)))
         return PageRenderer(1, true);
-    const int threads = QThreadPool::globalInstance()->maxThreadCount();
+    const int threads = SharedTasks::threadsFor(QThreadPool::globalInstance());
     return PageRenderer(qBound(1, area.height() / kMinBandRows, threads), true);
 }
 
@@ -201,8 +201,9 @@ void PageRepainter::paintIntoPicture(QImage *picture, const QRect &area, const Q
     }
     const QVector<VisibleShapes::Entry> visible = m_view->visibleShapes(area, m_view->paintOrder());
     recordPainted(visible, painted);
-    const QVector<PageRenderer::Entry> entries = PageRenderer::entriesOf(visible);
+    const PlacedShapes entries = PageRenderer::entriesOf(visible);
     PageRenderer::Style style;
+    style.handles = SketchHandlesOfMembers;
     style.antialiasingAsShapeAsks = true;
     style.keepsOutlines = m_view->keepsOutlinesWhenPainting();
     bandedRenderer(area, entries).paint(picture, entries, style);
@@ -287,7 +288,7 @@ void PageRepainter::paintHandlesInBands(QImage *image, const QRegion &exposed,
 {
     // Detached here, once: each band paints its own rows of these pixels.
     uchar *bits = image->bits();
-    const int threads = QThreadPool::globalInstance()->maxThreadCount();
+    const int threads = SharedTasks::threadsFor(QThreadPool::globalInstance());
     const int count = handles.size() < kMinHandlesInBands ? 1 : qBound(1, image->height() / kMinBandRows, threads);
     // Bands of about as many handles each: the paper may fill only part of
     // the view.

@@ -336,7 +336,7 @@ void SketchDocumentView::print(QPaintDevice *device)
     // The printout is in paper units whatever the zoom and scrolling on
     // screen: the view part of each shape transform is taken out again.
     const QTransform toPaper = viewTransform().inverted();
-    const QVector<PageRenderer::Entry> entries = PageRenderer::placed(
+    const PlacedShapes entries = PageRenderer::placed(
         m_document->visibleShapes(), [&](SketchShape *shape) { return shapeTransform(shape) * toPaper; });
     PageRenderer::Style style;
     style.antialiasingAsShapeAsks = true;

@@ -181,6 +181,7 @@ void SketchDocumentView::paintVisibleShapes(QPainter *painter, const QVector<Vis
     // Each shape is clipped to what it can still change, so the parts under
     // opaque shapes above cost no stroking or filling.
     PageRenderer::Style style;
+    style.handles = SketchHandlesOfMembers;
     style.antialiasingAsShapeAsks = true;
     style.keepsOutlines = keepsOutlinesWhenPainting();
     PageRenderer::paintThrough(painter, PageRenderer::entriesOf(visible), style);

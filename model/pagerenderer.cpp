@@ -3,7 +3,9 @@
 #include "model/sharedtasks.h"
 #include "model/sketchshape.h"
 
+#include <QPaintEngine>
 #include <QPainter>
+#include <QPainterPath>
 #include <QThreadPool>
 
 #include <algorithm>
@@ -33,13 +35,13 @@ constexpr double kPixelsPerShape = 4096.0;
 // Bands of about equal cost, not height: a page is crowded in some rows and
 // bare in others, and the paint takes as long as its slowest band. Each
 // shape's cost is spread evenly over its rows.
-std::vector<Band> balancedBands(const QRect &picture, const QVector<PageRenderer::Entry> &entries, int count)
+std::vector<Band> balancedBands(const QRect &picture, const PlacedShapes &shapes, int count)
 {
     const int height = picture.height();
     std::vector<double> change(size_t(height) + 1, 0.0);
     double total = 0.0;
-    for (const PageRenderer::Entry &entry : entries) {
-        const QRect area = entry.area & picture;
+    for (int i = 0; i < shapes.size(); ++i) {
+        const QRect area = shapes.area(i) & picture;
         if (area.isEmpty())
             continue;
         const double cost = 1.0 + double(area.width()) * area.height() / kPixelsPerShape;
@@ -93,57 +95,61 @@ void PageRenderer::paint(QImage *picture, const QList<SketchShape *> &shapes, co
     paint(picture, entriesFor(picture->rect(), shapes, base), style);
 }
 
-void PageRenderer::paint(QImage *picture, const QVector<Entry> &entries, const Style &style) const
+void PageRenderer::paint(QImage *picture, const PlacedShapes &shapes, const Style &style) const
 {
-    if (!picture || picture->isNull() || entries.isEmpty())
+    if (!picture || picture->isNull() || shapes.isEmpty())
         return;
     // Every cache that painting would fill is filled here, on this thread,
     // and the outlines are kept when the caller's paint asks for it.
-    for (const Entry &entry : entries)
-        entry.shape->prepareToPaint(style.keepsOutlines);
+    for (int i = 0; i < shapes.size(); ++i) {
+        shapes.shape(i)->prepareToPaint(style.keepsOutlines);
+        shapes.shape(i)->prepareText(picture, shapes.transform(i));
+    }
     // Detached once here, on this thread: the non-const bits() of a shared
     // picture is not safe to call from several threads at once. The bands
     // write their own rows of this buffer.
     const Canvas canvas{picture->bits(), picture->width(), picture->height(), int(picture->bytesPerLine()),
                         picture->format(), picture->dotsPerMeterX(), picture->dotsPerMeterY()};
 
-    const int count = bandsFor(picture->size(), entries.size(), reachedPixels(picture->rect(), entries));
+    const int count = bandsFor(picture->size(), shapes.size(), reachedPixels(picture->rect(), shapes));
     const int height = picture->height();
-    const std::vector<Band> bands = balancedBands(picture->rect(), entries, count);
     if (count == 1) {
-        paintBand(canvas, 0, height, entries, style);
+        paintBand(canvas, 0, height, shapes, style);
         return;
     }
+    const std::vector<Band> bands = balancedBands(picture->rect(), shapes, count);
     SharedTasks::run(QThreadPool::globalInstance(), int(bands.size()), [&](int index) {
-        paintBand(canvas, bands[size_t(index)].top, bands[size_t(index)].bottom, entries, style);
+        paintBand(canvas, bands[size_t(index)].top, bands[size_t(index)].bottom, shapes, style);
     });
 }
 
-QVector<PageRenderer::Entry> PageRenderer::entriesFor(const QRect &picture, const QList<SketchShape *> &shapes,
-                                                      const QTransform &base) const
+PlacedShapes PageRenderer::entriesFor(const QRect &picture, const QList<SketchShape *> &shapes,
+                                      const QTransform &base) const
 {
     if (!m_culling) {
-        QVector<Entry> entries = placed(shapes, base);
-        for (Entry &entry : entries)
-            entry.area = picture;
-        return entries;
+        PlacedShapes placements;
+        placements.reserve(shapes.size());
+        for (SketchShape *shape : shapes)
+            placements.append(shape, shape->isTurned() ? shape->rotation() * base : base, picture);
+        return placements;
     }
     VisibleShapes visible(picture);
+    visible.reserve(shapes.size());
     for (SketchShape *shape : shapes)
         visible.offer(shape, shape->isTurned() ? shape->rotation() * base : base);
-    return entriesOf(visible.unhidden());
+    return visible.takeUnhidden();
 }
 
-QVector<PageRenderer::Entry> PageRenderer::entriesOf(const QVector<VisibleShapes::Entry> &visible)
+PlacedShapes PageRenderer::entriesOf(const QVector<VisibleShapes::Entry> &visible)
 {
-    QVector<Entry> entries;
-    entries.reserve(visible.size());
+    PlacedShapes placements;
+    placements.reserve(visible.size());
     for (const VisibleShapes::Entry &entry : visible)
-        entries.append({entry.shape, entry.transform, entry.visibleArea});
-    return entries;
+        placements.append(entry.shape, entry.transform, entry.visibleArea);
+    return placements;
 }
 
-void PageRenderer::paintBand(const Canvas &canvas, int top, int bottom, const QVector<Entry> &entries,
+void PageRenderer::paintBand(const Canvas &canvas, int top, int bottom, const PlacedShapes &shapes,
                              const Style &style) const
 {
     // The band's own image over the whole picture's pixels, clipped to its
@@ -157,58 +163,87 @@ void PageRenderer::paintBand(const Canvas &canvas, int top, int bottom, const QV
     band.setDotsPerMeterY(canvas.dotsPerMeterY);
     QPainter painter(&band);
     painter.setClipRect(QRect(0, top, canvas.width, bottom - top));
-    paintEntries(&painter, entries, style);
+    paintEntries(&painter, shapes, style);
 }
 
-void PageRenderer::paintThrough(QPainter *painter, const QVector<Entry> &entries, const Style &style)
+void PageRenderer::paintThrough(QPainter *painter, const PlacedShapes &shapes, const Style &style)
 {
-    if (!painter || !painter->isActive() || entries.isEmpty())
+    if (!painter || !painter->isActive() || shapes.isEmpty())
         return;
-    if (style.keepsOutlines) {
-        for (const Entry &entry : entries)
-            entry.shape->prepareToPaint(true);
+    // Only a raster painter fills glyph outlines itself.
+    const QPaintEngine *engine = painter->paintEngine();
+    const bool raster = engine && engine->type() == QPaintEngine::Raster;
+    for (int i = 0; i < shapes.size(); ++i) {
+        if (style.keepsOutlines)
+            shapes.shape(i)->prepareToPaint(true);
+        if (raster)
+            shapes.shape(i)->prepareText(painter->device(), shapes.transform(i));
     }
     painter->save();
-    paintEntries(painter, entries, style);
+    paintEntries(painter, shapes, style);
     painter->restore();
 }
 
-QVector<PageRenderer::Entry> PageRenderer::placed(const QList<SketchShape *> &shapes, const QTransform &base)
+PlacedShapes PageRenderer::placed(const QList<SketchShape *> &shapes, const QTransform &base)
 {
     return placed(shapes, [&base](SketchShape *shape) { return shape->rotation() * base; });
 }
 
-QVector<PageRenderer::Entry> PageRenderer::placed(const QList<SketchShape *> &shapes,
-                                                  const std::function<QTransform(SketchShape *)> &transformOf)
+PlacedShapes PageRenderer::placed(const QList<SketchShape *> &shapes,
+                                  const std::function<QTransform(SketchShape *)> &transformOf)
 {
-    QVector<Entry> entries;
-    entries.reserve(shapes.size());
+    PlacedShapes placements;
+    placements.reserve(shapes.size());
     for (SketchShape *shape : shapes)
-        entries.append({shape, transformOf(shape), QRect()});
-    return entries;
+        placements.append(shape, transformOf(shape));
+    return placements;
 }
 
-void PageRenderer::paintEntries(QPainter *painter, const QVector<Entry> &entries, const Style &style)
+void PageRenderer::paintEntries(QPainter *painter, const PlacedShapes &shapes, const Style &style)
 {
     // The caller's clip in device pixels: a shape's area narrows it, never
-    // widens it.
+    // widens it. A rectangle is kept as one; any other clip (a region of
+    // several rectangles, a path) is put back as it was for each shape and
+    // the shape's area taken out of it.
     const bool clipped = painter->hasClipping();
-    const QRect within =
-        clipped ? painter->transform().mapRect(painter->clipBoundingRect()).toAlignedRect() : QRect();
-    painter->setRenderHint(QPainter::Antialiasing, true);
-    for (const Entry &entry : entries) {
-        const QRect area = entry.area.isNull() ? within : (clipped ? entry.area & within : entry.area);
-        if (area.isEmpty() && (clipped || !entry.area.isNull()))
-            continue;
-        painter->resetTransform();
-        if (area.isNull())
-            painter->setClipping(false);
+    QRect within;
+    QPainterPath shapedClip;
+    if (clipped) {
+        const QPainterPath clip = painter->transform().map(painter->clipPath());
+        const QRectF bounds = clip.boundingRect();
+        QPainterPath box;
+        box.addRect(bounds);
+        if (clip == box || clip.isEmpty())
+            within = bounds.toAlignedRect();
         else
-            painter->setClipRect(area);
-        painter->setTransform(entry.transform);
+            shapedClip = clip;
+    }
+    const bool shaped = !shapedClip.isEmpty();
+    painter->setRenderHint(QPainter::Antialiasing, true);
+    const QRect clipBounds = shaped ? shapedClip.boundingRect().toAlignedRect() : QRect();
+    for (int i = 0; i < shapes.size(); ++i) {
+        const QRect own = shapes.area(i);
+        painter->resetTransform();
+        if (shaped) {
+            if (!own.isNull() && !own.intersects(clipBounds))
+                continue;
+            painter->setClipPath(shapedClip);
+            if (!own.isNull())
+                painter->setClipRect(own, Qt::IntersectClip);
+        } else {
+            const QRect area = own.isNull() ? within : (clipped ? own & within : own);
+            if (area.isEmpty() && (clipped || !own.isNull()))
+                continue;
+            if (area.isNull())
+                painter->setClipping(false);
+            else
+                painter->setClipRect(area);
+        }
+        SketchShape *shape = shapes.shape(i);
+        painter->setTransform(shapes.transform(i));
         if (style.antialiasingAsShapeAsks)
-            painter->setRenderHint(QPainter::Antialiasing, entry.shape->needsAntialiasing());
-        entry.shape->paint(painter, style.zoom, style.showHandles);
+            painter->setRenderHint(QPainter::Antialiasing, shape->needsAntialiasing());
+        shape->paint(painter, style.zoom, style.handles);
     }
 }
 
@@ -217,11 +252,11 @@ bool PageRenderer::paintsInBands(const QSize &picture, int entryCount, qint64 re
     return bandsFor(picture, entryCount, reachedPixels) > 1;
 }
 
-qint64 PageRenderer::reachedPixels(const QRect &picture, const QVector<Entry> &entries)
+qint64 PageRenderer::reachedPixels(const QRect &picture, const PlacedShapes &shapes)
 {
     qint64 pixels = 0;
-    for (const Entry &entry : entries) {
-        const QRect area = entry.area & picture;
+    for (int i = 0; i < shapes.size(); ++i) {
+        const QRect area = shapes.area(i) & picture;
         pixels += qint64(area.width()) * area.height();
     }
     return pixels;
@@ -232,6 +267,6 @@ int PageRenderer::bandsFor(const QSize &picture, int entryCount, qint64 reachedP
     int count = m_bandCount;
     const bool worthThreads = entryCount >= kMinParallelShapes || reachedPixels >= kMinParallelPixels;
     if (count <= 0)
-        count = worthThreads ? qMax(1, QThreadPool::globalInstance()->maxThreadCount()) : 1;
+        count = worthThreads ? SharedTasks::threadsFor(QThreadPool::globalInstance()) : 1;
     return std::clamp(count, 1, qMax(1, picture.height() / (m_bandCount > 0 ? 1 : kMinBandHeight)));
 }

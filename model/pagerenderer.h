@@ -9,6 +9,8 @@
 
 #include <functional>
 
+#include "model/placedshapes.h"
+#include "model/sketchhandlesshown.h"
 #include "model/visibleshapes.h"
 
 class QPainter;
@@ -33,18 +35,20 @@ class SketchShape;
 // Threads: paint() may be called from any thread, also from several at
 // once for different shapes, or for the same shapes once one paint of them
 // has filled their caches. The caches painting fills on a shape (its
-// outline where kept, its blurred picture, a decoded picture fill) are
-// filled on the calling thread before the bands start, and the picture is
+// outline where kept, its blurred picture, a decoded picture fill, the
+// outlines of text large on the picture) are filled on the calling thread
+// before the bands start, and the picture is
 // detached there too, so the bands only read the shapes and write their
 // own rows. Nothing here makes a QPixmap. The shapes must not change while
 // a paint runs.
 class PageRenderer
 {
 public:
-    // One band per worker thread of the global pool, culled.
+    // One band per thread the global pool may keep busy (no more than the
+    // processors this process may run on), culled.
     PageRenderer();
     // bandCount 1 paints on the calling thread alone; 0 or less picks one
-    // band per worker thread.
+    // band per thread the global pool may keep busy.
     PageRenderer(int bandCount, bool culling);
 
     // The plain paint every render is compared with: one band, no culling.
@@ -54,9 +58,10 @@ public:
     bool isCulling() const { return m_culling; }
 
     // How each shape is painted, and what the paint leaves behind. The
-    // exports want every shape antialiased and no handles; the view's
-    // repaint shows the handles of selected shapes and antialiases only the
-    // shapes that ask for it. Only a paint that will come again soon over
+    // exports want every shape antialiased and no handles, and then no shape
+    // asks the view anything; the view's repaint shows the handles of
+    // selected members in its picture and antialiases only the shapes that
+    // ask for it. zoom is the zoom the shapes paint at (hairline strokes). Only a paint that will come again soon over
     // the same shapes (the view's magnified repaint) keeps their outlines:
     // any other paint builds each outline for the moment, so that a
     // thumbnail, an export or a print of a crowded page leaves no more than
@@ -64,18 +69,9 @@ public:
     struct Style
     {
         float zoom = 1.0f;
-        bool showHandles = false;
+        SketchHandlesShown handles = SketchHandlesHidden;
         bool antialiasingAsShapeAsks = false;
         bool keepsOutlines = false;
-    };
-
-    // A shape placed on the picture by a caller that culled the shapes
-    // itself (the view, through its occlusion grid).
-    struct Entry
-    {
-        SketchShape *shape;
-        QTransform transform; // own coordinates to picture pixels
-        QRect area;           // the picture pixels it may change
     };
 
     // Paints the shapes (bottom first) over what the picture already
@@ -83,34 +79,35 @@ public:
     // passed on to its painting (the width of hairline strokes).
     void paint(QImage *picture, const QList<SketchShape *> &shapes, const QTransform &base, float zoom) const;
     // Paints placed shapes (bottom first) over what the picture holds, each
-    // clipped to its area; no further culling.
-    void paint(QImage *picture, const QVector<Entry> &entries, const Style &style) const;
+    // clipped to its area; no further culling. Their transforms map to the
+    // picture's pixels.
+    void paint(QImage *picture, const PlacedShapes &shapes, const Style &style) const;
     // Paints placed shapes (bottom first) straight through a painter the
     // caller holds (a printer, a widget, a picture it draws more into), on
     // the calling thread: the one loop every paint of shapes goes through.
-    // Each entry's transform maps to the painter's device pixels and its
+    // Each shape's transform maps to the painter's device pixels and its
     // area clips it further within the painter's own clip (a null area
     // clips nothing more). The painter's transform, clip and hints are as
     // they were afterwards.
-    static void paintThrough(QPainter *painter, const QVector<Entry> &entries, const Style &style);
+    static void paintThrough(QPainter *painter, const PlacedShapes &shapes, const Style &style);
     // The shapes each under shape->rotation() * base, unculled and unclipped:
     // for painting a few shapes through a painter.
-    static QVector<Entry> placed(const QList<SketchShape *> &shapes, const QTransform &base);
+    static PlacedShapes placed(const QList<SketchShape *> &shapes, const QTransform &base);
     // The shapes each under a transform of its own (a view's, a printer's),
     // unculled and unclipped.
-    static QVector<Entry> placed(const QList<SketchShape *> &shapes,
-                                 const std::function<QTransform(SketchShape *)> &transformOf);
+    static PlacedShapes placed(const QList<SketchShape *> &shapes,
+                               const std::function<QTransform(SketchShape *)> &transformOf);
     // The shapes an occlusion pass kept, each clipped to what it can still
     // change.
-    static QVector<Entry> entriesOf(const QVector<VisibleShapes::Entry> &visible);
+    static PlacedShapes entriesOf(const QVector<VisibleShapes::Entry> &visible);
     // Whether a paint of that many shapes, reaching that many pixels in
     // all, into a picture of that size would run on more than the calling
     // thread: when not, a caller holding a painter already may as well
     // paint the shapes straight through it.
     bool paintsInBands(const QSize &picture, int entryCount, qint64 reachedPixels) const;
-    // The pixels of the picture the entries may change, counted once for
-    // each entry.
-    static qint64 reachedPixels(const QRect &picture, const QVector<Entry> &entries);
+    // The pixels of the picture the shapes may change, counted once for
+    // each shape.
+    static qint64 reachedPixels(const QRect &picture, const PlacedShapes &shapes);
 
 private:
     // The picture's pixels and what a band's image of them needs, taken once
@@ -126,13 +123,11 @@ private:
         int dotsPerMeterY;
     };
 
-    QVector<Entry> entriesFor(const QRect &picture, const QList<SketchShape *> &shapes,
-                              const QTransform &base) const;
+    PlacedShapes entriesFor(const QRect &picture, const QList<SketchShape *> &shapes, const QTransform &base) const;
     // The rows [top, bottom) of the picture, on a painter of their own.
-    void paintBand(const Canvas &canvas, int top, int bottom, const QVector<Entry> &entries,
-                   const Style &style) const;
+    void paintBand(const Canvas &canvas, int top, int bottom, const PlacedShapes &shapes, const Style &style) const;
     // The loop of every paint, with the caches already filled.
-    static void paintEntries(QPainter *painter, const QVector<Entry> &entries, const Style &style);
+    static void paintEntries(QPainter *painter, const PlacedShapes &shapes, const Style &style);
     int bandsFor(const QSize &picture, int entryCount, qint64 reachedPixels) const;
 
     int m_bandCount = 0;

@@ -308,11 +308,11 @@ void SketchDocument::updateSliceGrid()
 void SketchDocument::paint(QPainter *painter, bool showHandles)
 {
     const QList<SketchShape *> shapes = visibleShapes();
-    const QVector<PageRenderer::Entry> entries = m_view
+    const PlacedShapes entries = m_view
         ? PageRenderer::placed(shapes, [this](SketchShape *shape) { return m_view->shapeTransform(shape); })
         : PageRenderer::placed(shapes, QTransform());
     PageRenderer::Style style;
-    style.showHandles = showHandles;
+    style.handles = showHandles ? SketchHandlesAll : SketchHandlesHidden;
     style.antialiasingAsShapeAsks = true;
     PageRenderer::paintThrough(painter, entries, style);
 }

@@ -512,7 +512,7 @@ void SketchGroup::removeActive()
 
 // --- Painting ----------------------------------------------------------------
 
-void SketchGroup::paint(QPainter *painter, float zoom, bool showHandles)
+void SketchGroup::paint(QPainter *painter, float zoom, SketchHandlesShown handles)
 {
     if (m_shapes.isEmpty())
         return;
@@ -521,8 +521,8 @@ void SketchGroup::paint(QPainter *painter, float zoom, bool showHandles)
     if (paintsText() && cachedBlurImage())
         paintBlurImage(painter);
     else
-        paintContent(painter, zoom);
-    if (showHandles && isSelected())
+        paintMembers(painter, zoom, handles == SketchHandlesHidden ? SketchHandlesHidden : SketchHandlesAll);
+    if (handles == SketchHandlesAll && isSelected())
         paintHandles(painter);
 }
 
@@ -533,7 +533,27 @@ void SketchGroup::prepareToPaint(bool keepOutline)
         member->prepareToPaint(keepOutline);
 }
 
+void SketchGroup::prepareText(QPaintDevice *device, const QTransform &toDevice)
+{
+    // A blurred group draws its picture.
+    if (m_shapes.isEmpty() || (paintsText() && cachedBlurImage()))
+        return;
+    const QRectF r = boundingRect();
+    if (!(r.width() > 0.0 && r.height() > 0.0))
+        return;
+    const QTransform inside = QTransform::fromTranslate(r.x(), r.y()) * toDevice;
+    for (SketchShape *member : qAsConst(m_shapes))
+        member->prepareText(device, member->rotation() * inside);
+    if (paintsText() && !text().isEmpty())
+        keepText(device, toDevice, textArea(), text());
+}
+
 void SketchGroup::paintContent(QPainter *painter, float zoom)
+{
+    paintMembers(painter, zoom, SketchHandlesHidden);
+}
+
+void SketchGroup::paintMembers(QPainter *painter, float zoom, SketchHandlesShown handles)
 {
     const QRectF r = boundingRect();
     if (!(r.width() > 0.0 && r.height() > 0.0))
@@ -543,7 +563,7 @@ void SketchGroup::paintContent(QPainter *painter, float zoom)
         QTransform transform = outer;
         transform.translate(r.x(), r.y());
         painter->setTransform(member->rotation() * transform);
-        member->paint(painter, zoom, true);
+        member->paint(painter, zoom, handles);
     }
     painter->setTransform(outer);
     if (paintsText() && !text().isEmpty())

@@ -106,8 +106,12 @@ public:
     // A group never loses a corner.
     void removeActive() override;
 
-    void paint(QPainter *painter, float zoom, bool showHandles) override;
+    // The members with the handles the paint shows, then the group's own.
+    void paint(QPainter *painter, float zoom, SketchHandlesShown handles) override;
+    using SketchShape::paint;
     void prepareToPaint(bool keepOutline) override;
+    void prepareText(QPaintDevice *device, const QTransform &toDevice) override;
+    // The members and the group's text, without handles.
     void paintContent(QPainter *painter, float zoom) override;
 
     QString pointStatusText(int index) override;
@@ -116,6 +120,8 @@ protected:
     QList<SketchShape *> memberShapes() const override;
 
 private:
+    // The members, each showing the handles given, and the group's text.
+    void paintMembers(QPainter *painter, float zoom, SketchHandlesShown handles);
     // Member coordinates of a point of the group's own coordinates.
     QPointF toMemberCoordinates(const QPointF &point) const;
     // Turns a member's points by angle about centre and makes the rotation

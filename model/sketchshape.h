@@ -1,6 +1,8 @@
 #ifndef SKETCHSHAPE_H
 #define SKETCHSHAPE_H
 
+#include "model/outlinedtext.h"
+#include "model/sketchhandlesshown.h"
 #include "model/sketchstroke.h"
 #include "model/sketchtextalign.h"
 #include "model/sketchtextlayout.h"
@@ -16,6 +18,8 @@
 #include <QRectF>
 #include <QString>
 #include <QTransform>
+
+#include <memory>
 
 class QDomElement;
 class QImage;
@@ -354,8 +358,13 @@ public:
 
     // Paints the shape in its own coordinates (the painter already holds the
     // shape transform): blurred picture or content and text, then the handles
-    // of a selected shape.
-    virtual void paint(QPainter *painter, float zoom, bool showHandles);
+    // the paint shows (of a selected shape, of selected members).
+    virtual void paint(QPainter *painter, float zoom, SketchHandlesShown handles);
+    // The same with every selected shape's handles or none.
+    void paint(QPainter *painter, float zoom, bool showHandles)
+    {
+        paint(painter, zoom, showHandles ? SketchHandlesAll : SketchHandlesHidden);
+    }
     // Fills every cache that painting would fill on first use (the bounds,
     // the blurred picture, decoded picture fills), so that paint() then
     // only reads the shape and several threads may paint it at once. The
@@ -364,6 +373,14 @@ public:
     // repaint does) or the shape is selected; otherwise painting builds it
     // for the moment.
     virtual void prepareToPaint(bool keepOutline);
+    // Keeps the outlines of the text that a raster paint onto the device
+    // (through toDevice, own coordinates to device pixels) would fill as
+    // glyph outlines, taken from its textLayout, while the shape stays as it
+    // is: every band and every paint then fills the same outlines (see
+    // OutlinedText). Text the paint draws from glyph pictures needs nothing.
+    // Called on the painting thread before the bands start, after
+    // prepareToPaint.
+    virtual void prepareText(QPaintDevice *device, const QTransform &toDevice);
     // Whether the shape holds its outline between uses (see OutlineCache):
     // only while selected, after a paint that kept it or once hit-tested
     // near the point.
@@ -371,6 +388,8 @@ public:
     virtual void paintContent(QPainter *painter, float zoom);
     virtual void paintHandles(QPainter *painter);
     virtual void paintPointHandle(QPainter *painter, SketchPoint *point, bool active, bool ring);
+    // Paints a text in the area as the shape's layout of it paints it, from
+    // the outlines prepareText kept where they are this text's.
     virtual void paintText(QPainter *painter, QRectF rect, const QString &text);
     // How this shape lays out and paints a text in its text area on the
     // device (null: the screen): what paint() shows of its own text, and
@@ -403,6 +422,9 @@ protected:
     // The shapes this shape holds: none for a plain shape, the members for a
     // group. findShape searches them.
     virtual QList<SketchShape *> memberShapes() const;
+
+    // prepareText for a text that paintText(painter, area, text) paints.
+    void keepText(QPaintDevice *device, const QTransform &toDevice, const QRectF &area, const QString &text);
 
     // Counts the nesting of child shape lists being read (frames in frames,
     // groups in groups): children deeper than MaxReadNesting levels are
@@ -469,6 +491,12 @@ private:
     void spreadToNamesakes(bool fill);
     void readFrames(const QDomElement &element);
     void writeFrames(QDomElement &element);
+    // Whether the outlines kept are those of the text in that area on that
+    // device, the shape being as it is now.
+    bool keepsText(const QPaintDevice *device, const QRectF &area, const QString &text) const;
+    // The kept outlines of the text in that area, if they are still the
+    // shape's and the painter fills outlines; null otherwise.
+    const OutlinedText *keptText(const QPainter *painter, const QRectF &area, const QString &text) const;
 
     bool m_destroying = false;
     // The cache, the revision and the layer come first, with the virtual
@@ -499,6 +527,18 @@ private:
     int m_blur = 0;
     QImage *m_blurImage = nullptr;
     bool m_paintsText = true;
+    // The text laid out as glyph outlines for the paints that fill them,
+    // with what it was laid out from.
+    struct KeptText
+    {
+        quint64 revision;
+        int dpiX;
+        int dpiY;
+        QRectF area;
+        QString text;
+        OutlinedText outlines;
+    };
+    std::unique_ptr<KeptText> m_keptText;
     QList<SketchShape *> m_frames;
     int m_frameIndex = 0;
     QPointF m_innerPosition;

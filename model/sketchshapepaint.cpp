@@ -40,7 +40,7 @@ qint64 roundHalfUp(qreal value)
 
 } // namespace
 
-void SketchShape::paint(QPainter *painter, float zoom, bool showHandles)
+void SketchShape::paint(QPainter *painter, float zoom, SketchHandlesShown handles)
 {
     if (m_paintsText && needsBlurImage() && !m_blurImage)
         updateBlurImage();
@@ -51,7 +51,7 @@ void SketchShape::paint(QPainter *painter, float zoom, bool showHandles)
         if (m_paintsText && m_closed && !m_text.isEmpty())
             paintText(painter, textArea(), m_text);
     }
-    if (showHandles && m_selected)
+    if (handles == SketchHandlesAll && m_selected)
         paintHandles(painter);
 }
 
@@ -121,12 +121,47 @@ void SketchShape::paintText(QPainter *painter, QRectF rect, const QString &text)
 {
     if (m_points.size() < 2 || text.isEmpty())
         return;
+    if (const OutlinedText *kept = keptText(painter, rect, text)) {
+        kept->fill(painter);
+        return;
+    }
     SketchTextLayout(text, m_font, m_fontColor, m_align, rect, painter->device()).paint(painter);
 }
 
 SketchTextLayout SketchShape::textLayout(const QString &text, QPaintDevice *device) const
 {
     return SketchTextLayout(text, m_font, m_fontColor, m_align, textArea(), device);
+}
+
+void SketchShape::prepareText(QPaintDevice *device, const QTransform &toDevice)
+{
+    // What paint() draws itself: a blurred shape draws its picture.
+    if (m_paintsText && m_closed && !m_text.isEmpty() && !m_blurImage)
+        keepText(device, toDevice, textArea(), m_text);
+}
+
+void SketchShape::keepText(QPaintDevice *device, const QTransform &toDevice, const QRectF &area,
+                           const QString &text)
+{
+    if (!device || m_points.size() < 2 || text.isEmpty() || !OutlinedText::suits(m_font)
+        || !OutlinedText::fillsOutlines(m_font, device->logicalDpiY(), toDevice) || keepsText(device, area, text))
+        return;
+    m_keptText.reset(new KeptText{m_revision, device->logicalDpiX(), device->logicalDpiY(), area, text,
+                                  SketchTextLayout(text, m_font, m_fontColor, m_align, area, device).outlines()});
+}
+
+bool SketchShape::keepsText(const QPaintDevice *device, const QRectF &area, const QString &text) const
+{
+    const KeptText *kept = m_keptText.get();
+    return kept && device && kept->revision == m_revision && kept->dpiX == device->logicalDpiX()
+        && kept->dpiY == device->logicalDpiY() && kept->area == area && kept->text == text;
+}
+
+const OutlinedText *SketchShape::keptText(const QPainter *painter, const QRectF &area, const QString &text) const
+{
+    if (!keepsText(painter->device(), area, text) || !OutlinedText::fillsOutlines(painter, m_font))
+        return nullptr;
+    return &m_keptText->outlines;
 }
 
 // --- Blur --------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QTextLayout>
+#include <QTextLine>
 #include <QTextOption>
 #include <QtMath>
 
@@ -20,6 +21,8 @@ constexpr qreal kTextDrop = 2.0;
 constexpr int kMinColumnCharacterWidth = 12;
 constexpr int kColumnExtra = 2;
 constexpr int kSlantedColumnExtra = 8;
+// A line that is never wrapped is laid out this wide.
+constexpr qreal kUnboundedLineWidth = 0x01000000;
 
 // The text as the lines take it: a line feed breaks the line, a carriage
 // return or a tab is a blank. The positions stay those of the text.
@@ -38,6 +41,66 @@ QString lineText(const QString &text)
 bool breaksLine(QChar c)
 {
     return c == QLatin1Char('\n') || c == QChar::LineSeparator || c.isSpace();
+}
+
+// The lines of a block and the part of them that is painted.
+struct Block
+{
+    int paintedLines;
+    qreal width;
+    qreal height;
+};
+
+// Lays out every line of the layout, lineWidth wide, each on a whole unit
+// one leading below the line above. The lines painted are those down to the
+// first that reaches the given height; the block is theirs.
+Block layOutBlock(QTextLayout *layout, const QFont &font, qreal lineWidth, qreal height)
+{
+    const qreal leading = QFontMetricsF(font).leading();
+    Block block{-1, 0.0, 0.0};
+    qreal bottom = -leading;
+    layout->beginLayout();
+    for (;;) {
+        QTextLine line = layout->createLine();
+        if (!line.isValid())
+            break;
+        line.setLineWidth(lineWidth);
+        bottom += leading;
+        bottom = qCeil(bottom);
+        line.setPosition(QPointF(0.0, bottom));
+        bottom += line.ascent() + line.descent();
+        if (block.paintedLines < 0) {
+            block.width = qMax(block.width, line.naturalTextWidth());
+            block.height = bottom;
+            if (bottom >= height)
+                block.paintedLines = line.lineNumber() + 1;
+        }
+    }
+    layout->endLayout();
+    if (block.paintedLines < 0)
+        block.paintedLines = layout->lineCount();
+    return block;
+}
+
+// How far below the top of a rectangle that high the block starts.
+qreal blockTop(Qt::Alignment alignment, qreal height, qreal blockHeight)
+{
+    if (alignment & Qt::AlignBottom)
+        return height - blockHeight;
+    if (alignment & Qt::AlignVCenter)
+        return (height - blockHeight) / 2.0;
+    return 0.0;
+}
+
+// How far right of the left edge of a rectangle that wide something that
+// wide starts.
+qreal alignedLeft(Qt::Alignment alignment, qreal width, qreal itemWidth)
+{
+    if (alignment & Qt::AlignRight)
+        return width - itemWidth;
+    if (alignment & Qt::AlignHCenter)
+        return (width - itemWidth) / 2.0;
+    return 0.0;
 }
 
 } // namespace
@@ -76,43 +139,17 @@ void SketchTextLayout::layOutLines()
     m_layout->setTextOption(option);
     m_layout->setCacheEnabled(true);
 
-    // Each line starts on a whole unit, one leading below the line above.
-    const qreal leading = QFontMetricsF(m_shownFont).leading();
-    const qreal lineWidth = qMax<qreal>(0.0, m_rect.width());
-    qreal height = -leading;
-    m_paintedLines = -1;
-    m_layout->beginLayout();
-    for (;;) {
-        QTextLine line = m_layout->createLine();
-        if (!line.isValid())
-            break;
-        line.setLineWidth(lineWidth);
-        height += leading;
-        height = qCeil(height);
-        line.setPosition(QPointF(0.0, height));
-        height += line.ascent() + line.descent();
-        if (m_paintedLines < 0) {
-            m_blockWidth = qMax(m_blockWidth, line.naturalTextWidth());
-            m_blockHeight = height;
-            if (height >= m_rect.height())
-                m_paintedLines = line.lineNumber() + 1;
-        }
-    }
-    m_layout->endLayout();
-    if (m_paintedLines < 0)
-        m_paintedLines = m_layout->lineCount();
+    const Block block = layOutBlock(m_layout.get(), m_shownFont, qMax<qreal>(0.0, m_rect.width()), m_rect.height());
+    m_paintedLines = block.paintedLines;
+    m_blockWidth = block.width;
+    m_blockHeight = block.height;
     if (m_text.isEmpty()) {
         // Nothing to paint; the caret stands where one line would.
         m_paintedLines = 0;
         m_blockWidth = 0.0;
         m_blockHeight = QFontMetricsF(m_shownFont).height();
     }
-
-    const Qt::Alignment alignment = sketchTextAlignment(m_align);
-    if (alignment & Qt::AlignBottom)
-        m_top = m_rect.height() - m_blockHeight;
-    else if (alignment & Qt::AlignVCenter)
-        m_top = (m_rect.height() - m_blockHeight) / 2.0;
+    m_top = blockTop(sketchTextAlignment(m_align), m_rect.height(), m_blockHeight);
 }
 
 // Vertical text: characters stacked in columns that run from right to left,
@@ -171,47 +208,82 @@ void SketchTextLayout::paint(QPainter *painter) const
 {
     if (m_empty || m_text.isEmpty())
         return;
+    if (OutlinedText::suits(m_shownFont) && OutlinedText::fillsOutlines(painter, m_shownFont)) {
+        outlines().fill(painter);
+        return;
+    }
     const QFont oldFont = painter->font();
     const QPen oldPen = painter->pen();
     painter->setFont(m_shownFont);
     painter->setPen(QPen(m_color));
-    if (m_vertical)
-        paintColumns(painter);
-    else
-        paintLines(painter);
+    forEachPaintedLine([painter](const QTextLine &line, const QPointF &position, const QRectF &cut) {
+        if (!cut.isEmpty()) {
+            painter->save();
+            painter->setClipRect(cut, Qt::IntersectClip);
+        }
+        line.draw(painter, position);
+        if (!cut.isEmpty())
+            painter->restore();
+    });
     painter->setFont(oldFont);
     painter->setPen(oldPen);
 }
 
-void SketchTextLayout::paintLines(QPainter *painter) const
+OutlinedText SketchTextLayout::outlines() const
 {
-    const Qt::Alignment alignment = sketchTextAlignment(m_align);
-    qreal blockLeft = 0.0;
-    if (alignment & Qt::AlignRight)
-        blockLeft = m_rect.width() - m_blockWidth;
-    else if (alignment & Qt::AlignHCenter)
-        blockLeft = (m_rect.width() - m_blockWidth) / 2.0;
-    const QRectF block(m_rect.x() + blockLeft, m_rect.y() + m_top, m_blockWidth, m_blockHeight);
-    // Text that stays inside keeps what its glyphs reach past the lines.
-    const bool cut = !m_rect.contains(block);
-    if (cut) {
-        painter->save();
-        painter->setClipRect(m_rect, Qt::IntersectClip);
-    }
-    for (int i = 0; i < m_paintedLines; ++i)
-        m_layout->lineAt(i).draw(painter, QPointF(m_rect.x() + lineOffset(i), m_rect.y() + m_top));
-    if (cut)
-        painter->restore();
+    OutlinedText outlined(m_color, m_shownFont);
+    if (m_empty || m_text.isEmpty())
+        return outlined;
+    forEachPaintedLine([&outlined](const QTextLine &line, const QPointF &position, const QRectF &cut) {
+        outlined.addLine(line, position, cut);
+    });
+    return outlined;
 }
 
-void SketchTextLayout::paintColumns(QPainter *painter) const
+void SketchTextLayout::forEachPaintedLine(const PaintedLineVisitor &visit) const
 {
+    if (m_vertical)
+        forEachPaintedCell(visit);
+    else
+        forEachPaintedTextLine(visit);
+}
+
+void SketchTextLayout::forEachPaintedTextLine(const PaintedLineVisitor &visit) const
+{
+    const Qt::Alignment alignment = sketchTextAlignment(m_align);
+    const QRectF block(m_rect.x() + alignedLeft(alignment, m_rect.width(), m_blockWidth), m_rect.y() + m_top,
+                       m_blockWidth, m_blockHeight);
+    // Text that stays inside keeps what its glyphs reach past the lines.
+    const QRectF cut = m_rect.contains(block) ? QRectF() : m_rect;
+    for (int i = 0; i < m_paintedLines; ++i)
+        visit(m_layout->lineAt(i), QPointF(m_rect.x() + lineOffset(i), m_rect.y() + m_top), cut);
+}
+
+// Each character is laid out alone, centred in its cell as a block of
+// lines is aligned in the text's rectangle.
+void SketchTextLayout::forEachPaintedCell(const PaintedLineVisitor &visit) const
+{
+    const Qt::Alignment centred = Qt::AlignHCenter | Qt::AlignVCenter;
+    QTextOption option(Qt::AlignLeft);
+    option.setWrapMode(QTextOption::NoWrap);
+    option.setFlags(QTextOption::IncludeTrailingSpaces);
     for (const Column &column : m_columns) {
         qreal top = columnTop();
         for (int i = column.first; i < column.end; ++i) {
-            painter->drawText(QRectF(column.left, top, column.width, m_columnLineHeight),
-                              Qt::AlignHCenter | Qt::AlignVCenter, QString(m_text.at(i)));
+            const QRectF cell(column.left, top, column.width, m_columnLineHeight);
             top += m_columnLineHeight;
+            QTextLayout layout(lineText(QString(m_text.at(i))), m_shownFont);
+            layout.setTextOption(option);
+            layout.setCacheEnabled(true);
+            const Block block = layOutBlock(&layout, m_shownFont, kUnboundedLineWidth, cell.height());
+            const QPointF position(cell.x(), cell.y() + blockTop(centred, cell.height(), block.height));
+            const QRectF placed(position.x() + alignedLeft(centred, cell.width(), block.width), position.y(),
+                                block.width, block.height);
+            const QRectF cut = cell.contains(placed) ? QRectF() : cell;
+            for (int l = 0; l < block.paintedLines; ++l) {
+                const QTextLine line = layout.lineAt(l);
+                visit(line, position + QPointF(alignedLeft(centred, cell.width(), line.horizontalAdvance()), 0.0), cut);
+            }
         }
     }
 }
@@ -277,13 +349,7 @@ int SketchTextLayout::lineEnd(int line) const
 
 qreal SketchTextLayout::lineOffset(int line) const
 {
-    const Qt::Alignment alignment = sketchTextAlignment(m_align);
-    const qreal advance = m_layout->lineAt(line).horizontalAdvance();
-    if (alignment & Qt::AlignRight)
-        return m_rect.width() - advance;
-    if (alignment & Qt::AlignHCenter)
-        return (m_rect.width() - advance) / 2.0;
-    return 0.0;
+    return alignedLeft(sketchTextAlignment(m_align), m_rect.width(), m_layout->lineAt(line).horizontalAdvance());
 }
 
 int SketchTextLayout::columnOf(int position) const

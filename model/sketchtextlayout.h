@@ -1,6 +1,8 @@
 #ifndef SKETCHTEXTLAYOUT_H
 #define SKETCHTEXTLAYOUT_H
 
+#include "model/outlinedtext.h"
+
 #include <QColor>
 #include <QFont>
 #include <QRectF>
@@ -8,11 +10,14 @@
 #include <QStringList>
 #include <QVector>
 
+#include <functional>
 #include <memory>
 
 class QPaintDevice;
 class QPainter;
+class QPointF;
 class QTextLayout;
+class QTextLine;
 
 // Where a shape's text lies in its text area and how it is drawn: the one
 // layout that the page's paint and the in-place text editor both draw, so
@@ -31,6 +36,12 @@ class QTextLayout;
 // A font given in points comes out at the size the paint device's
 // resolution gives it (the view's and the editor's are the screen's, an
 // image's its own); the layout is made for one device and painted on it.
+//
+// Where a raster painter would fill the outlines of the glyphs (text large
+// on the device, or sheared), the paint fills the outlines taken from the
+// lines here instead (see OutlinedText), and a shape may keep those to fill
+// them again from any thread. Text underlined, overlined or struck out is
+// left to the painter all the same.
 //
 // For the editor, lines are laid out on past the painted ones, as the text
 // would go on, and positions (indices into the text, whose line feeds
@@ -55,6 +66,9 @@ public:
     // Paints what the page shows of the text; leaves the painter's font,
     // pen and clip as they were.
     void paint(QPainter *painter) const;
+    // What paint() shows, as the outlines of its glyphs placed where paint()
+    // draws them, cut where it cuts them, in the text's colour.
+    OutlinedText outlines() const;
     // The lines the paint shows (the columns of vertical text), each with
     // the text it holds, line feeds left out.
     int paintedLineCount() const;
@@ -97,10 +111,17 @@ private:
         int width;
     };
 
+    // A line paint() shows, the position it is drawn at and the rectangle
+    // it is cut to (empty: not cut).
+    using PaintedLineVisitor = std::function<void(const QTextLine &, const QPointF &, const QRectF &)>;
+
     void layOutLines();
     void layOutColumns();
-    void paintLines(QPainter *painter) const;
-    void paintColumns(QPainter *painter) const;
+    // Every line paint() shows: one per painted line of horizontal text, one
+    // per character of vertical text.
+    void forEachPaintedLine(const PaintedLineVisitor &visit) const;
+    void forEachPaintedTextLine(const PaintedLineVisitor &visit) const;
+    void forEachPaintedCell(const PaintedLineVisitor &visit) const;
     int clampedPosition(int position) const;
     // How far right of rect()'s left edge a line starts.
     qreal lineOffset(int line) const;

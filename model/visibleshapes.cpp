@@ -5,35 +5,53 @@
 #include "model/paintculling.h"
 #include "model/sketchshape.h"
 
+#include <algorithm>
+
 namespace {
 
 // The shape's whole reach and the part of it not hidden, empty for a shape
 // wholly hidden.
-QRect visibleArea(const VisibleShapes::Entry &entry, const OcclusionGrid &grid, QRect *reach)
+QRect visibleArea(const SketchShape *shape, const QTransform &transform, const OcclusionGrid &grid, QRect *reach)
 {
     // The outline bounds cost no text layout; without a text or members
     // they hold everything the shape paints.
-    const QRectF outlineBounds = shapeOutlineBounds(entry.shape, entry.transform);
+    const QRectF outlineBounds = shapeOutlineBounds(shape, transform);
     const QRect outline = grid.uncoveredBounds(outlineBounds);
-    if (!outline.isEmpty() && entry.shape->text().isEmpty() && !entry.shape->isGroup()) {
+    if (!outline.isEmpty() && shape->text().isEmpty() && !shape->isGroup()) {
         *reach = coveringPixelRect(outlineBounds);
         return outline;
     }
-    const QRectF paintBounds = shapePaintBounds(entry.shape, entry.transform);
+    const QRectF paintBounds = shapePaintBounds(shape, transform);
     *reach = coveringPixelRect(paintBounds);
     return grid.uncoveredBounds(paintBounds);
 }
 
-void markOpaque(const VisibleShapes::Entry &entry, OcclusionGrid &grid)
+void markOpaque(const SketchShape *shape, const QTransform &transform, OcclusionGrid &grid)
 {
     // A turned rectangle would need a polygon test; it simply hides nothing.
-    if (entry.transform.type() > QTransform::TxScale)
+    if (transform.type() > QTransform::TxScale)
         return;
-    const QRectF interior = entry.shape->opaqueInterior();
+    const QRectF interior = shape->opaqueInterior();
     if (interior.isEmpty())
         return;
     // Pixels along the edge are only partly covered when antialiased.
-    grid.markOpaque(entry.transform.mapRect(interior).adjusted(1.0, 1.0, -1.0, -1.0));
+    grid.markOpaque(transform.mapRect(interior).adjusted(1.0, 1.0, -1.0, -1.0));
+}
+
+// Walks the offered shapes from the top down and tells found(index, visible
+// area, reach) of each one until the grid is full; the shapes below a full
+// grid are not told of.
+template <typename Found>
+void findVisibleAreas(const PlacedShapes &offered, const QRect &exposed, Found found)
+{
+    OcclusionGrid grid(exposed);
+    QRect reach;
+    for (int i = offered.size() - 1; i >= 0 && !grid.isFull(); --i) {
+        const QRect area = visibleArea(offered.shape(i), offered.transform(i), grid, &reach);
+        found(i, area, reach);
+        if (!area.isEmpty())
+            markOpaque(offered.shape(i), offered.transform(i), grid);
+    }
 }
 
 } // namespace
@@ -43,26 +61,41 @@ VisibleShapes::VisibleShapes(const QRect &exposed)
 {
 }
 
+void VisibleShapes::reserve(int count)
+{
+    m_offered.reserve(count);
+}
+
 void VisibleShapes::offer(SketchShape *shape, const QTransform &transform)
 {
     if (shapeMayPaintIn(shape, transform, QRectF(m_exposed)))
-        m_entries.append({shape, transform, QRect(), QRect()});
+        m_offered.append(shape, transform);
 }
 
 QVector<VisibleShapes::Entry> VisibleShapes::unhidden() const
 {
-    OcclusionGrid grid(m_exposed);
-    QVector<QRect> areas(m_entries.size());
-    QVector<QRect> reaches(m_entries.size());
-    for (int i = m_entries.size() - 1; i >= 0 && !grid.isFull(); --i) {
-        areas[i] = visibleArea(m_entries.at(i), grid, &reaches[i]);
-        if (!areas.at(i).isEmpty())
-            markOpaque(m_entries.at(i), grid);
-    }
+    QVector<QRect> areas(m_offered.size());
+    QVector<QRect> reaches(m_offered.size());
+    findVisibleAreas(m_offered, m_exposed, [&](int i, const QRect &area, const QRect &reach) {
+        areas[i] = area;
+        reaches[i] = reach;
+    });
+    const int shown = int(std::count_if(areas.cbegin(), areas.cend(), [](const QRect &area) { return !area.isEmpty(); }));
     QVector<Entry> result;
-    for (int i = 0; i < m_entries.size(); ++i) {
+    result.reserve(shown);
+    for (int i = 0; i < m_offered.size(); ++i) {
         if (!areas.at(i).isEmpty())
-            result.append({m_entries.at(i).shape, m_entries.at(i).transform, areas.at(i), reaches.at(i)});
+            result.append({m_offered.shape(i), m_offered.transform(i), areas.at(i), reaches.at(i)});
     }
     return result;
+}
+
+PlacedShapes VisibleShapes::takeUnhidden()
+{
+    // Offered with no area: those below a full grid keep none.
+    findVisibleAreas(m_offered, m_exposed, [this](int i, const QRect &area, const QRect &) { m_offered.setArea(i, area); });
+    m_offered.keepThoseWithArea();
+    PlacedShapes placed = std::move(m_offered);
+    m_offered = PlacedShapes();
+    return placed;
 }

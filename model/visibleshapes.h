@@ -1,6 +1,8 @@
 #ifndef VISIBLESHAPES_H
 #define VISIBLESHAPES_H
 
+#include "model/placedshapes.h"
+
 #include <QRect>
 #include <QTransform>
 #include <QVector>
@@ -28,14 +30,20 @@ public:
 
     explicit VisibleShapes(const QRect &exposed);
 
+    // Room for that many offers.
+    void reserve(int count);
     // Shapes come bottom first; one that cannot reach the area is dropped.
     void offer(SketchShape *shape, const QTransform &transform);
     // The offered shapes that can show, bottom first.
     QVector<Entry> unhidden() const;
+    // The same shapes placed for painting, each with its visible area as
+    // the area it may change; what was offered goes with them.
+    PlacedShapes takeUnhidden();
 
 private:
     QRect m_exposed;
-    QVector<Entry> m_entries;
+    // The areas are found by unhidden() or takeUnhidden().
+    PlacedShapes m_offered;
 };
 
 #endif // VISIBLESHAPES_H

@@ -7,10 +7,13 @@
 #include "support/pngfile.h"
 #include "support/shapes.h"
 
+#include "app/sketchlayerthumbnails.h"
 #include "editor/sketchdocumentview.h"
 #include "model/sketchdocument.h"
+#include "model/sketchgroup.h"
 #include "model/sketchlayer.h"
 #include "model/sketchshape.h"
+#include "model/sketchslice.h"
 #include "model/sketchstroke.h"
 #include "model/skinbrush.h"
 #include "skin/windows/skinmessagebox.h"
@@ -18,6 +21,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPointer>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -46,6 +50,8 @@ private slots:
     void layersGetPicturesOfTheirOwn();
     void unwritableTargetsAreReported();
     void interactiveExportAsksForTheName();
+    void noPictureShowsTheHandlesOfASelectedMember_data();
+    void noPictureShowsTheHandlesOfASelectedMember();
 
 private:
     QString path(const QString &name) const { return m_dir->filePath(name); }
@@ -53,6 +59,9 @@ private:
     // Answers the next file dialog with the name, or cancels it for an empty
     // name; counts the dialogs it saw.
     void answerNextFileDialog(const QString &fileName);
+    // The page's picture made the way named: an export, a slice image, a
+    // print or a layer thumbnail.
+    QImage pictureMadeBy(const QString &way);
 
     SketchDocumentView *m_view = nullptr;
     QTemporaryDir *m_dir = nullptr;
@@ -306,6 +315,89 @@ void TestImageExport::interactiveExportAsksForTheName()
     m_view->exportShapeToImage();
     QCOMPARE(QImage(path("shape.png")).size(), QSize(44, 34));
     QCOMPARE(failed.count(), 0);
+}
+
+QImage TestImageExport::pictureMadeBy(const QString &way)
+{
+    if (way == "page file") {
+        const QString name = path(QStringLiteral("page.png"));
+        QFile::remove(name);
+        m_view->exportToImageFile(name, true);
+        return QImage(name);
+    }
+    if (way == "layer picture")
+        return m_view->renderLayerToPixmap(0, true, QStringLiteral("PNG")).toImage();
+    if (way == "selected shapes")
+        return m_view->renderSelectedShapesToPixmap(false, QStringLiteral("PNG")).toImage();
+    if (way == "slice image") {
+        // The image of the slice drawn by hand, among the automatic ones
+        // round it.
+        const QList<QPixmap> images = m_view->document()->slicePixmaps();
+        const QList<SketchSlice *> slices = m_view->document()->sortedSlices();
+        for (int i = 0; i < slices.size() && i < images.size(); ++i) {
+            if (!slices.at(i)->isAutoSlice())
+                return images.at(i).toImage();
+        }
+        return QImage();
+    }
+    QImage picture(m_view->paperSize(), QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::white);
+    if (way == "print") {
+        m_view->print(&picture);
+    } else {
+        // A panel of its own each time: a kept thumbnail follows the
+        // shapes' look, not the selection.
+        SketchLayerThumbnails thumbnails(nullptr);
+        QPainter painter(&picture);
+        const QRectF box(0, 0, 120, 90);
+        thumbnails.paint(&painter, box, layer());
+        thumbnails.makeWanted();
+        thumbnails.paint(&painter, box, layer());
+    }
+    return picture;
+}
+
+void TestImageExport::noPictureShowsTheHandlesOfASelectedMember_data()
+{
+    QTest::addColumn<QString>("way");
+    for (const char *way : {"page file", "layer picture", "selected shapes", "slice image", "print", "layer thumbnail"})
+        QTest::newRow(way) << QString::fromLatin1(way);
+}
+
+// Walked into a group with the select tool, a selected member shows its
+// handles in the view only: every picture of the page is the same as with
+// the group alone selected, pixel for pixel.
+void TestImageExport::noPictureShowsTheHandlesOfASelectedMember()
+{
+    QFETCH(QString, way);
+    m_view->setPaperSize(QSize(400, 300));
+    auto *slice = new SketchSlice(m_view->document());
+    slice->setRect(QRect(50, 50, 300, 200));
+    m_view->document()->slices().append(slice);
+    SketchShape *left = makeBox(layer(), QRectF(80, 80, 100, 80));
+    left->setFill(SkinBrush(QColor(Qt::yellow)));
+    SketchShape *right = makeBox(layer(), QRectF(220, 120, 100, 80));
+    right->setFill(SkinBrush(QColor(Qt::cyan)));
+    for (SketchShape *member : {left, right})
+        layer()->shapes().removeOne(member);
+    SketchGroup *group = groupShapes(layer(), {left, right});
+    m_view->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_view));
+    const QPointF inLeft = m_view->shapeTransform(left).map(QPointF(130, 120) - group->boundingRect().topLeft());
+    clickAt(m_view, inLeft);
+    QVERIFY(group->isSelected());
+    const QImage groupSelected = pictureMadeBy(way);
+    QImage viewBefore(m_view->size(), QImage::Format_ARGB32_Premultiplied);
+    m_view->render(&viewBefore);
+
+    doubleClickAt(m_view, inLeft);
+    QVERIFY(left->isSelected());
+    QVERIFY(!groupSelected.isNull());
+    QCOMPARE(pictureMadeBy(way), groupSelected);
+    // The view itself shows the member's handles.
+    QImage viewAfter(m_view->size(), QImage::Format_ARGB32_Premultiplied);
+    m_view->render(&viewAfter);
+    QVERIFY(differingPixels(viewAfter, viewBefore, 0) > 0);
 }
 
 QTEST_MAIN(TestImageExport)

@@ -11,6 +11,7 @@
 #include "editor/sketchdocumentview.h"
 #include "materials/sketchmaterial.h"
 #include "model/pagerenderer.h"
+#include "model/sharedtasks.h"
 #include "model/sketchdocument.h"
 #include "model/sketchglobals.h"
 #include "model/sketchgroup.h"
@@ -24,6 +25,10 @@
 #include <memory>
 #include <thread>
 #include <vector>
+
+#ifdef Q_OS_LINUX
+#include <sched.h>
+#endif
 
 namespace {
 
@@ -183,6 +188,12 @@ private slots:
     void whatPaintsKeep_data();
     void whatPaintsKeep();
     void theMagnifiedViewKeepsWhatItPaints();
+    void largeTextAlikeWhateverTheThreadDrewBefore();
+    void throughAPainterKeepsAClipOfAnyShape_data();
+    void throughAPainterKeepsAClipOfAnyShape();
+    void oneBandOnOneProcessor();
+    void placementsHoldFewBytesPerShape();
+    void culledPlacementsAreTheUnhiddenShapes();
 
 private:
     LiveCounts m_counts;
@@ -515,6 +526,200 @@ void TestPageRenderer::theMagnifiedViewKeepsWhatItPaints()
     view->render(&again);
     QCOMPARE(compare(again, magnified).largest, 0);
     QCOMPARE(keptOutlines(shapes), kept);
+}
+
+// Text large on the picture is filled from its glyphs' outlines, which the
+// font face of each thread hands out a fraction of a pixel apart depending
+// on what that thread drew before with the face. A paint after the same
+// text was drawn small, one on another thread that did the same, and the
+// bands of a paint on the pool's threads all agree with the first paint.
+void TestPageRenderer::largeTextAlikeWhateverTheThreadDrewBefore()
+{
+    SketchDocumentView view;
+    SketchLayer *layer = view.currentLayer();
+    QFont font = *SketchGlobals::defaultFont();
+    font.setPixelSize(14);
+    const auto box = [&](const QRectF &r, const QString &text, int align) {
+        SketchShape *shape = makeBox(layer, r);
+        shape->setFill(SkinBrush(QColor(250, 240, 200)));
+        shape->setText(text);
+        shape->setFont(font);
+        shape->setAlign(align);
+        return shape;
+    };
+    box(QRectF(5, 5, 60, 70), QStringLiteral("many\nlines of\ntext below"), SketchTextAlignCenter);
+    box(QRectF(70, 5, 40, 70), QStringLiteral("Unbreakablewordrunningout"), 2);
+    box(QRectF(115, 5, 50, 80), QStringLiteral("vertical"), SketchTextAlignVertical);
+    const QList<SketchShape *> members = {box(QRectF(10, 90, 40, 30), QStringLiteral("Hey!"), 0),
+                                          box(QRectF(60, 95, 40, 30), QStringLiteral("Wow"), 1)};
+    for (SketchShape *member : members)
+        layer->shapes().removeOne(member);
+    SketchGroup *group = groupShapes(layer, members);
+    group->setText(QStringLiteral("group text"));
+    group->setFont(font);
+    const QList<SketchShape *> shapes = layer->shapes();
+
+    // Magnified eight times: every glyph well above the largest picture.
+    QTransform base;
+    base.scale(8.0, 8.0);
+    const auto render = [&](const PageRenderer &renderer) {
+        QImage picture = pictureAt(QSize(1600, 1200), 96);
+        renderer.paint(&picture, shapes, base, 8.0f);
+        return picture;
+    };
+    const auto drawOtherText = [&font] {
+        for (int size : {14, 30, 9}) {
+            QFont other = font;
+            other.setPixelSize(size);
+            QImage scratch = pictureAt(QSize(300, 100), 96);
+            QPainter painter(&scratch);
+            painter.setFont(other);
+            painter.drawText(QRectF(0, 0, 300, 100), Qt::AlignCenter,
+                             QStringLiteral("many lines of text below Unbreakablewordrunningout vertical Hey! Wow"));
+        }
+    };
+    const QImage first = render(PageRenderer::reference());
+    drawOtherText();
+    QCOMPARE(compare(render(PageRenderer::reference()), first).largest, 0);
+    QImage elsewhere;
+    std::thread([&] {
+        drawOtherText();
+        elsewhere = render(PageRenderer::reference());
+    }).join();
+    QCOMPARE(compare(elsewhere, first).largest, 0);
+    QCOMPARE(compare(render(PageRenderer(6, false)), first).largest, 0);
+}
+
+void TestPageRenderer::throughAPainterKeepsAClipOfAnyShape_data()
+{
+    QTest::addColumn<int>("shape");
+    QTest::addColumn<QPoint>("inside");
+    QTest::addColumn<QPoint>("outside");
+    QTest::newRow("a rectangle") << 0 << QPoint(50, 40) << QPoint(90, 40);
+    QTest::newRow("two rectangles corner to corner") << 1 << QPoint(30, 30) << QPoint(70, 30);
+    QTest::newRow("an ellipse") << 2 << QPoint(50, 50) << QPoint(14, 14);
+}
+
+// A caller's clip stays as it was: the shapes paint inside it only, not in
+// the box around it, and the painter has it back afterwards.
+void TestPageRenderer::throughAPainterKeepsAClipOfAnyShape()
+{
+    QFETCH(int, shape);
+    QFETCH(QPoint, inside);
+    QFETCH(QPoint, outside);
+    QPainterPath clip;
+    if (shape == 0)
+        clip.addRect(20, 20, 60, 40);
+    else if (shape == 1)
+        clip.addRegion(QRegion(10, 10, 40, 40) + QRegion(50, 50, 40, 40));
+    else
+        clip.addEllipse(QRectF(10, 10, 80, 80));
+    SketchDocumentView view;
+    SketchShape *box = addBox(view.currentLayer(), 0, 0, 100, 100, Qt::blue);
+    SketchShape *small = addBox(view.currentLayer(), 40, 30, 20, 20, Qt::red);
+    QImage picture(100, 100, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::white);
+    QPainter painter(&picture);
+    painter.setClipPath(clip);
+    const QPainterPath before = painter.clipPath();
+    PageRenderer::Style style;
+    PlacedShapes entries = PageRenderer::placed({box, small}, QTransform());
+    // An area of its own narrows the small box further.
+    entries.setArea(1, QRect(40, 30, 10, 20));
+    PageRenderer::paintThrough(&painter, entries, style);
+    QCOMPARE(painter.clipPath(), before);
+    painter.end();
+    QCOMPARE(picture.pixel(inside), qRgb(0, 0, 255));
+    QCOMPARE(picture.pixel(outside), qRgb(255, 255, 255));
+    QCOMPARE(picture.pixel(45, 40), clip.contains(QPointF(45.5, 40.5)) ? qRgb(255, 0, 0) : qRgb(255, 255, 255));
+    QCOMPARE(picture.pixel(55, 40), clip.contains(QPointF(55.5, 40.5)) ? qRgb(0, 0, 255) : qRgb(255, 255, 255));
+}
+
+// Held to one processor, as a launcher such as taskset holds it, a page
+// that is worth the threads anywhere else is painted in one band on the
+// calling thread.
+void TestPageRenderer::oneBandOnOneProcessor()
+{
+#ifdef Q_OS_LINUX
+    const auto view = crowdedView(QSize(842, 595), 31, 2 * kShapes);
+    SketchDocument *document = view->document();
+    const QImage banded = document->renderToImage(false, "PNG", PageRenderer());
+    const PageRenderer automatic;
+    const QSize paper(842, 595);
+    if (QThreadPool::globalInstance()->maxThreadCount() < 2 || SharedTasks::usableProcessors() < 2)
+        QSKIP("one processor already");
+    QVERIFY(automatic.paintsInBands(paper, 2 * kShapes, qint64(paper.width()) * paper.height()));
+
+    cpu_set_t all;
+    CPU_ZERO(&all);
+    QCOMPARE(sched_getaffinity(0, sizeof all, &all), 0);
+    int first = 0;
+    while (!CPU_ISSET(first, &all))
+        ++first;
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(first, &one);
+    QCOMPARE(sched_setaffinity(0, sizeof one, &one), 0);
+    const bool bandsOnOne = automatic.paintsInBands(paper, 2 * kShapes, qint64(paper.width()) * paper.height());
+    // Every band on this thread: a worker of the pool would have to run
+    // another band meanwhile.
+    const QImage single = document->renderToImage(false, "PNG", PageRenderer());
+    QCOMPARE(sched_setaffinity(0, sizeof all, &all), 0);
+    QVERIFY(!bandsOnOne);
+    QVERIFY(compare(single, banded).largest <= 1);
+#else
+    QSKIP("the processors allowed are read on Linux only");
+#endif
+}
+
+// A paint of a crowded page holds, beside its shapes, a few dozen bytes per
+// shape: the shapes not turned share the page's one transform.
+void TestPageRenderer::placementsHoldFewBytesPerShape()
+{
+    const auto view = crowdedView(QSize(842, 595), 41, 3 * kShapes);
+    const QList<SketchShape *> shapes = view->document()->visibleShapes();
+    int turned = 0;
+    for (const SketchShape *shape : shapes)
+        turned += shape->isTurned() ? 1 : 0;
+    QTransform base;
+    base.translate(3, 3);
+    base.scale(0.99, 0.99);
+    const qint64 before = heapBytesInUse();
+    const PlacedShapes placements = PageRenderer::placed(shapes, base);
+    const qint64 held = heapBytesInUse() - before;
+    QCOMPARE(placements.size(), shapes.size());
+    const qint64 allowed = qint64(shapes.size()) * 40 + qint64(turned + 1) * 2 * qint64(sizeof(QTransform)) + 1024;
+    QVERIFY2(held <= allowed, qPrintable(QStringLiteral("%1 bytes for %2 shapes, %3 turned").arg(held).arg(shapes.size()).arg(turned)));
+    for (int i = 0; i < shapes.size(); ++i) {
+        QCOMPARE(placements.shape(i), shapes.at(i));
+        QCOMPARE(placements.transform(i), shapes.at(i)->rotation() * base);
+    }
+}
+
+// The renderer's own culling places the shapes the view's pass keeps, in
+// the same order, each with the area the view would clip it to.
+void TestPageRenderer::culledPlacementsAreTheUnhiddenShapes()
+{
+    const auto view = crowdedView(QSize(600, 400), 43, 2 * kShapes);
+    const QList<SketchShape *> shapes = view->document()->visibleShapes();
+    const QRect picture(0, 0, 600, 400);
+    VisibleShapes forTheView(picture);
+    VisibleShapes forThePaint(picture);
+    forThePaint.reserve(shapes.size());
+    for (SketchShape *shape : shapes) {
+        const QTransform transform = shape->rotation();
+        forTheView.offer(shape, transform);
+        forThePaint.offer(shape, transform);
+    }
+    const QVector<VisibleShapes::Entry> unhidden = forTheView.unhidden();
+    const PlacedShapes placed = forThePaint.takeUnhidden();
+    QVERIFY(unhidden.size() < shapes.size());
+    QCOMPARE(placed.size(), unhidden.size());
+    for (int i = 0; i < placed.size(); ++i) {
+        QCOMPARE(placed.shape(i), unhidden.at(i).shape);
+        QCOMPARE(placed.transform(i), unhidden.at(i).transform);
+        QCOMPARE(placed.area(i), unhidden.at(i).visibleArea);
+    }
 }
 
 QTEST_MAIN(TestPageRenderer)

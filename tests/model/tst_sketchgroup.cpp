@@ -14,6 +14,8 @@
 #include <QStandardPaths>
 #include <QtTest>
 
+#include <memory>
+
 using ShapeBuilder = std::function<SketchShape *(SketchLayer *)>;
 Q_DECLARE_METATYPE(ShapeBuilder)
 
@@ -29,6 +31,7 @@ private slots:
 
     void groupOfOneRectangle();
     void blurredGroupDrawsItsTextOnce();
+    void blurredGroupShowsNoHandlesOfItsMembers();
     void factoryMakesGroups();
     void rotatedMemberKeepsItsPlace();
     void rotatedMemberRendersTheSame();
@@ -219,6 +222,22 @@ void TestSketchGroup::blurredGroupDrawsItsTextOnce()
     // Half-transparent text drawn once stays at about half alpha even where
     // glyphs are solid; drawn twice it reaches three quarters.
     QVERIFY2(maxAlpha > 60 && maxAlpha <= 140, qPrintable(QString::number(maxAlpha)));
+}
+
+// The blurred picture is the group's look: a member selected when it is
+// made leaves no handles in it.
+void TestSketchGroup::blurredGroupShowsNoHandlesOfItsMembers()
+{
+    SketchShape *member = box(QRectF(0, 0, 120, 80));
+    member->setFill(SkinBrush(QColor(Qt::yellow)));
+    SketchGroup *group = groupShapes(m_layer, {member});
+    group->setBlur(1);
+    const std::unique_ptr<QImage> plain(group->renderBlurImage());
+    member->setSelected(true);
+    member->setActiveHandle(SketchHandleFirstPoint);
+    const std::unique_ptr<QImage> selected(group->renderBlurImage());
+    QVERIFY(plain && selected);
+    QCOMPARE(*selected, *plain);
 }
 
 void TestSketchGroup::emptyGroup()

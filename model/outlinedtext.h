@@ -1,0 +1,73 @@
+#ifndef OUTLINEDTEXT_H
+#define OUTLINEDTEXT_H
+
+#include <QColor>
+#include <QPainterPath>
+#include <QPointF>
+#include <QRectF>
+#include <QVector>
+
+class QFont;
+class QPainter;
+class QTextLine;
+class QTransform;
+
+// The glyphs of laid-out text lines held as their outlines, for the
+// painters that would fill those outlines themselves.
+//
+// A raster painter draws text small on the device from pictures of its
+// glyphs, which come out the same on every thread. Text large on the device
+// (or sheared) it fills from the glyphs' outlines, and those it takes from
+// the font file's face that each thread keeps for itself: the face
+// remembers how the thread last used it, and the same glyph's outline may
+// come out a fraction of a pixel apart after the thread drew other text.
+// The bands of a paint run on whichever thread takes them, so such text
+// could differ from one paint to the next. Taken once from the lines and
+// kept, the same outlines serve every band and every paint.
+//
+// Holds no layout of its own: SketchTextLayout lays the text out and adds
+// its lines here where it would draw them. A plain value, copied and kept
+// by whoever made it; fill() may be called from several threads at once on
+// the same object.
+class OutlinedText
+{
+public:
+    // Whether the painter, as it is set up now, would fill the outlines of
+    // the font's glyphs rather than draw pictures of them.
+    static bool fillsOutlines(const QPainter *painter, const QFont &font);
+    // The same for a raster painter that maps to a device of that many dots
+    // per inch (vertically) through toDevice.
+    static bool fillsOutlines(const QFont &font, int dpi, const QTransform &toDevice);
+    // Whether text in the font is taken as outlines here: decorations
+    // (underline, overline, strike-out) are left to the painter, which
+    // draws them with the glyphs.
+    static bool suits(const QFont &font);
+
+    // Filled in the colour, antialiased as a painter antialiases text in
+    // the font.
+    OutlinedText(const QColor &color, const QFont &font);
+
+    // Adds the glyphs of the line as line.draw(painter, position) places
+    // them, cut to clip where it is not empty.
+    void addLine(const QTextLine &line, const QPointF &position, const QRectF &clip);
+
+    bool isEmpty() const { return m_pieces.isEmpty(); }
+
+    // Fills the outlines as the painter would fill the lines' glyphs, each
+    // piece within its clip. The painter is as it was afterwards.
+    void fill(QPainter *painter) const;
+
+private:
+    // Outlines under one clip (empty: none).
+    struct Piece
+    {
+        QPainterPath outlines;
+        QRectF clip;
+    };
+
+    QColor m_color;
+    bool m_noAntialias;
+    QVector<Piece> m_pieces;
+};
+
+#endif // OUTLINEDTEXT_H
