@@ -1,5 +1,8 @@
 // The layout of a shape's text that the page's paint and the in-place editor
-// share: what is cut, and where the editor's caret goes.
+// share: what is cut, where the editor's caret goes, and where the outlines
+// of large glyphs lie.
+#include "support/pixels.h"
+
 #include "model/sketchtextalign.h"
 #include "model/sketchtextlayout.h"
 
@@ -9,6 +12,8 @@
 #include <QPainter>
 #include <QStandardPaths>
 #include <QtTest>
+
+#include <thread>
 
 namespace {
 
@@ -35,6 +40,8 @@ private slots:
     void caretsAndPositionsAgree();
     void selectionCoversEachLineItSpans();
     void textPastTheAreaIsCutAndNeverPainted();
+    void outlinesLieWhereTheGlyphsAreDrawn_data();
+    void outlinesLieWhereTheGlyphsAreDrawn();
 };
 
 void TestSketchTextLayout::caretsAndPositionsAgree_data()
@@ -147,6 +154,71 @@ void TestSketchTextLayout::textPastTheAreaIsCutAndNeverPainted()
         }
     }
     QVERIFY(inside > 100);
+}
+
+void TestSketchTextLayout::outlinesLieWhereTheGlyphsAreDrawn_data()
+{
+    QTest::addColumn<int>("align");
+    QTest::addColumn<QRectF>("area");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("left") << int(SketchTextAlignLeft) << QRectF(20.3, 10.7, 560, 420) << kText;
+    QTest::newRow("centred") << int(SketchTextAlignCenter) << QRectF(10, 20, 580, 400) << kText;
+    QTest::newRow("right") << int(SketchTextAlignRight) << QRectF(15.5, 5, 570, 440) << kText;
+    QTest::newRow("cut at every side") << int(SketchTextAlignCenter) << QRectF(100, 150, 300, 100)
+                                       << QStringLiteral("Unbreakable words\nin a small box");
+    QTest::newRow("vertical") << int(SketchTextAlignVertical) << QRectF(30.6, 10, 520, 440)
+                              << QStringLiteral("Columns\nof tall, wide glyphs");
+}
+
+// Glyphs far larger than the pictures the engine keeps of them: the outlines
+// the layout hands out fill the very pixels that drawing the same text in a
+// rectangle (or each character of vertical text in its cell) fills, but
+// for the last shade of an edge.
+void TestSketchTextLayout::outlinesLieWhereTheGlyphsAreDrawn()
+{
+    QFETCH(int, align);
+    QFETCH(QRectF, area);
+    QFETCH(QString, text);
+    QFont font = testFont();
+    font.setPixelSize(80);
+    const QColor colour(30, 60, 140);
+    QImage blank(600, 460, QImage::Format_ARGB32_Premultiplied);
+    blank.fill(Qt::white);
+
+    // Each on a thread of its own that drew no text before, so that the
+    // engine takes the same outlines from the font as the layout does.
+    QImage outlined = blank;
+    bool anyOutlines = false;
+    std::thread([&] {
+        const SketchTextLayout layout(text, font, colour, align, area, &outlined);
+        const OutlinedText outlines = layout.outlines();
+        anyOutlines = !outlines.isEmpty();
+        QPainter painter(&outlined);
+        outlines.fill(&painter);
+    }).join();
+    QVERIFY(anyOutlines);
+    QImage drawn = blank;
+    std::thread([&] {
+        const SketchTextLayout layout(text, font, colour, align, area, &drawn);
+        QPainter painter(&drawn);
+        painter.setFont(font);
+        painter.setPen(colour);
+        if (!layout.isVertical()) {
+            painter.drawText(layout.rect(), text, QTextOption(sketchTextAlignment(align)));
+            return;
+        }
+        const int cellHeight = QFontMetrics(font).height();
+        for (int position = 0; position < text.size(); ++position) {
+            if (text.at(position) == QLatin1Char('\n'))
+                continue;
+            const QRectF caret = layout.caretRect(position);
+            painter.drawText(QRectF(caret.x(), caret.y(), caret.width(), cellHeight), Qt::AlignHCenter | Qt::AlignVCenter,
+                             QString(text.at(position)));
+        }
+    }).join();
+
+    QVERIFY(inkedPixels(drawn, qRgb(255, 255, 255)) > 5000);
+    QCOMPARE(differingPixels(outlined, drawn, 8), 0);
 }
 
 QTEST_MAIN(TestSketchTextLayout)
