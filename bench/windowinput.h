@@ -18,8 +18,8 @@ class QWidget;
 //
 // The events of an action are sent as they are called and taken in by
 // deliver(). The keyboard modifiers follow the keys held, as on a real
-// keyboard. One input serves one window; it leaves no key or button held
-// on destruction only when its calls were balanced.
+// keyboard. One input serves one window; a key or button pressed stays
+// held until its release is sent, destruction releases nothing.
 class WindowInput
 {
 public:
