@@ -1,11 +1,18 @@
-// The main window (offscreen, 1600 x 1000) over the generated crowded page:
-// each action a user takes is timed until the event queue is empty, the
-// repaints it posts included, and set against one full repaint of the view
-// measured in the same process and state. The whole list runs twice, on
-// the global thread pool as it is and then on one thread, and reports
-// medians; it asserts nothing.
+// The main window (1600 x 1000) over the generated crowded page: each
+// action a user takes is timed until the event queue is empty, the repaints
+// it posts included, and set against one full repaint of the view measured
+// in the same process and state. The actions are called on the widgets
+// first; then the rows named "real:" take the input a user gives, the
+// mouse, the wheel and the keys, along the road of the user's own (see
+// WindowInput), each timed from the first event sent until the window has
+// flushed the last frame it caused and, on an X server, the server has
+// drawn it. The whole list runs twice, on the global thread pool as it is
+// and then on one thread, and reports medians; it asserts nothing.
 //
 //     bench_interaction [shapes=10000] [repetitions=15] [part of action names]
+//
+// It runs on the platform it is given (offscreen when none is):
+// bench/interaction.sh runs it offscreen and under an X server.
 //
 // The page comes from the generator named by LOOMDRAW_GEN_SCENE
 // (/work/shared/bench/gen_scene.py by default). The opening of the page is
@@ -13,6 +20,7 @@
 // Loomdraw program beside this one (LOOMDRAW_PROGRAM names another).
 #include "app/mainwindow.h"
 #include "app/sketchlayercontrol.h"
+#include "bench/windowinput.h"
 #include "commands/sketchcommandmanager.h"
 #include "commands/sketchcommandupdate.h"
 #include "editor/sketchdocumentview.h"
@@ -49,11 +57,23 @@ namespace {
 
 const QSize WindowSize(1600, 1000);
 
-// Time spent in the paint events of watched widgets (and their children).
+// Time spent in the paint events of watched widgets (and their children),
+// and the frames the windows flush.
 class TimingApplication : public QApplication
 {
 public:
-    using QApplication::QApplication;
+    TimingApplication(int &argc, char **argv)
+        : QApplication(argc, argv)
+    {
+        m_clock.start();
+    }
+
+    // Nanoseconds on the clock the frames are stamped with.
+    qint64 now() const { return m_clock.nsecsElapsed(); }
+    // Called after each frame flushed, before it is stamped.
+    void setFrameFlushed(std::function<void()> flushed) { m_frameFlushed = std::move(flushed); }
+    int frames() const { return m_frames; }
+    qint64 lastFrameEnd() const { return m_lastFrameEnd; }
 
     void watch(QWidget *widget) { m_watched = widget; }
     qint64 watchedPaintNanoseconds() const { return m_paintNanoseconds; }
@@ -71,10 +91,30 @@ public:
         m_viewPaints = 0;
         m_viewPainted = 0.0;
         m_viewNanoseconds = 0;
+        m_frames = 0;
+        m_lastFrameEnd = 0;
     }
 
     bool notify(QObject *receiver, QEvent *event) override
     {
+        if (event->type() == QEvent::Paint)
+            ++m_paints;
+        // A window's repaint manager paints what is dirty into the
+        // window's backing store and flushes it to the platform, all while
+        // the window takes its update request; one that painted nothing
+        // flushed nothing.
+        if (event->type() == QEvent::UpdateRequest && receiver->isWidgetType()
+            && static_cast<QWidget *>(receiver)->isWindow()) {
+            const int paints = m_paints;
+            const bool result = QApplication::notify(receiver, event);
+            if (m_paints != paints) {
+                if (m_frameFlushed)
+                    m_frameFlushed();
+                ++m_frames;
+                m_lastFrameEnd = now();
+            }
+            return result;
+        }
         auto *view = qobject_cast<SketchDocumentView *>(receiver);
         if (event->type() == QEvent::Paint && view) {
             ++m_viewPaints;
@@ -110,6 +150,11 @@ private:
         return false;
     }
 
+    QElapsedTimer m_clock;
+    std::function<void()> m_frameFlushed;
+    int m_paints = 0;
+    int m_frames = 0;
+    qint64 m_lastFrameEnd = 0;
     QWidget *m_watched = nullptr;
     qint64 m_paintNanoseconds = 0;
     int m_watchedPaints = 0;
@@ -186,12 +231,18 @@ struct Sample
     int viewPaints = 0;
     double viewPainted = 0.0;
     double viewPaint = 0.0;
+    int frames = 0;
 };
 
-Sample sample(const QElapsedTimer &timer)
+Sample sample(double total)
 {
-    return {milliseconds(timer), timingApp()->watchedPaintNanoseconds() / 1e6, timingApp()->watchedPaints(),
-            timingApp()->viewPaints(), timingApp()->viewPaintedShare(), timingApp()->viewPaintNanoseconds() / 1e6};
+    return {total,
+            timingApp()->watchedPaintNanoseconds() / 1e6,
+            timingApp()->watchedPaints(),
+            timingApp()->viewPaints(),
+            timingApp()->viewPaintedShare(),
+            timingApp()->viewPaintNanoseconds() / 1e6,
+            timingApp()->frames()};
 }
 
 struct Row
@@ -203,7 +254,21 @@ struct Row
     // ms of one full repaint of the page as the last action left it (a
     // selected or translucent page costs more to paint); 0 where not taken.
     double after = 0.0;
+    int lost = 0; // samples whose input did not all arrive
 };
+
+// Waits, dispatching events, until `condition` holds or a few seconds have
+// passed; returns the condition.
+bool waitFor(const std::function<bool()> &condition)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition() && timer.elapsed() < 5000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        QThread::msleep(5);
+    }
+    return condition();
+}
 
 class Bench
 {
@@ -249,7 +314,10 @@ public:
         if (!m_view || !m_layers || !m_opacity || !m_selectAll || !m_undo || m_view->shapeCount() != m_shapes)
             return false;
         timingApp()->watch(m_layers);
-        return findClickTargets();
+        if (!findClickTargets())
+            return false;
+        setUpInput();
+        return true;
     }
 
     void run(const QString &mode)
@@ -294,6 +362,8 @@ public:
         });
         measurePanelAfterEdit(wholePage);
         measureOpening(wholePage);
+        showWholePage();
+        measureRealInput(wholePage);
 
         // Scrolling needs a page larger than the view.
         m_view->setZoom(2.0f);
@@ -307,6 +377,9 @@ public:
         measure(QStringLiteral("scroll: one wheel notch (50 px)"), 0.5, magnified, [this](int i) {
             wheel(m_view, m_view->rect().center(), i % 2 ? 120 : -120, Qt::NoModifier);
         });
+        measureReal(QStringLiteral("scroll: one wheel notch (50 px)"), 0.5, magnified, [this](int i) {
+            m_input->wheel(m_view, m_view->rect().center(), i % 2 != 0);
+        }, [this](int) { pointAt(m_view->rect().center()); });
         showWholePage();
         report(mode, wholePage, magnified);
     }
@@ -330,6 +403,116 @@ public:
     }
 
 private:
+    // The input along the user's road, if the platform gives it; checked
+    // on a click, which must select the shape under it.
+    void setUpInput()
+    {
+        m_input = WindowInput::create(m_window.get(), &m_inputError);
+        if (!m_input)
+            return;
+        m_window->activateWindow();
+        if (!waitFor([this] { return m_window->isActiveWindow(); })) {
+            m_inputError = QStringLiteral("the window never became active for %1").arg(m_input->road());
+            m_input.reset();
+            return;
+        }
+        const QPoint target = m_targets.front();
+        SketchShape *shape = m_view->shapeAt(target.x(), target.y());
+        m_input->press(m_view, target);
+        m_input->release(m_view, target);
+        const bool arrived = m_input->deliver();
+        settle();
+        if (!arrived || !shape || !shape->isSelected()) {
+            m_inputError = QStringLiteral("a click through %1 did not select the shape under it").arg(m_input->road());
+            m_input.reset();
+        }
+        deselect();
+    }
+
+    // The actions of the rows above that a user takes with the mouse, the
+    // wheel and the keys, on the page at zoom 1, and a drag.
+    void measureRealInput(double wholePage)
+    {
+        measureReal(QStringLiteral("click selecting one shape"), 0.25, wholePage, [this](int i) {
+            const QPoint target = m_targets[size_t(i % 2)];
+            m_input->press(m_view, target);
+            m_input->release(m_view, target);
+        }, [this](int i) {
+            if (i == 0)
+                deselect();
+            pointAt(m_targets[size_t(i % 2)]);
+        });
+        measureRealDrag(wholePage);
+        measureReal(QStringLiteral("select all (Ctrl+A)"), 1.0, wholePage, [this](int) { typeWithCtrl(Qt::Key_A); },
+                    [this](int) { deselect(); });
+        measureReal(QStringLiteral("undo of an opacity change (Ctrl+Z)"), 1.5, wholePage,
+                    [this](int) { typeWithCtrl(Qt::Key_Z); }, [this](int i) {
+                        m_selectAll->trigger();
+                        emit m_opacity->valueChanging(i % 2 ? 40 : 60);
+                        emit m_opacity->valueAccepted(i % 2 ? 40 : 60);
+                    });
+        deselect();
+        measureReal(QStringLiteral("zoom step (Ctrl+wheel)"), 1.5, wholePage, [this](int i) {
+            m_input->keyPress(Qt::Key_Control);
+            m_input->wheel(m_view, m_view->rect().center(), i % 2 == 0);
+            m_input->keyRelease(Qt::Key_Control);
+        }, [this](int) { pointAt(m_view->rect().center()); });
+        showWholePage();
+    }
+
+    // One shape dragged by 8 px four times: its press, its first move
+    // (which takes the picture of what moves), the later moves and the
+    // release, each timed on its own. Each drag is undone, untimed.
+    void measureRealDrag(double reference)
+    {
+        const QString prefix = QStringLiteral("real: drag: ");
+        std::vector<Row> rows{{prefix + QStringLiteral("press on a shape"), 0.0, {}, reference},
+                              {prefix + QStringLiteral("first move (8 px)"), 0.0, {}, reference},
+                              {prefix + QStringLiteral("each later move (8 px)"), 0.0, {}, reference},
+                              {prefix + QStringLiteral("release"), 0.0, {}, reference}};
+        if (!m_input || std::none_of(rows.begin(), rows.end(), [this](const Row &row) {
+                return row.name.contains(m_only);
+            }))
+            return;
+        Row &press = rows[0];
+        Row &first = rows[1];
+        Row &later = rows[2];
+        Row &release = rows[3];
+        const QPoint grip = m_targets.front();
+        for (int i = 0; i < m_repetitions; ++i) {
+            deselect();
+            pointAt(grip);
+            press.samples.push_back(timeReal(press, [&] { m_input->press(m_view, grip); }));
+            QPoint at = grip;
+            for (int move = 0; move < 4; ++move) {
+                at += QPoint(8, 0);
+                Row &row = move == 0 ? first : later;
+                row.samples.push_back(timeReal(row, [&] { m_input->move(m_view, at); }));
+            }
+            release.samples.push_back(timeReal(release, [&] { m_input->release(m_view, at); }));
+            m_undo->trigger();
+            settle();
+        }
+        deselect();
+        m_rows.insert(m_rows.end(), rows.begin(), rows.end());
+    }
+
+    void typeWithCtrl(Qt::Key key)
+    {
+        m_input->keyPress(Qt::Key_Control);
+        m_input->keyPress(key);
+        m_input->keyRelease(key);
+        m_input->keyRelease(Qt::Key_Control);
+    }
+
+    // The pointer over `pos` of the view, its hover handled.
+    void pointAt(const QPoint &pos)
+    {
+        m_input->move(m_view, pos);
+        m_input->deliver();
+        settle();
+    }
+
     void showWholePage()
     {
         m_view->setZoom(1.0f);
@@ -401,10 +584,48 @@ private:
             timer.start();
             action(i);
             settle();
-            row.samples.push_back(sample(timer));
+            row.samples.push_back(sample(milliseconds(timer)));
         }
         row.after = fullRepaint(3);
         m_rows.push_back(row);
+    }
+
+    // An action of real input: `prepare` is not timed.
+    void measureReal(const QString &name, double limit, double reference, const std::function<void(int)> &action,
+                     const std::function<void(int)> &prepare = {})
+    {
+        Row row{QStringLiteral("real: ") + name, limit, {}, reference};
+        if (!m_input || !row.name.contains(m_only))
+            return;
+        for (int i = 0; i < m_repetitions; ++i) {
+            if (prepare)
+                prepare(i);
+            row.samples.push_back(timeReal(row, [&] { action(i); }));
+        }
+        row.after = fullRepaint(3);
+        m_rows.push_back(row);
+    }
+
+    // From the first event `send` sends until the window has flushed the
+    // last frame they caused, through the input's own end of a frame (on
+    // an X server the server's drawing of it); until the application is
+    // idle again when they caused none.
+    Sample timeReal(Row &row, const std::function<void()> &send)
+    {
+        settle();
+        // Nothing of the frames before is left to draw.
+        m_input->frameFlushed();
+        timingApp()->resetWatch();
+        timingApp()->setFrameFlushed([this] { m_input->frameFlushed(); });
+        const qint64 start = timingApp()->now();
+        send();
+        if (!m_input->deliver())
+            ++row.lost;
+        settle();
+        const qint64 idle = timingApp()->now();
+        timingApp()->setFrameFlushed({});
+        const qint64 end = timingApp()->frames() > 0 ? timingApp()->lastFrameEnd() : idle;
+        return sample((end - start) / 1e6);
     }
 
     // One shape moved by one step of the history, the panel's paint alone.
@@ -425,7 +646,7 @@ private:
             shape->translate(i % 2 ? -1.0f : 1.0f, 0.0f);
             m_view->commandManager()->push(command, QStringLiteral("moveSelection"));
             settle();
-            Sample whole = sample(timer);
+            Sample whole = sample(milliseconds(timer));
             row.samples.push_back({whole.panelPaint, whole.panelPaint, whole.panelPaints, 0, 0.0, 0.0});
             editing.samples.push_back(whole);
         }
@@ -449,7 +670,7 @@ private:
             timer.start();
             m_window->openFiles({copy});
             settle();
-            row.samples.push_back(sample(timer));
+            row.samples.push_back(sample(milliseconds(timer)));
             m_window->closeCurView();
             settle();
         }
@@ -475,7 +696,10 @@ private:
                    .arg(magnified, 0, 'f', 1)
                    .arg(m_view->width())
                    .arg(m_view->height());
-        out << QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8 %9\n")
+        out << QStringLiteral("platform %1; real input: %2\n")
+                   .arg(QGuiApplication::platformName(),
+                        m_input ? m_input->road() : QStringLiteral("none (%1)").arg(m_inputError));
+        out << QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8 %9 %10\n")
                    .arg(QStringLiteral("action"), -46)
                    .arg(QStringLiteral("median ms"), 10)
                    .arg(QStringLiteral("repaints"), 9)
@@ -484,16 +708,20 @@ private:
                    .arg(QStringLiteral("panel ms"), 9)
                    .arg(QStringLiteral("(paints)"), 8)
                    .arg(QStringLiteral("view ms"), 8)
-                   .arg(QStringLiteral("view paints (share)"), 20);
+                   .arg(QStringLiteral("view paints (share)"), 20)
+                   .arg(QStringLiteral("frames"), 6);
         out << QStringLiteral("(repaints: against the full repaint of the page as it was; as left: against "
-                              "one of the page as the action left it)\n");
+                              "one of the page as the action left it; real: from the first event sent until "
+                              "the window flushed the last frame it caused, and an X server drew it)\n");
         for (const Row &row : m_rows) {
             std::vector<double> panel;
             std::vector<double> view;
             std::vector<double> paints;
             std::vector<double> painted;
             std::vector<double> panelPaints;
+            std::vector<double> frames;
             for (const Sample &sample : row.samples) {
+                frames.push_back(sample.frames);
                 panel.push_back(sample.panelPaint);
                 panelPaints.push_back(sample.panelPaints);
                 view.push_back(sample.viewPaint);
@@ -501,17 +729,25 @@ private:
                 painted.push_back(sample.viewPainted);
             }
             const double total = median(totals(row));
-            out << QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8 %9 (%10)\n")
+            const double repaints = total / row.reference;
+            QString notes;
+            if (row.limit > 0 && repaints > row.limit)
+                notes += QStringLiteral(" over the limit");
+            if (row.lost > 0)
+                notes += QStringLiteral(" (input lost in %1 of %2)").arg(row.lost).arg(row.samples.size());
+            out << QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8 %9 (%10) %11%12\n")
                        .arg(row.name, -46)
                        .arg(total, 10, 'f', 2)
-                       .arg(total / row.reference, 9, 'f', 3)
+                       .arg(repaints, 9, 'f', 3)
                        .arg(row.limit > 0 ? QString::number(row.limit) : QString(), 6)
                        .arg(row.after > 0 ? QString::number(total / row.after, 'f', 3) : QString(), 8)
                        .arg(median(panel), 9, 'f', 2)
                        .arg(median(panelPaints), 8, 'f', 0)
                        .arg(median(view), 8, 'f', 2)
                        .arg(median(paints), 12, 'f', 0)
-                       .arg(median(painted), 0, 'f', 3);
+                       .arg(median(painted), 0, 'f', 3)
+                       .arg(median(frames), 6, 'f', 0)
+                       .arg(notes);
         }
         out.flush();
     }
@@ -531,6 +767,8 @@ private:
     SkinSlider *m_opacity = nullptr;
     QAction *m_selectAll = nullptr;
     QAction *m_undo = nullptr;
+    std::unique_ptr<WindowInput> m_input;
+    QString m_inputError;
     std::vector<QPoint> m_targets;
     std::vector<Row> m_rows;
     double m_openingMs = 0.0;
@@ -560,7 +798,7 @@ int main(int argc, char **argv)
     bench.run(QStringLiteral("single-threaded"));
     QThreadPool::globalInstance()->setMaxThreadCount(threads);
 
-    const double exportMs = bench.exportSeconds();
+    const double exportMs = parallelOpening > 0 ? bench.exportSeconds() : 0.0;
     QTextStream out(stdout);
     if (exportMs > 0) {
         out << QStringLiteral("\nwhole-process export of the page: %1 ms (median of 5); opening until painted: "

@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# Runs bench_interaction on both platforms and prints both tables: first
+# offscreen, then on an X server (Xvfb, 1600 x 1000, openbox as the window
+# manager), where its real input goes through XTest. Reports, asserts
+# nothing.
+#
+#   bench/interaction.sh [SHAPES] [REPETITIONS] [part of action names]
+#
+# The arguments are bench_interaction's (10000 shapes, 15 repetitions, every
+# action by default). It and the program whose export it compares the
+# opening with are built in the Release tree first; what the X server, the
+# window manager and the benchmark's build need is installed when missing.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+tree="$root/build/release"
+
+packages=(xvfb xauth openbox x11-utils qtbase5-private-dev libxtst-dev)
+missing=()
+for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2> /dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+    apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" > /dev/null
+fi
+
+if [ ! -f "$tree/CMakeCache.txt" ]; then
+    cmake -S "$root" -B "$tree" -DCMAKE_BUILD_TYPE=Release -DLOOMDRAW_TESTS=OFF > /dev/null
+else
+    # A tree configured before the packages came has left the benchmark out.
+    cmake "$tree" > /dev/null
+fi
+cmake --build "$tree" -j"$(nproc)" --target bench_interaction Loomdraw > /dev/null
+bench="$tree/bench/bench_interaction"
+
+runtime="$(mktemp -d)"
+trap 'rm -rf "$runtime"' EXIT
+export XDG_RUNTIME_DIR="$runtime"
+
+echo "######## offscreen"
+QT_QPA_PLATFORM=offscreen "$bench" "$@"
+
+echo
+echo "######## xcb: Xvfb with openbox"
+# Under the X server: the window manager first, the benchmark once it has
+# taken over the screen.
+under_x='
+openbox > /dev/null 2>&1 &
+manager=$!
+for i in $(seq 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2> /dev/null | grep -q "window id" && break
+    sleep 0.1
+done
+status=0
+QT_QPA_PLATFORM=xcb "$@" || status=$?
+kill "$manager"
+exit "$status"
+'
+xvfb-run -a -s "-screen 0 1600x1000x24" bash -c "$under_x" bash "$bench" "$@"
