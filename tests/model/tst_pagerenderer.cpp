@@ -5,6 +5,7 @@
 #include "support/crowdedpage.h"
 #include "support/heapbytes.h"
 #include "support/livecounts.h"
+#include "support/oneprocessor.h"
 #include "support/pixels.h"
 
 #include "app/sketchlayerthumbnails.h"
@@ -26,9 +27,6 @@
 #include <thread>
 #include <vector>
 
-#ifdef Q_OS_LINUX
-#include <sched.h>
-#endif
 
 namespace {
 
@@ -650,21 +648,16 @@ void TestPageRenderer::oneBandOnOneProcessor()
         QSKIP("one processor already");
     QVERIFY(automatic.paintsInBands(paper, 2 * kShapes, qint64(paper.width()) * paper.height()));
 
-    cpu_set_t all;
-    CPU_ZERO(&all);
-    QCOMPARE(sched_getaffinity(0, sizeof all, &all), 0);
-    int first = 0;
-    while (!CPU_ISSET(first, &all))
-        ++first;
-    cpu_set_t one;
-    CPU_ZERO(&one);
-    CPU_SET(first, &one);
-    QCOMPARE(sched_setaffinity(0, sizeof one, &one), 0);
-    const bool bandsOnOne = automatic.paintsInBands(paper, 2 * kShapes, qint64(paper.width()) * paper.height());
-    // Every band on this thread: a worker of the pool would have to run
-    // another band meanwhile.
-    const QImage single = document->renderToImage(false, "PNG", PageRenderer());
-    QCOMPARE(sched_setaffinity(0, sizeof all, &all), 0);
+    bool bandsOnOne = true;
+    QImage single;
+    {
+        const OneProcessor narrowed;
+        QVERIFY(narrowed.isNarrowed());
+        bandsOnOne = automatic.paintsInBands(paper, 2 * kShapes, qint64(paper.width()) * paper.height());
+        // Every band on this thread: a worker of the pool would have to run
+        // another band meanwhile.
+        single = document->renderToImage(false, "PNG", PageRenderer());
+    }
     QVERIFY(!bandsOnOne);
     QVERIFY(compare(single, banded).largest <= 1);
 #else

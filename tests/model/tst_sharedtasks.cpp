@@ -6,6 +6,8 @@
 
 #include "model/sharedtasks.h"
 
+#include "support/oneprocessor.h"
+
 #include <QThread>
 #include <QThreadPool>
 #include <QtTest>
@@ -230,18 +232,10 @@ void TestSharedTasks::threadsFollowTheProcessorsAllowed()
     QCOMPARE(SharedTasks::threadsFor(&pool), 1);
     pool.setMaxThreadCount(8);
 
-    int first = 0;
-    while (!CPU_ISSET(first, &all))
-        ++first;
-    cpu_set_t one;
-    CPU_ZERO(&one);
-    CPU_SET(first, &one);
-    QCOMPARE(sched_setaffinity(0, sizeof one, &one), 0);
-    const int usable = SharedTasks::usableProcessors();
-    const int threads = SharedTasks::threadsFor(&pool);
-    QCOMPARE(sched_setaffinity(0, sizeof all, &all), 0);
-    QCOMPARE(usable, 1);
-    QCOMPARE(threads, 1);
+    const OneProcessor narrowed;
+    QVERIFY(narrowed.isNarrowed());
+    QCOMPARE(SharedTasks::usableProcessors(), 1);
+    QCOMPARE(SharedTasks::threadsFor(&pool), 1);
 #endif
 }
 
