@@ -2,9 +2,46 @@
 
 #include "model/coordinates.h"
 #include "model/sketchglobals.h"
+#include "model/smallblockpool.h"
 #include "model/xmlattributes.h"
 
 #include <QStringList>
+
+#include <new>
+
+#if !defined(__SANITIZE_ADDRESS__)
+namespace {
+
+SmallBlockPool &pointPool()
+{
+    // Never destroyed: points may still be freed while the program ends.
+    static SmallBlockPool *const pool = new SmallBlockPool(sizeof(SketchPoint), alignof(SketchPoint));
+    return *pool;
+}
+
+} // namespace
+#endif
+
+void *SketchPoint::operator new(std::size_t size)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    return ::operator new(size);
+#else
+    return size == sizeof(SketchPoint) ? pointPool().allocate() : ::operator new(size);
+#endif
+}
+
+void SketchPoint::operator delete(void *block, std::size_t size) noexcept
+{
+#if defined(__SANITIZE_ADDRESS__)
+    ::operator delete(block, size);
+#else
+    if (size == sizeof(SketchPoint))
+        pointPool().release(block);
+    else
+        ::operator delete(block, size);
+#endif
+}
 
 SketchPoint::SketchPoint()
 {

@@ -4,10 +4,16 @@
 #include <QPointF>
 #include <QString>
 
+#include <cstddef>
+
 // One point of a shape's outline, in document units, with two flags that the
 // path builder and the editing tools read: a curve point lies on a smooth
 // part of the path (its handle is round), a locked point is never moved by
-// handle drags nor deleted. Shapes own their points on the heap. Every
+// handle drags nor deleted. Shapes own their points on the heap, made with
+// new and freed with delete; a page holds them by the hundred thousand, so
+// they take their blocks side by side from a pool of their own size
+// (SmallBlockPool) rather than one by one from the general heap, except in
+// builds with the address sanitizer, which must see each one. Every
 // instance is counted in SketchGlobals::PointCount while it lives.
 //
 // Text form: "x,y" for a plain point, "x,y,1" for a curve point and
@@ -27,6 +33,9 @@ public:
     SketchPoint(const SketchPoint &other);
     SketchPoint &operator=(const SketchPoint &other) = default;
     ~SketchPoint();
+
+    static void *operator new(std::size_t size);
+    static void operator delete(void *block, std::size_t size) noexcept;
 
     // A new point owned by the caller; null for an empty text.
     static SketchPoint *fromString(const QString &text);

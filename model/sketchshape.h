@@ -458,6 +458,8 @@ private:
         bool hittable = false;
         // outline and path hold the outline.
         bool shapeKept = false;
+        // interior has been found.
+        bool interiorKnown = false;
         // The box around the outline and every point, widened enough for any
         // handle and outline tolerance at any zoom.
         float left = 0.0f;
@@ -469,7 +471,6 @@ private:
         QPolygonF outline;
         QPainterPath path;
         // Found on first use: a rectangle inside the outline.
-        bool interiorKnown = false;
         QRectF interior;
     };
 
@@ -498,35 +499,24 @@ private:
     // shape's and the painter fills outlines; null otherwise.
     const OutlinedText *keptText(const QPainter *painter, const QRectF &area, const QString &text) const;
 
-    bool m_destroying = false;
     // The cache, the revision and the layer come first, with the virtual
     // table pointer: scanning a page of shapes then touches one cache line
-    // per shape.
+    // per shape. The members of a size below eight bytes come last, side by
+    // side: a page holds as many shapes as it has, and every gap between
+    // members is paid for by each of them.
     mutable OutlineCache m_outline;
     quint64 m_revision = 0;
     SketchLayer *m_layer = nullptr;
     QString m_name;
     SketchShape *m_group = nullptr;
-    int m_behavior = SketchShapePath;
     SkinBrush m_fill;
     SketchStroke m_stroke;
     QList<SketchPoint *> m_points;
-    bool m_closed = true;
-    bool m_selected = false;
-    bool m_locked = false;
     QString m_text;
     QFont m_font;
     QColor m_fontColor = Qt::black;
-    int m_align = SketchTextAlignCenter;
-    float m_opacity = 1.0f;
-    int m_activeHandle = SketchHandleNone;
-    float m_rotateAngle = 0.0f;
     QPointF m_rotatePoint;
-    float m_tension = 0.5f;
-    int m_direction = 0;
-    int m_blur = 0;
     QImage *m_blurImage = nullptr;
-    bool m_paintsText = true;
     // The text laid out as glyph outlines for the paints that fill them,
     // with what it was laid out from.
     struct KeptText
@@ -540,8 +530,21 @@ private:
     };
     std::unique_ptr<KeptText> m_keptText;
     QList<SketchShape *> m_frames;
-    int m_frameIndex = 0;
     QPointF m_innerPosition;
+    int m_behavior = SketchShapePath;
+    int m_align = SketchTextAlignCenter;
+    float m_opacity = 1.0f;
+    int m_activeHandle = SketchHandleNone;
+    float m_rotateAngle = 0.0f;
+    float m_tension = 0.5f;
+    int m_direction = 0;
+    int m_blur = 0;
+    int m_frameIndex = 0;
+    bool m_destroying = false;
+    bool m_closed = true;
+    bool m_selected = false;
+    bool m_locked = false;
+    bool m_paintsText = true;
 };
 
 // The shape factory: "Shape" makes a SketchShape, "Group" a SketchGroup, any

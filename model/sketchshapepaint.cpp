@@ -210,8 +210,10 @@ QImage *SketchShape::renderBlurImage()
         return nullptr;
     // Blurred edges fade towards the paper's colour.
     QColor background = Qt::white;
-    if (const SketchDocument *doc = document())
-        background = doc->paperColor().stops().firstColor();
+    if (const SketchDocument *doc = document()) {
+        const SkinBrush paper = doc->paperColor();
+        background = paper.stops().firstColor();
+    }
     background.setAlpha(0);
     image.fill(background);
     {

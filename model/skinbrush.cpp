@@ -13,12 +13,44 @@
 #include <QPixmap>
 
 #include <cmath>
+#include <memory>
 #include <vector>
 
-struct SkinBrush::DecodedPicture
+// The bytes of an image brush with the picture they decode to, decoded once
+// on first use. Shared by every brush that holds the same bytes; a brush
+// given other bytes gets a new one.
+struct SkinBrush::Picture
 {
+    explicit Picture(const QByteArray &data)
+        : bytes(data)
+    {
+    }
+
+    const QByteArray bytes;
     bool decoded = false;
     QImage image;
+};
+
+struct SkinBrush::Data : public QSharedData
+{
+    // Solid, both stops transparent.
+    Data()
+        : Data(QColor(Qt::transparent))
+    {
+    }
+    explicit Data(const QColor &color)
+        : stops(color)
+    {
+    }
+
+    int type = SkinBrushSolid;
+    float opacity = 1.0f;
+    SkinGradient stops;
+    // Null for a brush without image bytes.
+    std::shared_ptr<Picture> picture;
+    QPointF center{0.5, 0.5};
+    QPointF from{0.0, 0.5};
+    QPointF to{1.0, 0.5};
 };
 
 namespace {
@@ -72,38 +104,59 @@ QImage decodePng(const QByteArray &bytes)
 
 } // namespace
 
-SkinBrush::SkinBrush()
+QSharedDataPointer<SkinBrush::Data> SkinBrush::solidData(const QColor &color)
 {
-    m_stops.reset();
+    // Made once and never changed: a brush about to change one makes its
+    // own copy first.
+    static const QSharedDataPointer<Data> transparent(new Data(QColor(Qt::transparent)));
+    static const QSharedDataPointer<Data> black(new Data(QColor(Qt::black)));
+    static const QSharedDataPointer<Data> white(new Data(QColor(Qt::white)));
+    for (const QSharedDataPointer<Data> *shared : {&transparent, &black, &white}) {
+        if ((*shared)->stops.firstColor() == color)
+            return *shared;
+    }
+    return QSharedDataPointer<Data>(new Data(color));
+}
+
+SkinBrush::SkinBrush()
+    : d(solidData(Qt::transparent))
+{
 }
 
 SkinBrush::SkinBrush(int type)
     : SkinBrush()
 {
-    m_type = type;
+    setType(type);
 }
 
 SkinBrush::SkinBrush(const QColor &color)
-    : m_stops(color)
+    : d(solidData(color))
 {
 }
 
 SkinBrush::SkinBrush(int type, const SkinGradient &stops)
-    : m_type(type)
-    , m_stops(stops)
+    : d(new Data)
 {
+    d->type = type;
+    d->stops = stops;
 }
 
 SkinBrush::SkinBrush(const QColor &first, const QColor &last, bool horizontal)
-    : m_type(SkinBrushLinear)
-    , m_stops(first)
+    : d(new Data(first))
 {
-    m_stops.setLastColor(last);
+    d->type = SkinBrushLinear;
+    d->stops.setLastColor(last);
     if (!horizontal) {
-        m_from = QPointF(0.5, 0.0);
-        m_to = QPointF(0.5, 1.0);
+        d->from = QPointF(0.5, 0.0);
+        d->to = QPointF(0.5, 1.0);
     }
 }
+
+SkinBrush::SkinBrush(const SkinBrush &other) = default;
+SkinBrush::SkinBrush(SkinBrush &&other) noexcept = default;
+SkinBrush &SkinBrush::operator=(const SkinBrush &other) = default;
+SkinBrush &SkinBrush::operator=(SkinBrush &&other) noexcept = default;
+SkinBrush::~SkinBrush() = default;
 
 SkinBrush SkinBrush::transparentBrush()
 {
@@ -120,35 +173,99 @@ SkinBrush SkinBrush::whiteBrush()
     return SkinBrush(QColor(Qt::white));
 }
 
+int SkinBrush::type() const
+{
+    return data().type;
+}
+
+// Each setter leaves a brush that already holds the value alone, so that
+// setting what is there keeps the brush shared.
+void SkinBrush::setType(int type)
+{
+    if (data().type != type)
+        d->type = type;
+}
+
+SkinGradient &SkinBrush::stops()
+{
+    return d->stops;
+}
+
+const SkinGradient &SkinBrush::stops() const
+{
+    return data().stops;
+}
+
+void SkinBrush::setStops(const SkinGradient &stops)
+{
+    if (data().stops != stops)
+        d->stops = stops;
+}
+
+QPointF SkinBrush::center() const
+{
+    return data().center;
+}
+
 void SkinBrush::setCenter(const QPointF &center)
 {
-    m_center = clampedUnitPoint(center);
+    const QPointF value = clampedUnitPoint(center);
+    if (data().center != value)
+        d->center = value;
+}
+
+QPointF SkinBrush::from() const
+{
+    return data().from;
 }
 
 void SkinBrush::setFrom(const QPointF &from)
 {
-    m_from = clampedUnitPoint(from);
+    const QPointF value = clampedUnitPoint(from);
+    if (data().from != value)
+        d->from = value;
+}
+
+QPointF SkinBrush::to() const
+{
+    return data().to;
 }
 
 void SkinBrush::setTo(const QPointF &to)
 {
-    m_to = clampedUnitPoint(to);
+    const QPointF value = clampedUnitPoint(to);
+    if (data().to != value)
+        d->to = value;
+}
+
+float SkinBrush::opacity() const
+{
+    return data().opacity;
 }
 
 void SkinBrush::setOpacity(float opacity)
 {
-    m_opacity = qBound(0.0f, opacity, 1.0f);
+    const float value = qBound(0.0f, opacity, 1.0f);
+    if (data().opacity != value)
+        d->opacity = value;
 }
 
-void SkinBrush::setImageData(const QByteArray &data)
+const QByteArray &SkinBrush::imageData() const
 {
-    m_imageData = data;
-    m_picture = data.isEmpty() ? nullptr : std::make_shared<DecodedPicture>();
+    static const QByteArray none;
+    return data().picture ? data().picture->bytes : none;
+}
+
+void SkinBrush::setImageData(const QByteArray &bytes)
+{
+    if (bytes.isEmpty() && !data().picture)
+        return;
+    d->picture = bytes.isEmpty() ? nullptr : std::make_shared<Picture>(bytes);
 }
 
 QString SkinBrush::imageBase64() const
 {
-    return QString::fromLatin1(m_imageData.toBase64());
+    return QString::fromLatin1(imageData().toBase64());
 }
 
 void SkinBrush::setImageBase64(const QString &text)
@@ -196,41 +313,46 @@ void SkinBrush::loadImageFile(const QString &fileName, float scale)
 
 QImage SkinBrush::picture() const
 {
-    if (!m_picture)
+    Picture *picture = data().picture.get();
+    if (!picture)
         return QImage();
-    if (!m_picture->decoded) {
-        m_picture->image = decodePng(m_imageData);
-        m_picture->decoded = true;
+    if (!picture->decoded) {
+        picture->image = decodePng(picture->bytes);
+        picture->decoded = true;
     }
-    return m_picture->image;
+    return picture->image;
 }
 
 bool SkinBrush::isGradient() const
 {
-    return m_type == SkinBrushLinear || m_type == SkinBrushRadial || m_type == SkinBrushConical;
+    const int type = data().type;
+    return type == SkinBrushLinear || type == SkinBrushRadial || type == SkinBrushConical;
 }
 
 bool SkinBrush::isBlack() const
 {
-    return m_type == SkinBrushSolid && m_stops.count() == 2 && m_stops.firstColor() == QColor(Qt::black);
+    const SkinGradient &stops = data().stops;
+    return data().type == SkinBrushSolid && stops.count() == 2 && stops.firstColor() == QColor(Qt::black);
 }
 
 bool SkinBrush::isWhite() const
 {
-    return m_type == SkinBrushSolid && m_stops.count() == 2 && m_stops.firstColor() == QColor(Qt::white);
+    const SkinGradient &stops = data().stops;
+    return data().type == SkinBrushSolid && stops.count() == 2 && stops.firstColor() == QColor(Qt::white);
 }
 
 bool SkinBrush::isTransparent() const
 {
-    if (m_type == SkinBrushImage)
-        return m_imageData.isEmpty();
-    if (m_stops.count() < 2)
+    const Data &brush = data();
+    if (brush.type == SkinBrushImage)
+        return !brush.picture;
+    if (brush.stops.count() < 2)
         return false;
     // A solid brush paints its first stop alone; a gradient paints every stop,
     // so one opaque stop between transparent ends still shows.
-    if (m_type == SkinBrushSolid)
-        return m_stops.firstColor().alpha() == 0;
-    for (const SkinGradientStop &stop : m_stops.stops()) {
+    if (brush.type == SkinBrushSolid)
+        return brush.stops.firstColor().alpha() == 0;
+    for (const SkinGradientStop &stop : brush.stops.stops()) {
         if (stop.color().alpha() != 0)
             return false;
     }
@@ -239,13 +361,14 @@ bool SkinBrush::isTransparent() const
 
 bool SkinBrush::savesAsTransparent() const
 {
-    return m_type == SkinBrushSolid && isTransparent();
+    return data().type == SkinBrushSolid && isTransparent();
 }
 
 bool SkinBrush::savesAsBlack() const
 {
-    return m_type == SkinBrushSolid && !isTransparent() && m_stops.count() >= 1
-        && m_stops.firstColor().name() == QColor(Qt::black).name();
+    const SkinGradient &stops = data().stops;
+    return data().type == SkinBrushSolid && !isTransparent() && stops.count() >= 1
+        && stops.firstColor().name() == QColor(Qt::black).name();
 }
 
 SkinBrush SkinBrush::asSaved() const
@@ -255,19 +378,21 @@ SkinBrush SkinBrush::asSaved() const
 
 bool SkinBrush::isSolidTransparent() const
 {
-    return m_type == SkinBrushSolid && m_stops.count() == 2 && m_stops.firstColor().alpha() == 0
-        && m_stops.lastColor().alpha() == 0;
+    const SkinGradient &stops = data().stops;
+    return data().type == SkinBrushSolid && stops.count() == 2 && stops.firstColor().alpha() == 0
+        && stops.lastColor().alpha() == 0;
 }
 
 bool SkinBrush::isOpaque() const
 {
-    if (m_opacity < 1.0f || m_stops.count() < 1)
+    const Data &brush = data();
+    if (brush.opacity < 1.0f || brush.stops.count() < 1)
         return false;
-    if (m_type == SkinBrushSolid)
-        return m_stops.firstColor().alpha() == 255;
+    if (brush.type == SkinBrushSolid)
+        return brush.stops.firstColor().alpha() == 255;
     if (!isGradient())
         return false;
-    for (const SkinGradientStop &stop : m_stops.stops()) {
+    for (const SkinGradientStop &stop : brush.stops.stops()) {
         if (stop.color().alpha() != 255)
             return false;
     }
@@ -276,24 +401,27 @@ bool SkinBrush::isOpaque() const
 
 bool SkinBrush::operator==(const SkinBrush &other) const
 {
-    return m_type == other.m_type && m_opacity == other.m_opacity
-        && nearlyEqual(m_center, other.m_center) && nearlyEqual(m_from, other.m_from)
-        && nearlyEqual(m_to, other.m_to) && m_stops == other.m_stops
-        && m_imageData == other.m_imageData;
+    if (d == other.d)
+        return true;
+    const Data &a = data();
+    const Data &b = other.data();
+    return a.type == b.type && a.opacity == b.opacity && nearlyEqual(a.center, b.center)
+        && nearlyEqual(a.from, b.from) && nearlyEqual(a.to, b.to) && a.stops == b.stops
+        && imageData() == other.imageData();
 }
 
 QList<QPointF> SkinBrush::controlPoints(const QRectF &rect) const
 {
     if (!hasArea(rect))
         return QList<QPointF>();
-    return QList<QPointF>{mapIntoRect(m_center, rect), mapIntoRect(m_from, rect),
-                          mapIntoRect(m_to, rect)};
+    return QList<QPointF>{mapIntoRect(data().center, rect), mapIntoRect(data().from, rect),
+                          mapIntoRect(data().to, rect)};
 }
 
 void SkinBrush::applyStops(QGradient &gradient) const
 {
     // Qt drops positions outside [0, 1] itself, but with a warning each time.
-    for (const SkinGradientStop &stop : m_stops.stops()) {
+    for (const SkinGradientStop &stop : data().stops.stops()) {
         const float position = stop.position();
         if (position >= 0.0f && position <= 1.0f)
             gradient.setColorAt(position, stop.color());
@@ -304,7 +432,7 @@ QLinearGradient SkinBrush::linearGradient(const QRectF &rect) const
 {
     if (!hasArea(rect))
         return QLinearGradient();
-    QLinearGradient gradient(mapIntoRect(m_from, rect), mapIntoRect(m_to, rect));
+    QLinearGradient gradient(mapIntoRect(data().from, rect), mapIntoRect(data().to, rect));
     applyStops(gradient);
     return gradient;
 }
@@ -313,7 +441,7 @@ QRadialGradient SkinBrush::radialGradient(const QRectF &rect) const
 {
     if (!hasArea(rect))
         return QRadialGradient();
-    const QPointF center = mapIntoRect(m_center, rect);
+    const QPointF center = mapIntoRect(data().center, rect);
     QRadialGradient gradient(center, qMax(rect.width(), rect.height()), center);
     applyStops(gradient);
     return gradient;
@@ -323,14 +451,14 @@ QConicalGradient SkinBrush::conicalGradient(const QRectF &rect) const
 {
     if (!hasArea(rect))
         return QConicalGradient();
-    QConicalGradient gradient(mapIntoRect(m_center, rect), 0.0);
+    QConicalGradient gradient(mapIntoRect(data().center, rect), 0.0);
     applyStops(gradient);
     return gradient;
 }
 
 QBrush SkinBrush::solidBrush() const
 {
-    return QBrush(m_stops.firstColor(), Qt::SolidPattern);
+    return QBrush(data().stops.firstColor(), Qt::SolidPattern);
 }
 
 QBrush SkinBrush::textureBrush(const QRectF &rect) const
@@ -346,7 +474,7 @@ QBrush SkinBrush::toBrush(const QRectF &rect) const
     const QRectF r = normalizedRect(rect);
     if (!hasArea(r))
         return QBrush(Qt::NoBrush);
-    switch (m_type) {
+    switch (data().type) {
     case SkinBrushSolid:
         return solidBrush();
     case SkinBrushLinear:
@@ -386,8 +514,8 @@ void SkinBrush::fillPicture(QPainter *painter, const QRectF &rect, const QPainte
 
 void SkinBrush::fillRect(QPainter *painter, const QRectF &rect) const
 {
-    painter->setOpacity(m_opacity);
-    if (m_type == SkinBrushImage)
+    painter->setOpacity(data().opacity);
+    if (data().type == SkinBrushImage)
         fillPicture(painter, rect, nullptr);
     else
         painter->fillRect(rect, toBrush(rect));
@@ -397,8 +525,8 @@ void SkinBrush::fillRect(QPainter *painter, const QRectF &rect) const
 void SkinBrush::fillPath(QPainter *painter, const QPainterPath &path) const
 {
     const QRectF rect = path.boundingRect();
-    painter->setOpacity(m_opacity);
-    if (m_type == SkinBrushImage)
+    painter->setOpacity(data().opacity);
+    if (data().type == SkinBrushImage)
         fillPicture(painter, rect, &path);
     else
         GradientFill::fill(painter, path, toBrush(rect));
@@ -419,7 +547,7 @@ QPen SkinBrush::outlinePen(const QRectF &brushRect) const
 
 void SkinBrush::strokeRect(QPainter *painter, const QRectF &rect) const
 {
-    painter->setOpacity(m_opacity);
+    painter->setOpacity(data().opacity);
     painter->setPen(outlinePen(rect));
     OutlineOnly outline(painter);
     painter->drawRect(rect);
@@ -428,7 +556,7 @@ void SkinBrush::strokeRect(QPainter *painter, const QRectF &rect) const
 
 void SkinBrush::strokePath(QPainter *painter, const QPainterPath &path) const
 {
-    painter->setOpacity(m_opacity);
+    painter->setOpacity(data().opacity);
     painter->setPen(outlinePen(OutlineOnly::withoutZeroExtent(path.boundingRect())));
     OutlineOnly outline(painter);
     painter->drawPath(path);
@@ -437,7 +565,7 @@ void SkinBrush::strokePath(QPainter *painter, const QPainterPath &path) const
 
 void SkinBrush::strokeLine(QPainter *painter, const QPointF &p1, const QPointF &p2) const
 {
-    painter->setOpacity(m_opacity);
+    painter->setOpacity(data().opacity);
     painter->setPen(outlinePen(OutlineOnly::withoutZeroExtent(QRectF(p1, QSizeF(p2.x() - p1.x(), p2.y() - p1.y())))));
     painter->drawLine(p1, p2);
     painter->setOpacity(1.0);
@@ -445,79 +573,92 @@ void SkinBrush::strokeLine(QPainter *painter, const QPointF &p1, const QPointF &
 
 void SkinBrush::rotate(float degrees)
 {
-    if (m_type != SkinBrushLinear || qAbs(degrees) <= 0.001f)
+    if (data().type != SkinBrushLinear || qAbs(degrees) <= 0.001f)
         return;
-    const QPointF middle = (m_from + m_to) / 2.0;
-    m_from = clampedUnitPoint(rotatePointAround(m_from, middle, degrees, 1.0f));
-    m_to = clampedUnitPoint(rotatePointAround(m_to, middle, degrees, 1.0f));
+    const QPointF middle = (data().from + data().to) / 2.0;
+    setFrom(rotatePointAround(data().from, middle, degrees, 1.0f));
+    setTo(rotatePointAround(data().to, middle, degrees, 1.0f));
 }
 
 void SkinBrush::flipHorizontal()
 {
-    m_center.setX(1.0 - m_center.x());
-    m_from.setX(1.0 - m_from.x());
-    m_to.setX(1.0 - m_to.x());
+    const Data &brush = data();
+    const QPointF center(1.0 - brush.center.x(), brush.center.y());
+    const QPointF from(1.0 - brush.from.x(), brush.from.y());
+    const QPointF to(1.0 - brush.to.x(), brush.to.y());
+    d->center = center;
+    d->from = from;
+    d->to = to;
 }
 
 void SkinBrush::flipVertical()
 {
-    m_center.setY(1.0 - m_center.y());
-    m_from.setY(1.0 - m_from.y());
-    m_to.setY(1.0 - m_to.y());
+    const Data &brush = data();
+    const QPointF center(brush.center.x(), 1.0 - brush.center.y());
+    const QPointF from(brush.from.x(), 1.0 - brush.from.y());
+    const QPointF to(brush.to.x(), 1.0 - brush.to.y());
+    d->center = center;
+    d->from = from;
+    d->to = to;
 }
 
 void SkinBrush::write(QDomElement &element) const
 {
+    const Data &brush = data();
     // Real values are compared with their defaults as the file gives them
     // back, so that one that only rounds to its default is left out.
-    if (m_type != SkinBrushSolid) {
-        writeXmlIntAttribute(element, QStringLiteral("Type"), m_type);
-        if ((m_type == SkinBrushRadial || m_type == SkinBrushConical)
-            && !writesAs(m_center, QPointF(0.5, 0.5)))
-            writeXmlPointFAttribute(element, QStringLiteral("Center"), m_center);
-        if (m_type == SkinBrushLinear) {
-            if (!writesAs(m_from, QPointF(0.0, 0.5)))
-                writeXmlPointFAttribute(element, QStringLiteral("From"), m_from);
-            if (!writesAs(m_to, QPointF(1.0, 0.5)))
-                writeXmlPointFAttribute(element, QStringLiteral("To"), m_to);
+    if (brush.type != SkinBrushSolid) {
+        writeXmlIntAttribute(element, QStringLiteral("Type"), brush.type);
+        if ((brush.type == SkinBrushRadial || brush.type == SkinBrushConical)
+            && !writesAs(brush.center, QPointF(0.5, 0.5)))
+            writeXmlPointFAttribute(element, QStringLiteral("Center"), brush.center);
+        if (brush.type == SkinBrushLinear) {
+            if (!writesAs(brush.from, QPointF(0.0, 0.5)))
+                writeXmlPointFAttribute(element, QStringLiteral("From"), brush.from);
+            if (!writesAs(brush.to, QPointF(1.0, 0.5)))
+                writeXmlPointFAttribute(element, QStringLiteral("To"), brush.to);
         }
     }
-    if (m_opacity < 1.0f && xmlRoundedFloat(m_opacity) < 1.0f)
-        writeXmlFloatAttribute(element, QStringLiteral("Opacity"), m_opacity);
+    if (brush.opacity < 1.0f && xmlRoundedFloat(brush.opacity) < 1.0f)
+        writeXmlFloatAttribute(element, QStringLiteral("Opacity"), brush.opacity);
     if (isTransparent())
         return;
-    if (m_type == SkinBrushImage) {
-        writeXmlBytesAttribute(element, QStringLiteral("Image"), m_imageData);
-    } else if (m_type != SkinBrushSolid) {
-        writeXmlFloatListAttribute(element, QStringLiteral("Positions"), m_stops.positions());
-        writeXmlColorListAttribute(element, QStringLiteral("Colors"), m_stops.colors());
+    if (brush.type == SkinBrushImage) {
+        writeXmlBytesAttribute(element, QStringLiteral("Image"), imageData());
+    } else if (brush.type != SkinBrushSolid) {
+        writeXmlFloatListAttribute(element, QStringLiteral("Positions"), brush.stops.positions());
+        writeXmlColorListAttribute(element, QStringLiteral("Colors"), brush.stops.colors());
     } else {
-        writeXmlColorAttribute(element, QStringLiteral("Color"), m_stops.firstColor());
+        writeXmlColorAttribute(element, QStringLiteral("Color"), brush.stops.firstColor());
     }
 }
 
 void SkinBrush::read(const QDomElement &element)
 {
-    m_type = readXmlIntAttribute(element, QStringLiteral("Type"), SkinBrushSolid);
-    m_center = readXmlPointFAttribute(element, QStringLiteral("Center"), QPointF(0.5, 0.5));
-    m_from = readXmlPointFAttribute(element, QStringLiteral("From"), QPointF(0.0, 0.5));
-    m_to = readXmlPointFAttribute(element, QStringLiteral("To"), QPointF(1.0, 0.5));
-    m_opacity = readXmlFloatAttribute(element, QStringLiteral("Opacity"), 1.0f);
-    setImageData(QByteArray());
-    m_stops.reset();
-    if (m_type == SkinBrushImage) {
+    const int type = readXmlIntAttribute(element, QStringLiteral("Type"), SkinBrushSolid);
+    // A brush of its own from the start, rather than a copy of the shared
+    // value that every line below would then overwrite.
+    d = QSharedDataPointer<Data>(new Data);
+    d->type = type;
+    d->center = readXmlPointFAttribute(element, QStringLiteral("Center"), QPointF(0.5, 0.5));
+    d->from = readXmlPointFAttribute(element, QStringLiteral("From"), QPointF(0.0, 0.5));
+    d->to = readXmlPointFAttribute(element, QStringLiteral("To"), QPointF(1.0, 0.5));
+    d->opacity = readXmlFloatAttribute(element, QStringLiteral("Opacity"), 1.0f);
+    if (type == SkinBrushImage) {
         setImageData(readXmlBytesAttribute(element, QStringLiteral("Image")));
-    } else if (m_type == SkinBrushSolid) {
+    } else if (type == SkinBrushSolid) {
         const QColor color = readXmlColorAttribute(element, QStringLiteral("Color"), Qt::transparent);
-        m_stops.setFirstColor(color);
-        m_stops.setLastColor(color);
+        d->stops.setFirstColor(color);
+        d->stops.setLastColor(color);
     } else {
         const QList<float> positions = readXmlFloatListAttribute(element, QStringLiteral("Positions"));
         const QList<QColor> colors = readXmlColorListAttribute(element, QStringLiteral("Colors"));
         if (positions.size() >= 2 && colors.size() == positions.size()) {
-            m_stops.stops().clear();
+            SkinGradient &stops = d->stops;
+            stops.stops().clear();
+            stops.stops().reserve(positions.size());
             for (int i = 0; i < positions.size(); ++i)
-                m_stops.append(positions.at(i), colors.at(i));
+                stops.append(positions.at(i), colors.at(i));
         }
     }
 }

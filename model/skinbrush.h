@@ -15,9 +15,9 @@
 #include <QPointF>
 #include <QRadialGradient>
 #include <QRectF>
+#include <QSharedDataPointer>
 #include <QString>
 
-#include <memory>
 
 class QDomElement;
 class QPainter;
@@ -39,6 +39,15 @@ enum SkinBrushType : int
 // value: copied, compared and passed in signals by value. Center, from and
 // to are fractions of the painted rectangle's width and height; the brush's
 // opacity is applied by its own painters, never through the QBrush.
+//
+// Copies share what they hold until one of them changes (copy on write), and
+// every brush made as the transparent, black or white solid brush shares one
+// value made once: a page of shapes with the default fill and stroke holds no
+// brush of its own per shape. A change through any of the modifying members
+// (the stops() that hands out the modifiable gradient included) makes that
+// brush's own copy first. A brush may be read from several threads at once,
+// but only one thread may call its modifying members, and only while no
+// other thread uses that same brush object.
 class SkinBrush
 {
 public:
@@ -54,29 +63,37 @@ public:
     SkinBrush(int type, const SkinGradient &stops);
     // Linear from first to last, across (horizontal) or down.
     SkinBrush(const QColor &first, const QColor &last, bool horizontal);
+    SkinBrush(const SkinBrush &other);
+    SkinBrush(SkinBrush &&other) noexcept;
+    SkinBrush &operator=(const SkinBrush &other);
+    SkinBrush &operator=(SkinBrush &&other) noexcept;
+    ~SkinBrush();
 
     static SkinBrush transparentBrush();
     static SkinBrush blackBrush();
     static SkinBrush whiteBrush();
 
-    int type() const { return m_type; }
-    void setType(int type) { m_type = type; }
-    SkinGradient &stops() { return m_stops; }
-    const SkinGradient &stops() const { return m_stops; }
-    void setStops(const SkinGradient &stops) { m_stops = stops; }
+    int type() const;
+    void setType(int type);
+    // The modifiable stops: taking them makes the brush's own copy. Change
+    // them through the reference at once: once the brush is copied, the copy
+    // shares what the reference reaches.
+    SkinGradient &stops();
+    const SkinGradient &stops() const;
+    void setStops(const SkinGradient &stops);
 
     // Setters clamp each coordinate to [0, 1].
-    QPointF center() const { return m_center; }
+    QPointF center() const;
     void setCenter(const QPointF &center);
-    QPointF from() const { return m_from; }
+    QPointF from() const;
     void setFrom(const QPointF &from);
-    QPointF to() const { return m_to; }
+    QPointF to() const;
     void setTo(const QPointF &to);
-    float opacity() const { return m_opacity; }
+    float opacity() const;
     void setOpacity(float opacity);
 
     // PNG bytes of an image brush.
-    const QByteArray &imageData() const { return m_imageData; }
+    const QByteArray &imageData() const;
     void setImageData(const QByteArray &data);
     QString imageBase64() const;
     void setImageBase64(const QString &text);
@@ -147,22 +164,22 @@ public:
     void read(const QDomElement &element);
 
 private:
-    struct DecodedPicture;
+    struct Picture;
+    struct Data;
+
+    // The one shared value of a solid brush of that colour when it is
+    // transparent, black or white; a new value for any other colour.
+    static QSharedDataPointer<Data> solidData(const QColor &color);
+    // What the brush holds, read without making a copy of its own; every
+    // change goes through d, which makes it first.
+    const Data &data() const { return *d.constData(); }
 
     void storePicture(const QImage &image);
     void fillPicture(QPainter *painter, const QRectF &rect, const QPainterPath *clip) const;
     QPen outlinePen(const QRectF &brushRect) const;
     void applyStops(QGradient &gradient) const;
 
-    int m_type = SkinBrushSolid;
-    SkinGradient m_stops;
-    QByteArray m_imageData;
-    QPointF m_center{0.5, 0.5};
-    QPointF m_from{0.0, 0.5};
-    QPointF m_to{1.0, 0.5};
-    float m_opacity = 1.0f;
-    // Shared by copies; replaced whenever the image bytes change.
-    std::shared_ptr<DecodedPicture> m_picture;
+    QSharedDataPointer<Data> d;
 };
 
 // The most blur passes that blurImage runs, whatever it is asked for.

@@ -25,6 +25,7 @@ SkinGradient::SkinGradient()
 
 SkinGradient::SkinGradient(const QColor &color)
 {
+    m_stops.reserve(2);
     append(0.0f, color);
     append(1.0f, color);
 }
@@ -48,6 +49,7 @@ void SkinGradient::removeAt(int index)
 void SkinGradient::reset()
 {
     m_stops.clear();
+    m_stops.reserve(2);
     append(0.0f, Qt::transparent);
     append(1.0f, Qt::transparent);
 }

@@ -4,6 +4,7 @@
 #include <QColor>
 #include <QList>
 #include <QMetaType>
+#include <QVector>
 
 // One colour stop of a gradient: a colour at a position meant to lie in [0, 1].
 class SkinGradientStop
@@ -26,11 +27,14 @@ private:
     float m_position = 0.0f;
 };
 
+Q_DECLARE_TYPEINFO(SkinGradientStop, Q_MOVABLE_TYPE);
+
 // The colour stops of a brush, in the order they were added or inserted
 // (not sorted: Qt orders them by position when a gradient is built). Every
 // constructor makes two stops, and the editors never remove the first or the
 // last, so the first and last colour always exist in practice; on an empty
-// list they read as transparent and their setters do nothing.
+// list they read as transparent and their setters do nothing. The stops lie
+// in one block, shared by copies until one of them changes.
 class SkinGradient
 {
 public:
@@ -39,8 +43,8 @@ public:
     // Two stops of that colour at 0 and 1.
     explicit SkinGradient(const QColor &color);
 
-    QList<SkinGradientStop> &stops() { return m_stops; }
-    const QList<SkinGradientStop> &stops() const { return m_stops; }
+    QVector<SkinGradientStop> &stops() { return m_stops; }
+    const QVector<SkinGradientStop> &stops() const { return m_stops; }
     int count() const { return m_stops.size(); }
 
     void append(float position, const QColor &color);
@@ -64,7 +68,7 @@ public:
     bool operator!=(const SkinGradient &other) const { return !(*this == other); }
 
 private:
-    QList<SkinGradientStop> m_stops;
+    QVector<SkinGradientStop> m_stops;
 };
 
 Q_DECLARE_METATYPE(SkinGradient)

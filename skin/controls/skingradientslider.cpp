@@ -285,7 +285,7 @@ void SkinGradientSlider::paintEvent(QPaintEvent *)
     painter.drawRect(bar);
 
     const QList<QPolygonF> polygons = trackerPolygons();
-    const QList<SkinGradientStop> &stops = gradient().stops();
+    const QVector<SkinGradientStop> &stops = gradient().stops();
     const int count = polygons.size();
     if (count == 0)
         return;

@@ -12,6 +12,11 @@
 #include <QStandardPaths>
 #include <QtTest>
 
+#include <functional>
+
+using ShapeEdit = std::function<void(SketchShape *)>;
+Q_DECLARE_METATYPE(ShapeEdit)
+
 class TestSketchShapeXml : public QObject
 {
     Q_OBJECT
@@ -46,6 +51,8 @@ private slots:
     void fillAndStrokeTakeTheShapeOpacity();
     void styleReachesNamesakesInFrames();
     void equalFillCallsNoOtherShape();
+    void defaultStyleChangesInOneShapeAlone_data();
+    void defaultStyleChangesInOneShapeAlone();
 
     void setFrameIndexClamps();
     void frameSwitchKeepsPlaceAtAnyZoom_data();
@@ -508,6 +515,64 @@ void TestSketchShapeXml::equalFillCallsNoOtherShape()
 
     shape->setFill(shape->fill());
     QCOMPARE(frame->fill(), SkinBrush(QColor(Qt::blue)));
+}
+
+void TestSketchShapeXml::defaultStyleChangesInOneShapeAlone_data()
+{
+    QTest::addColumn<ShapeEdit>("edit");
+    QTest::newRow("stroke colour in place") << ShapeEdit([](SketchShape *s) {
+        s->stroke().brush().stops().setFirstColor(Qt::red);
+    });
+    QTest::newRow("stroke colour") << ShapeEdit([](SketchShape *s) {
+        SketchStroke stroke = s->stroke();
+        stroke.setBrush(SkinBrush(QColor(Qt::red)));
+        s->setStroke(stroke);
+    });
+    QTest::newRow("stroke width") << ShapeEdit([](SketchShape *s) { s->stroke().setWidth(4); });
+    QTest::newRow("fill colour in place") << ShapeEdit([](SketchShape *s) {
+        s->fill().stops().setFirstColor(Qt::red);
+    });
+    QTest::newRow("fill type in place") << ShapeEdit([](SketchShape *s) {
+        s->fill().setType(SkinBrushLinear);
+        s->fill().stops().setLastColor(Qt::blue);
+    });
+    QTest::newRow("opacity") << ShapeEdit([](SketchShape *s) { s->setOpacity(0.5f); });
+    QTest::newRow("style read") << ShapeEdit([](SketchShape *s) {
+        QDomDocument document;
+        s->readStyleXml(parseElement(document, "<Shape><Fill Color=\"#ff0000\"/>"
+                                               "<Stroke><Fill Color=\"#00ff00\"/></Stroke></Shape>"));
+    });
+}
+
+// Shapes with the default fill and stroke, read or made, share those values
+// until one of them changes: a change of one shape's style, in place or
+// through its setters, leaves every other shape as it was.
+void TestSketchShapeXml::defaultStyleChangesInOneShapeAlone()
+{
+    QFETCH(ShapeEdit, edit);
+    const QString text = QStringLiteral("<Shape Points=\"0,0;10,0;10,10\"/>");
+    QDomDocument document;
+    SketchShape *edited = new SketchShape(m_layer);
+    edited->readXml(parseElement(document, text));
+    SketchShape *read = new SketchShape(m_layer);
+    read->readXml(parseElement(document, text));
+    SketchShape *copy = edited->clone(false);
+    const QString before = shapeXml(read);
+    QCOMPARE(shapeXml(edited), before);
+
+    edit(edited);
+    QVERIFY(shapeXml(edited) != before);
+    QCOMPARE(shapeXml(read), before);
+    QCOMPARE(shapeXml(copy), before);
+    SketchShape *later = new SketchShape(m_layer);
+    later->readXml(parseElement(document, text));
+    QCOMPARE(shapeXml(later), before);
+    QCOMPARE(later->stroke(), SketchStroke());
+    QCOMPARE(later->fill(), SkinBrush::transparentBrush());
+    delete edited;
+    delete read;
+    delete copy;
+    delete later;
 }
 
 void TestSketchShapeXml::setFrameIndexClamps()

@@ -1,4 +1,5 @@
 #include "model/skinbrush.h"
+#include "support/heapbytes.h"
 #include "support/livecounts.h"
 #include "support/pixels.h"
 #include "support/referenceblur.h"
@@ -14,7 +15,9 @@
 #include <QStandardPaths>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -54,6 +57,22 @@ QImage randomImage(int width, int height, QImage::Format format, quint32 seed)
     return image.convertToFormat(format);
 }
 
+// Every value the brush holds, read one by one: brushes that share their
+// values compare equal without looking at them.
+QString brushValues(const SkinBrush &brush)
+{
+    QStringList values{QString::number(brush.type()), QString::number(double(brush.opacity()))};
+    for (const QPointF &p : {brush.center(), brush.from(), brush.to()})
+        values << QString("%1,%2").arg(p.x()).arg(p.y());
+    for (const SkinGradientStop &stop : brush.stops().stops())
+        values << QString("%1@%2").arg(stop.color().name(QColor::HexArgb)).arg(double(stop.position()));
+    values << QString::fromLatin1(brush.imageData().toHex());
+    return values.join(QLatin1Char(' '));
+}
+
+using BrushMaker = std::function<SkinBrush()>;
+using BrushEdit = std::function<void(SkinBrush &)>;
+
 QStringList attributeNames(const QDomElement &element)
 {
     QStringList names;
@@ -65,6 +84,9 @@ QStringList attributeNames(const QDomElement &element)
 }
 
 } // namespace
+
+Q_DECLARE_METATYPE(BrushMaker)
+Q_DECLARE_METATYPE(BrushEdit)
 
 class TestSkinBrush : public QObject
 {
@@ -83,6 +105,10 @@ private slots:
     void predicates();
 
     void equality();
+    void defaultBrushesHoldNothingOfTheirOwn_data();
+    void defaultBrushesHoldNothingOfTheirOwn();
+    void aChangedCopyChangesAlone_data();
+    void aChangedCopyChangesAlone();
 
     void writeAttributes_data();
     void writeAttributes();
@@ -219,6 +245,114 @@ void TestSkinBrush::constructors()
     const SkinBrush down(Qt::red, Qt::blue, false);
     QCOMPARE(down.from(), QPointF(0.5, 0));
     QCOMPARE(down.to(), QPointF(0.5, 1));
+}
+
+void TestSkinBrush::defaultBrushesHoldNothingOfTheirOwn_data()
+{
+    QTest::addColumn<BrushMaker>("make");
+    QTest::newRow("plain") << BrushMaker([] { return SkinBrush(); });
+    QTest::newRow("solid type") << BrushMaker([] { return SkinBrush(SkinBrushSolid); });
+    QTest::newRow("transparent") << BrushMaker(&SkinBrush::transparentBrush);
+    QTest::newRow("black") << BrushMaker(&SkinBrush::blackBrush);
+    QTest::newRow("white") << BrushMaker(&SkinBrush::whiteBrush);
+    QTest::newRow("black colour") << BrushMaker([] { return SkinBrush(QColor(0, 0, 0)); });
+    QTest::newRow("set to what it holds") << BrushMaker([] {
+        SkinBrush brush = SkinBrush::blackBrush();
+        brush.setOpacity(1.0f);
+        brush.setType(SkinBrushSolid);
+        brush.setCenter(QPointF(0.5, 0.5));
+        brush.setImageData(QByteArray());
+        brush.setStops(SkinGradient(Qt::black));
+        return brush;
+    });
+}
+
+// Nearly every shape of a page has the transparent fill and the black
+// stroke: made any of these ways, such a brush takes no memory beyond its
+// own few bytes.
+void TestSkinBrush::defaultBrushesHoldNothingOfTheirOwn()
+{
+    QFETCH(BrushMaker, make);
+    make(); // whatever is made once for the process
+    const int count = 1000;
+    std::vector<SkinBrush> brushes;
+    brushes.reserve(count);
+    const qint64 before = heapBytesInUse();
+    for (int i = 0; i < count; ++i)
+        brushes.push_back(make());
+    const qint64 held = heapBytesInUse() - before;
+    QVERIFY2(held < 1024, qPrintable(QString("%1 bytes for %2 brushes").arg(held).arg(count)));
+    QCOMPARE(brushes.back(), make());
+}
+
+void TestSkinBrush::aChangedCopyChangesAlone_data()
+{
+    QTest::addColumn<BrushMaker>("make");
+    QTest::addColumn<BrushEdit>("edit");
+    const QList<QPair<const char *, BrushMaker>> makers{
+        {"transparent", &SkinBrush::transparentBrush},
+        {"black", &SkinBrush::blackBrush},
+        {"gradient", [] { return SkinBrush(Qt::red, Qt::blue, true); }},
+        {"image", [] {
+             SkinBrush brush(SkinBrushImage);
+             brush.setImageData(pngBytes(fourColourImage()));
+             return brush;
+         }},
+    };
+    const QList<QPair<const char *, BrushEdit>> edits{
+        {"type", [](SkinBrush &b) { b.setType(SkinBrushRadial); }},
+        {"first colour", [](SkinBrush &b) { b.stops().setFirstColor(Qt::green); }},
+        {"stop in place", [](SkinBrush &b) { b.stops().stops()[1].setPosition(0.25f); }},
+        {"stop added", [](SkinBrush &b) { b.stops().append(0.5f, Qt::green); }},
+        {"stops", [](SkinBrush &b) { b.setStops(SkinGradient(Qt::green)); }},
+        {"centre", [](SkinBrush &b) { b.setCenter(QPointF(0.1, 0.2)); }},
+        {"from", [](SkinBrush &b) { b.setFrom(QPointF(0.1, 0.2)); }},
+        {"to", [](SkinBrush &b) { b.setTo(QPointF(0.1, 0.2)); }},
+        {"opacity", [](SkinBrush &b) { b.setOpacity(0.5f); }},
+        {"image", [](SkinBrush &b) { b.setImageData(pngBytes(canvas(3, 1))); }},
+        {"no image", [](SkinBrush &b) {
+             b.setType(SkinBrushImage);
+             b.setImageData(QByteArray());
+         }},
+        {"turned", [](SkinBrush &b) {
+             b.setType(SkinBrushLinear);
+             b.rotate(90);
+         }},
+        {"flipped across", [](SkinBrush &b) { b.flipHorizontal(); }},
+        {"read", [](SkinBrush &b) {
+             QDomDocument document;
+             QDomElement element = document.createElement(QStringLiteral("Fill"));
+             element.setAttribute(QStringLiteral("Color"), QStringLiteral("#123456"));
+             b.read(element);
+         }},
+    };
+    for (const auto &maker : makers) {
+        for (const auto &edit : edits)
+            QTest::addRow("%s, %s", maker.first, edit.first) << maker.second << edit.second;
+    }
+    // A flip upside down changes only what does not lie on the middle line.
+    QTest::newRow("gradient down, flipped down")
+        << BrushMaker([] { return SkinBrush(Qt::red, Qt::blue, false); })
+        << BrushEdit([](SkinBrush &b) { b.flipVertical(); });
+}
+
+// Copies share their values until one changes: whichever way one copy is
+// changed, the brush it was copied from, the other copies and every brush
+// made later the same way keep the values they had.
+void TestSkinBrush::aChangedCopyChangesAlone()
+{
+    QFETCH(BrushMaker, make);
+    QFETCH(BrushEdit, edit);
+    const SkinBrush original = make();
+    const QString values = brushValues(original);
+    SkinBrush copy = original;
+    SkinBrush other = original;
+    edit(copy);
+    QVERIFY(brushValues(copy) != values);
+    QVERIFY(copy != original);
+    QCOMPARE(brushValues(original), values);
+    QCOMPARE(brushValues(other), values);
+    QCOMPARE(brushValues(make()), values);
 }
 
 void TestSkinBrush::settersClamp()
