@@ -150,6 +150,7 @@ QList<SketchShape *> SketchDocumentView::paintOrder() const
 QVector<VisibleShapes::Entry> SketchDocumentView::visibleShapes(const QRect &area,
                                                                 const QList<SketchShape *> &shapes) const
 {
+    VisibleShapes::prepareShapes(shapes);
     VisibleShapes visible(area);
     // Most shapes sit straight on their layer, under the view's own
     // transform: made once, it is not built anew for each of them.

@@ -133,6 +133,9 @@ PlacedShapes PageRenderer::entriesFor(const QRect &picture, const QList<SketchSh
             placements.append(shape, shape->isTurned() ? shape->rotation() * base : base, picture);
         return placements;
     }
+    // A renderer held to the calling thread keeps to it here too.
+    if (m_bandCount != 1)
+        VisibleShapes::prepareShapes(shapes);
     VisibleShapes visible(picture);
     visible.reserve(shapes.size());
     for (SketchShape *shape : shapes)

@@ -3,11 +3,18 @@
 #include "model/coordinates.h"
 #include "model/occlusiongrid.h"
 #include "model/paintculling.h"
+#include "model/sharedtasks.h"
 #include "model/sketchshape.h"
+
+#include <QThreadPool>
 
 #include <algorithm>
 
 namespace {
+
+// Shapes found by one task of prepareShapes: enough that handing the task
+// over costs far less than the shapes whose outlines are built.
+constexpr int kShapesPerTask = 256;
 
 // The shape's whole reach and the part of it not hidden, empty for a shape
 // wholly hidden.
@@ -59,6 +66,21 @@ void findVisibleAreas(const PlacedShapes &offered, const QRect &exposed, Found f
 VisibleShapes::VisibleShapes(const QRect &exposed)
     : m_exposed(exposed)
 {
+}
+
+void VisibleShapes::prepareShapes(const QList<SketchShape *> &shapes)
+{
+    const int tasks = (shapes.size() + kShapesPerTask - 1) / kShapesPerTask;
+    if (tasks < 2 || SharedTasks::threadsFor(QThreadPool::globalInstance()) < 2)
+        return;
+    SharedTasks::run(QThreadPool::globalInstance(), tasks, [&shapes](int task) {
+        const int end = qMin(shapes.size(), (task + 1) * kShapesPerTask);
+        for (int i = task * kShapesPerTask; i < end; ++i) {
+            const SketchShape *shape = shapes.at(i);
+            shape->boundingRect();
+            shape->opaqueInterior();
+        }
+    });
 }
 
 void VisibleShapes::reserve(int count)

@@ -3,6 +3,7 @@
 
 #include "model/placedshapes.h"
 
+#include <QList>
 #include <QRect>
 #include <QTransform>
 #include <QVector>
@@ -29,6 +30,15 @@ public:
     };
 
     explicit VisibleShapes(const QRect &exposed);
+
+    // Finds what offering and the pass read of each shape and keep it (the
+    // bounds of its outline, the opaque rectangle inside it) for the shapes
+    // that do not hold them yet, on the worker threads of the global pool
+    // where there are many: the first paint of a page just read builds
+    // every outline twice over, and would do so on one thread. Only each
+    // shape's own caches are filled, each on one thread; nothing else may
+    // use the shapes meanwhile.
+    static void prepareShapes(const QList<SketchShape *> &shapes);
 
     // Room for that many offers.
     void reserve(int count);
