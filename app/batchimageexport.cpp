@@ -12,7 +12,9 @@
 
 #include <algorithm>
 #include <deque>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <thread>
 
 namespace {
@@ -23,10 +25,38 @@ void report(QTextStream &errors, const QString &what, const QString &fileName)
     errors.flush();
 }
 
+// Told once, by the thread that paints a document, that it has done with
+// it. A lock and a condition rather than a future: the race checker follows
+// their hand-over, not the futex a future waits on.
+class Handover
+{
+public:
+    void tell()
+    {
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            m_told = true;
+        }
+        m_toldCondition.notify_all();
+    }
+
+    void wait()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_toldCondition.wait(lock, [this] { return m_told; });
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_toldCondition;
+    bool m_told = false;
+};
+
 // One pair on its way: the document read here, its picture painted and
-// written on a thread of its own, which sets `written` before it ends. A
-// document that could not be read, or was not read because its image would
-// be of no type written here, has no thread.
+// written on a thread of its own, which sets `written` before it ends and
+// tells `painted` once it has done with the document, before it writes the
+// image. A document that could not be read, or was not read because its
+// image would be of no type written here, has no thread.
 struct Job
 {
     int index;
@@ -34,6 +64,7 @@ struct Job
     bool knownImageType;
     std::unique_ptr<SketchDocument> document;
     std::unique_ptr<bool> written;
+    std::unique_ptr<Handover> painted;
     std::thread worker;
 };
 
@@ -52,11 +83,17 @@ int jobsInFlight()
     return processors <= 1 ? 1 : qBound(2, processors / 2, 4);
 }
 
-bool paintAndWrite(SketchDocument *document, const QString &image, bool drawBorder)
+bool paintAndWrite(SketchDocument *document, const QString &image, bool drawBorder, Handover *painted)
 {
+    if (image.isEmpty()) {
+        painted->tell();
+        return false;
+    }
     // The suffix chooses the background, as the view's export does.
-    const QString format = QFileInfo(image).suffix().toUpper();
-    return !image.isEmpty() && saveImageToFile(document->renderToImage(drawBorder, format), image);
+    const QImage picture = document->renderToImage(drawBorder, QFileInfo(image).suffix().toUpper());
+    // The document may go while the picture is written.
+    painted->tell();
+    return saveImageToFile(picture, image);
 }
 
 } // namespace
@@ -73,16 +110,21 @@ BatchImageExport::Result BatchImageExport::run(const QStringList &documents,
     // Oldest first, so that the lines come in the order of the pairs.
     const auto finishOldest = [&]() {
         Job &job = jobs.front();
-        // Joined before its document goes: the thread's end orders its
-        // painting before the deletion.
+        // The document goes once the thread has painted it, here where it
+        // was made, while the thread may still be writing its picture: the
+        // hand-over orders the painting before the deletion.
+        if (job.painted)
+            job.painted->wait();
+        const bool read = bool(job.document);
+        job.document.reset();
         if (job.worker.joinable())
             job.worker.join();
-        const bool written = job.document && *job.written;
+        const bool written = read && *job.written;
         if (!job.knownImageType) {
             report(errors, QStringLiteral("cannot write this type of image (.png, .jpg, .jpeg or .bmp)"),
                    images.at(job.index));
             result = SomeFailed;
-        } else if (!job.document) {
+        } else if (!read) {
             report(errors, QStringLiteral("cannot read the document"), documents.at(job.index));
             result = SomeFailed;
         } else if (!written) {
@@ -102,7 +144,7 @@ BatchImageExport::Result BatchImageExport::run(const QStringList &documents,
     for (int i = 0; i < documents.size() && i < images.size(); ++i) {
         while (int(jobs.size()) >= jobsInFlight())
             finishOldest();
-        Job job{i, targetOf(images.at(i)), hasWrittenImageSuffix(images.at(i)), nullptr, nullptr, std::thread()};
+        Job job{i, targetOf(images.at(i)), hasWrittenImageSuffix(images.at(i)), nullptr, nullptr, {}, std::thread()};
         if (!job.knownImageType) {
             jobs.push_back(std::move(job));
             continue;
@@ -113,9 +155,10 @@ BatchImageExport::Result BatchImageExport::run(const QStringList &documents,
         auto document = std::make_unique<SketchDocument>(nullptr);
         if (document->loadFromFile(documents.at(i))) {
             job.written = std::make_unique<bool>(false);
+            job.painted = std::make_unique<Handover>();
             job.worker = std::thread([page = document.get(), image = images.at(i), drawBorder,
-                                      written = job.written.get()]() {
-                *written = paintAndWrite(page, image, drawBorder);
+                                      written = job.written.get(), painted = job.painted.get()]() {
+                *written = paintAndWrite(page, image, drawBorder, painted);
             });
             job.document = std::move(document);
         }
