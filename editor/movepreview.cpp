@@ -42,21 +42,20 @@ MovePreview::MovePreview(SketchDocumentView *view, const QList<SketchShape *> &m
         m_moving.append(shape);
 
     const QRect area = view->rect();
-    auto picture = [&](const auto &paint) {
-        QImage image = blankPicture();
-        QPainter painter(&image);
+    m_under = blankPicture();
+    {
+        QPainter painter(&m_under);
         painter.setClipRect(area);
-        paint(&painter);
-        return image;
-    };
-    m_under = picture([&](QPainter *painter) {
-        view->paintBackdrop(painter, area);
-        view->paintShapes(painter, area, under);
-    });
-    m_over = picture([&](QPainter *painter) {
-        view->paintShapes(painter, area, over);
-        view->paintPaperBorder(painter);
-    });
+        view->paintBackdrop(&painter, area);
+    }
+    paintShapes(&m_under, under);
+    m_over = blankPicture();
+    paintShapes(&m_over, over);
+    {
+        QPainter painter(&m_over);
+        painter.setClipRect(area);
+        view->paintPaperBorder(&painter);
+    }
     paintMovingShapes();
     m_setting = currentSetting();
 }
@@ -68,13 +67,24 @@ void MovePreview::paintMovingShapes()
         if (shape)
             shapes.append(shape);
     }
-    const QRect area = m_view->rect();
     m_shapes = blankPicture();
-    QPainter painter(&m_shapes);
-    painter.setClipRect(area);
-    m_view->paintShapes(&painter, area, shapes);
+    paintShapes(&m_shapes, shapes);
     m_anchorAtShapes = anchor();
     m_reachAtShapes = movingReach();
+}
+
+void MovePreview::paintShapes(QImage *picture, const QList<SketchShape *> &shapes) const
+{
+    const QRect area = m_view->rect();
+    // One picture pixel to one of the view's: the view's repaint paints so,
+    // in bands. The whole page goes into the pictures as the drag begins.
+    if (picture->devicePixelRatio() == 1.0) {
+        m_view->repainter().paintShapesInto(picture, area, shapes);
+        return;
+    }
+    QPainter painter(picture);
+    painter.setClipRect(area);
+    m_view->paintShapes(&painter, area, shapes);
 }
 
 QRect MovePreview::movingReach() const
@@ -138,6 +148,9 @@ QImage MovePreview::blankPicture() const
     const qreal ratio = m_view->devicePixelRatioF();
     QImage picture(m_view->size() * ratio, QImage::Format_ARGB32_Premultiplied);
     picture.setDevicePixelRatio(ratio);
+    // Text given in points comes out at the size the view shows it.
+    picture.setDotsPerMeterX(qRound(m_view->logicalDpiX() / 0.0254));
+    picture.setDotsPerMeterY(qRound(m_view->logicalDpiY() / 0.0254));
     picture.fill(Qt::transparent);
     return picture;
 }

@@ -63,6 +63,8 @@ private:
     QImage blankPicture() const;
     // Widget position of a corner of the first moving shape.
     QPointF anchor() const;
+    // The shapes as the view shows them, into one of the pictures.
+    void paintShapes(QImage *picture, const QList<SketchShape *> &shapes) const;
     // The moving shapes where they are now; their reach on the widget.
     void paintMovingShapes();
     QRect movingReach() const;

@@ -201,15 +201,22 @@ void PageRepainter::paintIntoPicture(QImage *picture, const QRect &area, const Q
     }
     const QVector<VisibleShapes::Entry> visible = m_view->visibleShapes(area, m_view->paintOrder());
     recordPainted(visible, painted);
-    const PlacedShapes entries = PageRenderer::entriesOf(visible);
-    PageRenderer::Style style;
-    style.handles = SketchHandlesOfMembers;
-    style.antialiasingAsShapeAsks = true;
-    style.keepsOutlines = m_view->keepsOutlinesWhenPainting();
-    bandedRenderer(area, entries).paint(picture, entries, style);
+    paintVisibleInto(picture, area, visible);
     QPainter border(picture);
     border.setClipRect(area);
     m_view->paintPaperBorder(&border);
+}
+
+void PageRepainter::paintShapesInto(QImage *picture, const QRect &area, const QList<SketchShape *> &shapes) const
+{
+    paintVisibleInto(picture, area, m_view->visibleShapes(area, shapes));
+}
+
+void PageRepainter::paintVisibleInto(QImage *picture, const QRect &area,
+                                     const QVector<VisibleShapes::Entry> &visible) const
+{
+    const PlacedShapes entries = PageRenderer::entriesOf(visible);
+    bandedRenderer(area, entries).paint(picture, entries, m_view->shapePaintStyle());
 }
 
 void PageRepainter::paintDirectly(QPainter *painter, const QRect &area, const QRegion &painted)

@@ -100,6 +100,12 @@ public:
     // changed (paper, zoom, offsets, size, grid, layers shown) paints afresh
     // and asks for the rest of the view as well.
     void paint(QPainter *painter, const QRegion &exposed);
+    // Paints the shapes (bottom first) as the view shows them within the
+    // area into a picture of the view's pixels one to one, at the view's
+    // resolution, in bands on the worker threads where that is worth it;
+    // records nothing as shown. The pictures of a move preview are painted
+    // so.
+    void paintShapesInto(QImage *picture, const QRect &area, const QList<SketchShape *> &shapes) const;
 
     // --- What changed ---------------------------------------------------------
 
@@ -161,6 +167,8 @@ private:
     // backdrop, the shapes in bands on the worker threads, the border.
     // `painted` is the whole region the paint paints.
     void paintIntoPicture(QImage *picture, const QRect &area, const QRegion &painted);
+    // The shapes an occlusion pass kept, into the picture within the area.
+    void paintVisibleInto(QImage *picture, const QRect &area, const QVector<VisibleShapes::Entry> &visible) const;
     // The same straight onto the view's painter.
     void paintDirectly(QPainter *painter, const QRect &area, const QRegion &painted);
     // The exposed part of the picture, with the selection's handles over it.

@@ -4,6 +4,7 @@
 #include "editor/pagerepainter.h"
 #include "editor/sketchview.h"
 #include "model/filestamp.h"
+#include "model/pagerenderer.h"
 #include "model/visibleshapes.h"
 
 #include <functional>
@@ -567,6 +568,9 @@ private:
     // Whether the view's own repaint keeps the outlines of the shapes it
     // paints (SketchShape::prepareToPaint); no other paint does.
     bool keepsOutlinesWhenPainting() const;
+    // How the view paints its shapes: the handles of selected members, each
+    // shape antialiased as it asks, outlines kept when magnified.
+    PageRenderer::Style shapePaintStyle() const;
 
     int m_currentToolType;
     int m_scrollX = 0;

@@ -177,15 +177,20 @@ void SketchDocumentView::paintShapes(QPainter *painter, const QRect &exposed, co
     paintVisibleShapes(painter, visibleShapes(exposed, shapes));
 }
 
-void SketchDocumentView::paintVisibleShapes(QPainter *painter, const QVector<VisibleShapes::Entry> &visible)
+PageRenderer::Style SketchDocumentView::shapePaintStyle() const
 {
-    // Each shape is clipped to what it can still change, so the parts under
-    // opaque shapes above cost no stroking or filling.
     PageRenderer::Style style;
     style.handles = SketchHandlesOfMembers;
     style.antialiasingAsShapeAsks = true;
     style.keepsOutlines = keepsOutlinesWhenPainting();
-    PageRenderer::paintThrough(painter, PageRenderer::entriesOf(visible), style);
+    return style;
+}
+
+void SketchDocumentView::paintVisibleShapes(QPainter *painter, const QVector<VisibleShapes::Entry> &visible)
+{
+    // Each shape is clipped to what it can still change, so the parts under
+    // opaque shapes above cost no stroking or filling.
+    PageRenderer::paintThrough(painter, PageRenderer::entriesOf(visible), shapePaintStyle());
 }
 
 // --- Repainting what changed ------------------------------------------------------
