@@ -6,8 +6,10 @@
 // mouse, the wheel and the keys, along the road of the user's own (see
 // WindowInput), each timed from the first event sent until the window has
 // flushed the last frame it caused and, on an X server, the server has
-// drawn it. The whole list runs twice, on the global thread pool as it is
-// and then on one thread, and reports medians; it asserts nothing.
+// drawn it. Each is also timed until the frame that showed the page as it
+// left it: the layers' thumbnails are made after that frame, and the limits
+// hold until it. The whole list runs twice, on the global thread pool as it
+// is and then on one thread, and reports medians; it asserts nothing.
 //
 //     bench_interaction [shapes=10000] [repetitions=15] [part of action names]
 //
@@ -74,6 +76,9 @@ public:
     void setFrameFlushed(std::function<void()> flushed) { m_frameFlushed = std::move(flushed); }
     int frames() const { return m_frames; }
     qint64 lastFrameEnd() const { return m_lastFrameEnd; }
+    // The end of the last frame that held a paint of a document view; 0
+    // for none.
+    qint64 pageFrameEnd() const { return m_pageFrameEnd; }
 
     void watch(QWidget *widget) { m_watched = widget; }
     qint64 watchedPaintNanoseconds() const { return m_paintNanoseconds; }
@@ -93,6 +98,7 @@ public:
         m_viewNanoseconds = 0;
         m_frames = 0;
         m_lastFrameEnd = 0;
+        m_pageFrameEnd = 0;
     }
 
     bool notify(QObject *receiver, QEvent *event) override
@@ -106,12 +112,15 @@ public:
         if (event->type() == QEvent::UpdateRequest && receiver->isWidgetType()
             && static_cast<QWidget *>(receiver)->isWindow()) {
             const int paints = m_paints;
+            const int viewPaints = m_viewPaints;
             const bool result = QApplication::notify(receiver, event);
             if (m_paints != paints) {
                 if (m_frameFlushed)
                     m_frameFlushed();
                 ++m_frames;
                 m_lastFrameEnd = now();
+                if (m_viewPaints != viewPaints)
+                    m_pageFrameEnd = m_lastFrameEnd;
             }
             return result;
         }
@@ -155,6 +164,7 @@ private:
     int m_paints = 0;
     int m_frames = 0;
     qint64 m_lastFrameEnd = 0;
+    qint64 m_pageFrameEnd = 0;
     QWidget *m_watched = nullptr;
     qint64 m_paintNanoseconds = 0;
     int m_watchedPaints = 0;
@@ -221,11 +231,15 @@ void wheel(QWidget *widget, const QPoint &pos, int delta, Qt::KeyboardModifiers 
     QApplication::sendEvent(widget, &event);
 }
 
-// One action's figures: total time until idle, and the part of it spent
-// painting the view and the layers panel.
+// One action's figures: total time until idle (for real input: until its
+// last frame), the time until the frame that showed the page as the action
+// left it, and the part of it spent painting the view and the layers
+// panel. What comes after the page's frame, the layers' thumbnails above
+// all, is the total's alone.
 struct Sample
 {
     double total = 0.0;
+    double shown = 0.0;
     double panelPaint = 0.0;
     int panelPaints = 0;
     int viewPaints = 0;
@@ -234,9 +248,13 @@ struct Sample
     int frames = 0;
 };
 
-Sample sample(double total)
+// An action that began at `start` and ended at `end` on the application's
+// clock; one that painted no page was shown when it ended.
+Sample sample(qint64 start, qint64 end)
 {
-    return {total,
+    const qint64 shown = timingApp()->pageFrameEnd() > 0 ? timingApp()->pageFrameEnd() : end;
+    return {(end - start) / 1e6,
+            (shown - start) / 1e6,
             timingApp()->watchedPaintNanoseconds() / 1e6,
             timingApp()->watchedPaints(),
             timingApp()->viewPaints(),
@@ -248,7 +266,7 @@ Sample sample(double total)
 struct Row
 {
     QString name;
-    double limit; // in full view repaints; 0 for none
+    double limit; // in full view repaints until the page is shown; 0 for none
     std::vector<Sample> samples;
     double reference = 0.0; // ms of one full repaint of the page as it was
     // ms of one full repaint of the page as the last action left it (a
@@ -334,9 +352,9 @@ public:
         measure(QStringLiteral("hover over a shape"), 0.1, wholePage, [this](int i) {
             sendMouse(m_view, QEvent::MouseMove, m_targets[size_t(i % 2)], Qt::NoButton, Qt::NoButton);
         });
-        measure(QStringLiteral("select all"), 1.0, wholePage, [this](int) { m_selectAll->trigger(); },
+        measure(QStringLiteral("select all"), 0.6, wholePage, [this](int) { m_selectAll->trigger(); },
                 [this](int) { deselect(); });
-        measure(QStringLiteral("live opacity of all selected"), 1.5, wholePage, [this](int i) {
+        measure(QStringLiteral("live opacity of all selected"), 1.2, wholePage, [this](int i) {
             emit m_opacity->valueChanging(i % 2 ? 40 : 60);
         }, [this](int i) {
             if (i == 0) {
@@ -346,7 +364,7 @@ public:
         });
         emit m_opacity->valueAccepted(50);
         settle();
-        measure(QStringLiteral("undo of that change"), 1.5, wholePage, [this](int) { m_undo->trigger(); },
+        measure(QStringLiteral("undo of that change"), 1.2, wholePage, [this](int) { m_undo->trigger(); },
                 [this](int i) {
                     m_selectAll->trigger();
                     emit m_opacity->valueChanging(i % 2 ? 40 : 60);
@@ -443,9 +461,9 @@ private:
             pointAt(m_targets[size_t(i % 2)]);
         });
         measureRealDrag(wholePage);
-        measureReal(QStringLiteral("select all (Ctrl+A)"), 1.0, wholePage, [this](int) { typeWithCtrl(Qt::Key_A); },
+        measureReal(QStringLiteral("select all (Ctrl+A)"), 0.6, wholePage, [this](int) { typeWithCtrl(Qt::Key_A); },
                     [this](int) { deselect(); });
-        measureReal(QStringLiteral("undo of an opacity change (Ctrl+Z)"), 1.5, wholePage,
+        measureReal(QStringLiteral("undo of an opacity change (Ctrl+Z)"), 1.2, wholePage,
                     [this](int) { typeWithCtrl(Qt::Key_Z); }, [this](int i) {
                         m_selectAll->trigger();
                         emit m_opacity->valueChanging(i % 2 ? 40 : 60);
@@ -580,11 +598,10 @@ private:
                 prepare(i);
             settle();
             timingApp()->resetWatch();
-            QElapsedTimer timer;
-            timer.start();
+            const qint64 start = timingApp()->now();
             action(i);
             settle();
-            row.samples.push_back(sample(milliseconds(timer)));
+            row.samples.push_back(sample(start, timingApp()->now()));
         }
         row.after = fullRepaint(3);
         m_rows.push_back(row);
@@ -625,7 +642,7 @@ private:
         const qint64 idle = timingApp()->now();
         timingApp()->setFrameFlushed({});
         const qint64 end = timingApp()->frames() > 0 ? timingApp()->lastFrameEnd() : idle;
-        return sample((end - start) / 1e6);
+        return sample(start, end);
     }
 
     // One shape moved by one step of the history, the panel's paint alone.
@@ -640,14 +657,16 @@ private:
         for (int i = 0; i < m_repetitions; ++i) {
             settle();
             timingApp()->resetWatch();
-            QElapsedTimer timer;
-            timer.start();
+            const qint64 start = timingApp()->now();
             auto *command = new SketchCommandUpdate(m_view, shape);
             shape->translate(i % 2 ? -1.0f : 1.0f, 0.0f);
             m_view->commandManager()->push(command, QStringLiteral("moveSelection"));
             settle();
-            Sample whole = sample(milliseconds(timer));
-            row.samples.push_back({whole.panelPaint, whole.panelPaint, whole.panelPaints, 0, 0.0, 0.0});
+            const Sample whole = sample(start, timingApp()->now());
+            Sample panel;
+            panel.total = panel.shown = panel.panelPaint = whole.panelPaint;
+            panel.panelPaints = whole.panelPaints;
+            row.samples.push_back(panel);
             editing.samples.push_back(whole);
         }
         m_rows.push_back(row);
@@ -666,15 +685,14 @@ private:
             QFile::copy(m_page, copy);
             settle();
             timingApp()->resetWatch();
-            QElapsedTimer timer;
-            timer.start();
+            const qint64 start = timingApp()->now();
             m_window->openFiles({copy});
             settle();
-            row.samples.push_back(sample(milliseconds(timer)));
+            row.samples.push_back(sample(start, timingApp()->now()));
             m_window->closeCurView();
             settle();
         }
-        m_openingMs = median(totals(row));
+        m_openingMs = median(shownTimes(row));
         m_rows.push_back(row);
     }
 
@@ -683,6 +701,14 @@ private:
         std::vector<double> values;
         for (const Sample &sample : row.samples)
             values.push_back(sample.total);
+        return values;
+    }
+
+    static std::vector<double> shownTimes(const Row &row)
+    {
+        std::vector<double> values;
+        for (const Sample &sample : row.samples)
+            values.push_back(sample.shown);
         return values;
     }
 
@@ -699,10 +725,11 @@ private:
         out << QStringLiteral("platform %1; real input: %2\n")
                    .arg(QGuiApplication::platformName(),
                         m_input ? m_input->road() : QStringLiteral("none (%1)").arg(m_inputError));
-        out << QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8 %9 %10\n")
+        out << QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8 %9 %10 %11\n")
                    .arg(QStringLiteral("action"), -46)
                    .arg(QStringLiteral("median ms"), 10)
                    .arg(QStringLiteral("repaints"), 9)
+                   .arg(QStringLiteral("shown"), 6)
                    .arg(QStringLiteral("limit"), 6)
                    .arg(QStringLiteral("as left"), 8)
                    .arg(QStringLiteral("panel ms"), 9)
@@ -710,9 +737,11 @@ private:
                    .arg(QStringLiteral("view ms"), 8)
                    .arg(QStringLiteral("view paints (share)"), 20)
                    .arg(QStringLiteral("frames"), 6);
-        out << QStringLiteral("(repaints: against the full repaint of the page as it was; as left: against "
-                              "one of the page as the action left it; real: from the first event sent until "
-                              "the window flushed the last frame it caused, and an X server drew it)\n");
+        out << QStringLiteral("(repaints: until idle, against the full repaint of the page as it was; shown: the "
+                              "same until the frame that showed the page, the one the limit holds, without the "
+                              "layers' thumbnails made after it; as left: against one repaint of the page as the "
+                              "action left it; real: from the first event sent until the window flushed the last "
+                              "frame it caused, and an X server drew it)\n");
         for (const Row &row : m_rows) {
             std::vector<double> panel;
             std::vector<double> view;
@@ -730,15 +759,17 @@ private:
             }
             const double total = median(totals(row));
             const double repaints = total / row.reference;
+            const double shown = median(shownTimes(row)) / row.reference;
             QString notes;
-            if (row.limit > 0 && repaints > row.limit)
+            if (row.limit > 0 && shown > row.limit)
                 notes += QStringLiteral(" over the limit");
             if (row.lost > 0)
                 notes += QStringLiteral(" (input lost in %1 of %2)").arg(row.lost).arg(row.samples.size());
-            out << QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8 %9 (%10) %11%12\n")
+            out << QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8 %9 %10 (%11) %12%13\n")
                        .arg(row.name, -46)
                        .arg(total, 10, 'f', 2)
                        .arg(repaints, 9, 'f', 3)
+                       .arg(shown, 6, 'f', 3)
                        .arg(row.limit > 0 ? QString::number(row.limit) : QString(), 6)
                        .arg(row.after > 0 ? QString::number(total / row.after, 'f', 3) : QString(), 8)
                        .arg(median(panel), 9, 'f', 2)
