@@ -58,9 +58,16 @@ SketchPoint::SketchPoint(qreal x, qreal y, bool curve, bool locked)
 }
 
 SketchPoint::SketchPoint(const QString &text)
+    : SketchPoint(QStringRef(&text))
+{
+}
+
+SketchPoint::SketchPoint(const QStringRef &text)
     : SketchPoint()
 {
-    const QStringList fields = text.split(QLatin1Char(','), Qt::KeepEmptyParts);
+    // Parts of the text, not copies: a crowded page reads hundreds of
+    // thousands of points.
+    const QVector<QStringRef> fields = text.split(QLatin1Char(','), Qt::KeepEmptyParts);
     if (fields.size() >= 2) {
         m_x = float(boundedCoordinate(xmlTextToFloat(fields.at(0))));
         m_y = float(boundedCoordinate(xmlTextToFloat(fields.at(1))));

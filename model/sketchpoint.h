@@ -30,6 +30,8 @@ public:
     // clipboards: the coordinates are brought within the range of
     // boundedCoordinate (model/coordinates.h).
     explicit SketchPoint(const QString &text);
+    // The same for a part of a longer text, the point list of a shape.
+    explicit SketchPoint(const QStringRef &text);
     SketchPoint(const SketchPoint &other);
     SketchPoint &operator=(const SketchPoint &other) = default;
     ~SketchPoint();

@@ -631,9 +631,9 @@ void SketchShape::readXml(const QDomElement &element)
     clearPoints();
     const QString pointsText = readXmlAttribute(element, QStringLiteral("Points"));
     if (!pointsText.isEmpty()) {
-        const QStringList parts = pointsText.split(QLatin1Char(';'), Qt::KeepEmptyParts);
+        const QVector<QStringRef> parts = pointsText.splitRef(QLatin1Char(';'), Qt::KeepEmptyParts);
         m_points.reserve(parts.size());
-        for (const QString &part : parts)
+        for (const QStringRef &part : parts)
             m_points.append(new SketchPoint(part));
     }
     m_innerPosition = boundedPoint(readXmlPointFAttribute(element, QStringLiteral("InnerPosition"), QPointF()));

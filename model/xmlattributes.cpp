@@ -130,6 +130,11 @@ QString xmlFloatText(float value)
 
 float xmlTextToFloat(const QString &text)
 {
+    return xmlTextToFloat(QStringRef(&text));
+}
+
+float xmlTextToFloat(const QStringRef &text)
+{
     bool ok = false;
     const float value = text.toFloat(&ok);
     return ok && std::isfinite(value) ? value : 0.0f;
@@ -377,7 +382,7 @@ QList<int> readXmlIntListAttribute(const QDomElement &element, const QString &na
 
 QList<float> readXmlFloatListAttribute(const QDomElement &element, const QString &name)
 {
-    return splitList<float>(element.attribute(name), xmlTextToFloat);
+    return splitList<float>(element.attribute(name), [](const QString &t) { return xmlTextToFloat(t); });
 }
 
 QList<bool> readXmlBoolListAttribute(const QDomElement &element, const QString &name)

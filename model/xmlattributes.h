@@ -29,6 +29,7 @@
 // Text forms of single values, shared with the point text of shapes.
 QString xmlFloatText(float value);
 float xmlTextToFloat(const QString &text);
+float xmlTextToFloat(const QStringRef &text);
 // A value as the file gives it back: written in the float form and read
 // again. Writers that leave out a value equal to its default compare this,
 // not the value itself, so that a value that only rounds to the default is

@@ -4,6 +4,7 @@
 #include "support/pixels.h"
 #include "support/shapes.h"
 
+#include "model/coordinates.h"
 #include "model/sketchglobals.h"
 #include "model/xmlattributes.h"
 
@@ -33,6 +34,8 @@ private slots:
     void clampsOnRead_data();
     void clampsOnRead();
     void emptyPointTextGivesOriginPoint();
+    void pointListReadsAsEachPointAlone_data();
+    void pointListReadsAsEachPointAlone();
     void defaultStyleWritesNoChildren();
     void fullRoundTrip();
     void setterClamps();
@@ -197,6 +200,46 @@ void TestSketchShapeXml::emptyPointTextGivesOriginPoint()
     QCOMPARE(shape.pointCount(), 3);
     QCOMPARE(pointsOf(&shape), (QList<QPointF>{{1, 2}, {0, 0}, {3, 4}}));
     QVERIFY(shape.points().at(2)->isCurve());
+}
+
+void TestSketchShapeXml::pointListReadsAsEachPointAlone_data()
+{
+    QTest::addColumn<QString>("points");
+    QTest::newRow("plain") << QStringLiteral("1,2;3.5,-4.25");
+    QTest::newRow("flags") << QStringLiteral("1,2,1;3,4,0,1;5,6,1,1;7,8,2,2;9,10,01, 1");
+    QTest::newRow("empty parts") << QStringLiteral(";1,2;;,;3,;,4;");
+    QTest::newRow("not numbers") << QStringLiteral("a,b;1,x,1;x,1,y,1;0x10,1e");
+    QTest::newRow("exponents and spaces") << QStringLiteral("1e3,-2E-2; 7 , 8 ;1e39,-1e39;nan,inf");
+    QTest::newRow("far out") << QStringLiteral("123456789,-987654321;3.4e38,-3.4e38");
+    QTest::newRow("extra fields") << QStringLiteral("1,2,1,1,9,9;3,4,,1");
+}
+
+// The list is read in parts of its text, without copies; each part reads
+// as its own text split into whole strings and read number by number.
+void TestSketchShapeXml::pointListReadsAsEachPointAlone()
+{
+    QFETCH(QString, points);
+    QDomDocument document;
+    QDomElement element = document.createElement(QStringLiteral("Shape"));
+    element.setAttribute(QStringLiteral("Points"), points);
+    SketchShape shape(m_layer);
+    shape.readXml(element);
+    const QStringList parts = points.split(QLatin1Char(';'));
+    QCOMPARE(shape.pointCount(), parts.size());
+    const auto number = [](const QString &text) {
+        bool ok = false;
+        const float value = text.toFloat(&ok);
+        return ok && std::isfinite(value) ? boundedCoordinate(value) : 0.0;
+    };
+    for (int i = 0; i < parts.size(); ++i) {
+        const QStringList fields = parts.at(i).split(QLatin1Char(','));
+        const QPointF expected = fields.size() >= 2 ? QPointF(float(number(fields.at(0))), float(number(fields.at(1))))
+                                                    : QPointF();
+        const SketchPoint *read = shape.points().at(i);
+        QCOMPARE(read->toPointF(), expected);
+        QCOMPARE(read->isCurve(), fields.size() >= 3 && fields.at(2).toInt() == 1);
+        QCOMPARE(read->isLocked(), fields.size() >= 4 && fields.at(3).toInt() == 1);
+    }
 }
 
 void TestSketchShapeXml::defaultStyleWritesNoChildren()
