@@ -1,7 +1,11 @@
 // The main window (1600 x 1000) over the generated crowded page: each
 // action a user takes is timed until the event queue is empty, the repaints
-// it posts included, and set against one full repaint of the view measured
-// in the same process and state. The actions are called on the widgets
+// it posts included, and set against a full repaint of the view in the
+// state the action found it, timed just before it in the same process (the
+// steps of a drag and the layers panel's rows against one of the page at
+// rest): a machine shared with other work runs faster or slower from one
+// minute to the next, and a selected or translucent page costs more to
+// paint than the page as generated. The actions are called on the widgets
 // first; then the rows named "real:" take the input a user gives, the
 // mouse, the wheel and the keys, along the road of the user's own (see
 // WindowInput), each timed from the first event sent until the window has
@@ -240,6 +244,9 @@ struct Sample
 {
     double total = 0.0;
     double shown = 0.0;
+    // ms of a full repaint of the page as the action found it; 0 where
+    // none was taken.
+    double reference = 0.0;
     double panelPaint = 0.0;
     int panelPaints = 0;
     int viewPaints = 0;
@@ -255,6 +262,7 @@ Sample sample(qint64 start, qint64 end)
     const qint64 shown = timingApp()->pageFrameEnd() > 0 ? timingApp()->pageFrameEnd() : end;
     return {(end - start) / 1e6,
             (shown - start) / 1e6,
+            0.0,
             timingApp()->watchedPaintNanoseconds() / 1e6,
             timingApp()->watchedPaints(),
             timingApp()->viewPaints(),
@@ -268,7 +276,9 @@ struct Row
     QString name;
     double limit; // in full view repaints until the page is shown; 0 for none
     std::vector<Sample> samples;
-    double reference = 0.0; // ms of one full repaint of the page as it was
+    // ms of one full repaint of the page at rest, for the samples that took
+    // none of their own.
+    double reference = 0.0;
     // ms of one full repaint of the page as the last action left it (a
     // selected or translucent page costs more to paint); 0 where not taken.
     double after = 0.0;
@@ -370,7 +380,7 @@ public:
                     emit m_opacity->valueChanging(i % 2 ? 40 : 60);
                     emit m_opacity->valueAccepted(i % 2 ? 40 : 60);
                 });
-        deselect();
+        backToTheGeneratedPage();
         measure(QStringLiteral("zoom step (Ctrl+wheel)"), 1.5, wholePage, [this](int i) {
             wheel(m_view, m_view->rect().center(), i % 2 ? -120 : 120, Qt::ControlModifier);
         });
@@ -542,15 +552,30 @@ private:
 
     double fullRepaint(int repetitions = 0)
     {
-        settle();
         std::vector<double> times;
-        for (int i = 0; i < (repetitions > 0 ? repetitions : m_repetitions); ++i) {
-            QElapsedTimer timer;
-            timer.start();
-            m_view->repaint();
-            times.push_back(milliseconds(timer));
-        }
+        for (int i = 0; i < (repetitions > 0 ? repetitions : m_repetitions); ++i)
+            times.push_back(repaintTime());
         return median(times);
+    }
+
+    // One full repaint of the view as it is now, in ms.
+    double repaintTime()
+    {
+        settle();
+        QElapsedTimer timer;
+        timer.start();
+        m_view->repaint();
+        return milliseconds(timer);
+    }
+
+    // The opacity rows leave the page translucent: every change they made
+    // is undone, untimed, and nothing stays selected.
+    void backToTheGeneratedPage()
+    {
+        SketchCommandManager *history = m_view->commandManager();
+        for (int left = history->undoCount(); left > 0; --left)
+            history->undo();
+        deselect();
     }
 
     void deselect()
@@ -596,12 +621,14 @@ private:
         for (int i = 0; i < m_repetitions; ++i) {
             if (prepare)
                 prepare(i);
+            const double before = repaintTime();
             settle();
             timingApp()->resetWatch();
             const qint64 start = timingApp()->now();
             action(i);
             settle();
             row.samples.push_back(sample(start, timingApp()->now()));
+            row.samples.back().reference = before;
         }
         row.after = fullRepaint(3);
         m_rows.push_back(row);
@@ -617,7 +644,9 @@ private:
         for (int i = 0; i < m_repetitions; ++i) {
             if (prepare)
                 prepare(i);
+            const double before = repaintTime();
             row.samples.push_back(timeReal(row, [&] { action(i); }));
+            row.samples.back().reference = before;
         }
         row.after = fullRepaint(3);
         m_rows.push_back(row);
@@ -712,6 +741,18 @@ private:
         return values;
     }
 
+    // Each sample's time in full repaints of the page as the action found
+    // it, or as it was at rest.
+    static std::vector<double> inRepaints(const Row &row, bool untilShown)
+    {
+        std::vector<double> values;
+        for (const Sample &sample : row.samples) {
+            const double reference = sample.reference > 0 ? sample.reference : row.reference;
+            values.push_back((untilShown ? sample.shown : sample.total) / reference);
+        }
+        return values;
+    }
+
     void report(const QString &mode, double wholePage, double magnified) const
     {
         QTextStream out(stdout);
@@ -737,7 +778,8 @@ private:
                    .arg(QStringLiteral("view ms"), 8)
                    .arg(QStringLiteral("view paints (share)"), 20)
                    .arg(QStringLiteral("frames"), 6);
-        out << QStringLiteral("(repaints: until idle, against the full repaint of the page as it was; shown: the "
+        out << QStringLiteral("(repaints: until idle, against a full repaint of the page as the action found it, "
+                              "median of the ratios; shown: the "
                               "same until the frame that showed the page, the one the limit holds, without the "
                               "layers' thumbnails made after it; as left: against one repaint of the page as the "
                               "action left it; real: from the first event sent until the window flushed the last "
@@ -758,8 +800,8 @@ private:
                 painted.push_back(sample.viewPainted);
             }
             const double total = median(totals(row));
-            const double repaints = total / row.reference;
-            const double shown = median(shownTimes(row)) / row.reference;
+            const double repaints = median(inRepaints(row, false));
+            const double shown = median(inRepaints(row, true));
             QString notes;
             if (row.limit > 0 && shown > row.limit)
                 notes += QStringLiteral(" over the limit");
