@@ -185,7 +185,14 @@ void TestSharedTasks::aPoolRunsOnlyItsOwnTasks()
     QThreadPool blocked;
     blocked.setMaxThreadCount(1);
     std::atomic<bool> release{false};
-    blocked.start([&release]() { waitFor(release); });
+    // Held while the task runs: the race checker sees this lock, not the
+    // pool's own hand-over of the finished task, and the flag lies on this
+    // frame's stack, which the next test reuses.
+    std::mutex blockingTaskRuns;
+    blocked.start([&release, &blockingTaskRuns]() {
+        const std::lock_guard<std::mutex> lock(blockingTaskRuns);
+        waitFor(release);
+    });
     QThreadPool busy;
     busy.setMaxThreadCount(4);
 
@@ -211,6 +218,7 @@ void TestSharedTasks::aPoolRunsOnlyItsOwnTasks()
     caller.join();
     release = true;
     blocked.waitForDone();
+    { const std::lock_guard<std::mutex> ended(blockingTaskRuns); }
     QCOMPARE(blockedTaskThreads, std::set<std::thread::id>{blockedCaller});
 }
 
