@@ -15,6 +15,13 @@
 #
 # Figures on the project's machine (8 cores, Release, median of 5; the
 # machine shared with other work, load average from uptime beside each):
+#   load 1.1 to 2.1, leaner read and bands by the processors allowed:
+#                  1k 0.10 s 31 MB (one core 0.13 s) vs 0.15 s 27 MB;
+#                  10k 0.41 s 38 MB (one core 1.18 s) vs 1.05 s 79 MB;
+#                  100k 1.47 s 106 MB (one core 3.10 s) vs 10.3 s 599 MB;
+#                  batch 20 x 1k 0.71 s (one core 2.72 s) vs 4.28 s.
+#                  The 10k page alternated 11 times at load 0.4 to 0.6:
+#                  0.345 s, one core 0.856 s, vs 1.092 s.
 #   load 1.5 to 3: 1k 0.10 s 35 MB (one core 0.17 s) vs 0.14 s 27 MB;
 #                  10k 0.33 s 49 MB (one core 0.99 s) vs 0.88 s 81 MB;
 #                  100k 1.67 s 202 MB (one core 2.87 s) vs 8.58 s 614 MB;
