@@ -28,6 +28,76 @@ QPointF onFixedGrid(const QPointF &point)
     return QPointF(std::trunc(point.x() * 64.0) / 64.0, std::trunc(point.y() * 64.0) / 64.0);
 }
 
+// A device that takes down the lines painted on it, each with its pen, and
+// ignores all else: text drawn on it leaves the lines of its underline,
+// strike-out and overline, which the painter draws itself from the font's
+// metrics.
+class DecorationRecorder : public QPaintDevice
+{
+public:
+    QPaintEngine *paintEngine() const override { return &m_engine; }
+    QVector<OutlinedText::Decoration> decorations() const { return m_engine.lines; }
+
+protected:
+    int metric(PaintDeviceMetric metric) const override
+    {
+        switch (metric) {
+        case PdmWidth:
+        case PdmHeight:
+            return 1 << 24;
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY:
+            return 96;
+        case PdmDepth:
+            return 32;
+        case PdmDevicePixelRatio:
+            return 1;
+        case PdmDevicePixelRatioScaled:
+            return int(devicePixelRatioFScale());
+        default:
+            return QPaintDevice::metric(metric);
+        }
+    }
+
+private:
+    class Engine : public QPaintEngine
+    {
+    public:
+        Engine() : QPaintEngine(QPaintEngine::AllFeatures) {}
+        bool begin(QPaintDevice *) override { return true; }
+        bool end() override { return true; }
+        Type type() const override { return QPaintEngine::User; }
+        void updateState(const QPaintEngineState &state) override
+        {
+            if (state.state() & QPaintEngine::DirtyPen)
+                m_pen = state.pen();
+        }
+        void drawLines(const QLineF *given, int count) override
+        {
+            for (int i = 0; i < count; ++i)
+                lines.append({given[i], m_pen});
+        }
+        void drawLines(const QLine *given, int count) override
+        {
+            for (int i = 0; i < count; ++i)
+                lines.append({QLineF(given[i]), m_pen});
+        }
+        void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override {}
+        void drawTextItem(const QPointF &, const QTextItem &) override {}
+        void drawPath(const QPainterPath &) override {}
+        void drawPolygon(const QPointF *, int, PolygonDrawMode) override {}
+
+        QVector<OutlinedText::Decoration> lines;
+
+    private:
+        QPen m_pen;
+    };
+
+    mutable Engine m_engine;
+};
+
 } // namespace
 
 bool OutlinedText::fillsOutlines(const QPainter *painter, const QFont &font)
@@ -51,14 +121,10 @@ bool OutlinedText::fillsOutlines(const QFont &font, int dpi, const QTransform &t
     return size * size * std::abs(toDevice.determinant()) >= kLargestGlyphPicture * kLargestGlyphPicture * kLimitSlack;
 }
 
-bool OutlinedText::suits(const QFont &font)
-{
-    return !font.underline() && !font.overline() && !font.strikeOut();
-}
-
 OutlinedText::OutlinedText(const QColor &color, const QFont &font)
     : m_color(color),
-      m_noAntialias(font.styleStrategy() & QFont::NoAntialias)
+      m_noAntialias(font.styleStrategy() & QFont::NoAntialias),
+      m_decorated(font.underline() || font.overline() || font.strikeOut())
 {
 }
 
@@ -71,17 +137,33 @@ void OutlinedText::addLine(const QTextLine &line, const QPointF &position, const
         piece.clip = clip;
         m_pieces.append(piece);
     }
-    QPainterPath &outlines = m_pieces.last().outlines;
+    Piece &piece = m_pieces.last();
     const QPointF origin = onFixedGrid(position);
     for (const QGlyphRun &run : line.glyphRuns()) {
         const QRawFont face = run.rawFont();
         const QVector<quint32> glyphs = run.glyphIndexes();
         const QVector<QPointF> positions = run.positions();
         for (int g = 0; g < glyphs.size() && g < positions.size(); ++g)
-            outlines.addPath(face.pathForGlyph(glyphs.at(g)).translated(origin + positions.at(g)));
+            piece.outlines.addPath(face.pathForGlyph(glyphs.at(g)).translated(origin + positions.at(g)));
     }
-    if (outlines.isEmpty())
+    if (m_decorated)
+        piece.decorations += decorationsOf(line, position);
+    if (piece.outlines.isEmpty() && piece.decorations.isEmpty())
         m_pieces.removeLast();
+}
+
+QVector<OutlinedText::Decoration> OutlinedText::decorationsOf(const QTextLine &line, const QPointF &position) const
+{
+    // The painter works the lines out itself as it draws the line's text;
+    // drawn on a device that takes down lines alone, the text leaves its
+    // decorations and nothing else.
+    DecorationRecorder recorder;
+    {
+        QPainter painter(&recorder);
+        painter.setPen(QPen(m_color));
+        line.draw(&painter, position);
+    }
+    return recorder.decorations();
 }
 
 void OutlinedText::fill(QPainter *painter) const
@@ -89,10 +171,10 @@ void OutlinedText::fill(QPainter *painter) const
     if (m_pieces.isEmpty())
         return;
     painter->save();
-    // Filled as the engine fills outlined text.
-    const bool smooth = painter->testRenderHint(QPainter::Antialiasing)
-        || (painter->testRenderHint(QPainter::TextAntialiasing) && !m_noAntialias);
-    painter->setRenderHint(QPainter::Antialiasing, smooth);
+    // Filled as the engine fills outlined text; the decorations are lines
+    // the painter draws as it is set up.
+    const bool antialiased = painter->testRenderHint(QPainter::Antialiasing);
+    const bool smooth = antialiased || (painter->testRenderHint(QPainter::TextAntialiasing) && !m_noAntialias);
     const QBrush brush(m_color);
     for (const Piece &piece : m_pieces) {
         if (!piece.clip.isEmpty()) {
@@ -104,7 +186,14 @@ void OutlinedText::fill(QPainter *painter) const
         QPainterPath own;
         own.setFillRule(Qt::WindingFill);
         own.addPath(piece.outlines);
+        painter->setRenderHint(QPainter::Antialiasing, smooth);
         painter->fillPath(own, brush);
+        painter->setRenderHint(QPainter::Antialiasing, antialiased);
+        painter->setBrush(Qt::NoBrush);
+        for (const Decoration &decoration : piece.decorations) {
+            painter->setPen(decoration.pen);
+            painter->drawLine(decoration.line);
+        }
         if (!piece.clip.isEmpty())
             painter->restore();
     }

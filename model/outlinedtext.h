@@ -2,7 +2,9 @@
 #define OUTLINEDTEXT_H
 
 #include <QColor>
+#include <QLineF>
 #include <QPainterPath>
+#include <QPen>
 #include <QPointF>
 #include <QRectF>
 #include <QVector>
@@ -32,29 +34,34 @@ class QTransform;
 class OutlinedText
 {
 public:
+    // A line of an underline, a strike-out or an overline, with its pen.
+    struct Decoration
+    {
+        QLineF line;
+        QPen pen;
+    };
+
     // Whether the painter, as it is set up now, would fill the outlines of
     // the font's glyphs rather than draw pictures of them.
     static bool fillsOutlines(const QPainter *painter, const QFont &font);
     // The same for a raster painter that maps to a device of that many dots
     // per inch (vertically) through toDevice.
     static bool fillsOutlines(const QFont &font, int dpi, const QTransform &toDevice);
-    // Whether text in the font is taken as outlines here: decorations
-    // (underline, overline, strike-out) are left to the painter, which
-    // draws them with the glyphs.
-    static bool suits(const QFont &font);
-
     // Filled in the colour, antialiased as a painter antialiases text in
     // the font.
     OutlinedText(const QColor &color, const QFont &font);
 
     // Adds the glyphs of the line as line.draw(painter, position) places
-    // them, cut to clip where it is not empty.
+    // them, cut to clip where it is not empty, and the lines of its
+    // underline, strike-out and overline as the painter draws them (from
+    // the font's metrics, alike on every thread).
     void addLine(const QTextLine &line, const QPointF &position, const QRectF &clip);
 
     bool isEmpty() const { return m_pieces.isEmpty(); }
 
     // Fills the outlines as the painter would fill the lines' glyphs, each
-    // piece within its clip. The painter is as it was afterwards.
+    // piece within its clip, and draws their decorations over them as the
+    // painter would. The painter is as it was afterwards.
     void fill(QPainter *painter) const;
 
 private:
@@ -62,11 +69,17 @@ private:
     struct Piece
     {
         QPainterPath outlines;
+        QVector<Decoration> decorations;
         QRectF clip;
     };
 
+    // The decorations of the line as line.draw(painter, position) draws
+    // them.
+    QVector<Decoration> decorationsOf(const QTextLine &line, const QPointF &position) const;
+
     QColor m_color;
     bool m_noAntialias;
+    bool m_decorated;
     QVector<Piece> m_pieces;
 };
 

@@ -143,7 +143,7 @@ void SketchShape::prepareText(QPaintDevice *device, const QTransform &toDevice)
 void SketchShape::keepText(QPaintDevice *device, const QTransform &toDevice, const QRectF &area,
                            const QString &text)
 {
-    if (!device || m_points.size() < 2 || text.isEmpty() || !OutlinedText::suits(m_font)
+    if (!device || m_points.size() < 2 || text.isEmpty()
         || !OutlinedText::fillsOutlines(m_font, device->logicalDpiY(), toDevice) || keepsText(device, area, text))
         return;
     m_keptText.reset(new KeptText{m_revision, device->logicalDpiX(), device->logicalDpiY(), area, text,

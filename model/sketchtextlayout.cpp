@@ -208,7 +208,7 @@ void SketchTextLayout::paint(QPainter *painter) const
 {
     if (m_empty || m_text.isEmpty())
         return;
-    if (OutlinedText::suits(m_shownFont) && OutlinedText::fillsOutlines(painter, m_shownFont)) {
+    if (OutlinedText::fillsOutlines(painter, m_shownFont)) {
         outlines().fill(painter);
         return;
     }

@@ -186,6 +186,7 @@ private slots:
     void whatPaintsKeep_data();
     void whatPaintsKeep();
     void theMagnifiedViewKeepsWhatItPaints();
+    void largeTextAlikeWhateverTheThreadDrewBefore_data();
     void largeTextAlikeWhateverTheThreadDrewBefore();
     void throughAPainterKeepsAClipOfAnyShape_data();
     void throughAPainterKeepsAClipOfAnyShape();
@@ -531,12 +532,23 @@ void TestPageRenderer::theMagnifiedViewKeepsWhatItPaints()
 // on what that thread drew before with the face. A paint after the same
 // text was drawn small, one on another thread that did the same, and the
 // bands of a paint on the pool's threads all agree with the first paint.
+void TestPageRenderer::largeTextAlikeWhateverTheThreadDrewBefore_data()
+{
+    QTest::addColumn<bool>("decorated");
+    QTest::newRow("plain") << false;
+    QTest::newRow("underlined, struck and overlined") << true;
+}
+
 void TestPageRenderer::largeTextAlikeWhateverTheThreadDrewBefore()
 {
+    QFETCH(bool, decorated);
     SketchDocumentView view;
     SketchLayer *layer = view.currentLayer();
     QFont font = *SketchGlobals::defaultFont();
     font.setPixelSize(14);
+    font.setUnderline(decorated);
+    font.setStrikeOut(decorated);
+    font.setOverline(decorated);
     const auto box = [&](const QRectF &r, const QString &text, int align) {
         SketchShape *shape = makeBox(layer, r);
         shape->setFill(SkinBrush(QColor(250, 240, 200)));

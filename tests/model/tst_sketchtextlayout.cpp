@@ -161,13 +161,23 @@ void TestSketchTextLayout::outlinesLieWhereTheGlyphsAreDrawn_data()
     QTest::addColumn<int>("align");
     QTest::addColumn<QRectF>("area");
     QTest::addColumn<QString>("text");
-    QTest::newRow("left") << int(SketchTextAlignLeft) << QRectF(20.3, 10.7, 560, 420) << kText;
-    QTest::newRow("centred") << int(SketchTextAlignCenter) << QRectF(10, 20, 580, 400) << kText;
-    QTest::newRow("right") << int(SketchTextAlignRight) << QRectF(15.5, 5, 570, 440) << kText;
-    QTest::newRow("cut at every side") << int(SketchTextAlignCenter) << QRectF(100, 150, 300, 100)
-                                       << QStringLiteral("Unbreakable words\nin a small box");
-    QTest::newRow("vertical") << int(SketchTextAlignVertical) << QRectF(30.6, 10, 520, 440)
-                              << QStringLiteral("Columns\nof tall, wide glyphs");
+    QTest::addColumn<bool>("decorated");
+    const QString cutText = QStringLiteral("Unbreakable words\nin a small box");
+    const QString columns = QStringLiteral("Columns\nof tall, wide glyphs");
+    QTest::newRow("left") << int(SketchTextAlignLeft) << QRectF(20.3, 10.7, 560, 420) << kText << false;
+    QTest::newRow("centred") << int(SketchTextAlignCenter) << QRectF(10, 20, 580, 400) << kText << false;
+    QTest::newRow("right") << int(SketchTextAlignRight) << QRectF(15.5, 5, 570, 440) << kText << false;
+    QTest::newRow("cut at every side") << int(SketchTextAlignCenter) << QRectF(100, 150, 300, 100) << cutText
+                                       << false;
+    QTest::newRow("vertical") << int(SketchTextAlignVertical) << QRectF(30.6, 10, 520, 440) << columns << false;
+    QTest::newRow("underlined, struck and overlined, left")
+        << int(SketchTextAlignLeft) << QRectF(20.3, 10.7, 560, 420) << kText << true;
+    QTest::newRow("underlined, struck and overlined, right")
+        << int(SketchTextAlignRight) << QRectF(15.5, 5, 570, 440) << kText << true;
+    QTest::newRow("underlined, struck and overlined, cut")
+        << int(SketchTextAlignCenter) << QRectF(100, 150, 300, 100) << cutText << true;
+    QTest::newRow("underlined, struck and overlined, vertical")
+        << int(SketchTextAlignVertical) << QRectF(30.6, 10, 520, 440) << columns << true;
 }
 
 // Glyphs far larger than the pictures the engine keeps of them: the outlines
@@ -179,8 +189,12 @@ void TestSketchTextLayout::outlinesLieWhereTheGlyphsAreDrawn()
     QFETCH(int, align);
     QFETCH(QRectF, area);
     QFETCH(QString, text);
+    QFETCH(bool, decorated);
     QFont font = testFont();
     font.setPixelSize(80);
+    font.setUnderline(decorated);
+    font.setStrikeOut(decorated);
+    font.setOverline(decorated);
     const QColor colour(30, 60, 140);
     QImage blank(600, 460, QImage::Format_ARGB32_Premultiplied);
     blank.fill(Qt::white);
