@@ -289,6 +289,8 @@ public:
     virtual QPolygonF outline() const;
     virtual QPainterPath path() const;
     virtual QRectF boundingRect() const;
+    // Whether the bounds are kept: boundingRect() builds nothing then.
+    bool knowsItsBounds() const { return m_outline.valid; }
     QPointF center() const;
     // Where the text goes: the box of a bubble, else the bounding rectangle.
     virtual QRectF textRect() const;

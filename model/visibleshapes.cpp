@@ -70,15 +70,22 @@ VisibleShapes::VisibleShapes(const QRect &exposed)
 
 void VisibleShapes::prepareShapes(const QList<SketchShape *> &shapes)
 {
-    const int tasks = (shapes.size() + kShapesPerTask - 1) / kShapesPerTask;
-    if (tasks < 2 || SharedTasks::threadsFor(QThreadPool::globalInstance()) < 2)
+    if (SharedTasks::threadsFor(QThreadPool::globalInstance()) < 2)
         return;
-    SharedTasks::run(QThreadPool::globalInstance(), tasks, [&shapes](int task) {
-        const int end = qMin(shapes.size(), (task + 1) * kShapesPerTask);
+    // Every repaint comes here; most find every shape known already.
+    QVector<const SketchShape *> unknown;
+    for (const SketchShape *shape : shapes) {
+        if (!shape->knowsItsBounds())
+            unknown.append(shape);
+    }
+    const int tasks = (unknown.size() + kShapesPerTask - 1) / kShapesPerTask;
+    if (tasks < 2)
+        return;
+    SharedTasks::run(QThreadPool::globalInstance(), tasks, [&unknown](int task) {
+        const int end = qMin(unknown.size(), (task + 1) * kShapesPerTask);
         for (int i = task * kShapesPerTask; i < end; ++i) {
-            const SketchShape *shape = shapes.at(i);
-            shape->boundingRect();
-            shape->opaqueInterior();
+            unknown.at(i)->boundingRect();
+            unknown.at(i)->opaqueInterior();
         }
     });
 }

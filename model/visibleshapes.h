@@ -33,8 +33,8 @@ public:
 
     // Finds what offering and the pass read of each shape and keep it (the
     // bounds of its outline, the opaque rectangle inside it) for the shapes
-    // that do not hold them yet, on the worker threads of the global pool
-    // where there are many: the first paint of a page just read builds
+    // that do not know their bounds yet, on the worker threads of the
+    // global pool where there are many: the first paint of a page just read builds
     // every outline twice over, and would do so on one thread. Only each
     // shape's own caches are filled, each on one thread; nothing else may
     // use the shapes meanwhile.
