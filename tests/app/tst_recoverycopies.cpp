@@ -14,6 +14,21 @@
 #include <QTextEdit>
 #include <QtTest>
 
+namespace {
+
+// An untitled view with the in-place editor open on a box holding the text.
+void openEditor(SketchDocumentView *view, const QString &title, const QString &text)
+{
+    view->setTitle(title);
+    view->resize(1000, 800);
+    view->setTextEditingEnabled(true);
+    SketchShape *shape = addBox(view->currentLayer(), 100, 100, 200, 50);
+    shape->setText(text);
+    view->beginTextEdit(shape);
+}
+
+} // namespace
+
 class TestRecoveryCopies : public QObject
 {
     Q_OBJECT
@@ -76,12 +91,7 @@ void TestRecoveryCopies::takesTheFirstFreeName()
 void TestRecoveryCopies::keepsTheTextOfAnOpenEditor()
 {
     SketchDocumentView view;
-    view.setTitle("untitled1");
-    view.resize(1000, 800);
-    view.setTextEditingEnabled(true);
-    SketchShape *shape = addBox(view.currentLayer(), 100, 100, 200, 50);
-    shape->setText("old");
-    view.beginTextEdit(shape);
+    openEditor(&view, "untitled1", "old");
     QVERIFY(!view.textEditor()->isHidden());
     view.textEditor()->setPlainText("typed");
     QVERIFY(!view.isModified());
@@ -108,12 +118,7 @@ void TestRecoveryCopies::writesNothingWithoutUnsavedWork()
     untouched.setTitle("untitled1");
     // An editor opened and left as it was is no work either.
     SketchDocumentView looked;
-    looked.setTitle("untitled2");
-    looked.resize(1000, 800);
-    looked.setTextEditingEnabled(true);
-    SketchShape *shape = addBox(looked.currentLayer(), 100, 100, 200, 50);
-    shape->setText("same");
-    looked.beginTextEdit(shape);
+    openEditor(&looked, "untitled2", "same");
 
     const RecoveryCopies::Outcome outcome = RecoveryCopies::keep({&untouched, &looked, nullptr});
     QCOMPARE(outcome.copies, QStringList());

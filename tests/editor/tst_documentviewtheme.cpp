@@ -2,6 +2,7 @@
 // background around the paper, the paper's shadow in the theme's shade, and
 // the paper itself as before.
 #include "support/paintcounter.h"
+#include "support/papershadows.h"
 #include "support/pixels.h"
 #include "support/shapes.h"
 
@@ -24,14 +25,7 @@ private slots:
 
 void TestDocumentViewTheme::backgroundOutsideThePaper_data()
 {
-    QTest::addColumn<int>("theme");
-    // The theme's button hover top colour darkened by 140, never the
-    // background's.
-    QTest::addColumn<QColor>("shadow");
-    QTest::newRow("Black") << int(Black) << QColor(0x48, 0x48, 0x48);
-    QTest::newRow("Gray") << int(Gray) << QColor(0xb6, 0xb6, 0xb6);
-    QTest::newRow("Blue") << int(Blue) << QColor(0xb6, 0xb6, 0xb6);
-    QTest::newRow("Olive") << int(Olive) << QColor(0xb6, 0xad, 0x8f);
+    papershadows::addRows();
 }
 
 void TestDocumentViewTheme::backgroundOutsideThePaper()

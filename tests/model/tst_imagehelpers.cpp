@@ -1,4 +1,5 @@
 #include "model/imagehelpers.h"
+#include "support/papershadows.h"
 
 #include "skin/windows/skintheme.h"
 
@@ -84,13 +85,7 @@ void TestImageHelpers::dropShadowStrips()
 
 void TestImageHelpers::dropShadowFollowsTheTheme_data()
 {
-    QTest::addColumn<int>("theme");
-    // The theme's button hover top colour darkened by 140.
-    QTest::addColumn<QColor>("shadow");
-    QTest::newRow("Black") << int(Black) << QColor(0x48, 0x48, 0x48);
-    QTest::newRow("Gray") << int(Gray) << QColor(0xb6, 0xb6, 0xb6);
-    QTest::newRow("Blue") << int(Blue) << QColor(0xb6, 0xb6, 0xb6);
-    QTest::newRow("Olive") << int(Olive) << QColor(0xb6, 0xad, 0x8f);
+    papershadows::addRows();
 }
 
 void TestImageHelpers::dropShadowFollowsTheTheme()
