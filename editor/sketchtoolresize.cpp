@@ -394,10 +394,19 @@ SketchCommandResizePaper *SketchToolResize::paperCommand() const
 void SketchToolResize::dissolveTemporaryGroup()
 {
     SketchGroup *group = temporaryGroup();
+    SketchCommandGroup *grouping = m_groupCommand;
     m_groupCommand = nullptr;
     SketchDocumentView *view = documentView();
     if (!group || !view)
         return;
+    // Nothing was stretched: taking the grouping back gives every shape
+    // exactly as it was, with its own turn, its place in the stacking order
+    // and its kind, and leaves no empty steps in the history.
+    if (view->commandManager()->withdrawCommand(grouping)) {
+        view->onUndoManagerChanged();
+        view->onSelectionChanged();
+        return;
+    }
     view->commandManager()->push(new SketchCommandUnGroup(view, { group }), QStringLiteral("UnGroupForResize"));
 }
 

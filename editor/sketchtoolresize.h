@@ -21,6 +21,8 @@ class SketchGroup;
 // reset() binds a selection of several shapes (or one plain shape) into a
 // temporary group ("GroupsForResize"), so that they scale about one corner;
 // leaving the tool, by any path, dissolves it again ("UnGroupForResize").
+// An activation that stretched nothing takes its grouping back instead, so
+// that choosing the tool and leaving it changes nothing on the page.
 // Escape and Undo discard only the drag in progress, then leave the tool.
 //
 // The command of the drag in progress is the tool's pending command
@@ -69,7 +71,8 @@ private:
     // The drag's command while it resizes the paper; null otherwise.
     SketchCommandResizePaper *paperCommand() const;
     // Pushes "UnGroupForResize" for the temporary group while it is still
-    // drawn, and forgets it.
+    // drawn, or withdraws the grouping while it is the last step, and
+    // forgets it.
     void dissolveTemporaryGroup();
     // Whether the command is on the undo stack: executed and still alive.
     bool isOnUndoStack(const SketchCommand *command) const;

@@ -177,7 +177,8 @@ void SketchGroup::bakeRotation(SketchShape *member, float angle, const QPointF &
         member->applyRotation(angle, centre);
         member->fill().rotate(angle * 360.0f);
     }
-    member->setBehavior(SketchShapePath);
+    if (own != 0.0f || angle != 0.0f)
+        member->keepKindAfterTurn();
 }
 
 void SketchGroup::setBox(const QRectF &box)
@@ -282,11 +283,15 @@ void SketchGroup::applyRotation(float angle, const QPointF &centre)
 {
     if (pointCount() == 0) {
         // Grouping: every member's own rotation becomes part of its points.
+        // An unturned member is left exactly as it is, its kind, text area
+        // and rotation centre included: grouping alone changes nothing of it.
         for (SketchShape *member : qAsConst(m_shapes)) {
             const float own = member->rotateAngle();
+            if (own == 0.0f)
+                continue;
             member->applyRotation(own, member->rotatePoint());
-            member->setBehavior(SketchShapePath);
             member->fill().rotate(own * 360.0f);
+            member->keepKindAfterTurn();
         }
         setRotateAngle(0.0f);
         setRotatePoint(QPointF(0.0, 0.0));

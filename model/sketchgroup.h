@@ -42,9 +42,11 @@ public:
     const QList<SketchShape *> &shapes() const { return m_shapes; }
 
     // Makes the member list the group's content: bakes every member's
-    // rotation into its points, turns the members into free paths, moves them
-    // into the group's coordinates, takes them out of their layers' lists and
-    // fits the box around them. The members keep their place on the page.
+    // rotation into its points, moves them into the group's coordinates,
+    // takes them out of their layers' lists and fits the box around them.
+    // The members keep their place on the page and their kind: a box or a
+    // bubble stays one unless a turn other than a half or a quarter one had
+    // to be baked into it, which leaves a free path.
     void attachShapes();
     // Hands the members back to their layers: page coordinates, selected,
     // appended to their layers' lists. A rotation of the group is baked into
@@ -125,8 +127,9 @@ private:
     // Member coordinates of a point of the group's own coordinates.
     QPointF toMemberCoordinates(const QPointF &point) const;
     // Turns a member's points by angle about centre and makes the rotation
-    // part of its look: its own rotation first, then this one; boxes become
-    // free paths and linear fills turn with the points.
+    // part of its look: its own rotation first, then this one; linear fills
+    // turn with the points, and boxes and bubbles keep their kind only where
+    // the turn leaves them upright (SketchShape::keepKindAfterTurn).
     static void bakeRotation(SketchShape *member, float angle, const QPointF &centre);
     // Replaces the group's points by the four corners of the box.
     void setBox(const QRectF &box);

@@ -218,6 +218,11 @@ public:
     // Turns the points themselves by angle (fraction of a turn) about centre;
     // the rotate angle becomes 0.
     virtual void applyRotation(float angle, const QPointF &centre);
+    // After a turn was made part of the points: a box or a bubble stays one
+    // while its corners still go round an upright box (a half or a quarter
+    // turn), its points renumbered to start where its layout starts and a
+    // bubble's tail side named anew; after any other turn it is a free path.
+    void keepKindAfterTurn();
     // Antialiasing is needed for groups, rotations off the right angles and
     // curves.
     virtual bool needsAntialiasing() const;

@@ -8,6 +8,7 @@
 
 #include <QTransform>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -48,6 +49,74 @@ bool isNearOutline(const QPointF &p, const QPolygonF &polygon, float tolerance)
             return true;
     }
     return false;
+}
+
+// How far apart two coordinates of points turned together may lie and still
+// count as one: the rounding of the turn, never a step anyone sees.
+qreal layoutTolerance(const QList<SketchPoint *> &points)
+{
+    qreal largest = 1.0;
+    for (const SketchPoint *point : points)
+        largest = qMax(largest, qMax(std::abs(qreal(point->x())), std::abs(qreal(point->y()))));
+    return 1.0e-4 * largest;
+}
+
+// Point index of the list numbered anew from first.
+QPointF pointFrom(const QList<SketchPoint *> &points, int first, int index)
+{
+    return points.at((first + index) % points.size())->toPointF();
+}
+
+// Whether the four corners go round an upright box in this order: the first
+// two and the last two share horizontal edges, the others vertical ones.
+bool goRoundUprightBox(const QPointF (&corners)[4], qreal tolerance)
+{
+    const auto same = [tolerance](qreal a, qreal b) { return std::abs(a - b) <= tolerance; };
+    return same(corners[0].y(), corners[1].y()) && same(corners[1].x(), corners[2].x())
+        && same(corners[2].y(), corners[3].y()) && same(corners[3].x(), corners[0].x());
+}
+
+bool formsBox(const QList<SketchPoint *> &points, int first, qreal tolerance, QPointF (&corners)[4])
+{
+    for (int i = 0; i < 4; ++i)
+        corners[i] = pointFrom(points, first, i);
+    return goRoundUprightBox(corners, tolerance);
+}
+
+// Whether the seven points, numbered from first, are a bubble with its tail
+// on the side of direction (2 to 5): points direction - 1 to direction + 1
+// are the tail, the other four go round the box, and the tail's base points
+// lie on the edge that starts at corner direction - 2.
+bool formsBubble(const QList<SketchPoint *> &points, int first, int direction, qreal tolerance,
+                 QPointF (&corners)[4])
+{
+    int count = 0;
+    for (int i = 0; i < 7; ++i) {
+        if (i < direction - 1 || i > direction + 1)
+            corners[count++] = pointFrom(points, first, i);
+    }
+    if (!goRoundUprightBox(corners, tolerance))
+        return false;
+    const int edge = direction - 2;
+    const QPointF base1 = pointFrom(points, first, direction - 1);
+    const QPointF base2 = pointFrom(points, first, direction + 1);
+    if (edge % 2 == 0) {
+        const qreal y = corners[edge].y();
+        return std::abs(base1.y() - y) <= tolerance && std::abs(base2.y() - y) <= tolerance;
+    }
+    const qreal x = corners[edge].x();
+    return std::abs(base1.x() - x) <= tolerance && std::abs(base2.x() - x) <= tolerance;
+}
+
+// Whether the first corner is the top-left one, as a layout drawn by a tool
+// has it.
+bool startsTopLeft(const QPointF (&corners)[4], qreal tolerance)
+{
+    for (const QPointF &corner : corners) {
+        if (corner.x() < corners[0].x() - tolerance || corner.y() < corners[0].y() - tolerance)
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -641,6 +710,53 @@ void SketchShape::layOutBubble(int direction, const QRectF &box, const QPointF &
     m_direction = direction;
     m_activeHandle = direction + SketchHandleFirstPoint;
     invalidateOutline();
+}
+
+void SketchShape::keepKindAfterTurn()
+{
+    if (m_behavior == SketchShapePath)
+        return;
+    const qreal tolerance = layoutTolerance(m_points);
+    // Every numbering under which the points still form the kind will do;
+    // the one that starts at the top-left corner, as the tools draw it, is
+    // taken where there is one (a mirrored shape has none).
+    int first = -1;
+    int direction = m_direction;
+    bool topLeft = false;
+    const auto consider = [&](int candidate, int side, const QPointF (&corners)[4]) {
+        const bool startsAtTopLeft = startsTopLeft(corners, tolerance);
+        if (first < 0 || (startsAtTopLeft && !topLeft)) {
+            first = candidate;
+            direction = side;
+            topLeft = startsAtTopLeft;
+        }
+    };
+    QPointF corners[4];
+    if (m_behavior == SketchShapeBox && m_points.size() == 4) {
+        for (int candidate = 0; candidate < 4 && !topLeft; ++candidate) {
+            if (formsBox(m_points, candidate, tolerance, corners))
+                consider(candidate, m_direction, corners);
+        }
+    } else if (m_behavior == SketchShapeBubble && m_points.size() == 7 && m_direction >= 2 && m_direction <= 5) {
+        // A turn takes the tail to another side, and its points to another
+        // place in the list.
+        for (int candidate = 0; candidate < 7 && !topLeft; ++candidate) {
+            for (int side = 2; side <= 5 && !topLeft; ++side) {
+                if (formsBubble(m_points, candidate, side, tolerance, corners))
+                    consider(candidate, side, corners);
+            }
+        }
+    }
+    if (first < 0) {
+        setBehavior(SketchShapePath);
+        return;
+    }
+    if (direction != m_direction)
+        setDirection(direction);
+    if (first > 0) {
+        std::rotate(m_points.begin(), m_points.begin() + first, m_points.end());
+        invalidateOutline();
+    }
 }
 
 void SketchShape::resize(QRectF box, float dw, float dh)

@@ -132,6 +132,8 @@ private slots:
     void groupWithoutShapesOrLayerMakesNothing();
     void ungroupTwoGroups();
     void ungroupRotatedGroupComesBackAsItWas();
+    void groupAndUngroupKeepTheKind_data();
+    void groupAndUngroupKeepTheKind();
     void resizeRoundTripAndDiscardedCommands();
     void discardedStepsFreeWhatTheyTookOut_data();
     void discardedStepsFreeWhatTheyTookOut();
@@ -252,7 +254,9 @@ void TestGroupCommands::groupUndoRestoresMembersAsTheyWere()
     SketchDocumentView view(nullptr);
     SketchLayer *layer = view.layers().first();
     SketchShape *box = addBox(layer, 50, 40, 80, 30);
-    box->setRotateAngle(0.25f);
+    // A turn off the right angles that grouping bakes in leaves no upright
+    // box: the member becomes a free path until the undo.
+    box->setRotateAngle(0.1f);
     box->centerRotatePoint();
     box->setText("label");
     SketchShape *path = addPath(layer, {QPointF(200, 10), QPointF(260, 60), QPointF(210, 90)}, false);
@@ -269,7 +273,7 @@ void TestGroupCommands::groupUndoRestoresMembersAsTheyWere()
 
     manager->undo();
     QCOMPARE(box->behavior(), int(SketchShapeBox));
-    QCOMPARE(box->rotateAngle(), 0.25f);
+    QCOMPARE(box->rotateAngle(), 0.1f);
     QCOMPARE(xmlOf({box, path}), before);
     QVERIFY(nearlyEqual(drawnRect(view, box), drawnBox));
 
@@ -385,6 +389,81 @@ void TestGroupCommands::ungroupRotatedGroupComesBackAsItWas()
 
     manager->redo();
     QCOMPARE(xmlOf({box, path}), ungrouped);
+}
+
+void TestGroupCommands::groupAndUngroupKeepTheKind_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("rectangle") << "rectangle";
+    QTest::newRow("ellipse") << "ellipse";
+    QTest::newRow("text box") << "text box";
+    QTest::newRow("bubble, tail below") << "bubble 4";
+    QTest::newRow("bubble, tail above") << "bubble 2";
+    QTest::newRow("bubble, tail right") << "bubble 3";
+    QTest::newRow("bubble, tail left") << "bubble 5";
+}
+
+// Grouping and ungrouping change nothing of a member: its kind (so its box
+// handles), its points, where its text goes, and what the file stores; the
+// undo and redo of both steps neither.
+void TestGroupCommands::groupAndUngroupKeepTheKind()
+{
+    QFETCH(QString, kind);
+    SketchDocumentView view(nullptr);
+    SketchLayer *layer = view.layers().first();
+    const QRectF box(120, 90, 180, 70);
+    SketchShape *shape = nullptr;
+    if (kind == "rectangle") {
+        shape = makeBox(layer, box);
+        shape->setFill(SkinBrush(QColor(Qt::yellow)));
+    } else if (kind == "ellipse") {
+        shape = makeEllipse(layer, box);
+    } else if (kind == "text box") {
+        shape = makeBox(layer, box);
+        shape->setText("A caption");
+    } else {
+        const int direction = kind.section(' ', 1).toInt();
+        const QPointF tips[] = {{200, 40}, {360, 120}, {180, 220}, {60, 130}};
+        shape = makeBubble(layer, box, direction, tips[direction - 2]);
+        shape->setText("What a well-filled bubble this is, from edge to edge");
+    }
+    SketchShape *other = addPath(layer, {QPointF(400, 300), QPointF(460, 360), QPointF(390, 380)}, true);
+    const QByteArray file = view.document()->toFileText();
+    const QString before = shapeXml(shape);
+    const int behavior = shape->behavior();
+    const int direction = shape->direction();
+    const QList<QPointF> drawn = drawnPoints(view, shape);
+    const QRectF textArea = view.shapeTransform(shape).mapRect(shape->textArea());
+
+    SketchCommandManager *manager = view.commandManager();
+    auto *grouping = new SketchCommandGroup(&view, {shape, other});
+    manager->push(grouping, "groupSelection");
+    const auto checkGrouped = [&]() {
+        QCOMPARE(shape->group(), grouping->group());
+        QCOMPARE(shape->behavior(), behavior);
+        QCOMPARE(shape->direction(), direction);
+        QVERIFY2(kindFault(shape).isEmpty(), qPrintable(kindFault(shape)));
+        QVERIFY(samePoints(drawnPoints(view, shape), drawn));
+        const QRectF groupedText = view.shapeTransform(shape).mapRect(shape->textArea());
+        QVERIFY2(nearlyEqual(groupedText, textArea),
+                 qPrintable(QString("%1,%2 %3x%4").arg(groupedText.x()).arg(groupedText.y()).arg(groupedText.width())
+                                .arg(groupedText.height())));
+    };
+    checkGrouped();
+    manager->push(new SketchCommandUnGroup(&view, {grouping->group()}), "unGroupSelection");
+    QCOMPARE(shapeXml(shape), before);
+    QCOMPARE(view.document()->toFileText(), file);
+
+    manager->undo();
+    checkGrouped();
+    manager->undo();
+    QCOMPARE(shapeXml(shape), before);
+    QCOMPARE(view.document()->toFileText(), file);
+    manager->redo();
+    checkGrouped();
+    manager->redo();
+    QCOMPARE(shapeXml(shape), before);
+    QCOMPARE(view.document()->toFileText(), file);
 }
 
 // The resize tool groups, works, then dissolves its group again. Undoing

@@ -5,10 +5,12 @@
 #include "commands/sketchcommandchangepaperborder.h"
 #include "commands/sketchcommandchangepapercolor.h"
 #include "commands/sketchcommandcomposite.h"
+#include "commands/sketchcommandgroup.h"
 #include "commands/sketchcommandmanager.h"
 #include "commands/sketchcommandremove.h"
 #include "commands/sketchcommandrename.h"
 #include "commands/sketchcommandresizepaper.h"
+#include "commands/sketchcommandungroup.h"
 #include "commands/sketchcommandupdate.h"
 #include "editor/sketchdocumentview.h"
 #include "model/sketchdocument.h"
@@ -25,6 +27,20 @@ namespace {
 QString documentText(SketchDocument *document)
 {
     return QString::fromUtf8(document->toFileText());
+}
+
+// The first box or bubble of the document whose points no longer form its
+// kind; empty when every one does.
+QString kindFaultOf(SketchDocument *document)
+{
+    for (SketchLayer *layer : document->layers()) {
+        for (SketchShape *shape : layer->shapes()) {
+            const QString fault = kindFault(shape);
+            if (!fault.isEmpty())
+                return fault;
+        }
+    }
+    return QString();
 }
 
 class RandomEditor
@@ -68,7 +84,7 @@ public:
     // nothing to work on.
     bool pushRandomCommand()
     {
-        switch (m_random.bounded(15)) {
+        switch (m_random.bounded(17)) {
         case 0:
         case 1:
         case 2:
@@ -99,6 +115,10 @@ public:
             return sliceCommand();
         case 13:
             return composite();
+        case 14:
+            return groupShapes();
+        case 15:
+            return ungroupShape();
         default:
             return updateShapes();
         }
@@ -117,10 +137,14 @@ private:
 
     SketchShape *makeShape(SketchLayer *layer)
     {
-        auto *shape = new SketchShape(layer);
         const qreal x = m_random.bounded(700);
         const qreal y = m_random.bounded(500);
-        if (m_random.bounded(2) == 0) {
+        const int kind = int(m_random.bounded(3));
+        SketchShape *shape = kind == 2 ? makeRandomBubble(x, y) : new SketchShape(layer);
+        shape->setLayer(layer);
+        if (kind == 2) {
+            shape->setText(QString("said %1").arg(m_random.bounded(100)));
+        } else if (kind == 0) {
             shape->setBehavior(SketchShapeBox);
             const qreal w = 10 + m_random.bounded(100);
             const qreal h = 10 + m_random.bounded(100);
@@ -136,6 +160,17 @@ private:
         shape->setFill(SkinBrush(randomColor()));
         shape->setName(QString("s%1").arg(m_random.bounded(1000)));
         return shape;
+    }
+
+    // A bubble in the box at (x, y), its tip beyond the side of its tail.
+    SketchShape *makeRandomBubble(qreal x, qreal y)
+    {
+        const QRectF r(x, y, 40 + m_random.bounded(100), 30 + m_random.bounded(80));
+        const int direction = 2 + int(m_random.bounded(4));
+        const qreal reach = 20 + m_random.bounded(40);
+        const QPointF tips[] = {{r.center().x(), r.top() - reach}, {r.right() + reach, r.center().y()},
+                                {r.center().x(), r.bottom() + reach}, {r.left() - reach, r.center().y()}};
+        return makeBubble(nullptr, r, direction, tips[direction - 2]);
     }
 
     SketchSlice *makeSlice()
@@ -316,6 +351,55 @@ private:
         return push(new SketchCommandComposite(m_view, {update, rename}), "groupEdited");
     }
 
+    // The kind of every shape in the list that no turn touches: grouping
+    // and ungrouping keep those exactly.
+    static QList<QPair<int, int>> kindsOf(const QList<SketchShape *> &shapes, bool turned)
+    {
+        QList<QPair<int, int>> kinds;
+        for (SketchShape *shape : shapes)
+            kinds.append(turned || shape->rotateAngle() != 0.0f ? qMakePair(-1, -1)
+                                                               : qMakePair(shape->behavior(), shape->direction()));
+        return kinds;
+    }
+
+    static void checkKinds(const QList<SketchShape *> &shapes, const QList<QPair<int, int>> &kinds, bool turned)
+    {
+        const QList<QPair<int, int>> now = kindsOf(shapes, false);
+        for (int i = 0; i < shapes.size(); ++i) {
+            if (kinds.at(i).first >= 0 && !turned)
+                QCOMPARE(now.at(i), kinds.at(i));
+        }
+    }
+
+    bool groupShapes()
+    {
+        const QList<SketchShape *> shapes = someShapes(3);
+        if (shapes.isEmpty() || !m_view->currentLayer())
+            return false;
+        const QList<QPair<int, int>> kinds = kindsOf(shapes, false);
+        push(new SketchCommandGroup(m_view, shapes), "groupSelection");
+        checkKinds(shapes, kinds, false);
+        return true;
+    }
+
+    bool ungroupShape()
+    {
+        QList<SketchGroup *> groups;
+        for (SketchShape *shape : allShapes()) {
+            if (shape->isGroup())
+                groups.append(static_cast<SketchGroup *>(shape));
+        }
+        if (groups.isEmpty())
+            return false;
+        SketchGroup *group = groups.at(int(m_random.bounded(groups.size())));
+        const QList<SketchShape *> members = group->shapes();
+        const bool turned = group->rotateAngle() != 0.0f;
+        const QList<QPair<int, int>> kinds = kindsOf(members, turned);
+        push(new SketchCommandUnGroup(m_view, {group}), "unGroupSelection");
+        checkKinds(members, kinds, turned);
+        return true;
+    }
+
     SketchDocumentView *m_view;
     SketchDocument *m_document;
     QRandomGenerator m_random;
@@ -368,6 +452,8 @@ void TestRandomEdits::undoAllAndRedoAll()
             }
             if (editor.pushRandomCommand())
                 ++pushed;
+            const QString fault = kindFaultOf(view.document());
+            QVERIFY2(fault.isEmpty(), qPrintable(fault));
         }
         QCOMPARE(manager->redoCount(), 0);
         const QString last = documentText(view.document());

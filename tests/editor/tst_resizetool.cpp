@@ -43,6 +43,9 @@ private slots:
     void openingAFileWhileCurrent();
     void pressOffTheHandlesLeaves();
     void readOut();
+    void choosingAndLeavingChangesNothing_data();
+    void choosingAndLeavingChangesNothing();
+    void stretchingKeepsTheKinds();
 
 private:
     SketchToolResize *tool() const
@@ -244,7 +247,9 @@ void TestResizeTool::wayOut()
     QCOMPARE(m_layer->shapes(), QList<SketchShape *> { m_box });
     QVERIFY(m_box->isSelected());
     QCOMPARE(m_box->boundingRect(), QRectF(100, 100, 200, 100));
-    QCOMPARE(undoTextList(m_view), (QStringList { "GroupsForResize", "UnGroupForResize" }));
+    // Nothing was stretched: the grouping is taken back, not undone by a
+    // step of its own.
+    QCOMPARE(undoTextList(m_view), QStringList());
     QCOMPARE(m_view->commandManager()->redoCount(), 0);
 }
 
@@ -302,6 +307,84 @@ void TestResizeTool::readOut()
     QVERIFY(!hasColorNear(before, QPoint(375, 165), 2, Qt::gray));
     QVERIFY(hasColorNear(during, QPoint(375, 165), 2, Qt::gray));
     releaseAt(m_view, QPointF(360, 150));
+}
+
+void TestResizeTool::choosingAndLeavingChangesNothing_data()
+{
+    QTest::addColumn<bool>("turned");
+    QTest::newRow("upright") << false;
+    QTest::newRow("turned by a tenth") << true;
+}
+
+// Choosing the tool groups the selection for its work; leaving it without a
+// stretch gives every shape back as it was, a turned one too: kind, text
+// area, turn, place in the stack, and nothing in the history.
+void TestResizeTool::choosingAndLeavingChangesNothing()
+{
+    QFETCH(bool, turned);
+    SketchShape *bubble = makeBubble(m_layer, QRectF(400, 100, 200, 100), 4, QPointF(480, 260));
+    bubble->setText("Only a look at the tool");
+    SketchShape *above = addBox(m_layer, 700, 400, 50, 50);
+    if (turned) {
+        bubble->centerRotatePoint();
+        bubble->setRotateAngle(0.1f);
+    }
+    select(m_box);
+    select(bubble);
+    const QByteArray file = m_view->document()->toFileText();
+    const QRectF textArea = m_view->shapeTransform(bubble).mapRect(bubble->textArea());
+
+    chooseTool();
+    QCOMPARE(groupCount(), 1);
+    m_view->setCurrentTool(SketchToolTypeSelect, true);
+
+    QCOMPARE(m_view->document()->toFileText(), file);
+    QCOMPARE(m_layer->shapes(), (QList<SketchShape *> { m_box, bubble, above }));
+    QCOMPARE(bubble->behavior(), int(SketchShapeBubble));
+    QCOMPARE(m_box->behavior(), int(SketchShapeBox));
+    QCOMPARE(m_view->shapeTransform(bubble).mapRect(bubble->textArea()), textArea);
+    QVERIFY(bubble->isSelected() && m_box->isSelected() && !above->isSelected());
+    QCOMPARE(undoTextList(m_view), QStringList());
+}
+
+// A stretch scales the members of the temporary group as boxes and bubbles:
+// after leaving, a corner of each still drags its box, and undo and redo
+// walk the steps back and forth.
+void TestResizeTool::stretchingKeepsTheKinds()
+{
+    SketchShape *bubble = makeBubble(m_layer, QRectF(400, 100, 200, 100), 4, QPointF(480, 260));
+    bubble->setText("Stretched");
+    select(m_box);
+    select(bubble);
+    const QByteArray file = m_view->document()->toFileText();
+
+    chooseTool();
+    // The frame spans (90, 90) to (610, 270); its right handle doubles the
+    // width of the selection, 500 units.
+    dragFromTo(m_view, QPointF(610, 180), QPointF(1110, 180));
+    m_view->setCurrentTool(SketchToolTypeSelect, true);
+    QCOMPARE(undoTextList(m_view), (QStringList { "GroupsForResize", "resizeShapes", "UnGroupForResize" }));
+    QCOMPARE(bubble->behavior(), int(SketchShapeBubble));
+    QCOMPARE(m_box->behavior(), int(SketchShapeBox));
+    QVERIFY2(kindFault(bubble).isEmpty(), qPrintable(kindFault(bubble)));
+    QVERIFY2(kindFault(m_box).isEmpty(), qPrintable(kindFault(m_box)));
+    QCOMPARE(bubble->textRect(), QRectF(700, 100, 400, 100));
+    QCOMPARE(m_box->boundingRect(), QRectF(100, 100, 400, 100));
+    const QByteArray stretched = m_view->document()->toFileText();
+
+    SketchCommandManager *manager = m_view->commandManager();
+    while (manager->undoCount() > 0)
+        manager->undo();
+    QCOMPARE(m_view->document()->toFileText(), file);
+    while (manager->redoCount() > 0)
+        manager->redo();
+    QCOMPARE(m_view->document()->toFileText(), stretched);
+
+    // The bubble's bottom-right corner drags the bottom edge and the tail.
+    bubble->setActiveHandle(SketchHandleFirstPoint + 2);
+    bubble->moveHandle(20, 30);
+    QCOMPARE(bubble->textRect(), QRectF(700, 100, 420, 130));
+    QCOMPARE(bubble->points().at(4)->toPointF(), QPointF(860, 290));
 }
 
 QTEST_MAIN(TestResizeTool)

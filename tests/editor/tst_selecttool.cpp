@@ -50,6 +50,8 @@ private slots:
     void doubleClickWalksIntoGroups();
     void textEditing();
     void pressMakesTheShapesLayerCurrent();
+    void cornerAfterUngroupingResizesTheBox_data();
+    void cornerAfterUngroupingResizesTheBox();
 
 private:
     SketchLayer *layer() const { return m_view->document()->layers().first(); }
@@ -537,6 +539,48 @@ void TestSelectTool::pressMakesTheShapesLayerCurrent()
     dragFromTo(m_view, QPoint(90, 90), QPoint(160, 160));
     QCOMPARE(m_view->currentLayer(), layer());
     QCOMPARE(layerChanged.count(), 1);
+}
+
+void TestSelectTool::cornerAfterUngroupingResizesTheBox_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("bubble") << "bubble";
+    QTest::newRow("rectangle") << "rectangle";
+    QTest::newRow("text box") << "text box";
+}
+
+// Grouped and ungrouped again, a box or a bubble still answers a drag of its
+// bottom-right corner as one: the box grows, the other corners follow along
+// their edges and a bubble's tail goes with the bottom edge.
+void TestSelectTool::cornerAfterUngroupingResizesTheBox()
+{
+    QFETCH(QString, kind);
+    const QRectF box(100, 100, 200, 100);
+    SketchShape *shape = kind == "bubble" ? makeBubble(layer(), box, 4, QPointF(180, 260)) : makeBox(layer(), box);
+    shape->setFill(SkinBrush(QColor(Qt::white)));
+    if (kind != "rectangle")
+        shape->setText("Hello there");
+    const int behavior = shape->behavior();
+    selectShape(shape);
+    m_view->groupSelection();
+    QVERIFY(shape->group());
+    m_view->unGroupSelection();
+    QVERIFY(!shape->group() && shape->isSelected());
+    QCOMPARE(shape->behavior(), behavior);
+
+    dragFromTo(m_view, QPoint(300, 200), QPoint(340, 230));
+    QCOMPARE(shape->activeHandle(), SketchHandleFirstPoint + 2);
+    QCOMPARE(shape->textRect(), QRectF(100, 100, 240, 130));
+    QVERIFY2(kindFault(shape).isEmpty(), qPrintable(kindFault(shape)));
+    if (kind == "bubble")
+        QCOMPARE(shape->points().at(4)->toPointF(), QPointF(180, 290));
+    else
+        QCOMPARE(pointsOf(shape), (QList<QPointF> { {100, 100}, {340, 100}, {340, 230}, {100, 230} }));
+
+    m_view->commandManager()->undo();
+    QCOMPARE(shape->textRect(), box);
+    m_view->commandManager()->redo();
+    QCOMPARE(shape->textRect(), QRectF(100, 100, 240, 130));
 }
 
 QTEST_MAIN(TestSelectTool)

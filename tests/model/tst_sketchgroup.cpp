@@ -36,6 +36,10 @@ private slots:
     void rotatedMemberKeepsItsPlace();
     void rotatedMemberRendersTheSame();
     void linearFillTurnsWithBakedRotation();
+    void turnedMemberKeepsItsKindWhereUpright_data();
+    void turnedMemberKeepsItsKindWhereUpright();
+    void membersKeepTheirKindThroughTheGroupsEdits();
+    void readsMembersOfEitherWriting();
     void emptyGroup();
     void bottomRightHandleScalesMembers();
     void bottomRightHandleOfRotatedGroupKeepsProportions();
@@ -105,8 +109,9 @@ void TestSketchGroup::groupOfOneRectangle()
     SketchShape *rect = box(QRectF(10, 20, 100, 50));
     SketchGroup *group = groupShapes(m_layer, {rect});
 
-    QCOMPARE(rect->behavior(), int(SketchShapePath));
+    QCOMPARE(rect->behavior(), int(SketchShapeBox));
     QCOMPARE(pointsOf(rect), (QList<QPointF>{{0, 0}, {100, 0}, {100, 50}, {0, 50}}));
+    QCOMPARE(rect->rotatePoint(), QPointF(0, 0));
     QCOMPARE(pointsOf(group), (QList<QPointF>{{10, 20}, {110, 20}, {110, 70}, {10, 70}}));
     const QList<bool> locks{true, true, false, true};
     for (int i = 0; i < 4; ++i) {
@@ -149,9 +154,12 @@ void TestSketchGroup::rotatedMemberKeepsItsPlace()
 
     groupShapes(m_layer, {plain, turned});
     QCOMPARE(turned->rotateAngle(), 0.0f);
-    QCOMPARE(turned->behavior(), int(SketchShapePath));
+    // Still a box: its corners are renumbered from the one that is now at the
+    // top left, which was the last one.
+    QCOMPARE(turned->behavior(), int(SketchShapeBox));
     const QList<QPointF> after = drawnPoints(*m_view, turned);
-    QVERIFY2(samePoints(before, after), qPrintable(describePoints(before) + " / " + describePoints(after)));
+    const QList<QPointF> renumbered{before.at(3), before.at(0), before.at(1), before.at(2)};
+    QVERIFY2(samePoints(renumbered, after), qPrintable(describePoints(before) + " / " + describePoints(after)));
     // The box holds the turned member: 50 wide and 100 high around (150, 125).
     SketchGroup *group = static_cast<SketchGroup *>(turned->group());
     const QRectF r = group->boundingRect();
@@ -200,6 +208,175 @@ void TestSketchGroup::linearFillTurnsWithBakedRotation()
     const QPointF turnedTo = rotatePointAround(to, middle, 90.0f, 1.0f);
     QVERIFY(samePoints({shape->fill().from(), shape->fill().to()}, {turnedFrom, turnedTo}, 1e-4));
     QVERIFY(std::abs(shape->fill().from().x() - 0.5) < 1e-4);
+}
+
+namespace {
+
+// Whether both lists hold the same points, in any order.
+bool samePointSet(const QList<QPointF> &a, const QList<QPointF> &b)
+{
+    if (a.size() != b.size())
+        return false;
+    QList<QPointF> left = b;
+    for (const QPointF &p : a) {
+        int found = -1;
+        for (int i = 0; i < left.size() && found < 0; ++i) {
+            if (isNear(p, left.at(i), 1e-2))
+                found = i;
+        }
+        if (found < 0)
+            return false;
+        left.removeAt(found);
+    }
+    return true;
+}
+
+} // namespace
+
+void TestSketchGroup::turnedMemberKeepsItsKindWhereUpright_data()
+{
+    QTest::addColumn<bool>("bubble");
+    QTest::addColumn<float>("angle");
+    QTest::addColumn<int>("behavior");
+    QTest::addColumn<int>("direction");
+
+    QTest::newRow("box, quarter turn") << false << 0.25f << int(SketchShapeBox) << 0;
+    QTest::newRow("box, half turn") << false << 0.5f << int(SketchShapeBox) << 0;
+    QTest::newRow("box, three quarters") << false << 0.75f << int(SketchShapeBox) << 0;
+    QTest::newRow("box, a tenth") << false << 0.1f << int(SketchShapePath) << 0;
+    // Turned clockwise, a tail below comes to the left, above, to the right.
+    QTest::newRow("bubble, quarter turn") << true << 0.25f << int(SketchShapeBubble) << 5;
+    QTest::newRow("bubble, half turn") << true << 0.5f << int(SketchShapeBubble) << 2;
+    QTest::newRow("bubble, three quarters") << true << 0.75f << int(SketchShapeBubble) << 3;
+    QTest::newRow("bubble, a tenth") << true << 0.1f << int(SketchShapePath) << 4;
+}
+
+// Grouping bakes a member's own turn into its points. Where its corners still
+// go round an upright box, a box or a bubble stays one, numbered from its
+// top-left corner as the tools draw it, a bubble's tail on the side it now
+// points to and its text in its box; any other turn leaves a free path.
+// Either way the member is drawn where it was, grouped and ungrouped.
+void TestSketchGroup::turnedMemberKeepsItsKindWhereUpright()
+{
+    QFETCH(bool, bubble);
+    QFETCH(float, angle);
+    QFETCH(int, behavior);
+    QFETCH(int, direction);
+    const QRectF r(200, 150, 120, 60);
+    SketchShape *shape = bubble ? makeBubble(m_layer, r, 4, QPointF(240, 260)) : makeBox(m_layer, r);
+    shape->setText("Turned");
+    shape->centerRotatePoint();
+    shape->setRotateAngle(angle);
+    const QList<QPointF> before = drawnPoints(*m_view, shape);
+    const QList<int> cornerIndices = bubble ? QList<int>{0, 1, 2, 6} : QList<int>{0, 1, 2, 3};
+    QPolygonF corners;
+    for (int i : cornerIndices)
+        corners.append(before.at(i));
+    const QRectF drawnBox = corners.boundingRect();
+
+    SketchGroup *group = groupShapes(m_layer, {shape});
+    QCOMPARE(shape->rotateAngle(), 0.0f);
+    QCOMPARE(shape->behavior(), behavior);
+    QCOMPARE(shape->direction(), direction);
+    QVERIFY2(kindFault(shape).isEmpty(), qPrintable(kindFault(shape)));
+    const QList<QPointF> grouped = drawnPoints(*m_view, shape);
+    QVERIFY2(samePointSet(before, grouped), qPrintable(describePoints(before) + " / " + describePoints(grouped)));
+    if (behavior != SketchShapePath) {
+        QVERIFY(isNear(grouped.first(), drawnBox.topLeft(), 1e-2));
+        if (bubble) {
+            const QRectF text = m_view->shapeTransform(shape).mapRect(shape->textRect());
+            QVERIFY(isNear(text.topLeft(), drawnBox.topLeft(), 1e-2));
+            QVERIFY(isNear(text.bottomRight(), drawnBox.bottomRight(), 1e-2));
+        }
+    }
+
+    ungroup(group);
+    QCOMPARE(shape->behavior(), behavior);
+    QCOMPARE(shape->direction(), direction);
+    QVERIFY(samePointSet(before, drawnPoints(*m_view, shape)));
+}
+
+// Inside a group the members are scaled and mirrored with it and stay upright
+// boxes and bubbles; a turn of the group is baked into them on ungrouping,
+// which a half turn leaves upright and a turn by an eighth does not.
+void TestSketchGroup::membersKeepTheirKindThroughTheGroupsEdits()
+{
+    SketchShape *bubble = makeBubble(m_layer, QRectF(100, 100, 160, 80), 3, QPointF(320, 150));
+    bubble->setText("Hey");
+    SketchShape *caption = makeBox(m_layer, QRectF(100, 220, 200, 40));
+    caption->setText("Meanwhile");
+    SketchShape *ellipse = makeEllipse(m_layer, QRectF(300, 220, 60, 60));
+    const QList<SketchShape *> members{bubble, caption, ellipse};
+    const QList<int> kinds{SketchShapeBubble, SketchShapeBox, SketchShapeBox};
+    const auto checkKinds = [&](const char *step) {
+        for (int i = 0; i < members.size(); ++i) {
+            QVERIFY2(members.at(i)->behavior() == kinds.at(i), step);
+            QVERIFY2(kindFault(members.at(i)).isEmpty(), qPrintable(QString(step) + ": " + kindFault(members.at(i))));
+        }
+    };
+    SketchGroup *group = groupShapes(m_layer, members);
+    checkKinds("grouped");
+
+    group->setActiveHandle(SketchHandleFirstPoint + 2);
+    group->moveHandle(40, 0);
+    checkKinds("scaled by the corner");
+    group->resizeInShapeUnits(group->boundingRect(), 60, -10);
+    checkKinds("stretched");
+    group->flipHorizontal();
+    group->flipVertical();
+    checkKinds("mirrored");
+
+    group->centerRotatePoint();
+    group->setRotateAngle(0.5f);
+    QList<QList<QPointF>> drawn;
+    for (SketchShape *member : members)
+        drawn.append(drawnPoints(*m_view, member));
+    ungroup(group);
+    checkKinds("ungrouped after a half turn");
+    for (int i = 0; i < members.size(); ++i)
+        QVERIFY(samePointSet(drawn.at(i), drawnPoints(*m_view, members.at(i))));
+
+    group = groupShapes(m_layer, members);
+    group->centerRotatePoint();
+    group->setRotateAngle(0.125f);
+    drawn.clear();
+    for (SketchShape *member : members)
+        drawn.append(drawnPoints(*m_view, member));
+    ungroup(group);
+    for (int i = 0; i < members.size(); ++i) {
+        QCOMPARE(members.at(i)->behavior(), int(SketchShapePath));
+        QVERIFY(samePointSet(drawn.at(i), drawnPoints(*m_view, members.at(i))));
+    }
+}
+
+// A member stored without a kind, as grouping wrote it before members kept
+// theirs, reads back as the free path it was; a member stored with its kind
+// reads back as that kind, text in its box. Both are written back unchanged.
+void TestSketchGroup::readsMembersOfEitherWriting()
+{
+    const QString box = "Points=\"10,20,0,1;110,20,0,1;110,80;10,80,0,1\"";
+    const QString old = "<Group " + box + "><Shape Text=\"hi\" Points=\"0,0;100,0;100,40;60,40;50,60;40,40;0,40\"/></Group>";
+    const QString kept = "<Group " + box + "><Shape Behavior=\"2\" Direction=\"4\" Text=\"hi\""
+                         " Points=\"0,0;100,0;100,40;60,40;50,60;40,40;0,40\"/></Group>";
+    for (const QString &text : {old, kept}) {
+        QDomDocument dom;
+        auto *group = new SketchGroup(m_layer);
+        m_layer->shapes().append(group);
+        group->readXml(parseElement(dom, text));
+        QCOMPARE(group->shapes().size(), 1);
+        SketchShape *member = group->shapes().first();
+        const bool bubble = text == kept;
+        QCOMPARE(member->behavior(), bubble ? int(SketchShapeBubble) : int(SketchShapePath));
+        QCOMPARE(member->textRect(), bubble ? QRectF(0, 0, 100, 40) : QRectF(0, 0, 100, 60));
+        const QString written = shapeXml(group);
+        QCOMPARE(written.contains("Behavior=\"2\""), bubble);
+        auto *copy = new SketchGroup(m_layer);
+        m_layer->shapes().append(copy);
+        QDomDocument again;
+        copy->readXml(parseElement(again, written));
+        QCOMPARE(shapeXml(copy), written);
+        QCOMPARE(member->group(), group);
+    }
 }
 
 void TestSketchGroup::blurredGroupDrawsItsTextOnce()

@@ -199,6 +199,59 @@ inline QString describePoints(const QList<QPointF> &points)
     return texts.join(QLatin1Char(' '));
 }
 
+// Whether the points of a box or a bubble still stand where its kind needs
+// them, within tolerance: a box's corners go round an upright box (points
+// 0-1 and 2-3 on horizontal edges, 1-2 and 3-0 on vertical ones); a bubble's
+// four corners do the same in the order of its layout and its tail's base
+// points lie on the edge of its direction. Free paths and groups always
+// hold; a group's members are looked at too. An empty text means it holds.
+inline QString kindFault(const SketchShape *shape, qreal tolerance = 1e-3)
+{
+    if (shape->isGroup()) {
+        for (const SketchShape *member : static_cast<const SketchGroup *>(shape)->shapes()) {
+            const QString fault = kindFault(member, tolerance);
+            if (!fault.isEmpty())
+                return fault;
+        }
+        return QString();
+    }
+    const QList<QPointF> p = pointsOf(shape);
+    const auto upright = [tolerance](const QPointF &a, const QPointF &b, const QPointF &c, const QPointF &d) {
+        return std::abs(a.y() - b.y()) <= tolerance && std::abs(b.x() - c.x()) <= tolerance
+            && std::abs(c.y() - d.y()) <= tolerance && std::abs(d.x() - a.x()) <= tolerance;
+    };
+    if (shape->behavior() == SketchShapeBox) {
+        if (p.size() != 4 || !upright(p[0], p[1], p[2], p[3]))
+            return QStringLiteral("box off its corners: ") + describePoints(p);
+    } else if (shape->behavior() == SketchShapeBubble) {
+        bool holds = p.size() == 7;
+        switch (holds ? shape->direction() : 0) {
+        case 2: // top: corners 0, 4, 5, 6; base points 1 and 3 on the edge 0-4
+            holds = upright(p[0], p[4], p[5], p[6]) && std::abs(p[1].y() - p[0].y()) <= tolerance
+                && std::abs(p[3].y() - p[0].y()) <= tolerance;
+            break;
+        case 3: // right: corners 0, 1, 5, 6; base points 2 and 4 on the edge 1-5
+            holds = upright(p[0], p[1], p[5], p[6]) && std::abs(p[2].x() - p[1].x()) <= tolerance
+                && std::abs(p[4].x() - p[1].x()) <= tolerance;
+            break;
+        case 4: // bottom: corners 0, 1, 2, 6; base points 3 and 5 on the edge 2-6
+            holds = upright(p[0], p[1], p[2], p[6]) && std::abs(p[3].y() - p[2].y()) <= tolerance
+                && std::abs(p[5].y() - p[2].y()) <= tolerance;
+            break;
+        case 5: // left: corners 0, 1, 2, 3; base points 4 and 6 on the edge 3-0
+            holds = upright(p[0], p[1], p[2], p[3]) && std::abs(p[4].x() - p[3].x()) <= tolerance
+                && std::abs(p[6].x() - p[3].x()) <= tolerance;
+            break;
+        default:
+            holds = false;
+            break;
+        }
+        if (!holds)
+            return QStringLiteral("bubble (direction %1) off its layout: ").arg(shape->direction()) + describePoints(p);
+    }
+    return QString();
+}
+
 // The shape's element as text, for comparing whole states; the same state
 // gives the same text.
 inline QString shapeXml(SketchShape *shape)
