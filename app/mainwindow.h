@@ -343,6 +343,10 @@ private:
     // (SketchDocumentView::nestingLimit), as the source may have changed
     // since they were made.
     bool writeBackGroup(SketchDocumentView *view);
+    // Text typed into the view's open editor goes into its document
+    // (SketchDocumentView::storeTypedText) before anything writes, exports
+    // or prints it; nothing for a page that is no document.
+    static void takeInTypedText(SketchView *view);
     void reportError(const QString &title, const QString &text);
     // One step of a closing run: false when the page stays with its view,
     // which ends the run.

@@ -165,12 +165,7 @@ bool MainWindow::closeUnchangedTextEdit(SketchDocumentView *view)
     // The history moves past an open editor by storing its text first. A
     // text that was not changed is no edit: recorded, it would drop the redo
     // stack and Redo would find nothing to redo.
-    const QTextEdit *editor = view->textEditor();
-    const SketchShape *shape = view->textEditShape();
-    if (!editor || editor->isHidden() || !shape)
-        return false;
-    const QString stored = view->textEditMode() == 0 ? shape->text() : shape->name();
-    if (editor->document()->toPlainText() != stored)
+    if (view->textEditor()->isHidden() || !view->textEditShape() || view->hasTypedText())
         return false;
     // Closed unchanged, a text box its tool has just made goes with its add
     // step: that was the step to take back.

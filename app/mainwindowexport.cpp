@@ -31,20 +31,26 @@ void MainWindow::exportToImage(SketchView *view)
 {
     // The view asks for the name and reports a file it could not write;
     // a page that is no document exports nothing.
-    if (view)
+    if (view) {
+        takeInTypedText(view);
         view->exportToImage();
+    }
 }
 
 void MainWindow::exportLayersToImage()
 {
-    if (SketchDocumentView *view = currentDocumentView())
+    if (SketchDocumentView *view = currentDocumentView()) {
+        view->storeTypedText();
         view->exportLayersToImages();
+    }
 }
 
 void MainWindow::exportShapeToImage()
 {
-    if (SketchDocumentView *view = currentDocumentView())
+    if (SketchDocumentView *view = currentDocumentView()) {
+        view->storeTypedText();
         view->exportShapeToImage();
+    }
 }
 
 void MainWindow::exportAllToImages()
@@ -65,6 +71,7 @@ void MainWindow::exportToSliceImages()
     QPointer<SketchDocumentView> view = currentDocumentView();
     if (!view || view->slices().isEmpty())
         return;
+    view->storeTypedText();
     const QString fileName =
         FileDialogs::getSaveFileName(tabControl, tr("Save"), FileDialogs::saveStart(documentFolder(view), QString()),
                                      tr("HTML and Images (*.html);;Only Images (*.png)"));
@@ -80,6 +87,7 @@ void MainWindow::printPreview()
     SketchView *view = currentSketchView();
     if (!view)
         return;
+    takeInTypedText(view);
     // Destroyed in this order: the dialog, then its printer.
     QPrinter printer(QPrinter::ScreenResolution);
     SkinPrintPreviewDialog dialog(&printer, nullptr);
@@ -124,6 +132,9 @@ void MainWindow::editGroup()
     const QList<SketchGroup *> groups = source->editableSelectedGroups();
     if (groups.isEmpty())
         return;
+    // The tab takes the group's shapes as they are, typed text included
+    // (stored once the groups are known: the edited shape is selected then).
+    source->storeTypedText();
     SketchDocument *document = source->document();
     for (SketchGroup *group : groups) {
         if (SketchDocumentView *open = findGroupEditingView(group)) {

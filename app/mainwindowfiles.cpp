@@ -207,6 +207,12 @@ bool MainWindow::writeViewToFile(SketchView *view, const QString &fileName)
     return false;
 }
 
+void MainWindow::takeInTypedText(SketchView *view)
+{
+    if (auto *document = qobject_cast<SketchDocumentView *>(view))
+        document->storeTypedText();
+}
+
 bool MainWindow::writeBackGroup(SketchDocumentView *view)
 {
     SketchDocument *source = view->sourceDocument();
@@ -225,6 +231,9 @@ bool MainWindow::writeBackGroup(SketchDocumentView *view)
                                     .arg(view->title()));
         return false;
     }
+    // The source's own open edit goes in before the group is recorded: the
+    // write-back replaces the group's shapes, the one typed into among them.
+    target->storeTypedText();
     auto *command = new SketchCommandUpdate(target, group);
     view->document()->writeShapesToGroup(group);
     target->commandManager()->push(command, QStringLiteral("groupEdited"));
@@ -239,6 +248,7 @@ bool MainWindow::saveView(int index)
     QPointer<SketchDocumentView> view = documentViewAt(index);
     if (!view)
         return false;
+    view->storeTypedText();
     if (view->sourceDocument()) {
         // A group-editing tab writes no file: its group takes the shapes.
         if (!writeBackGroup(view))
@@ -266,6 +276,7 @@ void MainWindow::saveAs()
     QPointer<SketchDocumentView> view = currentDocumentView();
     if (!view)
         return;
+    view->storeTypedText();
     // Also for a group-editing tab, which then writes a document file of
     // its own and still edits its group.
     const QString fileName = askSaveFileName(view);

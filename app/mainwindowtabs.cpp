@@ -126,6 +126,9 @@ SketchDocumentView *MainWindow::createSketchView()
     connect(view, &SketchView::zoomChanged, this, &MainWindow::sketchViewZoomChanged);
     connect(view, &SketchView::undoManagerChanged, this, &MainWindow::updateUIEnables);
     connect(view, &SketchView::sketchChanged, this, &MainWindow::sketchViewChanged);
+    // Typed text marks the tab as it is typed, and the mark goes again
+    // when the edit is cancelled, in whichever tab it runs.
+    connect(view, &SketchDocumentView::typedTextChanged, this, [this, view] { updateTabText(view); });
     connect(view, &SketchDocumentView::currentLayerChanged, this, &MainWindow::sketchViewCurrentLayerChanged);
     connect(view, &SketchView::urlsDroped, this, &MainWindow::sketchViewUrlsDroped);
     connect(view, &SketchDocumentView::gradientColorPicked, this, &MainWindow::gradientColorPicked);

@@ -41,16 +41,10 @@ QString fileNameOfTitle(const QString &title)
 }
 
 // A text typed into the open editor is work the document does not hold
-// yet: it is stored as the editor's closing would store it.
+// yet: it is stored as a save stores it.
 void storeOpenText(SketchDocumentView *view)
 {
-    const QTextEdit *editor = view->textEditor();
-    const SketchShape *shape = view->textEditShape();
-    if (!editor || editor->isHidden() || !shape)
-        return;
-    const QString stored = view->textEditMode() == 0 ? shape->text() : shape->name();
-    if (editor->toPlainText() != stored)
-        view->endTextEdit(true);
+    view->storeTypedText();
 }
 
 bool isTaken(const QString &path)

@@ -79,6 +79,7 @@ SketchDocumentView::SketchDocumentView(QWidget *parent)
     m_scrollCorner->hide();
     connect(m_hScrollBar, &QScrollBar::valueChanged, this, &SketchDocumentView::hScrollBarValueChanged);
     connect(m_vScrollBar, &QScrollBar::valueChanged, this, &SketchDocumentView::vScrollBarValueChanged);
+    connect(textEditor(), &QTextEdit::textChanged, this, &SketchDocumentView::followTypedText);
 
     createTools();
 }
@@ -86,6 +87,8 @@ SketchDocumentView::SketchDocumentView(QWidget *parent)
 SketchDocumentView::~SketchDocumentView()
 {
     --SketchGlobals::DocumentViewCount;
+    // The editor outlives this part of the view.
+    disconnect(textEditor(), nullptr, this, nullptr);
     // The tools go while the document is still there: a gesture in
     // progress gives its shapes back their state as its tool goes.
     const QList<SketchTool *> tools = m_tools.values();
@@ -573,7 +576,10 @@ void SketchDocumentView::changeShapeFrame(SketchShape *shape, int index)
 
 void SketchDocumentView::setTextEditMode(int mode)
 {
-    m_textEditMode = mode > 0 ? 1 : 0;
+    mode = mode > 0 ? 1 : 0;
+    if (mode != m_textEditMode)
+        storeTypedText();
+    m_textEditMode = mode;
 }
 
 SketchShape *SketchDocumentView::textEditShape() const
@@ -583,6 +589,7 @@ SketchShape *SketchDocumentView::textEditShape() const
 
 void SketchDocumentView::beginTextEdit(SketchShape *shape)
 {
+    storeTypedText();
     m_newShapeCommand = nullptr;
     if (m_currentToolType == SketchToolTypeSlice)
         return;
@@ -611,10 +618,13 @@ void SketchDocumentView::beginTextEdit(SketchShape *shape)
     m_textEditShape = shape;
 
     SketchTextEditor *editor = textEditor();
-    editor->setPlainText(m_textEditMode == 0 ? shape->text() : shape->name());
+    m_textEditOpenedWith = m_textEditMode == 0 ? shape->text() : shape->name();
+    editor->setPlainText(m_textEditOpenedWith);
+    m_textEditOpenedWith = editor->toPlainText();
     placeTextEditor();
     editor->show();
     editor->setFocus(Qt::OtherFocusReason);
+    followTypedText();
 }
 
 void SketchDocumentView::placeTextEditor()
@@ -643,6 +653,40 @@ SketchShape *SketchDocumentView::textShownByEditor() const
     return shape;
 }
 
+bool SketchDocumentView::hasTypedText() const
+{
+    const SketchTextEditor *editor = textEditor();
+    return m_textEditShape && !editor->isHidden() && editor->toPlainText() != m_textEditOpenedWith;
+}
+
+bool SketchDocumentView::storeTypedText()
+{
+    if (!hasTypedText())
+        return false;
+    endTextEdit(true);
+    return true;
+}
+
+void SketchDocumentView::closeTextEdit()
+{
+    if (!storeTypedText())
+        endTextEdit(false);
+}
+
+bool SketchDocumentView::isModified() const
+{
+    return SketchView::isModified() || hasTypedText();
+}
+
+void SketchDocumentView::followTypedText()
+{
+    const bool typed = hasTypedText();
+    if (typed == m_typedTextReported)
+        return;
+    m_typedTextReported = typed;
+    emit typedTextChanged();
+}
+
 void SketchDocumentView::beginNewShapeTextEdit(SketchShape *shape, SketchCommand *addCommand)
 {
     beginTextEdit(shape);
@@ -664,7 +708,8 @@ void SketchDocumentView::setCurrentTool(int type, bool notify)
     m_hScrollBar->setCursor(Qt::ArrowCursor);
     m_vScrollBar->setCursor(Qt::ArrowCursor);
     m_scrollCorner->setCursor(Qt::ArrowCursor);
-    endTextEdit(false);
+    // What was typed is kept, as a click on the page keeps it.
+    closeTextEdit();
     if (notify) {
         if (handlesToggled)
             m_repainter.repaintAll();

@@ -351,7 +351,8 @@ public:
     // Whether texts may be edited in place; the main window allows it.
     bool isTextEditingEnabled() const { return m_textEditingEnabled; }
     void setTextEditingEnabled(bool enabled) { m_textEditingEnabled = enabled; }
-    // 0 edits a shape's text, 1 its name.
+    // 0 edits a shape's text, 1 its name. A change of mode while an edit
+    // runs stores what was typed first, as what it was typed as.
     int textEditMode() const { return m_textEditMode; }
     void setTextEditMode(int mode);
     // The shape in the editor; null when none is, or once it is destroyed.
@@ -359,7 +360,8 @@ public:
     // Opens the editor over the shape's text area, at least 150 x 80 pixels.
     // Nothing for a null shape, an open path in text mode, or while the
     // slice tool is current. A text is shown as the shape paints it (see
-    // SketchTextEditor), a name plainly.
+    // SketchTextEditor), a name plainly. Text typed into an editor that is
+    // open already is stored first.
     void beginTextEdit(SketchShape *shape);
     // The same for a shape that a tool has just added with `addCommand`:
     // should this first edit be cancelled while the shape still has no
@@ -376,6 +378,20 @@ public:
     // The shape whose text the open editor shows in place of the page: the
     // page is painted without it meanwhile. Null outside a text edit.
     SketchShape *textShownByEditor() const;
+    // The open editor holds a text other than the one it opened with: work
+    // typed that the document does not hold yet. The view counts as
+    // modified meanwhile.
+    bool hasTypedText() const;
+    // Takes a typed text into the document as a click on the page does
+    // (endTextEdit(true): one "saveText" or "saveId" step, the editor
+    // closed). An unchanged editor stays open and nothing is recorded.
+    // Whatever writes, exports or prints the document calls this first.
+    // True when a step was recorded.
+    bool storeTypedText();
+    // Ends an open edit without losing what was typed: a typed text is
+    // stored, an unchanged editor only closes (endTextEdit(false)).
+    void closeTextEdit();
+    bool isModified() const override;
 
     // --- Tools and input state ----------------------------------------------
 
@@ -475,6 +491,8 @@ signals:
     // An interactive export could not write this file; the user has been
     // told already.
     void imageExportFailed(const QString &fileName);
+    // hasTypedText() turned true or false: the modified mark follows it.
+    void typedTextChanged();
 
 public slots:
     // Repaints the handles that changed, then tells the listeners.
@@ -527,6 +545,9 @@ private:
     // now: at the start of an edit, and again when the page is zoomed or
     // scrolled under it.
     void placeTextEditor();
+    // Emits typedTextChanged() when hasTypedText() is no longer what it
+    // last reported.
+    void followTypedText();
     // A scroll bar moved the page by (dx, dy): the repainter moves what is
     // painted, and an open editor goes along.
     void pageMoved(int dx, int dy);
@@ -600,6 +621,11 @@ private:
     bool m_textEditingEnabled = false;
     QPointer<SketchShape> m_textEditShape;
     int m_textEditMode = 0;
+    // The editor's text as it opened, read back from the editor: what is
+    // typed is told from it.
+    QString m_textEditOpenedWith;
+    // What typedTextChanged() last reported.
+    bool m_typedTextReported = false;
     // The add command of a text edit shape that its tool has just made; only
     // compared with the top of the undo stack before it is used, so never
     // read once another command has been pushed over it or it has gone.

@@ -481,6 +481,7 @@ void SketchDocumentView::endTextEdit(bool accept)
     }
     m_textEditShape = nullptr;
     m_textEditMode = 0;
+    followTypedText();
 }
 
 bool SketchDocumentView::withdrawNewShape(const SketchShape *shape, SketchCommand *addCommand)

@@ -94,7 +94,7 @@ void TestRecoveryCopies::keepsTheTextOfAnOpenEditor()
     openEditor(&view, "untitled1", "old");
     QVERIFY(!view.textEditor()->isHidden());
     view.textEditor()->setPlainText("typed");
-    QVERIFY(!view.isModified());
+    QVERIFY(view.isModified());
 
     const RecoveryCopies::Outcome outcome = RecoveryCopies::keep({&view});
     const QString copy = QDir(RecoveryCopies::folder()).filePath("untitled1.recovered.slf");

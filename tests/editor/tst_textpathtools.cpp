@@ -203,7 +203,8 @@ void TestTextPathTools::cancelledNewTextLeavesNothing_data()
     QTest::addColumn<QString>("how");
     QTest::newRow("typed, Escape") << QStringLiteral("Hello") << QStringLiteral("escape");
     QTest::newRow("nothing typed, Escape") << QString() << QStringLiteral("escape");
-    QTest::newRow("typed, another tool") << QStringLiteral("Hello") << QStringLiteral("tool");
+    // Typed, another tool keeps the text (tst_mainwindowtypedtext).
+    QTest::newRow("nothing typed, another tool") << QString() << QStringLiteral("tool");
 }
 
 void TestTextPathTools::cancelledNewTextLeavesNothing()

@@ -1,0 +1,563 @@
+// The open in-place edit belongs to its document: what is typed into a
+// shape's editor marks the tab at once, and every save, export, print and
+// close of the document takes it in first, as a click on the page does (one
+// "saveText" or "saveId" step); a change of tool keeps it too, and Escape
+// alone throws it away. All of it through the window, with the keys and
+// clicks a user gives.
+#include "app/mainwindow.h"
+#include "commands/sketchcommandmanager.h"
+#include "dialogscript.h"
+#include "editor/sketchdocumentview.h"
+#include "editor/sketchtexteditor.h"
+#include "model/sketchdocument.h"
+#include "model/sketchgroup.h"
+#include "model/sketchlayer.h"
+#include "model/sketchshape.h"
+#include "model/sketchslice.h"
+#include "programfixture.h"
+#include "skin/windows/skinprintpreviewdialog.h"
+#include "support/history.h"
+#include "support/input.h"
+#include "windowfixture.h"
+
+#include <QMenuBar>
+#include <QPointer>
+#include <QPrinter>
+#include <QPushButton>
+#include <QtTest>
+
+using namespace windowfixture;
+using programfixture::readFile;
+using programfixture::writeFile;
+
+namespace {
+
+const QString typed = QStringLiteral("Save me");
+
+} // namespace
+
+class TestMainWindowTypedText : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void marksTheTabWhileTextIsTyped_data();
+    void marksTheTabWhileTextIsTyped();
+    void closingANewBubbleByItsTabAsksAndSavesItsText();
+    void closingAsksForTheTypedText_data();
+    void closingAsksForTheTypedText();
+    void writesTheTypedTextAsAClickWouldStoreIt_data();
+    void writesTheTypedTextAsAClickWouldStoreIt();
+    void printsTheTypedText();
+    void undoTakesBackTheStoredTextAsOneStep();
+    void anotherToolKeepsTheTypedText_data();
+    void anotherToolKeepsTheTypedText();
+    void editingAgainKeepsTheTypedOne_data();
+    void editingAgainKeepsTheTypedOne();
+    void groupTabsTakeTheTypedTextAlong();
+
+private:
+    SkinTabControl *tabControl() const { return tabs(*m_window); }
+    QString path(const QString &name) const { return QDir(m_files->path()).filePath(name); }
+    QAction *windowAction(const char *name) const
+    {
+        QAction *found = action(*m_window, name);
+        if (!found)
+            qFatal("no action %s", name);
+        return found;
+    }
+    QAction *exitAction() const { return m_window->menuBar()->actions().first()->menu()->actions().last(); }
+    // A new window in place of the old one, shown and active, so that its
+    // shortcuts take keys.
+    void openWindow();
+    // Opens a copy of the red page under the name: a red box (100, 100) to
+    // (300, 250) and a blue diamond; the tab is current.
+    SketchDocumentView *openRedPage(const QString &name);
+    // Opens the red box's text with a double click and types into it.
+    void typeIntoTheBox(SketchDocumentView *view, const QString &text);
+    SketchShape *box(SketchDocumentView *view) const { return view->currentLayer()->shapes().first(); }
+    SketchTextEditor *editor() const { return m_window->currentDocumentView()->textEditor(); }
+    // Clicks the close button of the tab as the user does.
+    void clickCloseButton(int index);
+    // Runs one of the paths that write the current document, answering its
+    // dialog with files named after `name`; the written file that tells
+    // what the path wrote.
+    QString writeBy(const QString &how, const QString &name, DialogScript &script);
+    static QPointF at(SketchDocumentView *view, qreal x, qreal y) { return view->mapFromDocument(QPointF(x, y)); }
+
+    Home m_home;
+    QTemporaryDir *m_files = nullptr;
+    MainWindow *m_window = nullptr;
+};
+
+void TestMainWindowTypedText::initTestCase()
+{
+    QVERIFY(m_home.install());
+}
+
+void TestMainWindowTypedText::init()
+{
+    FileDialogs::setLastFolder(QString());
+    m_files = new QTemporaryDir;
+    QVERIFY(m_files->isValid());
+    openWindow();
+}
+
+void TestMainWindowTypedText::cleanup()
+{
+    delete m_window;
+    m_window = nullptr;
+    delete m_files;
+    m_files = nullptr;
+}
+
+void TestMainWindowTypedText::openWindow()
+{
+    delete m_window;
+    m_window = new MainWindow;
+    m_window->resize(1200, 800);
+    m_window->show();
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window));
+}
+
+SketchDocumentView *TestMainWindowTypedText::openRedPage(const QString &name)
+{
+    if (!writeFile(path(name), programfixture::redPage()))
+        return nullptr;
+    m_window->openFiles({path(name)});
+    SketchDocumentView *view = m_window->currentDocumentView();
+    if (view)
+        view->setFocus();
+    return view;
+}
+
+void TestMainWindowTypedText::typeIntoTheBox(SketchDocumentView *view, const QString &text)
+{
+    doubleClickAt(view, at(view, 200, 175));
+    QVERIFY(!view->textEditor()->isHidden());
+    QCOMPARE(view->textEditShape(), box(view));
+    QTest::keyClicks(view->textEditor(), text);
+}
+
+void TestMainWindowTypedText::clickCloseButton(int index)
+{
+    const QRect tab = tabControl()->tabRect(index);
+    for (QPushButton *button : tabControl()->findChildren<QPushButton *>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (button->isVisible() && tab.contains(button->geometry().center())) {
+            QTest::mouseClick(button, Qt::LeftButton);
+            return;
+        }
+    }
+    QFAIL("no close button on the tab");
+}
+
+QString TestMainWindowTypedText::writeBy(const QString &how, const QString &name, DialogScript &script)
+{
+    SketchDocumentView *view = m_window->currentDocumentView();
+    if (how == "Ctrl+S") {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
+        return view->fileName();
+    }
+    if (how == "Save All") {
+        windowAction("actionSaveAll")->trigger();
+        return view->fileName();
+    }
+    if (how == "Save As") {
+        script.answerFile(path(name + "-as.slf"));
+        windowAction("actionSaveAs")->trigger();
+        return path(name + "-as.slf");
+    }
+    if (how == "Export to Slice Images") {
+        // The page that reassembles them names their folder: the images
+        // tell what was written.
+        script.answerFile(path(name + ".html"));
+        windowAction("actionExportToSliceImages")->trigger();
+        const QDir folder(path(name));
+        const QStringList images = folder.entryList(QDir::Files, QDir::Name);
+        return images.isEmpty() ? QString() : folder.filePath(images.first());
+    }
+    script.answerFile(path(name + ".png"));
+    if (how == "Export to Image")
+        windowAction("actionExportToImage")->trigger();
+    else if (how == "Export All to Images")
+        windowAction("actionExportAllToImages")->trigger();
+    else if (how == "Export layers")
+        windowAction("actionExportLayersToImage")->trigger();
+    else if (how == "Export selected shapes")
+        windowAction("actionExportShapeToImage")->trigger();
+    else
+        qFatal("no path %s", qPrintable(how));
+    return path(name + ".png");
+}
+
+// --- The modified mark --------------------------------------------------------------------
+
+void TestMainWindowTypedText::marksTheTabWhileTextIsTyped_data()
+{
+    QTest::addColumn<bool>("editedBefore");
+    QTest::newRow("only typed") << false;
+    QTest::newRow("after another edit") << true;
+}
+
+void TestMainWindowTypedText::marksTheTabWhileTextIsTyped()
+{
+    // The mark says whether the document holds work not yet saved; a typed
+    // text that is cancelled never was the document's, so Escape takes the
+    // mark away again unless something else put it there.
+    QFETCH(bool, editedBefore);
+    SketchDocumentView *view = openRedPage("red.slf");
+    QVERIFY(view);
+    if (editedBefore) {
+        clickAt(view, at(view, 500, 300));
+        windowAction("actionFlipHorizontal")->trigger();
+    }
+    const QString steps = undoTexts(view);
+    const QString before = editedBefore ? "red @ 100% *" : "red @ 100%";
+    QCOMPARE(tabTexts(*m_window), QStringList({before}));
+
+    typeIntoTheBox(view, QString());
+    QCOMPARE(tabTexts(*m_window), QStringList({before}));
+    QTest::keyClicks(editor(), typed.left(1));
+    QCOMPARE(tabTexts(*m_window), QStringList({"red @ 100% *"}));
+    QTest::keyClicks(editor(), typed.mid(1));
+    QVERIFY(view->isModified());
+    QCOMPARE(tabTexts(*m_window), QStringList({"red @ 100% *"}));
+    // Typed away again: the editor holds what the document holds.
+    for (int i = 0; i < typed.size(); ++i)
+        QTest::keyClick(editor(), Qt::Key_Backspace);
+    QCOMPARE(tabTexts(*m_window), QStringList({before}));
+
+    QTest::keyClicks(editor(), typed);
+    QTest::keyClick(editor(), Qt::Key_Escape);
+    QVERIFY(view->textEditor()->isHidden());
+    QVERIFY(box(view)->text().isEmpty());
+    QCOMPARE(undoTexts(view), steps);
+    QCOMPARE(view->isModified(), editedBefore);
+    QCOMPARE(tabTexts(*m_window), QStringList({before}));
+    QCOMPARE(readFile(path("red.slf")), programfixture::redPage());
+}
+
+// --- Closing ------------------------------------------------------------------------------
+
+void TestMainWindowTypedText::closingANewBubbleByItsTabAsksAndSavesItsText()
+{
+    // The everyday case: a new page, a bubble, a double click, a few words,
+    // and the tab's close button.
+    QTest::keyClick(m_window, Qt::Key_N, Qt::ControlModifier);
+    SketchDocumentView *view = m_window->currentDocumentView();
+    QVERIFY(view);
+    QTest::mouseClick(m_window->toolButton(SketchToolTypeBubble), Qt::LeftButton);
+    QCOMPARE(view->currentToolType(), int(SketchToolTypeBubble));
+    dragFromTo(view, at(view, 200, 150), at(view, 450, 300));
+    QCOMPARE(view->currentToolType(), int(SketchToolTypeSelect));
+    QCOMPARE(undoTexts(view), QString("addBubble"));
+    SketchShape *bubble = view->currentLayer()->shapes().value(0);
+    QVERIFY(bubble);
+    doubleClickAt(view, at(view, 325, 225));
+    QCOMPARE(view->textEditShape(), bubble);
+    QTest::keyClicks(view->textEditor(), typed);
+
+    DialogScript script;
+    script.answerBox(SkinMessageBox::ResultYes);
+    script.answerFile(path("bubble.slf"));
+    clickCloseButton(0);
+    QCOMPARE(script.boxTexts(),
+             QStringList({"The file \"untitled1\" has been modified.\nDo you want to save your changes?"}));
+    QCOMPARE(script.unexpected(), QStringList());
+    QVERIFY(m_window->sketchViews().isEmpty());
+
+    m_window->openFiles({path("bubble.slf")});
+    SketchDocumentView *opened = m_window->currentDocumentView();
+    QVERIFY(opened);
+    QCOMPARE(opened->document()->shapes().size(), 1);
+    QCOMPARE(opened->document()->shapes().first()->behavior(), 2);
+    QCOMPARE(opened->document()->shapes().first()->text(), typed);
+}
+
+void TestMainWindowTypedText::closingAsksForTheTypedText_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<int>("answer");
+    for (const char *how : {"tab's close button", "Close All", "Exit"}) {
+        QTest::addRow("%s, Yes", how) << how << int(SkinMessageBox::ResultYes);
+        QTest::addRow("%s, No", how) << how << int(SkinMessageBox::ResultNo);
+        QTest::addRow("%s, Cancel", how) << how << int(SkinMessageBox::ResultCancel);
+    }
+}
+
+void TestMainWindowTypedText::closingAsksForTheTypedText()
+{
+    QFETCH(QString, how);
+    QFETCH(int, answer);
+    SketchDocumentView *view = openRedPage("red.slf");
+    QVERIFY(view);
+    typeIntoTheBox(view, typed);
+
+    DialogScript script;
+    script.answerBox(answer);
+    if (how == "Close All")
+        tabControl()->tabMenu()->actions().at(2)->trigger();
+    else if (how == "Exit")
+        exitAction()->trigger();
+    else
+        clickCloseButton(0);
+
+    QCOMPARE(script.boxTexts(),
+             QStringList({"The file \"red\" has been modified.\nDo you want to save your changes?"}));
+    QCOMPARE(script.unexpected(), QStringList());
+    const QByteArray written = readFile(path("red.slf"));
+    if (answer == SkinMessageBox::ResultCancel) {
+        // Nothing else changes: the editor still holds the words.
+        QCOMPARE(m_window->sketchViews(), QList<SketchView *>({view}));
+        QVERIFY(!view->textEditor()->isHidden());
+        QCOMPARE(view->textEditor()->toPlainText(), typed);
+        QCOMPARE(undoTexts(view), QString());
+        QCOMPARE(tabTexts(*m_window), QStringList({"red @ 100% *"}));
+        QCOMPARE(written, programfixture::redPage());
+        QVERIFY(m_window->isVisible());
+        return;
+    }
+    QVERIFY(m_window->sketchViews().isEmpty());
+    QCOMPARE(m_window->isVisible(), how != "Exit");
+    if (answer == SkinMessageBox::ResultNo) {
+        QCOMPARE(written, programfixture::redPage());
+        return;
+    }
+    SketchDocument read(nullptr);
+    QVERIFY(read.loadFromFile(path("red.slf")));
+    QCOMPARE(read.shapes().size(), 2);
+    QCOMPARE(read.shapes().first()->text(), typed);
+    QVERIFY(read.shapes().last()->text().isEmpty());
+}
+
+// --- Saves and exports ---------------------------------------------------------------------
+
+void TestMainWindowTypedText::writesTheTypedTextAsAClickWouldStoreIt_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<int>("mode"); // 0 the text, 1 the name
+    for (const char *how : {"Ctrl+S", "Save As", "Save All", "Export to Image", "Export All to Images",
+                            "Export layers", "Export selected shapes", "Export to Slice Images"})
+        QTest::addRow("%s", how) << how << 0;
+    QTest::newRow("a name, Ctrl+S") << "Ctrl+S" << 1;
+}
+
+void TestMainWindowTypedText::writesTheTypedTextAsAClickWouldStoreIt()
+{
+    // Each path writes what it writes after a click on the page has stored
+    // the words: the same bytes, one step more in the history, nothing else.
+    QFETCH(QString, how);
+    QFETCH(int, mode);
+    QByteArray files[2];
+    QString histories[2];
+    for (int run = 0; run < 2; ++run) {
+        const bool clickFirst = run == 0;
+        const QString name = clickFirst ? "clicked" : "typed";
+        openWindow();
+        SketchDocumentView *view = openRedPage(name + ".slf");
+        QVERIFY(view);
+        auto *slice = new SketchSlice(view->document());
+        slice->setRect(QRect(0, 0, 400, 595));
+        view->document()->slices().append(slice);
+        view->document()->updateSliceGrid();
+        if (mode == 0) {
+            typeIntoTheBox(view, typed);
+        } else {
+            clickAt(view, at(view, 200, 175));
+            windowAction("actionEditName")->trigger();
+            QVERIFY(!view->textEditor()->isHidden());
+            QTest::keyClicks(view->textEditor(), typed);
+        }
+        if (clickFirst) {
+            clickAt(view, at(view, 700, 500));
+            QVERIFY(view->textEditor()->isHidden());
+        }
+        DialogScript script;
+        const QString written = writeBy(how, name, script);
+        if (how == "Save As")
+            QCOMPARE(script.fileRequests().size(), 1);
+        QVERIFY(view->textEditor()->isHidden());
+        QCOMPARE(mode == 0 ? box(view)->text() : box(view)->name(), typed);
+        histories[run] = undoTexts(view);
+        files[run] = readFile(written);
+        QVERIFY2(!files[run].isEmpty(), qPrintable(written));
+    }
+    QCOMPARE(histories[1], histories[0]);
+    QCOMPARE(histories[1], mode == 0 ? QString("saveText") : QString("saveId"));
+    QVERIFY(files[1] == files[0]);
+}
+
+void TestMainWindowTypedText::printsTheTypedText()
+{
+    SketchDocumentView *view = openRedPage("red.slf");
+    QVERIFY(view);
+    typeIntoTheBox(view, typed);
+    QString printedText;
+    SkinDialog::ScopedAnswerHook hook([&](SkinDialog *dialog) {
+        auto *preview = qobject_cast<SkinPrintPreviewDialog *>(dialog);
+        if (!preview)
+            return int(SkinDialog::ResultCancel);
+        printedText = box(view)->text();
+        preview->printer()->setOutputFormat(QPrinter::PdfFormat);
+        preview->printer()->setOutputFileName(path("printed.pdf"));
+        preview->printDocument();
+        return preview->result();
+    });
+    windowAction("actionPrint")->trigger();
+    QCOMPARE(printedText, typed);
+    QVERIFY(QFileInfo(path("printed.pdf")).size() > 0);
+    QCOMPARE(undoTexts(view), QString("saveText"));
+}
+
+void TestMainWindowTypedText::undoTakesBackTheStoredTextAsOneStep()
+{
+    SketchDocumentView *view = openRedPage("red.slf");
+    QVERIFY(view);
+    box(view)->setText("old");
+    typeIntoTheBox(view, QString());
+    QTest::keyClick(view->textEditor(), Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(view->textEditor(), typed);
+    QCOMPARE(view->textEditor()->toPlainText(), "old" + typed);
+    QTest::keyClick(view->textEditor(), Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(tabTexts(*m_window), QStringList({"red @ 100%"}));
+    QVERIFY(readFile(path("red.slf")).contains("old" + typed.toUtf8()));
+
+    QVERIFY(view->hasFocus());
+    QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(box(view)->text(), QString("old"));
+    QCOMPARE(undoTexts(view), QString());
+    QCOMPARE(view->commandManager()->redoCount(), 1);
+    QCOMPARE(view->document()->shapes().size(), 2);
+    QCOMPARE(tabTexts(*m_window), QStringList({"red @ 100% *"}));
+}
+
+// --- Tools and other edits -----------------------------------------------------------------
+
+void TestMainWindowTypedText::anotherToolKeepsTheTypedText_data()
+{
+    QTest::addColumn<bool>("newBox"); // a box the text tool has just made
+    QTest::newRow("a shape's text") << false;
+    QTest::newRow("a new text box") << true;
+}
+
+void TestMainWindowTypedText::anotherToolKeepsTheTypedText()
+{
+    QFETCH(bool, newBox);
+    SketchDocumentView *view = openRedPage("red.slf");
+    QVERIFY(view);
+    QPointer<SketchShape> edited;
+    if (newBox) {
+        QTest::mouseClick(m_window->toolButton(SketchToolTypeText), Qt::LeftButton);
+        clickAt(view, at(view, 600, 500));
+        edited = view->textEditShape();
+        QVERIFY(edited);
+        QTest::keyClicks(view->textEditor(), typed);
+    } else {
+        typeIntoTheBox(view, typed);
+        edited = box(view);
+    }
+    QTest::mouseClick(m_window->toolButton(SketchToolTypeRect), Qt::LeftButton);
+    QCOMPARE(view->currentToolType(), int(SketchToolTypeRect));
+    QVERIFY(view->textEditor()->isHidden());
+    QVERIFY(edited);
+    QCOMPARE(edited->text(), typed);
+    QCOMPARE(view->document()->shapes().size(), newBox ? 3 : 2);
+    QCOMPARE(undoTexts(view), newBox ? QString("addText,saveText") : QString("saveText"));
+}
+
+void TestMainWindowTypedText::editingAgainKeepsTheTypedOne_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<int>("mode");
+    QTest::newRow("Edit Text") << "actionEditText" << 0;
+    QTest::newRow("Edit Name") << "actionEditName" << 1;
+}
+
+void TestMainWindowTypedText::editingAgainKeepsTheTypedOne()
+{
+    // Edit Text or Edit Name while words are typed into the text: they are
+    // stored, as text, before the editor opens again.
+    QFETCH(QString, command);
+    QFETCH(int, mode);
+    SketchDocumentView *view = openRedPage("red.slf");
+    QVERIFY(view);
+    typeIntoTheBox(view, typed);
+    windowAction(command.toLatin1().constData())->trigger();
+    QCOMPARE(box(view)->text(), typed);
+    QVERIFY(box(view)->name().isEmpty());
+    QCOMPARE(undoTexts(view), QString("saveText"));
+    QVERIFY(!view->textEditor()->isHidden());
+    QCOMPARE(view->textEditMode(), mode);
+    QCOMPARE(view->textEditor()->toPlainText(), mode == 0 ? typed : QString());
+}
+
+void TestMainWindowTypedText::groupTabsTakeTheTypedTextAlong()
+{
+    // Words typed into a member of a group go into the tab that Edit Group
+    // opens; words typed there go back into the group with its Save.
+    SketchDocumentView *source = openRedPage("red.slf");
+    QVERIFY(source);
+    windowAction("actionSelectAll")->trigger();
+    windowAction("actionGroup")->trigger();
+    auto *group = qobject_cast<SketchGroup *>(source->currentLayer()->shapes().value(0));
+    QVERIFY(group);
+    SketchShape *member = group->shapes().first();
+    doubleClickAt(source, at(source, 200, 175));
+    doubleClickAt(source, at(source, 200, 175));
+    QCOMPARE(source->textEditShape(), member);
+    QTest::keyClicks(source->textEditor(), typed);
+    // The menu's Select All leaves the editor open and the group selected.
+    windowAction("actionSelectAll")->trigger();
+    QVERIFY(!source->textEditor()->isHidden());
+    QCOMPARE(source->editableSelectedGroups(), QList<SketchGroup *>({group}));
+
+    windowAction("actionEditGroup")->trigger();
+    QCOMPARE(undoTexts(source), QString("groupSelection,saveText"));
+    QCOMPARE(member->text(), typed);
+    SketchDocumentView *editing = m_window->currentDocumentView();
+    QVERIFY(editing && editing != source);
+    QCOMPARE(editing->document()->shapes().size(), 2);
+    SketchShape *copy = editing->document()->shapes().first();
+    QCOMPARE(copy->text(), typed);
+
+    const QPointF centre = copy->boundingRect().center();
+    doubleClickAt(editing, at(editing, centre.x(), centre.y()));
+    QCOMPARE(editing->textEditShape(), copy);
+    QTest::keyClick(editing->textEditor(), Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(editing->textEditor(), "!");
+    QCOMPARE(tabTexts(*m_window).last(), QString("Editing Group @ 100% *"));
+    QTest::keyClick(editing->textEditor(), Qt::Key_S, Qt::ControlModifier);
+
+    QCOMPARE(undoTexts(editing), QString("saveText"));
+    QCOMPARE(undoTexts(source), QString("groupSelection,saveText,groupEdited"));
+    QCOMPARE(group->shapes().first()->text(), typed + "!");
+    QCOMPARE(tabTexts(*m_window), QStringList({"red @ 100% *", "Editing Group @ 100%"}));
+
+    // Words typed into the source meanwhile are stored before the group tab
+    // writes over its members: its Undo gives them back.
+    m_window->openFiles({path("red.slf")});
+    QCOMPARE(m_window->currentDocumentView(), source);
+    member = group->shapes().first();
+    clickAt(source, at(source, 700, 500));
+    doubleClickAt(source, at(source, 200, 175));
+    doubleClickAt(source, at(source, 200, 175));
+    QCOMPARE(source->textEditShape(), member);
+    QTest::keyClick(source->textEditor(), Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(source->textEditor(), "?");
+    QTest::mouseClick(tabControl(), Qt::LeftButton, Qt::NoModifier, tabControl()->tabRect(1).center());
+    QCOMPARE(m_window->currentDocumentView(), editing);
+    QTest::keyClick(editing, Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(undoTexts(source), QString("groupSelection,saveText,groupEdited,saveText,groupEdited"));
+    QVERIFY(source->textEditor()->isHidden());
+    QCOMPARE(group->shapes().first()->text(), typed + "!");
+    source->commandManager()->undo();
+    QCOMPARE(group->shapes().first()->text(), typed + "!?");
+}
+
+QTEST_MAIN(TestMainWindowTypedText)
+#include "tst_mainwindowtypedtext.moc"
