@@ -227,12 +227,17 @@ void TestRecoveryCopies::namesFitADeepFolder()
 void TestRecoveryCopies::keepsEveryDocumentNameBesideIt_data()
 {
     QTest::addColumn<QString>("file");
+    // Opened by its name alone, from the working folder, as the command
+    // line of a first start leaves ":draft.slf".
+    QTest::addColumn<bool>("relative");
     QTest::addColumn<QString>("copy");
-    QTest::newRow("a plain name") << "page.slf" << "page (recovered).slf";
-    QTest::newRow("a second dot") << "page.v2.slf" << "page (recovered).v2.slf";
-    QTest::newRow("a colon first") << ":draft.slf" << ":draft (recovered).slf";
-    QTest::newRow("242 bytes") << QString(242, 'a') + ".slf" << QString(239, 'a') + " (recovered).slf";
-    QTest::newRow("81 Chinese characters") << repeated("稿", 81) + ".slf" << repeated("稿", 79) + " (recovered).slf";
+    QTest::newRow("a plain name") << "page.slf" << false << "page (recovered).slf";
+    QTest::newRow("a second dot") << "page.v2.slf" << false << "page (recovered).v2.slf";
+    QTest::newRow("a colon first") << ":draft.slf" << false << ":draft (recovered).slf";
+    QTest::newRow("a colon first, by its name alone") << ":draft.slf" << true << ":draft (recovered).slf";
+    QTest::newRow("242 bytes") << QString(242, 'a') + ".slf" << false << QString(239, 'a') + " (recovered).slf";
+    QTest::newRow("81 Chinese characters") << repeated("稿", 81) + ".slf" << false
+                                           << repeated("稿", 79) + " (recovered).slf";
 }
 
 // Beside its document, whatever the document's name, and opened it is
@@ -240,17 +245,22 @@ void TestRecoveryCopies::keepsEveryDocumentNameBesideIt_data()
 void TestRecoveryCopies::keepsEveryDocumentNameBesideIt()
 {
     QFETCH(QString, file);
+    QFETCH(bool, relative);
     QFETCH(QString, copy);
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
     // QTemporaryDir::filePath takes ":draft.slf" for a resource path.
-    const QString document = folder.path() + '/' + file;
-    QVERIFY(writeBlankDocument(document));
+    QVERIFY(writeBlankDocument(folder.path() + '/' + file));
+    const QString working = QDir::currentPath();
+    const QString document = relative ? file : folder.path() + '/' + file;
+    QVERIFY(!relative || QDir::setCurrent(folder.path()));
     const std::unique_ptr<SketchDocumentView> view = editedView(document);
+    const RecoveryCopies::Outcome outcome =
+        view ? RecoveryCopies::keep({view.get()}) : RecoveryCopies::Outcome();
+    QVERIFY(QDir::setCurrent(working));
     QVERIFY(view);
     const QByteArray edited = view->document()->toFileText();
 
-    const RecoveryCopies::Outcome outcome = RecoveryCopies::keep({view.get()});
     QCOMPARE(outcome.lost, QStringList());
     QCOMPARE(outcome.copies, QStringList({folder.path() + '/' + copy}));
     QCOMPARE(readWholeFile(outcome.copies.first()), edited);
