@@ -111,14 +111,16 @@ int startInteractive(SingleInstanceApplication &application, const CommandLine &
     MainWindow window;
     window.show();
     // A stop signal keeps the unsaved work in copies and ends the program
-    // as Exit does, without questions. One that comes during a dialog of
-    // the start ends that dialog's loop, and the main loop never starts.
+    // as Exit does, without questions; work that could not be kept makes
+    // the exit code 1. One that comes during a dialog of the start ends
+    // that dialog's loop, and the main loop never starts.
     bool stopped = false;
+    int stopCode = 0;
     StopSignals stopSignals;
-    QObject::connect(&stopSignals, &StopSignals::stopRequested, &window, [&window, &stopped] {
-        RecoveryCopies::keep(window.sketchViews());
+    QObject::connect(&stopSignals, &StopSignals::stopRequested, &window, [&window, &stopped, &stopCode] {
+        stopCode = RecoveryCopies::keep(window.sketchViews()).lost.isEmpty() ? 0 : 1;
         stopped = true;
-        QCoreApplication::exit(0);
+        QCoreApplication::exit(stopCode);
     });
 
     const QString message = commandLine.message();
@@ -139,7 +141,7 @@ int startInteractive(SingleInstanceApplication &application, const CommandLine &
         QObject::connect(&application, &SingleInstanceApplication::messageReceived, &window,
                          [&window](const QString &received) { echoHandled(window, received); });
     }
-    return stopped ? 0 : application.exec();
+    return stopped ? stopCode : application.exec();
 }
 
 void answerDialogsWhenEchoing()

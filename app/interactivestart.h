@@ -14,7 +14,8 @@ class SingleInstanceApplication;
 // copies an earlier stop kept named in a message (recoverycopies.h), texts
 // handed over by later starts opened in it, and the event loop until the
 // last window closes. Returns the event loop's exit code; a stop signal
-// (stopsignals.h) keeps the unsaved work in copies and ends it with 0.
+// (stopsignals.h) keeps the unsaved work in copies and ends it with 0, or
+// with 1 when the work of a document could not be kept anywhere.
 int startInteractive(SingleInstanceApplication &application, const CommandLine &commandLine);
 
 // Tries "<folder>/<code>.qm" for the codes "CN", then "TW". The first that

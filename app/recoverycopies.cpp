@@ -10,12 +10,18 @@
 #include "skin/windows/skinmessagebox.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QTextEdit>
 #include <QTextStream>
+#include <QVector>
 
+#include <climits>
 #include <csignal>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -28,18 +34,6 @@ QString shownName(const SketchView *view)
     return view->fileName().isEmpty() ? view->title() : QDir::toNativeSeparators(view->fileName());
 }
 
-// A title as a file name: no folder separators or control characters.
-QString fileNameOfTitle(const QString &title)
-{
-    QString name;
-    for (const QChar c : title)
-        name += c == QLatin1Char('/') || c.unicode() < 0x20 || c.unicode() == 0x7f ? QChar(QLatin1Char('_')) : c;
-    name = name.trimmed();
-    return name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..")
-        ? QStringLiteral("untitled")
-        : name;
-}
-
 // A text typed into the open editor is work the document does not hold
 // yet: it is stored as a save stores it.
 void storeOpenText(SketchDocumentView *view)
@@ -47,10 +41,138 @@ void storeOpenText(SketchDocumentView *view)
     view->storeTypedText();
 }
 
+// A name or a link, dangling or not: a copy written there would replace a
+// file or land wherever the link points.
 bool isTaken(const QString &path)
 {
-    const QFileInfo info(path);
-    return info.exists() || info.isSymLink();
+    struct stat status;
+    return ::lstat(QFile::encodeName(path).constData(), &status) == 0;
+}
+
+// Far beyond the copies of any one document.
+const int maximumNumber = 10000;
+
+// What follows the document's name in its copy's name, before the first dot.
+QString mark(int number)
+{
+    return number == 1 ? QStringLiteral(" (recovered)") : QStringLiteral(" (recovered %1)").arg(number);
+}
+
+// A folder as an absolute path. QDir and QFileInfo take a name that begins
+// with ":" for a resource: the folder is joined as text.
+QString absoluteFolder(const QString &folder)
+{
+    return QDir::cleanPath(folder.startsWith(QLatin1Char('/')) ? folder
+                                                               : QDir::currentPath() + QLatin1Char('/') + folder);
+}
+
+// The folder of a file name, made absolute.
+QString folderOfFile(const QString &fileName)
+{
+    const int slash = fileName.lastIndexOf(QLatin1Char('/'));
+    return absoluteFolder(slash < 0 ? QStringLiteral(".") : fileName.left(qMax(slash, 1)));
+}
+
+// One character of a name (a pair of surrogates is one) and the number of
+// bytes it is written in.
+struct Piece
+{
+    QString text;
+    int bytes;
+};
+using Pieces = QVector<Piece>;
+
+// The name's characters, each one that is no part of a file name here
+// replaced by "_": a folder separator, a control character, or one the
+// local encoding cannot write (the file would be made under another name).
+Pieces piecesOf(const QString &name)
+{
+    Pieces pieces;
+    pieces.reserve(name.size());
+    for (int i = 0; i < name.size();) {
+        const bool pair = name.at(i).isHighSurrogate() && i + 1 < name.size() && name.at(i + 1).isLowSurrogate();
+        const QString text = name.mid(i, pair ? 2 : 1);
+        i += text.size();
+        const ushort first = text.at(0).unicode();
+        const QByteArray written = QFile::encodeName(text);
+        if (first == '/' || first < 0x20 || first == 0x7f || QFile::decodeName(written) != text)
+            pieces.append({QStringLiteral("_"), 1});
+        else
+            pieces.append({text, int(written.size())});
+    }
+    return pieces;
+}
+
+QString joined(const Pieces &pieces)
+{
+    QString text;
+    for (const Piece &piece : pieces)
+        text += piece.text;
+    return text;
+}
+
+qint64 bytesOf(const Pieces &pieces)
+{
+    qint64 bytes = 0;
+    for (const Piece &piece : pieces)
+        bytes += piece.bytes;
+    return bytes;
+}
+
+// Without white space at either end, nor dots at the end when `dots`.
+Pieces trimmed(const Pieces &pieces, bool dots)
+{
+    const auto dropped = [dots](const Piece &piece, bool atEnd) {
+        return piece.text.at(0).isSpace() || (atEnd && dots && piece.text == QLatin1String("."));
+    };
+    int begin = 0;
+    int end = pieces.size();
+    while (begin < end && dropped(pieces.at(begin), false))
+        ++begin;
+    while (end > begin && dropped(pieces.at(end - 1), true))
+        --end;
+    return pieces.mid(begin, end - begin);
+}
+
+// The longest name of a copy that the folder takes, in bytes as written:
+// within the file system's limit on a name, and on a path with the folder.
+qint64 roomIn(const QString &folder)
+{
+    const QByteArray written = QFile::encodeName(folder);
+    long nameMax = ::pathconf(written.constData(), _PC_NAME_MAX);
+    long pathMax = ::pathconf(written.constData(), _PC_PATH_MAX);
+    if (nameMax <= 0)
+        nameMax = NAME_MAX;
+    if (pathMax <= 0)
+        pathMax = PATH_MAX;
+    // The separator, and the path's closing zero byte.
+    return qMin(qint64(nameMax), qint64(pathMax) - written.size() - 2);
+}
+
+// Writes the text as a new file in the folder, under the first name free
+// as it takes it; the copy, or empty when the folder takes none.
+QString writeInto(const QString &folder, const QString &name, const QByteArray &text, bool ownerOnly)
+{
+    const FileWriter writer = [&text, ownerOnly](QIODevice *device) {
+        const auto *file = qobject_cast<QFileDevice *>(device);
+        if (ownerOnly && (!file || ::fchmod(file->handle(), S_IRUSR | S_IWUSR) != 0))
+            return false;
+        return device->write(text) == text.size();
+    };
+    for (int number = 1; number <= maximumNumber; ++number) {
+        const QString copy = RecoveryCopies::copyPath(folder, name, number);
+        if (copy.isEmpty())
+            return QString();
+        if (isTaken(copy))
+            continue;
+        if (saveAtomically(copy, writer, QIODevice::WriteOnly | QIODevice::NewOnly))
+            return copy;
+        // Another program made a file of that name meanwhile: the next
+        // number. Else the folder refuses the copy.
+        if (!isTaken(copy))
+            return QString();
+    }
+    return QString();
 }
 
 } // namespace
@@ -65,31 +187,64 @@ QString RecoveryCopies::noteFile()
     return folder() + QStringLiteral("/new-copies");
 }
 
-QString RecoveryCopies::freeName(const QString &folder, const QString &name)
+QString RecoveryCopies::nameOfFile(const QString &fileName)
 {
-    const QDir in(folder);
-    const QString suffix = SketchGlobals::documentSuffix;
-    QString candidate = in.filePath(name + QStringLiteral(".recovered") + suffix);
-    for (int number = 2; isTaken(candidate); ++number)
-        candidate = in.filePath(QStringLiteral("%1.recovered-%2%3").arg(name).arg(number).arg(suffix));
-    return candidate;
+    const QString name = fileName.mid(fileName.lastIndexOf(QLatin1Char('/')) + 1);
+    const int dot = name.lastIndexOf(QLatin1Char('.'));
+    return dot < 0 ? name : name.left(dot);
+}
+
+QString RecoveryCopies::copyPath(const QString &folder, const QString &name, int number)
+{
+    const QString in = absoluteFolder(folder);
+    // The mark goes before the first dot, where the title of an opened copy
+    // ends; what follows the dot still tells the copies of "page.v1" and
+    // "page.v2" apart.
+    Pieces title = trimmed(piecesOf(name), false);
+    Pieces rest;
+    for (int i = 0; i < title.size(); ++i) {
+        if (title.at(i).text == QLatin1String(".")) {
+            rest = trimmed(title.mid(i), true);
+            title = trimmed(title.mid(0, i), false);
+            break;
+        }
+    }
+    if (title.isEmpty())
+        title = piecesOf(QStringLiteral("untitled"));
+
+    const QString end = mark(number);
+    const qint64 room = roomIn(in) - QFile::encodeName(end + SketchGlobals::documentSuffix).size();
+    // The rest goes first: the title is what the tab shows.
+    qint64 bytes = bytesOf(title) + bytesOf(rest);
+    while (bytes > room && !title.isEmpty())
+        bytes -= (rest.isEmpty() ? title.takeLast() : rest.takeLast()).bytes;
+    title = trimmed(title, false);
+    rest = trimmed(rest, true);
+    if (title.isEmpty())
+        return QString();
+    const QString fileName = joined(title) + end + joined(rest) + SketchGlobals::documentSuffix;
+    return in.endsWith(QLatin1Char('/')) ? in + fileName : in + QLatin1Char('/') + fileName;
 }
 
 QString RecoveryCopies::writeCopy(SketchDocumentView *view)
 {
-    const SketchDocument *document = view->document();
+    const QByteArray text = view->document()->toFileText();
+    const bool ownFile = !view->fileName().isEmpty() && !view->sourceDocument();
+    const QString name = ownFile ? nameOfFile(view->fileName()) : view->title();
     // Beside its file, when it has one of its own.
-    if (!view->fileName().isEmpty() && !view->sourceDocument()) {
-        const QFileInfo file(view->fileName());
-        const QString copy = freeName(file.absolutePath(), file.completeBaseName());
-        if (document->saveToFile(copy))
+    if (ownFile) {
+        const QString copy = writeInto(folderOfFile(view->fileName()), name, text, false);
+        if (!copy.isEmpty())
             return copy;
     }
-    const QString inData = folder();
-    if (!QDir().mkpath(inData))
-        return QString();
-    const QString copy = freeName(inData, fileNameOfTitle(view->title()));
-    return document->saveToFile(copy) ? copy : QString();
+    if (QDir().mkpath(folder())) {
+        const QString copy = writeInto(folder(), name, text, false);
+        if (!copy.isEmpty())
+            return copy;
+    }
+    // Every user of the machine may look there. Empty when it is missing.
+    const QString temporary = QDir::tempPath();
+    return temporary.isEmpty() ? QString() : writeInto(temporary, name, text, true);
 }
 
 RecoveryCopies::Outcome RecoveryCopies::keep(const QList<SketchView *> &views)

@@ -10,10 +10,12 @@
 #include <QGuiApplication>
 #include <QMenu>
 #include <QPixmap>
+#include <QRandomGenerator>
 #include <QSaveFile>
 #include <QScreen>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <fcntl.h>
@@ -99,6 +101,63 @@ void keepOwner(const QString &path, int descriptor)
     Q_UNUSED(groupOnly)
 }
 
+// A new file beside the one to be made, under a short name of its own
+// that no other file has; its descriptor and name, or -1.
+int createBeside(const QByteArray &target, QByteArray *temporary)
+{
+    const int slash = target.lastIndexOf('/');
+    const QByteArray folder = target.left(slash + 1);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        *temporary = folder + ".loomdraw-" + QByteArray::number(QRandomGenerator::global()->generate64(), 36);
+        const int descriptor = ::open(temporary->constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (descriptor >= 0 || errno != EEXIST)
+            return descriptor;
+    }
+    return -1;
+}
+
+// Gives the written file its name unless something has that name already.
+bool placeWithoutReplacing(const QByteArray &from, const QByteArray &to)
+{
+    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
+        return false;
+    if (::link(from.constData(), to.constData()) != 0)
+        return false;
+    ::unlink(from.constData());
+    return true;
+}
+
+bool saveNew(const QString &path, const FileWriter &writer, QIODevice::OpenMode mode, FileStamp *stamp)
+{
+    const QByteArray target = QFile::encodeName(path);
+    if (target.endsWith('/'))
+        return false;
+    QByteArray temporary;
+    const int descriptor = createBeside(target, &temporary);
+    if (descriptor < 0)
+        return false;
+    bool written = false;
+    {
+        QFile file;
+        written = file.open(descriptor, (mode & ~QIODevice::NewOnly) | QIODevice::WriteOnly,
+                            QFileDevice::DontCloseHandle)
+            && writer(&file) && file.flush();
+    }
+    // On the disk before it has its name, as a replacing save's commit is.
+    written = written && ::fsync(descriptor) == 0;
+    const FileStamp made = written ? FileStamp::ofDescriptor(descriptor) : FileStamp();
+    written = ::close(descriptor) == 0 && written;
+    if (!written || !placeWithoutReplacing(temporary, target)) {
+        ::unlink(temporary.constData());
+        return false;
+    }
+    if (stamp)
+        *stamp = made;
+    return true;
+}
+
 } // namespace
 
 bool saveAtomically(const QString &path, const FileWriter &writer, QIODevice::OpenMode mode,
@@ -106,6 +165,8 @@ bool saveAtomically(const QString &path, const FileWriter &writer, QIODevice::Op
 {
     if (path.isEmpty() || !writer)
         return false;
+    if (mode & QIODevice::NewOnly)
+        return saveNew(path, writer, mode, stamp);
     QSaveFile file(path);
     if (!file.open(mode | QIODevice::WriteOnly))
         return false;

@@ -98,6 +98,15 @@ bool streamRegularFile(const QString &path, qint64 maxBytes, const FileReader &r
 // what the new file is, taken from the written file itself before it took
 // the old one's place: a file another program puts at the path a moment
 // later does not match it.
+//
+// With QIODevice::NewOnly in the mode the file is only ever made, never
+// replaced: it takes its name through a rename that refuses to replace (a
+// second link where the file system knows no such rename), so false also
+// when the name was taken, by a file or a link (never followed), in the
+// moment between the caller's look and the write; nothing is left beside
+// it then either. It is written beside its name under a short name of its
+// own, so a name as long as the folder takes is written too, and it has
+// the permissions of any new file.
 using FileWriter = std::function<bool(QIODevice *device)>;
 bool saveAtomically(const QString &path, const FileWriter &writer,
                     QIODevice::OpenMode mode = QIODevice::WriteOnly, FileStamp *stamp = nullptr);

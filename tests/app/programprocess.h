@@ -3,8 +3,9 @@
 
 // Runs the built Loomdraw program as processes of its own, each test in a
 // sandbox of fresh folders: a runtime folder (mode 0700, so the program's
-// single-instance lock and socket are the test's alone), a home and the XDG
-// folders, and a work folder for documents and images.
+// single-instance lock and socket are the test's alone), a home, the XDG
+// folders and a temporary folder, and a work folder for documents and
+// images.
 
 #include "app/interactivestart.h"
 #include "support/childwait.h"
@@ -61,7 +62,7 @@ class Sandbox
 public:
     Sandbox()
     {
-        for (const char *name : {"runtime", "home", "config", "data", "cache", "work"})
+        for (const char *name : {"runtime", "home", "config", "data", "cache", "tmp", "work"})
             m_valid = m_valid && QDir(m_root.path()).mkdir(name);
         m_valid = m_valid && m_root.isValid()
             && QFile::setPermissions(folder("runtime"), QFile::ReadOwner | QFile::WriteOwner
@@ -81,6 +82,7 @@ public:
         environment.insert("XDG_CONFIG_HOME", folder("config"));
         environment.insert("XDG_DATA_HOME", folder("data"));
         environment.insert("XDG_CACHE_HOME", folder("cache"));
+        environment.insert("TMPDIR", folder("tmp"));
         environment.remove(echoMessagesVariable);
         environment.remove(reportStartupVariable);
         environment.remove(editTabsVariable);

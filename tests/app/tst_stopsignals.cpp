@@ -1,15 +1,18 @@
 // A stop signal to the running program (a logout, kill, a closed terminal):
 // the unsaved work of every tab is kept in a copy, beside its file where
-// that folder takes it and else in the user's data folder, the documents
-// themselves stay as they were, the program ends with 0, and the next start
-// names the copies once. A document that cannot be kept anywhere is named
-// on the error stream.
+// that folder takes it, else in the user's data folder, else in the
+// temporary folder, whatever the document's name; the documents themselves
+// stay as they were, the program ends with 0, and the next start names the
+// copies once. A document that cannot be kept anywhere is named on the
+// error stream, and the program ends with 1.
 #include "app/programfixture.h"
 #include "app/programprocess.h"
 
+#include "app/handovermessage.h"
 #include "editor/sketchdocumentview.h"
 #include "model/sketchdocument.h"
 #include "support/filesizelimit.h"
+#include "support/fulldisks.h"
 
 #include <QStandardPaths>
 #include <QtTest>
@@ -64,6 +67,8 @@ private slots:
 
     void keepsTheUnsavedWork_data();
     void keepsTheUnsavedWork();
+    void keepsEveryDocumentName_data();
+    void keepsEveryDocumentName();
     void theNextStartNamesTheCopiesOnce();
     void keepsWhatItCanWhereItCan_data();
     void keepsWhatItCanWhereItCan();
@@ -73,6 +78,11 @@ private:
     QString recovered(const QString &name) const
     {
         return QDir(m_sandbox->folder("data")).filePath("Loomdraw/recovered/" + name);
+    }
+    // The temporary folder's.
+    QString temporary(const QString &name) const
+    {
+        return QFileInfo(m_sandbox->folder("tmp")).canonicalFilePath() + '/' + name;
     }
     // An instance with an untitled tab and the document handed over, both
     // edited; null when it did not start. `limit`, when not 0, is the size
@@ -156,8 +166,8 @@ void TestStopSignals::keepsTheUnsavedWork()
     QProcess *instance = startWithTwoEditedTabs(document);
     QVERIFY(instance);
 
-    const QString beside = m_sandbox->path("x.recovered.slf");
-    const QString untitled = recovered("untitled1.recovered.slf");
+    const QString beside = m_sandbox->path("x (recovered).slf");
+    const QString untitled = recovered("untitled1 (recovered).slf");
     QCOMPARE(stop(*instance, signalNumbers),
              QStringList({"Loomdraw: the unsaved work of \"untitled1\" is kept in " + untitled,
                           "Loomdraw: the unsaved work of \"" + document + "\" is kept in " + beside}));
@@ -169,7 +179,43 @@ void TestStopSignals::keepsTheUnsavedWork()
     QVERIFY(loadedText(beside) != loadedText(document));
     QCOMPARE(readFile(document), redPage());
     QCOMPARE(QDir(m_sandbox->folder("work")).entryList(QDir::Files),
-             QStringList({"x.recovered.slf", "x.slf"}));
+             QStringList({"x (recovered).slf", "x.slf"}));
+}
+
+void TestStopSignals::keepsEveryDocumentName_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("copy");
+    // 243 bytes: with ".recovered.slf" the copy's name was too long for
+    // the file system beside it and in the data folder, and the work was
+    // lost.
+    QTest::newRow("81 Chinese characters") << QString("稿").repeated(81) + ".slf"
+                                           << QString("稿").repeated(79) + " (recovered).slf";
+    QTest::newRow("242 bytes") << QString(242, 'a') + ".slf" << QString(239, 'a') + " (recovered).slf";
+    // Was kept under a relative name, in the working folder or nowhere.
+    QTest::newRow("a colon first") << ":draft.slf" << ":draft (recovered).slf";
+}
+
+void TestStopSignals::keepsEveryDocumentName()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, copy);
+    // The program's working folder is another than the document's.
+    const QString folder = QFileInfo(m_sandbox->folder("work")).canonicalFilePath() + "/sub";
+    QVERIFY(QDir().mkpath(folder));
+    const QString document = folder + '/' + name;
+    QVERIFY(writeFile(document, redPage()));
+    QProcess *instance = startWithTwoEditedTabs(document);
+    QVERIFY(instance);
+
+    const QStringList lines = stop(*instance, {SIGTERM});
+    QCOMPARE(instance->exitStatus(), QProcess::NormalExit);
+    QCOMPARE(instance->exitCode(), 0);
+    QCOMPARE(lines.size(), 2);
+    QCOMPARE(lines.at(1), "Loomdraw: the unsaved work of \"" + document + "\" is kept in " + folder + '/' + copy);
+    QCOMPARE(loadedText(folder + '/' + copy), editedText(document));
+    QCOMPARE(readFile(document), redPage());
+    QCOMPARE(QDir(m_sandbox->folder("work")).entryList(QDir::Files), QStringList());
 }
 
 // The next start tells the user where the work went, in one message, and
@@ -180,12 +226,17 @@ void TestStopSignals::theNextStartNamesTheCopiesOnce()
     QVERIFY(writeFile(document, redPage()));
     // An earlier stop's copy, named once already: the new one does not
     // replace it.
-    QVERIFY(writeFile(m_sandbox->path("x.recovered.slf"), greenPage()));
+    QVERIFY(writeFile(m_sandbox->path("x (recovered).slf"), greenPage()));
     QProcess *instance = startWithTwoEditedTabs(document);
     QVERIFY(instance);
+    // One that an earlier version kept and noted, not named yet.
+    const QString older = m_sandbox->path("x.recovered.slf");
+    QVERIFY(writeFile(older, greenPage()));
+    QVERIFY(QDir().mkpath(recovered(QString())));
+    QVERIFY(writeFile(recovered("new-copies"), handOverMessage({older}).toUtf8()));
     QCOMPARE(stop(*instance, {SIGTERM}).size(), 2);
-    QCOMPARE(readFile(m_sandbox->path("x.recovered.slf")), greenPage());
-    QCOMPARE(loadedText(m_sandbox->path("x.recovered-2.slf")), editedText(document));
+    QCOMPARE(readFile(m_sandbox->path("x (recovered).slf")), greenPage());
+    QCOMPARE(loadedText(m_sandbox->path("x (recovered 2).slf")), editedText(document));
 
     Echo echo;
     m_instance = m_sandbox->startReceiver({}, QString(), &echo);
@@ -193,7 +244,8 @@ void TestStopSignals::theNextStartNamesTheCopiesOnce()
     QCOMPARE(echo.dialogs,
              QStringList({"Message: Unsaved work was kept when the program was last stopped.\n"
                           "Open these copies to go on with it:\n"
-                          + recovered("untitled1.recovered.slf") + "\n" + m_sandbox->path("x.recovered-2.slf")}));
+                          + older + "\n" + recovered("untitled1 (recovered).slf") + "\n"
+                          + m_sandbox->path("x (recovered 2).slf")}));
     QCOMPARE(echo.views, QStringList({"untitled1"}));
     QVERIFY(!QFileInfo::exists(recovered("new-copies")));
 }
@@ -201,20 +253,31 @@ void TestStopSignals::theNextStartNamesTheCopiesOnce()
 void TestStopSignals::keepsWhatItCanWhereItCan_data()
 {
     QTest::addColumn<QString>("obstacle");
-    QTest::addColumn<bool>("kept");
-    // The copy of the document goes to the data folder instead.
-    QTest::newRow("its folder is gone") << "folder gone" << true;
-    QTest::newRow("its folder is read-only") << "read-only folder" << true;
-    // Nothing can be written anywhere: each document is named as lost.
-    QTest::newRow("no file can be written") << "file size limit" << false;
+    // Where the document's copy goes: "data", "temporary", or "" (nowhere).
+    QTest::addColumn<QString>("where");
+    QTest::newRow("its folder is gone") << "folder gone" << "data";
+    QTest::newRow("its folder is read-only") << "read-only folder" << "data";
+    // The temporary folder is the last resort, for the untitled tab too.
+    QTest::newRow("the data folder refuses it too") << "data folder refuses" << "temporary";
+    // Nothing can be written anywhere: each document is named as lost, and
+    // the exit code says that work was lost.
+    QTest::newRow("no file can be written") << "file size limit" << "";
+    QTest::newRow("every disk is full") << "full disks" << "";
 }
 
 void TestStopSignals::keepsWhatItCanWhereItCan()
 {
     QFETCH(QString, obstacle);
-    QFETCH(bool, kept);
+    QFETCH(QString, where);
     if (obstacle == "read-only folder" && ::geteuid() == 0)
         QSKIP("root writes into a read-only folder; the folder that is gone stands for it");
+    std::unique_ptr<FullDisks> disks;
+    if (obstacle == "full disks") {
+        // Before the instance starts: it shares the test's mounts.
+        disks = std::make_unique<FullDisks>();
+        if (!disks->isActive())
+            QSKIP("no mount namespace of our own here; the file size limit stands for a full disk");
+    }
     const QString folder = QFileInfo(m_sandbox->folder("work")).canonicalFilePath() + "/sub";
     QVERIFY(QDir().mkpath(folder));
     const QString document = folder + "/x.slf";
@@ -223,26 +286,52 @@ void TestStopSignals::keepsWhatItCanWhereItCan()
     // Smaller than either copy, larger than what the start writes.
     QProcess *instance = startWithTwoEditedTabs(document, obstacle == "file size limit" ? 100 : 0);
     QVERIFY(instance);
-    if (obstacle == "folder gone")
+    if (obstacle == "folder gone" || obstacle == "data folder refuses")
         QVERIFY(QDir(folder).removeRecursively());
     if (obstacle == "read-only folder")
         QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+    if (obstacle == "data folder refuses") {
+        // A file where the folder goes.
+        const QString blocked = QFileInfo(recovered("new-copies")).path();
+        QVERIFY(QDir(blocked).removeRecursively() && QDir().mkpath(QFileInfo(blocked).path()));
+        QVERIFY(writeFile(blocked, "x"));
+    }
+    if (obstacle == "full disks") {
+        for (const QString &full : {folder, m_sandbox->folder("data"), m_sandbox->folder("tmp")})
+            QVERIFY2(disks->cover(full), qPrintable(full));
+    }
 
     const QStringList lines = stop(*instance, {SIGTERM});
     if (obstacle == "read-only folder")
         QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QCOMPARE(instance->exitStatus(), QProcess::NormalExit);
-    QCOMPARE(instance->exitCode(), 0);
-    if (kept) {
+    if (where == "data") {
+        QCOMPARE(instance->exitCode(), 0);
         QCOMPARE(lines.size(), 2);
         QCOMPARE(lines.at(1), "Loomdraw: the unsaved work of \"" + document + "\" is kept in "
-                                  + recovered("x.recovered.slf"));
-        QCOMPARE(loadedText(recovered("x.recovered.slf")), expected);
-        QVERIFY(!QFileInfo::exists(folder + "/x.recovered.slf"));
+                                  + recovered("x (recovered).slf"));
+        QCOMPARE(loadedText(recovered("x (recovered).slf")), expected);
+        QVERIFY(!QFileInfo::exists(folder + "/x (recovered).slf"));
+    } else if (where == "temporary") {
+        QCOMPARE(instance->exitCode(), 0);
+        QCOMPARE(lines, QStringList({"Loomdraw: the unsaved work of \"untitled1\" is kept in "
+                                         + temporary("untitled1 (recovered).slf"),
+                                     "Loomdraw: the unsaved work of \"" + document + "\" is kept in "
+                                         + temporary("x (recovered).slf")}));
+        QCOMPARE(loadedText(temporary("x (recovered).slf")), expected);
+        QCOMPARE(QFileInfo(temporary("x (recovered).slf")).permissions(),
+                 QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
     } else {
+        QCOMPARE(instance->exitCode(), 1);
         QCOMPARE(lines, QStringList({"Loomdraw: cannot keep the unsaved work of \"untitled1\"",
                                      "Loomdraw: cannot keep the unsaved work of \"" + document + "\""}));
-        QCOMPARE(QDir(recovered(QString())).entryList(QDir::Files), QStringList());
+        // Nothing of a copy is left behind anywhere.
+        const bool full = obstacle == "full disks";
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList({full ? "filler" : "x.slf"}));
+        QCOMPARE(QDir(m_sandbox->folder("tmp")).entryList(QDir::Files | QDir::Hidden),
+                 full ? QStringList({"filler"}) : QStringList());
+        disks.reset();
+        QCOMPARE(QDir(recovered(QString())).entryList(QDir::Files | QDir::Hidden), QStringList());
         QCOMPARE(readFile(document), redPage());
     }
 }

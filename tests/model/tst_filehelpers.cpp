@@ -2,6 +2,7 @@
 #include "model/filestamp.h"
 
 #include "support/afterrename.h"
+#include "support/beforeplacing.h"
 #include "support/fifowatch.h"
 #include "support/filesizelimit.h"
 #include "support/modaldriver.h"
@@ -26,8 +27,12 @@
 
 #include <memory>
 
+#include <cerrno>
+#include <climits>
+
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -93,6 +98,8 @@ private slots:
     void streamedFileKeepsItsBound();
     void stampTellsAnotherVersionOfTheFile();
     void atomicSaveStampsTheFileItWrote();
+    void newFileNeverReplaces_data();
+    void newFileNeverReplaces();
     void popupMenuStaysOnScreen();
 
 private:
@@ -585,6 +592,87 @@ void TestFileHelpers::atomicSaveStampsTheFileItWrote()
     QVERIFY(!saveAtomically(path("missing/page"), writeOurs, QIODevice::WriteOnly, &stamp));
     QVERIFY(!saveAtomically(path("page"), [](QIODevice *) { return false; }, QIODevice::WriteOnly, &stamp));
     QVERIFY(stamp == before);
+}
+
+void TestFileHelpers::newFileNeverReplaces_data()
+{
+    QTest::addColumn<QString>("name");
+    // "file", "link" (to nothing), "folder" or nothing at the name before
+    // the save.
+    QTest::addColumn<QString>("present");
+    // "made meanwhile": another program makes the file right before the
+    // save places its own; "no such rename": the file system knows no
+    // rename that refuses to replace; "cut short": a file size limit.
+    QTest::addColumn<QString>("event");
+    QTest::addColumn<bool>("saved");
+    QTest::newRow("nothing there") << "page" << "" << "" << true;
+    QTest::newRow("a file") << "page" << "file" << "" << false;
+    // Written through, the file would land wherever the link points.
+    QTest::newRow("a link to nothing") << "page" << "link" << "" << false;
+    QTest::newRow("a folder") << "page" << "folder" << "" << false;
+    QTest::newRow("a file made meanwhile") << "page" << "" << "made meanwhile" << false;
+    QTest::newRow("no such rename") << "page" << "" << "no such rename" << true;
+    QTest::newRow("cut short") << "page" << "" << "cut short" << false;
+    // No room is left for a longer name of the file being written.
+    QTest::newRow("as long a name as the folder takes") << QString(NAME_MAX, 'n') << "" << "" << true;
+}
+
+// A new file is made whole or not at all, and never takes the place of
+// anything at its name, also of what appears there while it is written;
+// nothing of it is left beside.
+void TestFileHelpers::newFileNeverReplaces()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, present);
+    QFETCH(QString, event);
+    QFETCH(bool, saved);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString target = folder.filePath(name);
+    if (present == "file")
+        QVERIFY(writeWholeFile(target, "theirs"));
+    if (present == "link")
+        QVERIFY(QFile::link(folder.filePath("gone"), target));
+    if (present == "folder")
+        QVERIFY(QDir(folder.path()).mkdir(name));
+
+    const QByteArray ours(64 * 1024, 'o');
+    const auto writeOurs = [&ours](QIODevice *device) { return device->write(ours) == ours.size(); };
+    std::unique_ptr<BeforePlacing> hook;
+    if (event == "made meanwhile") {
+        hook = std::make_unique<BeforePlacing>(QFile::encodeName(target).toStdString(), [&target] {
+            return writeWholeFile(target, "theirs") ? 0 : EIO;
+        });
+    }
+    if (event == "no such rename") {
+        hook = std::make_unique<BeforePlacing>(QFile::encodeName(target).toStdString(), [] { return EINVAL; });
+    }
+    std::unique_ptr<FileSizeLimit> limit;
+    if (event == "cut short") {
+        limit = std::make_unique<FileSizeLimit>(1024);
+        QVERIFY(limit->isActive());
+    }
+    FileStamp stamp;
+    QCOMPARE(saveAtomically(target, writeOurs, QIODevice::WriteOnly | QIODevice::NewOnly, &stamp), saved);
+    limit.reset();
+    if (hook)
+        QVERIFY(hook->ran());
+
+    QStringList expected;
+    if (saved || !present.isEmpty() || event == "made meanwhile")
+        expected.append(name);
+    QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+             expected);
+    if (saved) {
+        QCOMPARE(readWholeFile(target), ours);
+        QVERIFY(stamp == FileStamp::ofPath(target));
+    } else {
+        QVERIFY(stamp.isNull());
+    }
+    if (present == "file" || event == "made meanwhile")
+        QCOMPARE(readWholeFile(target), QByteArray("theirs"));
+    if (present == "link")
+        QVERIFY(QFileInfo(target).isSymLink() && !QFileInfo::exists(folder.filePath("gone")));
 }
 
 void TestFileHelpers::popupMenuStaysOnScreen()
