@@ -29,17 +29,21 @@ constexpr int kSelectionAlpha = 110;
 // What the page cuts off shows this faint.
 constexpr qreal kCutOffOpacity = 0.35;
 
-// Paints what a function paints, and takes no mouse input: a press there
-// reaches the page below, as one beside the editor does.
+// Shows what the editor paints past itself and passes the mouse on to it:
+// the text there is the editor's, a click on it places the caret. Takes
+// input only where the text lies (its mask); elsewhere the page below gets
+// it.
 class OverflowPane : public QWidget
 {
 public:
-    OverflowPane(QWidget *parent, std::function<void(QPainter *)> paint)
+    OverflowPane(QWidget *parent, std::function<void(QPainter *)> paint, std::function<void(QMouseEvent *)> mouse)
         : QWidget(parent),
-          m_paint(std::move(paint))
+          m_paint(std::move(paint)),
+          m_mouse(std::move(mouse))
     {
-        setAttribute(Qt::WA_TransparentForMouseEvents, true);
         setAttribute(Qt::WA_NoSystemBackground, true);
+        setAttribute(Qt::WA_NoMousePropagation, true);
+        setCursor(Qt::IBeamCursor);
     }
 
 protected:
@@ -48,9 +52,14 @@ protected:
         QPainter painter(this);
         m_paint(&painter);
     }
+    void mousePressEvent(QMouseEvent *event) override { m_mouse(event); }
+    void mouseMoveEvent(QMouseEvent *event) override { m_mouse(event); }
+    void mouseReleaseEvent(QMouseEvent *event) override { m_mouse(event); }
+    void mouseDoubleClickEvent(QMouseEvent *event) override { m_mouse(event); }
 
 private:
     std::function<void(QPainter *)> m_paint;
+    std::function<void(QMouseEvent *)> m_mouse;
 };
 
 // A wave along the line, as a wavy underline runs.
@@ -93,17 +102,19 @@ SketchTextEditor::SketchTextEditor(QWidget *parent)
 {
     connect(this, &QTextEdit::cursorPositionChanged, this, [this] {
         m_caretLine = -1;
-        showCaretAfresh();
+        followCaret();
     });
     // A change anywhere may move every line: they are centred as a block.
     connect(this, &QTextEdit::textChanged, this, [this] {
         m_caretLine = -1;
         placeOverflow();
-        showCaretAfresh();
+        followCaret();
     });
     connect(this, &QTextEdit::selectionChanged, this, &SketchTextEditor::repaintShown);
     if (parent) {
-        m_overflow = new OverflowPane(parent, [this](QPainter *painter) { paintOverflow(painter); });
+        m_overflow = new OverflowPane(
+            parent, [this](QPainter *painter) { paintOverflow(painter); },
+            [this](QMouseEvent *event) { mouseOnOverflow(event); });
         m_overflow->hide();
         m_overflow->stackUnder(this);
         // The pane stays within the parent.
@@ -265,7 +276,7 @@ void SketchTextEditor::inputMethodEvent(QInputMethodEvent *event)
     }
     m_caretLine = -1;
     placeOverflow();
-    showCaretAfresh();
+    followCaret();
 }
 
 // --- Painting ------------------------------------------------------------------
@@ -364,20 +375,47 @@ void SketchTextEditor::placeOverflow()
     if (!m_overflow)
         return;
     QRect area;
+    QPolygonF covered;
     if (showsAsPainted() && !isHidden()) {
         const SketchTextLayout layout = shownLayout();
         // Room for what glyphs reach past their lines, and for the caret.
-        const qreal reach = layout.caretRect(0).height() + layout.caretRect(0).width();
-        const QRectF covered = layout.laidOutRect().adjusted(-reach, -reach, reach, reach);
-        area = m_toView.mapRect(covered).toAlignedRect() & parentWidget()->rect();
+        const QRectF caret = layout.caretRect(0);
+        const qreal reach = qMax(caret.width(), caret.height()) / 2.0;
+        covered = m_toView.map(QPolygonF(layout.laidOutRect().adjusted(-reach, -reach, reach, reach)));
+        area = covered.boundingRect().toAlignedRect() & parentWidget()->rect();
     }
     if (area.isEmpty() || geometry().contains(area)) {
         m_overflow->hide();
         return;
     }
     m_overflow->setGeometry(area);
+    m_overflow->setMask(QRegion(covered.translated(-area.topLeft()).toPolygon()) - geometry().translated(-area.topLeft()));
     m_overflow->show();
     m_overflow->update();
+}
+
+void SketchTextEditor::mouseOnOverflow(QMouseEvent *event)
+{
+    const QPointF offset = viewport()->mapFrom(parentWidget(), m_overflow->pos());
+    QMouseEvent moved(event->type(), event->localPos() + offset, event->windowPos(), event->screenPos(),
+                      event->button(), event->buttons(), event->modifiers(), event->source());
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+        mousePressEvent(&moved);
+        break;
+    case QEvent::MouseMove:
+        mouseMoveEvent(&moved);
+        break;
+    case QEvent::MouseButtonRelease:
+        mouseReleaseEvent(&moved);
+        break;
+    case QEvent::MouseButtonDblClick:
+        mouseDoubleClickEvent(&moved);
+        break;
+    default:
+        break;
+    }
+    event->setAccepted(moved.isAccepted());
 }
 
 void SketchTextEditor::paintOverflow(QPainter *painter) const
@@ -430,7 +468,13 @@ void SketchTextEditor::showCaretAfresh()
     if (hasFocus() && flash > 0)
         m_blinkTimer.start(flash / 2, this);
     repaintShown();
-    // The input method's candidates follow the caret.
+}
+
+void SketchTextEditor::followCaret()
+{
+    showCaretAfresh();
+    // The input method's candidates follow the caret, and the view keeps it
+    // in sight.
     updateMicroFocus();
     if (showsAsPainted() && !isHidden())
         emit caretMoved(caretRect().translated(viewport()->mapTo(parentWidget(), QPoint())));
@@ -495,7 +539,7 @@ void SketchTextEditor::forwardMouse(QMouseEvent *event, Handler handler)
     // the line clicked.
     if (textCursor().position() == position && preeditStart() < 0 && m_caretLine != caret.line) {
         m_caretLine = caret.line;
-        showCaretAfresh();
+        followCaret();
     }
 }
 
@@ -594,6 +638,6 @@ void SketchTextEditor::keyPressEvent(QKeyEvent *event)
     setTextCursor(cursor);
     // Set after the move, which forgets the line.
     m_caretLine = caret.line;
-    showCaretAfresh();
+    followCaret();
     event->accept();
 }

@@ -37,7 +37,8 @@ class SketchShape;
 // what reaches past its sides) is shown dimmed, so that nothing typed goes
 // unseen and the user sees that it will not print; where that lies past
 // the editor, a pane of the editor's own under it, on its parent, shows it,
-// and the caret with it. The page itself still cuts.
+// and the caret with it, and takes the clicks on it. The page itself still
+// cuts.
 //
 // Owns its blink timer and that pane; the shape belongs to its layer and
 // may go at any time, which makes the editor plain.
@@ -124,6 +125,8 @@ private:
     void paintPreedit(QPainter *painter, const SketchTextLayout &layout, bool underlines) const;
     void paintOverflow(QPainter *painter) const;
     void placeOverflow();
+    // A mouse event on the pane, passed on as if it came to the viewport.
+    void mouseOnOverflow(QMouseEvent *event);
     void repaintShown();
     // The text position shown nearest to a point of the viewport.
     SketchTextLayout::Caret caretAt(const QPointF &point) const;
@@ -136,6 +139,8 @@ private:
     void forwardMouse(QMouseEvent *event, Handler handler);
     bool movedCaret(const QKeyEvent *event, SketchTextLayout::Caret *caret) const;
     void showCaretAfresh();
+    // The caret moved: shown afresh, the input method and the view told.
+    void followCaret();
 
     QPointer<SketchShape> m_shape;
     QMetaObject::Connection m_shapeGone;

@@ -350,7 +350,8 @@ const QString kLongLine = QStringLiteral("Once upon a time a very long sentence 
 QImage grabbedWithoutEditorFrame(SketchDocumentView *view, const QRect &frame, int frameWidth)
 {
     QImage image = view->grab().toImage().convertToFormat(QImage::Format_ARGB32);
-    const QRegion ring = QRegion(frame) - QRegion(frame.adjusted(frameWidth, frameWidth, -frameWidth, -frameWidth));
+    const QRegion ring = (QRegion(frame) - QRegion(frame.adjusted(frameWidth, frameWidth, -frameWidth, -frameWidth)))
+        & image.rect();
     for (const QRect &part : ring)
         for (int y = part.top(); y <= part.bottom(); ++y)
             for (int x = part.left(); x <= part.right(); ++x)
@@ -883,6 +884,17 @@ void TestTextEdit::textPastTheBoxShowsDimmedWithTheCaret()
     QVERIFY(caretPixels.size() >= qMax(caret.width(), caret.height()) / 2);
     for (const QPoint &pixel : caretPixels)
         QVERIFY(caret.adjusted(-1, -1, 1, 1).contains(pixel));
+
+    // A click on the text past the box puts the caret there; the edit goes
+    // on.
+    editor()->setFocus();
+    const int clicked = layout.lineStart(layout.lineCount() - 2) + 2;
+    const QPoint onText = editor()->viewport()->mapTo(
+        m_view, editor()->toViewport().map(layout.caretRect(clicked).center()).toPoint());
+    QVERIFY(!frame.contains(onText));
+    QTest::mouseClick(m_view->windowHandle(), Qt::LeftButton, Qt::NoModifier, onText);
+    QVERIFY(!editor()->isHidden());
+    QCOMPARE(editor()->textCursor().position(), clicked);
 
     const QPolygonF cut = cutOnView(m_view, shape, layout);
     m_view->endTextEdit(true);
