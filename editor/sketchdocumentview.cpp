@@ -80,6 +80,7 @@ SketchDocumentView::SketchDocumentView(QWidget *parent)
     connect(m_hScrollBar, &QScrollBar::valueChanged, this, &SketchDocumentView::hScrollBarValueChanged);
     connect(m_vScrollBar, &QScrollBar::valueChanged, this, &SketchDocumentView::vScrollBarValueChanged);
     connect(textEditor(), &QTextEdit::textChanged, this, &SketchDocumentView::followTypedText);
+    connect(textEditor(), &SketchTextEditor::caretMoved, this, &SketchDocumentView::scrollToTextCaret);
 
     createTools();
 }
@@ -866,6 +867,26 @@ void SketchDocumentView::pageMoved(int dx, int dy)
     // The page moves under the editor: it goes along.
     if (!textEditor()->isHidden())
         placeTextEditor();
+}
+
+void SketchDocumentView::scrollToTextCaret(const QRect &caret)
+{
+    // Clear of the edge by a little, where the bars allow.
+    constexpr int margin = 20;
+    const int right = m_vScrollBar->isHidden() ? width() - 1 : m_vScrollBar->x() - 1;
+    const int bottom = m_hScrollBar->isHidden() ? height() - 1 : m_hScrollBar->y() - 1;
+    if (!m_hScrollBar->isHidden()) {
+        if (caret.left() < 0)
+            m_hScrollBar->setValue(m_hScrollBar->value() + caret.left() - margin);
+        else if (caret.right() > right)
+            m_hScrollBar->setValue(m_hScrollBar->value() + caret.right() - right + margin);
+    }
+    if (!m_vScrollBar->isHidden()) {
+        if (caret.top() < 0)
+            m_vScrollBar->setValue(m_vScrollBar->value() + caret.top() - margin);
+        else if (caret.bottom() > bottom)
+            m_vScrollBar->setValue(m_vScrollBar->value() + caret.bottom() - bottom + margin);
+    }
 }
 
 void SketchDocumentView::updateScrollBars()

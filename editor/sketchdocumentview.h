@@ -551,6 +551,9 @@ private:
     // A scroll bar moved the page by (dx, dy): the repainter moves what is
     // painted, and an open editor goes along.
     void pageMoved(int dx, int dy);
+    // The open editor's caret stays in sight: the bars scroll the page as
+    // far as they go to show it.
+    void scrollToTextCaret(const QRect &caret);
     bool isHoverTool(int type) const;
     // The save dialog of the image exports, proposing the title; empty when
     // cancelled.

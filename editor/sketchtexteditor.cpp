@@ -6,34 +6,125 @@
 #include <QDragMoveEvent>
 #include <QDropEvent>
 #include <QFocusEvent>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineF>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPen>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QTextCursor>
 #include <QtMath>
 
+#include <functional>
+#include <utility>
+
 namespace {
 
-// The selection shows through, so that the text keeps its own colour.
+// The selection and the input method's highlights show through, so that
+// the text keeps its own colour.
 constexpr int kSelectionAlpha = 110;
+// What the page cuts off shows this faint.
+constexpr qreal kCutOffOpacity = 0.35;
+
+// Shows what the editor paints past itself and passes the mouse on to it:
+// the text there is the editor's, a click on it places the caret. Takes
+// input only where the text lies (its mask); elsewhere the page below gets
+// it.
+class OverflowPane : public QWidget
+{
+public:
+    OverflowPane(QWidget *parent, std::function<void(QPainter *)> paint, std::function<void(QMouseEvent *)> mouse)
+        : QWidget(parent),
+          m_paint(std::move(paint)),
+          m_mouse(std::move(mouse))
+    {
+        setAttribute(Qt::WA_NoSystemBackground, true);
+        setAttribute(Qt::WA_NoMousePropagation, true);
+        setCursor(Qt::IBeamCursor);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        m_paint(&painter);
+    }
+    void mousePressEvent(QMouseEvent *event) override { m_mouse(event); }
+    void mouseMoveEvent(QMouseEvent *event) override { m_mouse(event); }
+    void mouseReleaseEvent(QMouseEvent *event) override { m_mouse(event); }
+    void mouseDoubleClickEvent(QMouseEvent *event) override { m_mouse(event); }
+
+private:
+    std::function<void(QPainter *)> m_paint;
+    std::function<void(QMouseEvent *)> m_mouse;
+};
+
+// A wave along the line, as a wavy underline runs.
+QPolygonF wave(const QLineF &line, qreal height)
+{
+    QPolygonF points;
+    const qreal length = line.length();
+    if (length <= 0.0 || height <= 0.0)
+        return QPolygonF(QVector<QPointF>{line.p1(), line.p2()});
+    const QPointF along = (line.p2() - line.p1()) / length;
+    const QPointF across(-along.y(), along.x());
+    const qreal step = height * 2.0;
+    int i = 0;
+    for (qreal at = 0.0; at < length; at += step, ++i)
+        points.append(line.p1() + along * at + across * (i % 2 == 0 ? -height : height));
+    points.append(line.p2() + across * (i % 2 == 0 ? -height : height));
+    return points;
+}
+
+Qt::PenStyle penStyleOf(QTextCharFormat::UnderlineStyle style)
+{
+    switch (style) {
+    case QTextCharFormat::DashUnderline:
+        return Qt::DashLine;
+    case QTextCharFormat::DotLine:
+        return Qt::DotLine;
+    case QTextCharFormat::DashDotLine:
+        return Qt::DashDotLine;
+    case QTextCharFormat::DashDotDotLine:
+        return Qt::DashDotDotLine;
+    default:
+        return Qt::SolidLine;
+    }
+}
 
 } // namespace
 
 SketchTextEditor::SketchTextEditor(QWidget *parent)
     : QTextEdit(parent)
 {
-    connect(this, &QTextEdit::cursorPositionChanged, this, &SketchTextEditor::showCaretAfresh);
+    connect(this, &QTextEdit::cursorPositionChanged, this, [this] {
+        m_caretLine = -1;
+        followCaret();
+    });
     // A change anywhere may move every line: they are centred as a block.
     connect(this, &QTextEdit::textChanged, this, [this] {
-        if (showsAsPainted())
-            viewport()->update();
+        m_caretLine = -1;
+        placeOverflow();
+        followCaret();
     });
-    connect(this, &QTextEdit::selectionChanged, this, [this] {
-        if (showsAsPainted())
-            viewport()->update();
-    });
+    connect(this, &QTextEdit::selectionChanged, this, &SketchTextEditor::repaintShown);
+    if (parent) {
+        m_overflow = new OverflowPane(
+            parent, [this](QPainter *painter) { paintOverflow(painter); },
+            [this](QMouseEvent *event) { mouseOnOverflow(event); });
+        m_overflow->hide();
+        m_overflow->stackUnder(this);
+        // The pane stays within the parent.
+        parent->installEventFilter(this);
+    }
+}
+
+SketchTextEditor::~SketchTextEditor()
+{
+    delete m_overflow.data();
 }
 
 void SketchTextEditor::showAsPainted(SketchShape *shape, const QTransform &toView)
@@ -43,8 +134,13 @@ void SketchTextEditor::showAsPainted(SketchShape *shape, const QTransform &toVie
     m_toView = toView;
     setTransparent(shape != nullptr);
     // A shape that goes leaves the text to a plain editor.
-    if (shape)
-        m_shapeGone = connect(shape, &QObject::destroyed, this, [this] { setTransparent(false); });
+    if (shape) {
+        m_shapeGone = connect(shape, &QObject::destroyed, this, [this] {
+            setTransparent(false);
+            placeOverflow();
+        });
+    }
+    placeOverflow();
 }
 
 void SketchTextEditor::showPlain()
@@ -76,7 +172,7 @@ void SketchTextEditor::setTransparent(bool transparent)
 SketchTextLayout SketchTextEditor::shownLayout() const
 {
     Q_ASSERT(showsAsPainted());
-    return m_shape->textLayout(document()->toPlainText(), viewport());
+    return m_shape->textLayout(shownText(), viewport());
 }
 
 QTransform SketchTextEditor::toViewport() const
@@ -85,20 +181,102 @@ QTransform SketchTextEditor::toViewport() const
     return m_toView * QTransform::fromTranslate(-origin.x(), -origin.y());
 }
 
+QRect SketchTextEditor::onViewport(const QRectF &rect) const
+{
+    const QRectF mapped = toViewport().mapRect(rect);
+    return QRect(qFloor(mapped.left()), qFloor(mapped.top()), qMax(1, qCeil(mapped.width())),
+                 qMax(1, qCeil(mapped.height())));
+}
+
 QRect SketchTextEditor::caretRect() const
 {
     if (!showsAsPainted())
         return QRect();
-    const QRectF caret = toViewport().mapRect(shownLayout().caretRect(textCursor().position()));
-    return QRect(qFloor(caret.left()), qFloor(caret.top()), qMax(1, qCeil(caret.width())),
-                 qMax(1, qCeil(caret.height())));
+    const SketchTextLayout layout = shownLayout();
+    return onViewport(layout.caretRect(shownCaret(layout)));
 }
 
 QVariant SketchTextEditor::inputMethodQuery(Qt::InputMethodQuery query) const
 {
+    // The input method's candidates open at the caret shown.
     if (showsAsPainted() && query == Qt::ImCursorRectangle)
         return caretRect().translated(viewport()->pos());
+    if (showsAsPainted() && query == Qt::ImAnchorRectangle) {
+        const SketchTextLayout layout = shownLayout();
+        return onViewport(layout.caretRect(shownPosition(textCursor().anchor()))).translated(viewport()->pos());
+    }
     return QTextEdit::inputMethodQuery(query);
+}
+
+// --- What an input method composes ----------------------------------------------
+
+QString SketchTextEditor::preeditText() const
+{
+    const QTextLayout *layout = textCursor().block().layout();
+    return layout ? layout->preeditAreaText() : QString();
+}
+
+int SketchTextEditor::preeditStart() const
+{
+    const QTextBlock block = textCursor().block();
+    const QTextLayout *layout = block.layout();
+    if (!layout || layout->preeditAreaText().isEmpty())
+        return -1;
+    return block.position() + layout->preeditAreaPosition();
+}
+
+QString SketchTextEditor::shownText() const
+{
+    QString text = document()->toPlainText();
+    const int start = preeditStart();
+    if (start >= 0)
+        text.insert(qMin(start, text.size()), preeditText());
+    return text;
+}
+
+int SketchTextEditor::shownPosition(int position) const
+{
+    const int start = preeditStart();
+    return start >= 0 && position > start ? position + preeditText().size() : position;
+}
+
+int SketchTextEditor::typedPosition(int shownPosition) const
+{
+    const int start = preeditStart();
+    if (start < 0 || shownPosition <= start)
+        return shownPosition;
+    return qMax(start, shownPosition - preeditText().size());
+}
+
+SketchTextLayout::Caret SketchTextEditor::shownCaret(const SketchTextLayout &layout) const
+{
+    const int start = preeditStart();
+    if (start >= 0)
+        return layout.caretOn(start + qBound(0, m_preeditCaret, preeditText().size()));
+    return layout.caretOn(textCursor().position(), m_caretLine);
+}
+
+void SketchTextEditor::inputMethodEvent(QInputMethodEvent *event)
+{
+    QTextEdit::inputMethodEvent(event);
+    // What QTextEdit keeps of the preedit's look is its own: the marks and
+    // the caret are taken from the event as it comes.
+    m_preeditFormats.clear();
+    m_preeditCaret = event->preeditString().size();
+    m_preeditCaretShown = true;
+    for (const QInputMethodEvent::Attribute &attribute : event->attributes()) {
+        if (attribute.type == QInputMethodEvent::Cursor) {
+            m_preeditCaret = attribute.start;
+            m_preeditCaretShown = attribute.length > 0;
+        } else if (attribute.type == QInputMethodEvent::TextFormat && attribute.length > 0) {
+            const QTextCharFormat format = qvariant_cast<QTextFormat>(attribute.value).toCharFormat();
+            if (format.isValid())
+                m_preeditFormats.append(PreeditFormat{attribute.start, attribute.length, format});
+        }
+    }
+    m_caretLine = -1;
+    placeOverflow();
+    followCaret();
 }
 
 // --- Painting ------------------------------------------------------------------
@@ -109,27 +287,167 @@ void SketchTextEditor::paintEvent(QPaintEvent *event)
         QTextEdit::paintEvent(event);
         return;
     }
-    const SketchTextLayout layout = shownLayout();
-    const QTransform transform = toViewport();
     QPainter painter(viewport());
-    painter.setTransform(transform);
+    paintShown(&painter, toViewport());
+}
+
+bool SketchTextEditor::showsCaret() const
+{
+    return hasFocus() && m_caretShown && !isReadOnly() && (preeditStart() < 0 || m_preeditCaretShown);
+}
+
+void SketchTextEditor::paintShown(QPainter *painter, const QTransform &transform) const
+{
+    const SketchTextLayout layout = shownLayout();
+    painter->setTransform(transform);
     // As the page paints the shape.
-    painter.setRenderHint(QPainter::Antialiasing, m_shape->needsAntialiasing());
+    painter->setRenderHint(QPainter::Antialiasing, m_shape->needsAntialiasing());
     const QTextCursor cursor = textCursor();
     if (cursor.hasSelection()) {
         QColor highlight = palette().color(QPalette::Highlight);
         highlight.setAlpha(kSelectionAlpha);
-        for (const QRectF &rect : layout.selectionRects(cursor.selectionStart(), cursor.selectionEnd()))
-            painter.fillRect(rect, highlight);
+        const int from = shownPosition(cursor.selectionStart());
+        for (const QRectF &rect : layout.selectionRects(from, shownPosition(cursor.selectionEnd())))
+            painter->fillRect(rect, highlight);
     }
-    layout.paint(&painter);
-    if (hasFocus() && m_caretShown && !isReadOnly()) {
-        const QRectF caret = layout.caretRect(cursor.position());
-        painter.resetTransform();
-        painter.setRenderHint(QPainter::Antialiasing, false);
-        painter.setPen(QPen(m_shape->fontColor(), 0));
-        painter.drawLine(transform.map(QLineF(caret.topLeft(), caret.bottomRight())));
+    paintPreedit(painter, layout, false);
+    layout.paint(painter);
+    painter->setOpacity(kCutOffOpacity);
+    layout.paintCutOff(painter);
+    painter->setOpacity(1.0);
+    paintPreedit(painter, layout, true);
+    if (showsCaret()) {
+        const QRectF caret = layout.caretRect(shownCaret(layout));
+        painter->resetTransform();
+        painter->setRenderHint(QPainter::Antialiasing, false);
+        painter->setPen(QPen(m_shape->fontColor(), 0));
+        painter->drawLine(transform.map(QLineF(caret.topLeft(), caret.bottomRight())));
+        painter->setTransform(transform);
     }
+}
+
+// The highlights under the text, or the underlines over it.
+void SketchTextEditor::paintPreedit(QPainter *painter, const SketchTextLayout &layout, bool underlines) const
+{
+    const int start = preeditStart();
+    if (start < 0)
+        return;
+    const int length = preeditText().size();
+    for (const PreeditFormat &run : m_preeditFormats) {
+        const int from = start + qBound(0, run.start, length);
+        const int to = start + qBound(0, run.start + run.length, length);
+        if (from >= to)
+            continue;
+        if (!underlines) {
+            const QBrush background = run.format.background();
+            if (background.style() == Qt::NoBrush)
+                continue;
+            QColor colour = background.color();
+            colour.setAlpha(qMin(colour.alpha(), kSelectionAlpha));
+            for (const QRectF &rect : layout.selectionRects(from, to))
+                painter->fillRect(rect, colour);
+            continue;
+        }
+        const QTextCharFormat::UnderlineStyle style = run.format.underlineStyle();
+        if (style == QTextCharFormat::NoUnderline)
+            continue;
+        const QColor colour = run.format.underlineColor().isValid() ? run.format.underlineColor() : m_shape->fontColor();
+        QPen pen(colour, layout.underlineWidth(), penStyleOf(style), Qt::FlatCap);
+        painter->setPen(pen);
+        for (const QLineF &line : layout.underlines(from, to)) {
+            if (style == QTextCharFormat::WaveUnderline || style == QTextCharFormat::SpellCheckUnderline)
+                painter->drawPolyline(wave(line, layout.underlineWidth()));
+            else
+                painter->drawLine(line);
+        }
+    }
+}
+
+// --- What lies past the editor ---------------------------------------------------
+
+QRect SketchTextEditor::overflowGeometry() const
+{
+    return m_overflow && !m_overflow->isHidden() ? m_overflow->geometry() : QRect();
+}
+
+void SketchTextEditor::placeOverflow()
+{
+    if (!m_overflow)
+        return;
+    QRect area;
+    QPolygonF covered;
+    if (showsAsPainted() && !isHidden()) {
+        const SketchTextLayout layout = shownLayout();
+        // Room for what glyphs reach past their lines, and for the caret.
+        const QRectF caret = layout.caretRect(0);
+        const qreal reach = qMax(caret.width(), caret.height()) / 2.0;
+        covered = m_toView.map(QPolygonF(layout.laidOutRect().adjusted(-reach, -reach, reach, reach)));
+        area = covered.boundingRect().toAlignedRect() & parentWidget()->rect();
+    }
+    if (area.isEmpty() || geometry().contains(area)) {
+        m_overflow->hide();
+        return;
+    }
+    m_overflow->setGeometry(area);
+    m_overflow->setMask(QRegion(covered.translated(-area.topLeft()).toPolygon()) - geometry().translated(-area.topLeft()));
+    m_overflow->show();
+    m_overflow->update();
+}
+
+void SketchTextEditor::mouseOnOverflow(QMouseEvent *event)
+{
+    const QPointF offset = viewport()->mapFrom(parentWidget(), m_overflow->pos());
+    QMouseEvent moved(event->type(), event->localPos() + offset, event->windowPos(), event->screenPos(),
+                      event->button(), event->buttons(), event->modifiers(), event->source());
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+        mousePressEvent(&moved);
+        break;
+    case QEvent::MouseMove:
+        mouseMoveEvent(&moved);
+        break;
+    case QEvent::MouseButtonRelease:
+        mouseReleaseEvent(&moved);
+        break;
+    case QEvent::MouseButtonDblClick:
+        mouseDoubleClickEvent(&moved);
+        break;
+    default:
+        break;
+    }
+    event->setAccepted(moved.isAccepted());
+}
+
+void SketchTextEditor::paintOverflow(QPainter *painter) const
+{
+    if (!showsAsPainted())
+        return;
+    // The editor shows its own part.
+    const QPoint origin = m_overflow->pos();
+    painter->setClipRegion(QRegion(m_overflow->rect()) - QRegion(geometry().translated(-origin)));
+    paintShown(painter, m_toView * QTransform::fromTranslate(-origin.x(), -origin.y()));
+}
+
+void SketchTextEditor::repaintShown()
+{
+    if (!showsAsPainted())
+        return;
+    viewport()->update();
+    if (m_overflow && !m_overflow->isHidden())
+        m_overflow->update();
+}
+
+void SketchTextEditor::setVisible(bool visible)
+{
+    QTextEdit::setVisible(visible);
+    placeOverflow();
+}
+
+bool SketchTextEditor::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == parentWidget() && event->type() == QEvent::Resize)
+        placeOverflow();
+    return QTextEdit::eventFilter(watched, event);
 }
 
 void SketchTextEditor::scrollContentsBy(int dx, int dy)
@@ -149,8 +467,17 @@ void SketchTextEditor::showCaretAfresh()
     const int flash = QApplication::cursorFlashTime();
     if (hasFocus() && flash > 0)
         m_blinkTimer.start(flash / 2, this);
-    if (showsAsPainted())
-        viewport()->update();
+    repaintShown();
+}
+
+void SketchTextEditor::followCaret()
+{
+    showCaretAfresh();
+    // The input method's candidates follow the caret, and the view keeps it
+    // in sight.
+    updateMicroFocus();
+    if (showsAsPainted() && !isHidden())
+        emit caretMoved(caretRect().translated(viewport()->mapTo(parentWidget(), QPoint())));
 }
 
 void SketchTextEditor::focusInEvent(QFocusEvent *event)
@@ -163,8 +490,7 @@ void SketchTextEditor::focusOutEvent(QFocusEvent *event)
 {
     QTextEdit::focusOutEvent(event);
     m_blinkTimer.stop();
-    if (showsAsPainted())
-        viewport()->update();
+    repaintShown();
 }
 
 void SketchTextEditor::timerEvent(QTimerEvent *event)
@@ -174,15 +500,19 @@ void SketchTextEditor::timerEvent(QTimerEvent *event)
         return;
     }
     m_caretShown = !m_caretShown;
-    if (showsAsPainted())
-        viewport()->update(caretRect().adjusted(-1, -1, 1, 1));
+    if (!showsAsPainted())
+        return;
+    const QRect caret = caretRect().adjusted(-1, -1, 1, 1);
+    viewport()->update(caret);
+    if (m_overflow && !m_overflow->isHidden())
+        m_overflow->update(caret.translated(viewport()->mapTo(parentWidget(), QPoint()) - m_overflow->pos()));
 }
 
 // --- Positions --------------------------------------------------------------------
 
-int SketchTextEditor::positionAt(const QPointF &point) const
+SketchTextLayout::Caret SketchTextEditor::caretAt(const QPointF &point) const
 {
-    return shownLayout().positionAt(toViewport().inverted().map(point));
+    return shownLayout().caretAt(toViewport().inverted().map(point));
 }
 
 QPointF SketchTextEditor::documentPoint(int position) const
@@ -199,10 +529,18 @@ void SketchTextEditor::forwardMouse(QMouseEvent *event, Handler handler)
         handler(event);
         return;
     }
-    QMouseEvent moved(event->type(), documentPoint(positionAt(event->localPos())), event->windowPos(),
-                      event->screenPos(), event->button(), event->buttons(), event->modifiers(), event->source());
+    const SketchTextLayout::Caret caret = caretAt(event->localPos());
+    const int position = typedPosition(caret.position);
+    QMouseEvent moved(event->type(), documentPoint(position), event->windowPos(), event->screenPos(),
+                      event->button(), event->buttons(), event->modifiers(), event->source());
     handler(&moved);
     event->setAccepted(moved.isAccepted());
+    // At the end of a line that wraps without a blank, the caret stays on
+    // the line clicked.
+    if (textCursor().position() == position && preeditStart() < 0 && m_caretLine != caret.line) {
+        m_caretLine = caret.line;
+        followCaret();
+    }
 }
 
 void SketchTextEditor::mousePressEvent(QMouseEvent *event)
@@ -231,7 +569,7 @@ void SketchTextEditor::dragMoveEvent(QDragMoveEvent *event)
         QTextEdit::dragMoveEvent(event);
         return;
     }
-    QDragMoveEvent moved(documentPoint(positionAt(event->posF())).toPoint(), event->possibleActions(),
+    QDragMoveEvent moved(documentPoint(typedPosition(caretAt(event->posF()).position)).toPoint(), event->possibleActions(),
                          event->mimeData(), event->mouseButtons(), event->keyboardModifiers());
     QTextEdit::dragMoveEvent(&moved);
     event->setDropAction(moved.dropAction());
@@ -244,7 +582,7 @@ void SketchTextEditor::dropEvent(QDropEvent *event)
         QTextEdit::dropEvent(event);
         return;
     }
-    QDropEvent moved(documentPoint(positionAt(event->posF())), event->possibleActions(), event->mimeData(),
+    QDropEvent moved(documentPoint(typedPosition(caretAt(event->posF()).position)), event->possibleActions(), event->mimeData(),
                      event->mouseButtons(), event->keyboardModifiers());
     QTextEdit::dropEvent(&moved);
     event->setDropAction(moved.dropAction());
@@ -253,43 +591,53 @@ void SketchTextEditor::dropEvent(QDropEvent *event)
 
 // --- Keys ---------------------------------------------------------------------------
 
-int SketchTextEditor::movedPosition(const QKeyEvent *event) const
+bool SketchTextEditor::movedCaret(const QKeyEvent *event, SketchTextLayout::Caret *caret) const
 {
     const Qt::KeyboardModifiers modifiers = event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
     if (modifiers != Qt::NoModifier)
-        return -1;
+        return false;
     const SketchTextLayout layout = shownLayout();
-    const int position = textCursor().position();
+    const SketchTextLayout::Caret from = shownCaret(layout);
     switch (event->key()) {
     case Qt::Key_Up:
-        return layout.positionAbove(position);
+        *caret = layout.caretAbove(from);
+        return true;
     case Qt::Key_Down:
-        return layout.positionBelow(position);
+        *caret = layout.caretBelow(from);
+        return true;
     case Qt::Key_Home:
-        return layout.lineStart(layout.lineOf(position));
+        *caret = SketchTextLayout::Caret{layout.lineStart(from.line), from.line};
+        return true;
     case Qt::Key_End:
-        return layout.lineEnd(layout.lineOf(position));
+        *caret = SketchTextLayout::Caret{layout.lineEnd(from.line), from.line};
+        return true;
     case Qt::Key_PageUp:
-        return layout.positionOnFirstLine(position);
+        *caret = layout.caretOnFirstLine(from);
+        return true;
     case Qt::Key_PageDown:
-        return layout.positionOnLastLine(position);
+        *caret = layout.caretOnLastLine(from);
+        return true;
     default:
-        return -1;
+        return false;
     }
 }
 
 void SketchTextEditor::keyPressEvent(QKeyEvent *event)
 {
     // The keys that move between lines follow the lines shown; every other
-    // key is QTextEdit's.
-    const int position = showsAsPainted() ? movedPosition(event) : -1;
-    if (position < 0) {
+    // key is QTextEdit's, and so is every key while an input method
+    // composes.
+    SketchTextLayout::Caret caret{0, -1};
+    if (!showsAsPainted() || preeditStart() >= 0 || !movedCaret(event, &caret)) {
         QTextEdit::keyPressEvent(event);
         return;
     }
     QTextCursor cursor = textCursor();
-    cursor.setPosition(position, event->modifiers() & Qt::ShiftModifier ? QTextCursor::KeepAnchor
-                                                                       : QTextCursor::MoveAnchor);
+    cursor.setPosition(caret.position, event->modifiers() & Qt::ShiftModifier ? QTextCursor::KeepAnchor
+                                                                             : QTextCursor::MoveAnchor);
     setTextCursor(cursor);
+    // Set after the move, which forgets the line.
+    m_caretLine = caret.line;
+    followCaret();
     event->accept();
 }

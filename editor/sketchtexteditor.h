@@ -6,8 +6,10 @@
 #include <QBasicTimer>
 #include <QPointer>
 #include <QRect>
+#include <QTextCharFormat>
 #include <QTextEdit>
 #include <QTransform>
+#include <QVector>
 
 class QMouseEvent;
 class SketchShape;
@@ -24,19 +26,29 @@ class SketchShape;
 // for a name, it is a plain text edit.
 //
 // What is typed, the undo steps within the editor, the clipboard and the
-// keys that only edit are QTextEdit's. QTextEdit's own layout of the
-// document is never shown: where a click or a key that moves between lines
-// puts the caret follows the shown lines, and the caret and the selection
-// are drawn over them.
+// keys that only edit are QTextEdit's, and so is what an input method
+// composes (the preedit) until it is committed. QTextEdit's own layout of
+// the document is never shown: the preedit shows at the caret within the
+// shown lines, marked as the input method asks; where a click or a key that
+// moves between lines puts the caret follows the shown lines, and the caret
+// and the selection are drawn over them.
 //
-// Owns nothing but its blink timer; the shape belongs to its layer and may
-// go at any time, which makes the editor plain.
+// What the page cuts off beyond the shape's text area (lines below it, and
+// what reaches past its sides) is shown dimmed, so that nothing typed goes
+// unseen and the user sees that it will not print; where that lies past
+// the editor, a pane of the editor's own under it, on its parent, shows it,
+// and the caret with it, and takes the clicks on it. The page itself still
+// cuts.
+//
+// Owns its blink timer and that pane; the shape belongs to its layer and
+// may go at any time, which makes the editor plain.
 class SketchTextEditor : public QTextEdit
 {
     Q_OBJECT
 
 public:
     explicit SketchTextEditor(QWidget *parent = nullptr);
+    ~SketchTextEditor() override;
 
     // Shows the text as the shape paints it; toView maps the shape's own
     // units to the coordinates of the editor's parent.
@@ -45,9 +57,13 @@ public:
     // The shape whose paint is shown; null while plain.
     SketchShape *paintingShape() const;
 
-    // The text typed so far, laid out as the shape paints it on this
-    // editor, in the shape's units. Only while showing as painted.
+    // The text typed so far, with what an input method composes at the
+    // caret, laid out as the shape paints it on this editor, in the shape's
+    // units. Only while showing as painted.
     SketchTextLayout shownLayout() const;
+    // Where the text shown reaches past the editor, in its parent's
+    // coordinates: the pane that shows it there; empty when nothing does.
+    QRect overflowGeometry() const;
     // The shape's units to the viewport's pixels.
     QTransform toViewport() const;
     // Where the caret is drawn, in the viewport's pixels; empty while
@@ -55,8 +71,16 @@ public:
     QRect caretRect() const;
 
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+    void setVisible(bool visible) override;
+
+signals:
+    // The caret shown has moved (typing, a key, a click, the input method),
+    // to the rectangle given in the parent's coordinates.
+    void caretMoved(const QRect &caret);
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void inputMethodEvent(QInputMethodEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
@@ -71,10 +95,41 @@ protected:
     void timerEvent(QTimerEvent *event) override;
 
 private:
+    // A run of the preedit in a format of its own; start is from the
+    // preedit's first character.
+    struct PreeditFormat
+    {
+        int start;
+        int length;
+        QTextCharFormat format;
+    };
+
     bool showsAsPainted() const;
     void setTransparent(bool transparent);
+    // What an input method composes, as QTextEdit holds it, and where in
+    // the text it stands (-1: nothing).
+    QString preeditText() const;
+    int preeditStart() const;
+    QString shownText() const;
+    // A position of the text typed in the text shown, and back: a position
+    // within the preedit goes to where it is composed.
+    int shownPosition(int position) const;
+    int typedPosition(int shownPosition) const;
+    SketchTextLayout::Caret shownCaret(const SketchTextLayout &layout) const;
+    bool showsCaret() const;
+    // A rectangle in the shape's units on the viewport, in whole pixels.
+    QRect onViewport(const QRectF &rect) const;
+    // Draws the text shown, the selection, the preedit's marks and the
+    // caret through the transform from the shape's units.
+    void paintShown(QPainter *painter, const QTransform &transform) const;
+    void paintPreedit(QPainter *painter, const SketchTextLayout &layout, bool underlines) const;
+    void paintOverflow(QPainter *painter) const;
+    void placeOverflow();
+    // A mouse event on the pane, passed on as if it came to the viewport.
+    void mouseOnOverflow(QMouseEvent *event);
+    void repaintShown();
     // The text position shown nearest to a point of the viewport.
-    int positionAt(const QPointF &point) const;
+    SketchTextLayout::Caret caretAt(const QPointF &point) const;
     // Where QTextEdit's own layout has the position, in viewport pixels:
     // events carried there reach the same text as the point shown.
     QPointF documentPoint(int position) const;
@@ -82,14 +137,26 @@ private:
     // under it, and makes sure the caret ends there.
     template<typename Handler>
     void forwardMouse(QMouseEvent *event, Handler handler);
-    int movedPosition(const QKeyEvent *event) const;
+    bool movedCaret(const QKeyEvent *event, SketchTextLayout::Caret *caret) const;
     void showCaretAfresh();
+    // The caret moved: shown afresh, the input method and the view told.
+    void followCaret();
 
     QPointer<SketchShape> m_shape;
     QMetaObject::Connection m_shapeGone;
     QTransform m_toView;
     QBasicTimer m_blinkTimer;
     bool m_caretShown = true;
+    // The line the caret shows on, where its position ends one line and
+    // starts the next (-1: the later one); set by the keys and clicks that
+    // place it so, forgotten on any other move.
+    int m_caretLine = -1;
+    // The input method's marks in the preedit and its caret there.
+    QVector<PreeditFormat> m_preeditFormats;
+    int m_preeditCaret = 0;
+    bool m_preeditCaretShown = true;
+    // Shows the text past the editor; a sibling under it, deleted with it.
+    QPointer<QWidget> m_overflow;
 };
 
 #endif // SKETCHTEXTEDITOR_H

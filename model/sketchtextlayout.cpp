@@ -5,6 +5,7 @@
 #include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QPainterPath>
 #include <QTextLayout>
 #include <QTextLine>
 #include <QTextOption>
@@ -229,6 +230,60 @@ void SketchTextLayout::paint(QPainter *painter) const
     painter->setPen(oldPen);
 }
 
+void SketchTextLayout::paintCutOff(QPainter *painter) const
+{
+    if (m_text.isEmpty() || (m_vertical && !m_empty))
+        return;
+    painter->save();
+    painter->setFont(m_shownFont);
+    painter->setPen(QPen(m_color));
+    if (m_vertical) {
+        forEachPaintedCell([painter](const QTextLine &line, const QPointF &position, const QRectF &) {
+            line.draw(painter, position);
+        });
+        painter->restore();
+        return;
+    }
+    // Everything but the area the painted lines are cut to.
+    QPainterPath outside;
+    outside.setFillRule(Qt::OddEvenFill);
+    const qreal reach = QFontMetricsF(m_shownFont).height();
+    outside.addRect(laidOutRect().adjusted(-reach, -reach, reach, reach));
+    outside.addRect(m_rect);
+    const QRectF cut = paintedCut();
+    for (int i = 0; i < m_layout->lineCount(); ++i) {
+        const QPointF position(m_rect.x() + lineOffset(i), m_rect.y() + m_top);
+        const bool painted = !m_empty && i < m_paintedLines;
+        if (painted && cut.isEmpty())
+            continue;
+        if (painted) {
+            painter->save();
+            painter->setClipPath(outside, Qt::IntersectClip);
+        }
+        m_layout->lineAt(i).draw(painter, position);
+        if (painted)
+            painter->restore();
+    }
+    painter->restore();
+}
+
+QRectF SketchTextLayout::laidOutRect() const
+{
+    QRectF covered = m_rect;
+    if (m_vertical) {
+        for (const Column &column : m_columns)
+            covered |= QRectF(column.left, columnTop(), column.width,
+                              qMax(1, column.end - column.first) * m_columnLineHeight);
+        return covered;
+    }
+    for (int i = 0; i < m_layout->lineCount(); ++i) {
+        const QTextLine line = m_layout->lineAt(i);
+        covered |= QRectF(m_rect.x() + lineOffset(i), m_rect.y() + m_top + line.y(),
+                          qMax<qreal>(line.horizontalAdvance(), 1.0), line.ascent() + line.descent());
+    }
+    return covered;
+}
+
 OutlinedText SketchTextLayout::outlines() const
 {
     OutlinedText outlined(m_color, m_shownFont);
@@ -250,13 +305,18 @@ void SketchTextLayout::forEachPaintedLine(const PaintedLineVisitor &visit) const
 
 void SketchTextLayout::forEachPaintedTextLine(const PaintedLineVisitor &visit) const
 {
+    const QRectF cut = paintedCut();
+    for (int i = 0; i < m_paintedLines; ++i)
+        visit(m_layout->lineAt(i), QPointF(m_rect.x() + lineOffset(i), m_rect.y() + m_top), cut);
+}
+
+QRectF SketchTextLayout::paintedCut() const
+{
     const Qt::Alignment alignment = sketchTextAlignment(m_align);
     const QRectF block(m_rect.x() + alignedLeft(alignment, m_rect.width(), m_blockWidth), m_rect.y() + m_top,
                        m_blockWidth, m_blockHeight);
     // Text that stays inside keeps what its glyphs reach past the lines.
-    const QRectF cut = m_rect.contains(block) ? QRectF() : m_rect;
-    for (int i = 0; i < m_paintedLines; ++i)
-        visit(m_layout->lineAt(i), QPointF(m_rect.x() + lineOffset(i), m_rect.y() + m_top), cut);
+    return m_rect.contains(block) ? QRectF() : m_rect;
 }
 
 // Each character is laid out alone, centred in its cell as a block of
@@ -366,21 +426,38 @@ qreal SketchTextLayout::columnTop() const
     return std::trunc(m_rect.y());
 }
 
-QRectF SketchTextLayout::caretRect(int position) const
+SketchTextLayout::Caret SketchTextLayout::caretOn(int position, int line) const
 {
     position = clampedPosition(position);
+    if (line >= 0 && line < lineCount() && position >= lineStart(line) && position <= lineEnd(line))
+        return Caret{position, line};
+    return Caret{position, lineOf(position)};
+}
+
+QRectF SketchTextLayout::caretRect(int position) const
+{
+    return caretRect(caretOn(position));
+}
+
+QRectF SketchTextLayout::caretRect(const Caret &given) const
+{
+    const Caret caret = caretOn(given.position, given.line);
     if (m_vertical) {
-        const Column &column = m_columns.at(columnOf(position));
-        const qreal y = columnTop() + (position - column.first) * m_columnLineHeight;
+        const Column &column = m_columns.at(caret.line);
+        const qreal y = columnTop() + (caret.position - column.first) * m_columnLineHeight;
         return QRectF(column.left, y, column.width, 0.0);
     }
-    const int index = lineOf(position);
-    const QTextLine line = m_layout->lineAt(index);
-    const qreal x = m_rect.x() + lineOffset(index) + line.cursorToX(position);
+    const QTextLine line = m_layout->lineAt(caret.line);
+    const qreal x = m_rect.x() + lineOffset(caret.line) + line.cursorToX(caret.position);
     return QRectF(x, m_rect.y() + m_top + line.y(), 0.0, line.ascent() + line.descent());
 }
 
 int SketchTextLayout::positionAt(const QPointF &point) const
+{
+    return caretAt(point).position;
+}
+
+SketchTextLayout::Caret SketchTextLayout::caretAt(const QPointF &point) const
 {
     if (m_vertical) {
         int nearest = 0;
@@ -395,7 +472,7 @@ int SketchTextLayout::positionAt(const QPointF &point) const
         }
         const Column &column = m_columns.at(nearest);
         const int step = qRound((point.y() - columnTop()) / m_columnLineHeight);
-        return column.first + qBound(0, step, column.end - column.first);
+        return Caret{column.first + qBound(0, step, column.end - column.first), nearest};
     }
     const qreal y = point.y() - m_rect.y() - m_top;
     int index = 0;
@@ -405,56 +482,80 @@ int SketchTextLayout::positionAt(const QPointF &point) const
             break;
         ++index;
     }
-    return positionOnLine(index, point.x());
+    return caretOnLine(index, point.x());
 }
 
-int SketchTextLayout::positionOnLine(int line, qreal x) const
+SketchTextLayout::Caret SketchTextLayout::caretOnLine(int line, qreal x) const
 {
-    const int position = m_layout->lineAt(line).xToCursor(x - m_rect.x() - lineOffset(line));
-    return qBound(lineStart(line), position, lineEnd(line));
+    const QTextLine textLine = m_layout->lineAt(line);
+    const qreal along = x - m_rect.x() - lineOffset(line);
+    const int end = lineEnd(line);
+    // Past the end of a line that wraps without a blank, QTextLine stops
+    // before the last character, that the caret may not show on the next
+    // line; here the line keeps it, so it goes to the end.
+    const qreal endX = textLine.cursorToX(end);
+    if (along >= endX && endX >= textLine.cursorToX(lineStart(line)))
+        return Caret{end, line};
+    return Caret{qBound(lineStart(line), textLine.xToCursor(along), end), line};
 }
 
 int SketchTextLayout::positionAbove(int position) const
 {
-    position = clampedPosition(position);
-    if (m_vertical)
-        return qMax(0, position - 1);
-    const int line = lineOf(position);
-    return line == 0 ? position : positionOnLine(line - 1, caretRect(position).x());
+    return caretAbove(caretOn(position)).position;
 }
 
 int SketchTextLayout::positionBelow(int position) const
 {
-    position = clampedPosition(position);
-    if (m_vertical)
-        return qMin(m_text.size(), position + 1);
-    const int line = lineOf(position);
-    return line + 1 >= lineCount() ? position : positionOnLine(line + 1, caretRect(position).x());
+    return caretBelow(caretOn(position)).position;
 }
 
-int SketchTextLayout::positionOnFirstLine(int position) const
+SketchTextLayout::Caret SketchTextLayout::caretAbove(const Caret &given) const
 {
+    const Caret caret = caretOn(given.position, given.line);
     if (m_vertical)
-        return m_columns.first().first;
-    return positionOnLine(0, caretRect(position).x());
+        return caretOn(caret.position - 1);
+    return caret.line == 0 ? caret : caretOnLine(caret.line - 1, caretRect(caret).x());
 }
 
-int SketchTextLayout::positionOnLastLine(int position) const
+SketchTextLayout::Caret SketchTextLayout::caretBelow(const Caret &given) const
+{
+    const Caret caret = caretOn(given.position, given.line);
+    if (m_vertical)
+        return caretOn(caret.position + 1);
+    return caret.line + 1 >= lineCount() ? caret : caretOnLine(caret.line + 1, caretRect(caret).x());
+}
+
+SketchTextLayout::Caret SketchTextLayout::caretOnFirstLine(const Caret &given) const
 {
     if (m_vertical)
-        return m_text.size();
-    return positionOnLine(lineCount() - 1, caretRect(position).x());
+        return Caret{m_columns.first().first, 0};
+    return caretOnLine(0, caretRect(given).x());
+}
+
+SketchTextLayout::Caret SketchTextLayout::caretOnLastLine(const Caret &given) const
+{
+    if (m_vertical)
+        return caretOn(m_text.size());
+    return caretOnLine(lineCount() - 1, caretRect(given).x());
 }
 
 QVector<QRectF> SketchTextLayout::selectionRects(int from, int to) const
+{
+    QVector<QRectF> rects;
+    for (const Span &span : spans(from, to))
+        rects.append(span.rect);
+    return rects;
+}
+
+QVector<SketchTextLayout::Span> SketchTextLayout::spans(int from, int to) const
 {
     from = clampedPosition(from);
     to = clampedPosition(to);
     if (from > to)
         qSwap(from, to);
-    QVector<QRectF> rects;
+    QVector<Span> spans;
     if (from == to)
-        return rects;
+        return spans;
     for (int i = 0; i < lineCount(); ++i) {
         const int first = qMax(from, lineStart(i));
         const int end = qMin(to, m_vertical ? m_columns.at(i).end : lineStart(i) + m_layout->lineAt(i).textLength());
@@ -463,14 +564,39 @@ QVector<QRectF> SketchTextLayout::selectionRects(int from, int to) const
         if (m_vertical) {
             const Column &column = m_columns.at(i);
             const qreal top = columnTop() + (first - column.first) * m_columnLineHeight;
-            rects.append(QRectF(column.left, top, column.width, (end - first) * m_columnLineHeight));
+            spans.append(Span{i, QRectF(column.left, top, column.width, (end - first) * m_columnLineHeight)});
             continue;
         }
         const QTextLine line = m_layout->lineAt(i);
         const qreal left = m_rect.x() + lineOffset(i);
         const qreal x1 = left + line.cursorToX(first);
         const qreal x2 = left + line.cursorToX(end);
-        rects.append(QRectF(qMin(x1, x2), m_rect.y() + m_top + line.y(), qAbs(x2 - x1), line.ascent() + line.descent()));
+        spans.append(Span{i, QRectF(qMin(x1, x2), m_rect.y() + m_top + line.y(), qAbs(x2 - x1),
+                                    line.ascent() + line.descent())});
     }
-    return rects;
+    return spans;
+}
+
+QVector<QLineF> SketchTextLayout::underlines(int from, int to) const
+{
+    QVector<QLineF> lines;
+    const qreal width = underlineWidth();
+    if (m_vertical) {
+        for (const Span &span : spans(from, to)) {
+            const qreal x = span.rect.right() - width / 2.0;
+            lines.append(QLineF(x, span.rect.top(), x, span.rect.bottom()));
+        }
+        return lines;
+    }
+    const qreal below = QFontMetricsF(m_shownFont).underlinePos() + width / 2.0;
+    for (const Span &span : spans(from, to)) {
+        const qreal y = span.rect.top() + m_layout->lineAt(span.line).ascent() + below;
+        lines.append(QLineF(span.rect.left(), y, span.rect.right(), y));
+    }
+    return lines;
+}
+
+qreal SketchTextLayout::underlineWidth() const
+{
+    return QFontMetricsF(m_shownFont).lineWidth();
 }

@@ -4,6 +4,7 @@
 #include "model/outlinedtext.h"
 
 #include <QColor>
+#include <QLineF>
 #include <QFont>
 #include <QRectF>
 #include <QString>
@@ -44,8 +45,9 @@ class QTextLine;
 // left to the painter all the same.
 //
 // For the editor, lines are laid out on past the painted ones, as the text
-// would go on, and positions (indices into the text, whose line feeds
-// separate lines) map to carets and back. The layout holds no reference to
+// would go on, and can be painted apart from what the page shows; positions
+// (indices into the text, whose line feeds separate lines) map to carets
+// and back. The layout holds no reference to
 // the shape: it is made anew whenever the text or the shape changes.
 class SketchTextLayout
 {
@@ -66,6 +68,14 @@ public:
     // Paints what the page shows of the text; leaves the painter's font,
     // pen and clip as they were.
     void paint(QPainter *painter) const;
+    // Paints what paint() leaves out of the text laid out, in the same
+    // places: the parts of the painted lines that the cut takes off and
+    // every line after them (all of it for an area of no size). Vertical
+    // text is painted whole, so nothing of it. Leaves the painter as it was.
+    void paintCutOff(QPainter *painter) const;
+    // The rectangle the text laid out covers, painted or not, and the
+    // area; glyphs may reach a little past it.
+    QRectF laidOutRect() const;
     // What paint() shows, as the outlines of its glyphs placed where paint()
     // draws them, cut where it cuts them, in the text's colour.
     OutlinedText outlines() const;
@@ -76,29 +86,53 @@ public:
 
     // --- Positions, for the editor ------------------------------------------
 
+    // Where the caret stands: a position, and the line it shows on. Where a
+    // line wraps without a blank (as Chinese or Japanese text wraps, or
+    // after a hyphen), its end is the same position as the next line's
+    // start; the line tells the two places apart.
+    struct Caret
+    {
+        int position;
+        int line;
+    };
+
     // Every line laid out, painted or not; one empty line for no text.
     int lineCount() const;
+    // The line a caret at the position shows on, unless told otherwise: at
+    // the end of a line that wraps without a blank, the next one.
     int lineOf(int position) const;
     // The first position of a line and the one its caret stops at the end
     // (before the space or line feed the line breaks at).
     int lineStart(int line) const;
     int lineEnd(int line) const;
+    // The caret at the position on the line when the position lies on it
+    // (from the line's start to its end), else on the line lineOf gives.
+    Caret caretOn(int position, int line = -1) const;
     // The caret before the position: a line as high as the text line
     // (across a column of vertical text, as wide as the column), of no
     // width (height).
     QRectF caretRect(int position) const;
-    // The position whose caret lies nearest to the point.
+    QRectF caretRect(const Caret &caret) const;
+    // The caret whose place lies nearest to the point.
     int positionAt(const QPointF &point) const;
-    // The position on another line nearest to the caret at the position:
-    // the line above or below (the character before or after in vertical
-    // text), or the first or last line for a whole page up or down.
+    Caret caretAt(const QPointF &point) const;
+    // The caret on another line nearest to the caret: on the line above or
+    // below (before the character before or after, in vertical text), or
+    // on the first or last line for a whole page up or down.
     int positionAbove(int position) const;
     int positionBelow(int position) const;
-    int positionOnFirstLine(int position) const;
-    int positionOnLastLine(int position) const;
+    Caret caretAbove(const Caret &caret) const;
+    Caret caretBelow(const Caret &caret) const;
+    Caret caretOnFirstLine(const Caret &caret) const;
+    Caret caretOnLastLine(const Caret &caret) const;
     // The rectangles that a selection of the text between the two
     // positions covers, line by line.
     QVector<QRectF> selectionRects(int from, int to) const;
+    // Where an underline of the text between the two positions runs, line
+    // by line, as the font underlines: below the baseline; down the right
+    // of a column of vertical text. The lines are underlineWidth() thick.
+    QVector<QLineF> underlines(int from, int to) const;
+    qreal underlineWidth() const;
 
 private:
     // A column of vertical text: the text positions [first, end), its left
@@ -111,6 +145,13 @@ private:
         int width;
     };
 
+    // The part of a line (a column) that a run of the text covers.
+    struct Span
+    {
+        int line;
+        QRectF rect;
+    };
+
     // A line paint() shows, the position it is drawn at and the rectangle
     // it is cut to (empty: not cut).
     using PaintedLineVisitor = std::function<void(const QTextLine &, const QPointF &, const QRectF &)>;
@@ -121,13 +162,17 @@ private:
     // per character of vertical text.
     void forEachPaintedLine(const PaintedLineVisitor &visit) const;
     void forEachPaintedTextLine(const PaintedLineVisitor &visit) const;
+    // The rectangle the painted lines are cut to; empty when they stay
+    // inside.
+    QRectF paintedCut() const;
     void forEachPaintedCell(const PaintedLineVisitor &visit) const;
     int clampedPosition(int position) const;
+    QVector<Span> spans(int from, int to) const;
     // How far right of rect()'s left edge a line starts.
     qreal lineOffset(int line) const;
     int columnOf(int position) const;
     qreal columnTop() const;
-    int positionOnLine(int line, qreal x) const;
+    Caret caretOnLine(int line, qreal x) const;
 
     QString m_text;
     // The shape's font, and the font as a painter on the device makes it.

@@ -18,11 +18,14 @@
 #include "model/sketchshape.h"
 
 #include <QFontMetricsF>
+#include <QInputMethodEvent>
 #include <QTemporaryDir>
 #include <QTextEdit>
 #include <QScrollBar>
 #include <QStandardPaths>
 #include <QtTest>
+
+#include <functional>
 
 class TestTextEdit : public QObject
 {
@@ -53,6 +56,12 @@ private slots:
     void nameEditIsPlainAndLeavesThePageAsItIs();
     void clicksAndLineKeysFollowTheShownLines_data();
     void clicksAndLineKeysFollowTheShownLines();
+    void caretKeysFollowLinesThatWrapWithoutBlanks_data();
+    void caretKeysFollowLinesThatWrapWithoutBlanks();
+    void preeditShowsAtTheCaretAsItWillBeCommitted_data();
+    void preeditShowsAtTheCaretAsItWillBeCommitted();
+    void textPastTheBoxShowsDimmedWithTheCaret_data();
+    void textPastTheBoxShowsDimmedWithTheCaret();
 
 private:
     SketchLayer *layer() const { return m_view->currentLayer(); }
@@ -66,6 +75,15 @@ private:
         editor()->setPlainText(text);
     }
 
+    // Shows the view as the active window, so that the editor can hold the
+    // focus and show its caret.
+    void showActive()
+    {
+        m_view->show();
+        QApplication::setActiveWindow(m_view);
+        QVERIFY(QTest::qWaitForWindowActive(m_view));
+    }
+
     SketchDocumentView *m_view = nullptr;
 };
 
@@ -75,6 +93,9 @@ void TestTextEdit::initTestCase()
     // As the program starts: the default family shows through its stand-in
     // where it is missing.
     SketchGlobals::substituteDefaultFontFamily();
+    // The caret stays shown: pictures of it do not depend on when they are
+    // taken.
+    QApplication::setCursorFlashTime(0);
 }
 
 void TestTextEdit::init()
@@ -329,12 +350,63 @@ const QString kLongLine = QStringLiteral("Once upon a time a very long sentence 
 QImage grabbedWithoutEditorFrame(SketchDocumentView *view, const QRect &frame, int frameWidth)
 {
     QImage image = view->grab().toImage().convertToFormat(QImage::Format_ARGB32);
-    const QRegion ring = QRegion(frame) - QRegion(frame.adjusted(frameWidth, frameWidth, -frameWidth, -frameWidth));
+    const QRegion ring = (QRegion(frame) - QRegion(frame.adjusted(frameWidth, frameWidth, -frameWidth, -frameWidth)))
+        & image.rect();
     for (const QRect &part : ring)
         for (int y = part.top(); y <= part.bottom(); ++y)
             for (int x = part.left(); x <= part.right(); ++x)
                 image.setPixel(x, y, qRgb(255, 0, 255));
     return image;
+}
+
+// Where the page cuts the text being edited, on the view.
+QPolygonF cutOnView(SketchDocumentView *view, SketchShape *shape, const SketchTextLayout &layout)
+{
+    return view->shapeTransform(shape).map(QPolygonF(layout.rect()));
+}
+
+// Whether a pixel lies inside the polygon clear of its edges, where the
+// antialiasing of what is cut there does not reach.
+bool wellInside(const QPolygonF &polygon, const QPoint &pixel)
+{
+    const QPointF centre = QPointF(pixel) + QPointF(0.5, 0.5);
+    for (const QPointF &corner : {QPointF(-1.5, -1.5), QPointF(1.5, -1.5), QPointF(1.5, 1.5), QPointF(-1.5, 1.5)}) {
+        if (!polygon.containsPoint(centre + corner, Qt::OddEvenFill))
+            return false;
+    }
+    return true;
+}
+
+bool nearOrInside(const QPolygonF &polygon, const QPoint &pixel)
+{
+    const QPointF centre = QPointF(pixel) + QPointF(0.5, 0.5);
+    for (const QPointF &corner : {QPointF(-1.5, -1.5), QPointF(1.5, -1.5), QPointF(1.5, 1.5), QPointF(-1.5, 1.5)}) {
+        if (polygon.containsPoint(centre + corner, Qt::OddEvenFill))
+            return true;
+    }
+    return false;
+}
+
+// The pixels where the two pictures differ by more than the tolerance in a
+// channel, and where the test holds.
+QVector<QPoint> differingPixelsWhere(const QImage &a, const QImage &b, int tolerance,
+                                     const std::function<bool(const QPoint &)> &where)
+{
+    QVector<QPoint> found;
+    const QImage first = a.convertToFormat(QImage::Format_ARGB32);
+    const QImage second = b.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < qMin(first.height(), second.height()); ++y) {
+        for (int x = 0; x < qMin(first.width(), second.width()); ++x) {
+            const QRgb p = first.pixel(x, y);
+            const QRgb q = second.pixel(x, y);
+            if (qAbs(qRed(p) - qRed(q)) <= tolerance && qAbs(qGreen(p) - qGreen(q)) <= tolerance
+                && qAbs(qBlue(p) - qBlue(q)) <= tolerance && qAbs(qAlpha(p) - qAlpha(q)) <= tolerance)
+                continue;
+            if (where(QPoint(x, y)))
+                found.append(QPoint(x, y));
+        }
+    }
+    return found;
 }
 
 } // namespace
@@ -426,8 +498,12 @@ void TestTextEdit::editorShowsTheTextAsThePageWillPaintIt()
     const QRect frame = editor()->geometry();
     const int frameWidth = editor()->frameWidth();
     const QImage editing = grabbedWithoutEditorFrame(m_view, frame, frameWidth);
-    const QStringList shownLines =
-        editor()->paintingShape() == shape ? editor()->shownLayout().paintedLines() : QStringList();
+    QVERIFY(editor()->paintingShape() == shape);
+    const SketchTextLayout shown = editor()->shownLayout();
+    const QStringList shownLines = shown.paintedLines();
+    const QPolygonF cut = cutOnView(m_view, shape, shown);
+    const bool cutsText = !shown.isVertical() && !shown.rect().contains(shown.laidOutRect());
+    const QRect shownArea = (frame | editor()->overflowGeometry()).adjusted(-1, -1, 1, 1);
     m_view->endTextEdit(true);
     QCOMPARE(shape->text(), typed);
     // The handles of the shape, selected again, are no text.
@@ -439,8 +515,20 @@ void TestTextEdit::editorShowsTheTextAsThePageWillPaintIt()
     m_view->repaintShapes({shape});
     QVERIFY(differingPixels(committed, grabbedWithoutEditorFrame(m_view, frame, frameWidth), 48) > 100);
     // ...and showed it just so while it was being typed: committing changed
-    // nothing on screen but the frame.
-    QCOMPARE(differingPixels(editing, committed, 16), 0);
+    // nothing on screen but the frame within the text's area, nor anywhere
+    // past what the editor showed; between them, only what the page cuts
+    // off went.
+    const QVector<QPoint> changed = differingPixelsWhere(editing, committed, 16, [&](const QPoint &pixel) {
+        return !cutsText || wellInside(cut, pixel) || !shownArea.contains(pixel);
+    });
+    QVERIFY2(changed.isEmpty(), qPrintable(QStringLiteral("%1 pixels changed, the first at %2, %3")
+                                               .arg(changed.size())
+                                               .arg(changed.value(0).x())
+                                               .arg(changed.value(0).y())));
+    if (cutsText)
+        QVERIFY(differingPixelsWhere(editing, committed, 16, [&](const QPoint &pixel) {
+                    return !nearOrInside(cut, pixel);
+                }).size() > 30);
     // The lines break where the page breaks them, and as many are shown.
     const QStringList paintedLines = shape->textLayout(typed, m_view).paintedLines();
     QCOMPARE(shownLines, paintedLines);
@@ -462,6 +550,8 @@ void TestTextEdit::blurredShapeShowsSharpWhileItsTextIsTyped()
     const QRect frame = editor()->geometry();
     const int frameWidth = editor()->frameWidth();
     const QImage editing = grabbedWithoutEditorFrame(m_view, frame, frameWidth);
+    const QPolygonF cut = cutOnView(m_view, shape, editor()->shownLayout());
+    const QRect shownArea = (frame | editor()->overflowGeometry()).adjusted(-1, -1, 1, 1);
     m_view->endTextEdit(false);
 
     shape->setBlur(0);
@@ -469,7 +559,12 @@ void TestTextEdit::blurredShapeShowsSharpWhileItsTextIsTyped()
     shape->updateBlurImage();
     m_view->clearSelection();
     m_view->repaintShapes({shape});
-    QCOMPARE(differingPixels(editing, grabbedWithoutEditorFrame(m_view, frame, frameWidth), 16), 0);
+    // Past the text's area the editor shows what the page cuts.
+    QVERIFY(differingPixelsWhere(editing, grabbedWithoutEditorFrame(m_view, frame, frameWidth), 16,
+                                 [&](const QPoint &pixel) {
+                                     return wellInside(cut, pixel) || !shownArea.contains(pixel);
+                                 })
+                .isEmpty());
 }
 
 void TestTextEdit::nameEditIsPlainAndLeavesThePageAsItIs()
@@ -541,4 +636,307 @@ void TestTextEdit::clicksAndLineKeysFollowTheShownLines()
     const int wordStart = kLongLine.indexOf(QStringLiteral("very"));
     QTest::mouseDClick(editor()->viewport(), Qt::LeftButton, Qt::NoModifier, shownAt(wordStart + 1).toPoint());
     QCOMPARE(editor()->textCursor().selectedText(), QStringLiteral("very"));
+}
+
+// --- Lines that wrap without a blank, input methods, text past the box --------------
+
+namespace {
+
+// Chinese as an input method commits it, a phrase at a time: no blank
+// anywhere, so the lines wrap between characters.
+const QStringList kChinesePhrases = {QStringLiteral(u"我们在这个对话框里"), QStringLiteral(u"输入一段很长的中文文字，"),
+                                     QStringLiteral(u"看看光标是否跟着"), QStringLiteral(u"画出来的行走。")};
+
+void commitAsAnInputMethod(QWidget *editor, const QString &text)
+{
+    QInputMethodEvent event;
+    event.setCommitString(text);
+    QApplication::sendEvent(editor, &event);
+}
+
+// The rectangle on the view's pixels that the rectangle in the shape's units
+// covers, grown by the margin.
+QRect onView(SketchDocumentView *view, SketchShape *shape, const QRectF &rect, int margin)
+{
+    return view->shapeTransform(shape).mapRect(rect).toAlignedRect().adjusted(-margin, -margin, margin, margin);
+}
+
+} // namespace
+
+void TestTextEdit::caretKeysFollowLinesThatWrapWithoutBlanks_data()
+{
+    QTest::addColumn<int>("align");
+    QTest::newRow("centred") << int(SketchTextAlignCenter);
+    QTest::newRow("right-aligned") << int(SketchTextAlignRight);
+    QTest::newRow("vertical") << int(SketchTextAlignVertical);
+}
+
+void TestTextEdit::caretKeysFollowLinesThatWrapWithoutBlanks()
+{
+    QFETCH(int, align);
+    showActive();
+    SketchShape *shape = makeBubble(layer(), QRectF(60, 40, 210, 120), 4, QPointF(120, 220));
+    shape->setAlign(align);
+    m_view->beginTextEdit(shape);
+    for (int round = 0; round < 2; ++round) {
+        for (const QString &phrase : kChinesePhrases)
+            commitAsAnInputMethod(editor(), phrase);
+    }
+    const SketchTextLayout layout = editor()->shownLayout();
+    QVERIFY(layout.lineCount() >= 4);
+    // The first two lines end where the next begin: no blank between.
+    QCOMPARE(layout.lineEnd(0), layout.lineStart(1));
+    QCOMPARE(layout.lineEnd(1), layout.lineStart(2));
+    auto position = [this] { return editor()->textCursor().position(); };
+    // Whether the caret shows on the line (the column of vertical text), as
+    // the line is painted.
+    auto shownOnLine = [&](int line) {
+        QRectF painted;
+        for (const QRectF &rect : layout.selectionRects(layout.lineStart(line), layout.lineEnd(line)))
+            painted |= rect;
+        const QRectF onViewport = editor()->toViewport().mapRect(painted).adjusted(-1, -1, 1, 1);
+        return onViewport.contains(QRectF(editor()->caretRect()).center());
+    };
+
+    // End: the end of the first line, not the start of the second.
+    QTest::keyClick(editor(), Qt::Key_Home, Qt::ControlModifier);
+    QTest::keyClick(editor(), Qt::Key_Right);
+    QTest::keyClick(editor(), Qt::Key_End);
+    QCOMPARE(position(), layout.lineEnd(0));
+    QVERIFY(shownOnLine(0));
+    QVERIFY(!shownOnLine(1));
+    // Home from there goes back to the start of that line.
+    QTest::keyClick(editor(), Qt::Key_Home);
+    QCOMPARE(position(), layout.lineStart(0));
+    QTest::keyClick(editor(), Qt::Key_End);
+    QVERIFY(shownOnLine(0));
+
+    // Down and up go to the next and the previous line shown.
+    QTest::keyClick(editor(), Qt::Key_Down);
+    if (layout.isVertical()) {
+        QCOMPARE(position(), layout.lineStart(1) + 1);
+        QVERIFY(shownOnLine(1));
+        QTest::keyClick(editor(), Qt::Key_Up);
+        QCOMPARE(position(), layout.lineStart(1));
+        QVERIFY(shownOnLine(1));
+        return;
+    }
+    QVERIFY(shownOnLine(1));
+    QVERIFY(position() > layout.lineStart(1) && position() <= layout.lineEnd(1));
+    QTest::keyClick(editor(), Qt::Key_End);
+    QCOMPARE(position(), layout.lineEnd(1));
+    QVERIFY(shownOnLine(1));
+    QTest::keyClick(editor(), Qt::Key_Down);
+    QVERIFY(shownOnLine(2));
+    QTest::keyClick(editor(), Qt::Key_Up);
+    QVERIFY(shownOnLine(1));
+    QTest::keyClick(editor(), Qt::Key_Up);
+    QVERIFY(shownOnLine(0));
+
+    // A click past the end of a line puts the caret at that end.
+    const QRectF lineEnd = layout.caretRect(SketchTextLayout::Caret{layout.lineEnd(0), 0});
+    const QPointF past = editor()->toViewport().map(lineEnd.center() + QPointF(3, 0));
+    QTest::mouseClick(editor()->viewport(), Qt::LeftButton, Qt::NoModifier, past.toPoint());
+    QCOMPARE(position(), layout.lineEnd(0));
+    QVERIFY(shownOnLine(0));
+    // Typed there, the text goes on at the end of that line.
+    commitAsAnInputMethod(editor(), QStringLiteral(u"字"));
+    QCOMPARE(editor()->toPlainText().at(layout.lineEnd(0)), QChar(u'字'));
+}
+
+void TestTextEdit::preeditShowsAtTheCaretAsItWillBeCommitted_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<float>("zoom");
+    QTest::newRow("bubble, zoom 1") << QStringLiteral("bubble") << 1.0f;
+    QTest::newRow("bubble, zoom 2") << QStringLiteral("bubble") << 2.0f;
+    QTest::newRow("turned box") << QStringLiteral("turned") << 1.0f;
+    QTest::newRow("vertical text") << QStringLiteral("vertical") << 1.0f;
+}
+
+void TestTextEdit::preeditShowsAtTheCaretAsItWillBeCommitted()
+{
+    QFETCH(QString, kind);
+    QFETCH(float, zoom);
+    showActive();
+    m_view->setZoom(zoom);
+    SketchShape *shape = nullptr;
+    if (kind == "bubble") {
+        shape = makeBubble(layer(), QRectF(60, 40, 210, 100), 4, QPointF(120, 200));
+        shape->setFill(SkinBrush(QColor(Qt::white)));
+    } else if (kind == "turned") {
+        shape = addBox(layer(), 80, 60, 240, 100, QColor(255, 255, 200));
+        shape->setRotatePoint(QPointF(200, 110));
+        shape->setRotateAngle(0.07f);
+    } else {
+        shape = addBox(layer(), 80, 40, 200, 160, Qt::white);
+        shape->setAlign(SketchTextAlignVertical);
+    }
+    m_view->beginTextEdit(shape);
+    QTest::keyClicks(editor(), QStringLiteral("Hello world"));
+    for (int i = 0; i < 5; ++i)
+        QTest::keyClick(editor(), Qt::Key_Left);
+    QCOMPARE(editor()->textCursor().position(), 6);
+
+    // "new " composed, underlined, its caret after "ne".
+    QTextCharFormat underlined;
+    underlined.setUnderlineStyle(QTextCharFormat::SingleUnderline);
+    const QList<QInputMethodEvent::Attribute> marks = {
+        QInputMethodEvent::Attribute(QInputMethodEvent::TextFormat, 0, 4, underlined),
+        QInputMethodEvent::Attribute(QInputMethodEvent::Cursor, 2, 1, QVariant())};
+    QInputMethodEvent composing(QStringLiteral("new "), marks);
+    QApplication::sendEvent(editor(), &composing);
+    QCOMPARE(editor()->toPlainText(), QStringLiteral("Hello world"));
+    const SketchTextLayout layout = editor()->shownLayout();
+    QCOMPARE(layout.text(), QStringLiteral("Hello new world"));
+    // The caret where the input method puts it, and its candidates there.
+    const QRect caret = editor()->caretRect();
+    const QPointF expected = editor()->toViewport().map(layout.caretRect(8).center());
+    QVERIFY2(QRectF(caret).adjusted(-1, -1, 1, 1).contains(expected), qPrintable(QStringLiteral("caret at %1, %2")
+                                                                                    .arg(caret.x())
+                                                                                    .arg(caret.y())));
+    QCOMPARE(editor()->inputMethodQuery(Qt::ImCursorRectangle).toRect(), caret.translated(editor()->viewport()->pos()));
+    const QPoint inWindow = editor()->viewport()->mapTo(editor()->window(), caret.topLeft());
+    QCOMPARE(QGuiApplication::inputMethod()->cursorRectangle().toRect(), QRect(inWindow, caret.size()));
+
+    const QRect frame = editor()->geometry();
+    const int frameWidth = editor()->frameWidth();
+    const QPoint viewportOnView = editor()->viewport()->mapTo(m_view, QPoint());
+    QImage composed = grabbedWithoutEditorFrame(m_view, frame, frameWidth);
+    const QRect composedCaret = caret.translated(viewportOnView).adjusted(-1, -1, 1, 1);
+    QRect underline;
+    for (const QLineF &line : layout.underlines(6, 10))
+        underline |= onView(m_view, shape, QRectF(line.p1(), line.p2()).normalized(), 2);
+    QVERIFY(!underline.isEmpty());
+
+    // Committed, the text shows just so, but for the underline.
+    QInputMethodEvent committing;
+    committing.setCommitString(QStringLiteral("new "));
+    QApplication::sendEvent(editor(), &committing);
+    QCOMPARE(editor()->toPlainText(), QStringLiteral("Hello new world"));
+    QCOMPARE(editor()->textCursor().position(), 10);
+    QImage committed = grabbedWithoutEditorFrame(m_view, frame, frameWidth);
+    const QRect committedCaret = editor()->caretRect().translated(viewportOnView).adjusted(-1, -1, 1, 1);
+    QPainter(&composed).fillRect(committedCaret, Qt::magenta);
+    QPainter(&committed).fillRect(composedCaret, Qt::magenta);
+    QPainter(&composed).fillRect(composedCaret, Qt::magenta);
+    QPainter(&committed).fillRect(committedCaret, Qt::magenta);
+    const QVector<QPoint> changed =
+        differingPixelsWhere(composed, committed, 16, [](const QPoint &) { return true; });
+    for (const QPoint &pixel : changed)
+        QVERIFY2(underline.contains(pixel), qPrintable(QStringLiteral("%1, %2").arg(pixel.x()).arg(pixel.y())));
+    QVERIFY(changed.size() >= 10 * zoom);
+    m_view->endTextEdit(true);
+    QCOMPARE(shape->text(), QStringLiteral("Hello new world"));
+}
+
+void TestTextEdit::textPastTheBoxShowsDimmedWithTheCaret_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<float>("zoom");
+    QTest::newRow("bubble, zoom 1") << QStringLiteral("bubble") << 1.0f;
+    QTest::newRow("bubble, zoom 2") << QStringLiteral("bubble") << 2.0f;
+    QTest::newRow("turned box") << QStringLiteral("turned") << 1.0f;
+    QTest::newRow("vertical text") << QStringLiteral("vertical") << 1.0f;
+}
+
+void TestTextEdit::textPastTheBoxShowsDimmedWithTheCaret()
+{
+    QFETCH(QString, kind);
+    QFETCH(float, zoom);
+    showActive();
+    m_view->setZoom(zoom);
+    SketchShape *shape = nullptr;
+    QString typed = QStringLiteral("word ").repeated(40).trimmed();
+    if (kind == "bubble") {
+        shape = makeBubble(layer(), QRectF(60, 40, 210, 100), 4, QPointF(120, 200));
+        shape->setFill(SkinBrush(QColor(Qt::white)));
+    } else if (kind == "turned") {
+        shape = addBox(layer(), 120, 100, 220, 90, QColor(255, 255, 200));
+        shape->setRotatePoint(QPointF(230, 145));
+        shape->setRotateAngle(0.07f);
+    } else {
+        shape = addBox(layer(), 300, 60, 120, 100, Qt::white);
+        shape->setAlign(SketchTextAlignVertical);
+        typed = QStringLiteral("columns of letters").repeated(3);
+    }
+    m_view->beginTextEdit(shape);
+    QTest::keyClicks(editor(), typed);
+    m_view->grab().save("/tmp/te-" + kind + ".png");
+    const SketchTextLayout layout = editor()->shownLayout();
+    QVERIFY(!layout.rect().contains(layout.laidOutRect()));
+    if (!layout.isVertical())
+        QVERIFY(layout.paintedLineCount() < layout.lineCount());
+
+    // The caret at the end of the text is painted where it is said to be.
+    QTest::keyClick(editor(), Qt::Key_Home, Qt::ControlModifier);
+    QTest::keyClick(editor(), Qt::Key_End, Qt::ControlModifier);
+    QCOMPARE(editor()->textCursor().position(), typed.size());
+    const QRect frame = editor()->geometry();
+    const int frameWidth = editor()->frameWidth();
+    const QRect caret = editor()->caretRect().translated(editor()->viewport()->mapTo(m_view, QPoint()));
+    QVERIFY2(m_view->rect().contains(caret), qPrintable(QStringLiteral("%1 %2 %3 %4 view %5x%6").arg(caret.x()).arg(caret.y()).arg(caret.width()).arg(caret.height()).arg(m_view->width()).arg(m_view->height())));
+    QVERIFY((frame | editor()->overflowGeometry()).contains(caret));
+    const QImage withCaret = grabbedWithoutEditorFrame(m_view, frame, frameWidth);
+    editor()->clearFocus();
+    const QImage editing = grabbedWithoutEditorFrame(m_view, frame, frameWidth);
+    const QVector<QPoint> caretPixels = differingPixelsWhere(withCaret, editing, 48, [](const QPoint &) { return true; });
+    QVERIFY(caretPixels.size() >= qMax(caret.width(), caret.height()) / 2);
+    for (const QPoint &pixel : caretPixels)
+        QVERIFY(caret.adjusted(-1, -1, 1, 1).contains(pixel));
+
+    // A click on the text past the box puts the caret there; the edit goes
+    // on.
+    editor()->setFocus();
+    const int clicked = layout.lineStart(layout.lineCount() - 2) + 2;
+    const QPoint onText = editor()->viewport()->mapTo(
+        m_view, editor()->toViewport().map(layout.caretRect(clicked).center()).toPoint());
+    QVERIFY(!frame.contains(onText));
+    QTest::mouseClick(m_view->windowHandle(), Qt::LeftButton, Qt::NoModifier, onText);
+    QVERIFY(!editor()->isHidden());
+    QCOMPARE(editor()->textCursor().position(), clicked);
+
+    const QPolygonF cut = cutOnView(m_view, shape, layout);
+    m_view->endTextEdit(true);
+    QCOMPARE(shape->text(), typed);
+    m_view->clearSelection();
+    const QImage committed = grabbedWithoutEditorFrame(m_view, frame, frameWidth);
+    shape->setText(QString());
+    m_view->repaintShapes({shape});
+    const QImage blank = grabbedWithoutEditorFrame(m_view, frame, frameWidth);
+    auto any = [](const QPoint &) { return true; };
+    if (layout.isVertical()) {
+        // The page paints every column: nothing is set apart, and what was
+        // shown is what the page shows.
+        QVERIFY(differingPixelsWhere(committed, blank, 48, [&](const QPoint &pixel) {
+                    return !nearOrInside(cut, pixel);
+                }).size() > 50);
+        QVERIFY(differingPixelsWhere(editing, committed, 16, any).isEmpty());
+        return;
+    }
+    // The page still cuts the text at its area...
+    QVERIFY(differingPixelsWhere(committed, blank, 16, [&](const QPoint &pixel) {
+                return !nearOrInside(cut, pixel) && !QRegion(frame).subtracted(frame.adjusted(frameWidth, frameWidth,
+                                                                                              -frameWidth, -frameWidth))
+                                                          .contains(pixel);
+            }).isEmpty());
+    // ...and showed it just so within it while it was typed...
+    QVERIFY(differingPixelsWhere(editing, committed, 16, [&](const QPoint &pixel) {
+                return wellInside(cut, pixel);
+            }).isEmpty());
+    // ...and past it, dimmed: nowhere darker than a faint shade of the text.
+    const QVector<QPoint> past = differingPixelsWhere(editing, committed, 16, [&](const QPoint &pixel) {
+        return !nearOrInside(cut, pixel);
+    });
+    QVERIFY(past.size() > 100 * zoom);
+    int darkest = 0;
+    for (const QPoint &pixel : past)
+        darkest = qMax(darkest, qGray(committed.pixel(pixel)) - qGray(editing.pixel(pixel)));
+    QVERIFY2(darkest <= 110, qPrintable(QString::number(darkest)));
+    int inkInside = 0;
+    for (const QPoint &pixel : differingPixelsWhere(committed, blank, 16, [&](const QPoint &pixel) {
+             return wellInside(cut, pixel);
+         }))
+        inkInside = qMax(inkInside, qGray(blank.pixel(pixel)) - qGray(committed.pixel(pixel)));
+    QVERIFY(inkInside > 160);
 }

@@ -40,6 +40,10 @@ private slots:
     void caretsAndPositionsAgree();
     void selectionCoversEachLineItSpans();
     void textPastTheAreaIsCutAndNeverPainted();
+    void whatTheCutTakesOffIsPaintedApart_data();
+    void whatTheCutTakesOffIsPaintedApart();
+    void caretsKeepTheLineOfAWrapWithoutBlank_data();
+    void caretsKeepTheLineOfAWrapWithoutBlank();
     void outlinesLieWhereTheGlyphsAreDrawn_data();
     void outlinesLieWhereTheGlyphsAreDrawn();
 };
@@ -154,6 +158,98 @@ void TestSketchTextLayout::textPastTheAreaIsCutAndNeverPainted()
         }
     }
     QVERIFY(inside > 100);
+}
+
+void TestSketchTextLayout::whatTheCutTakesOffIsPaintedApart_data()
+{
+    QTest::addColumn<int>("align");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QRectF>("area");
+    // Whether the page cuts anything off.
+    QTest::addColumn<bool>("cut");
+    const QString words = QString(QStringLiteral("word ")).repeated(30);
+    QTest::newRow("lines below the area") << int(SketchTextAlignCenter) << words << QRectF(40, 60, 210, 100) << true;
+    QTest::newRow("left-aligned") << int(SketchTextAlignLeft) << words << QRectF(40, 60, 210, 100) << true;
+    QTest::newRow("a word wider than the area")
+        << int(SketchTextAlignLeft) << QStringLiteral("Unbreakable") << QRectF(40, 60, 50, 100) << true;
+    QTest::newRow("an area of no height") << int(SketchTextAlignCenter) << words << QRectF(40, 60, 210, 1) << true;
+    QTest::newRow("text that fits") << int(SketchTextAlignCenter) << QStringLiteral("A few words")
+                                    << QRectF(40, 60, 210, 100) << false;
+    QTest::newRow("vertical text, painted whole")
+        << int(SketchTextAlignVertical) << QStringLiteral("columns of letters").repeated(3) << QRectF(200, 60, 60, 100)
+        << false;
+}
+
+// The page's paint keeps inside the area; what it leaves out is painted
+// apart, past the area, where the caret of that text goes.
+void TestSketchTextLayout::whatTheCutTakesOffIsPaintedApart()
+{
+    QFETCH(int, align);
+    QFETCH(QString, text);
+    QFETCH(QRectF, area);
+    QFETCH(bool, cut);
+    QImage image(500, 700, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    const SketchTextLayout layout(text, testFont(), Qt::black, align, area, &image);
+    {
+        QPainter painter(&image);
+        layout.paintCutOff(&painter);
+    }
+    // An area of no size holds nothing.
+    const QRectF inside = layout.rect().isValid() ? layout.rect().adjusted(1, 1, -1, -1) : QRectF();
+    const QRectF covered = layout.laidOutRect().adjusted(-2, -2, 2, 2);
+    int ink = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixel(x, y) == qRgb(255, 255, 255))
+                continue;
+            ++ink;
+            const QPointF centre(x + 0.5, y + 0.5);
+            QVERIFY2(!inside.contains(centre) && covered.contains(centre),
+                     qPrintable(QStringLiteral("ink at %1, %2").arg(x).arg(y)));
+        }
+    }
+    QCOMPARE(ink > 0, cut);
+    // The caret at the end of the text lies where the text is laid out.
+    QVERIFY(covered.contains(layout.caretRect(text.size()).center()));
+}
+
+void TestSketchTextLayout::caretsKeepTheLineOfAWrapWithoutBlank_data()
+{
+    QTest::addColumn<int>("align");
+    QTest::newRow("left") << int(SketchTextAlignLeft);
+    QTest::newRow("centred") << int(SketchTextAlignCenter);
+    QTest::newRow("right") << int(SketchTextAlignRight);
+}
+
+// Chinese wraps between any two characters: the end of one line is the start
+// of the next, and the caret shows on the line it is said to be on.
+void TestSketchTextLayout::caretsKeepTheLineOfAWrapWithoutBlank()
+{
+    QFETCH(int, align);
+    const QString text = QStringLiteral(u"我们在这个对话框里输入一段很长的中文文字，看看光标是否跟着画出来的行走。");
+    QImage device(10, 10, QImage::Format_ARGB32);
+    const SketchTextLayout layout(text, testFont(), Qt::black, align, QRectF(10, 20, 120, 300), &device);
+    QVERIFY(layout.lineCount() >= 3);
+    const int end = layout.lineEnd(0);
+    QCOMPARE(end, layout.lineStart(1));
+    // Said to be on the first line, the caret shows at its end; by itself,
+    // at the start of the second.
+    const QRectF atEnd = layout.caretRect(SketchTextLayout::Caret{end, 0});
+    const QRectF atStart = layout.caretRect(end);
+    QCOMPARE(atEnd.top(), layout.caretRect(0).top());
+    QVERIFY(atEnd.x() > layout.caretRect(end - 1).x());
+    QVERIFY(atStart.top() > atEnd.top());
+    QCOMPARE(layout.caretOn(end, 7).line, 1);
+    // Past the end of the first line: at its end, on it.
+    const SketchTextLayout::Caret past = layout.caretAt(atEnd.center() + QPointF(5, 0));
+    QCOMPARE(past.position, end);
+    QCOMPARE(past.line, 0);
+    // Down and up from there: the second line and back to the first.
+    const SketchTextLayout::Caret below = layout.caretBelow(past);
+    QCOMPARE(below.line, 1);
+    QVERIFY(below.position > layout.lineStart(1) && below.position <= layout.lineEnd(1));
+    QCOMPARE(layout.caretAbove(below).line, 0);
 }
 
 void TestSketchTextLayout::outlinesLieWhereTheGlyphsAreDrawn_data()
