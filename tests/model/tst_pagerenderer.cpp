@@ -10,7 +10,7 @@
 
 #include "app/sketchlayerthumbnails.h"
 #include "editor/sketchdocumentview.h"
-#include "materials/sketchmaterial.h"
+#include "model/fittedshapes.h"
 #include "model/pagerenderer.h"
 #include "model/sharedtasks.h"
 #include "model/sketchdocument.h"
@@ -123,7 +123,7 @@ void paintTheWay(const QString &way, SketchDocumentView *view)
         QImage cell(22, 22, QImage::Format_ARGB32_Premultiplied);
         cell.fill(Qt::white);
         QPainter painter(&cell);
-        SketchMaterial::paintFitted(&painter, QRectF(2, 2, 18, 18), shapes);
+        FittedShapes::paint(&painter, QRectF(2, 2, 18, 18), shapes);
     } else if (way == "panel thumbnail") {
         SketchLayerThumbnails thumbnails(nullptr);
         QImage cell(22, 22, QImage::Format_ARGB32_Premultiplied);
