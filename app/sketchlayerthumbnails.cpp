@@ -1,6 +1,6 @@
 #include "app/sketchlayerthumbnails.h"
 
-#include "materials/sketchmaterial.h"
+#include "model/fittedshapes.h"
 #include "model/pagerenderer.h"
 #include "model/sharedtasks.h"
 #include "model/sketchlayer.h"
@@ -129,8 +129,7 @@ void SketchLayerThumbnails::make(Picture *picture)
     // Not the zoom the shapes are painted at (see paintRuns).
     float scale = 1.0f;
     if (pixels.isEmpty()
-        || !SketchMaterial::fitShapes(QRectF(QPointF(0.0, 0.0), QSizeF(picture->size)), layer->shapes(), &toBox,
-                                      &scale)) {
+        || !FittedShapes::fit(QRectF(QPointF(0.0, 0.0), QSizeF(picture->size)), layer->shapes(), &toBox, &scale)) {
         picture->runs.clear();
         picture->image = transparentImage(pixels);
     } else {

@@ -16,7 +16,7 @@ class QWidget;
 class SketchLayer;
 
 // The pictures of the layers panel's thumbnails: for each layer, its shapes
-// fitted into the thumbnail's box as SketchMaterial::fitShapes fits them,
+// fitted into the thumbnail's box as FittedShapes::fit fits them,
 // painted through the page renderer on a transparent picture of the box's
 // device pixels. The strokes keep their widths on the page, as the view
 // paints them: the picture is the layer made small, so a thin line is the

@@ -15,7 +15,7 @@
 #include "app/sketchlayercontrol.h"
 #include "app/sketchlayerthumbnails.h"
 #include "editor/sketchdocumentview.h"
-#include "materials/sketchmaterial.h"
+#include "model/fittedshapes.h"
 #include "model/sketchdocument.h"
 #include "model/sketchlayer.h"
 #include "model/sketchshape.h"
@@ -248,7 +248,7 @@ void BM_LayerFittedPaint(benchmark::State &state)
         inViewRepaints(state, *p, [p](int) {
             QImage cell(22, 22, QImage::Format_ARGB32_Premultiplied);
             QPainter painter(&cell);
-            SketchMaterial::paintFitted(&painter, QRectF(2, 2, 18, 18), p->view->currentLayer()->shapes());
+            FittedShapes::paint(&painter, QRectF(2, 2, 18, 18), p->view->currentLayer()->shapes());
         });
     }
 }

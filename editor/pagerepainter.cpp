@@ -145,7 +145,7 @@ void PageRepainter::paint(QPainter *painter, const QRegion &exposed)
         painter->setClipRegion(exposed);
         preview->paint(painter);
         const QRect area = exposed.boundingRect();
-        paintHandles(painter, area, selectionHandles(area));
+        paintHandles(painter, area, selectionHandles(area), m_view->handleStyle());
     } else {
         const PageSetting setting = pageSetting();
         const bool whole = coversView(exposed);
@@ -171,7 +171,7 @@ void PageRepainter::paint(QPainter *painter, const QRegion &exposed)
                 paintDirectly(painter, area, exposed);
             painter->setClipRegion(exposed);
             const QRect area = exposed.boundingRect();
-            paintHandles(painter, area, selectionHandles(area));
+            paintHandles(painter, area, selectionHandles(area), m_view->handleStyle());
         }
     }
     painter->resetTransform();
@@ -253,7 +253,7 @@ void PageRepainter::showPicture(QPainter *painter, const QImage &picture, const 
                             picture.constScanLine(y) + part.left() * bytesPerPixel,
                             size_t(part.width()) * size_t(bytesPerPixel));
         }
-        paintHandlesInBands(&m_handleImage, exposed, handles);
+        paintHandlesInBands(&m_handleImage, exposed, handles, m_view->handleStyle());
         for (const QRect &area : exposed)
             painter->drawImage(area.topLeft(), m_handleImage, area);
     }
@@ -281,9 +281,10 @@ QVector<VisibleShapes::Entry> PageRepainter::selectionHandles(const QRect &area)
     return handles;
 }
 
-void PageRepainter::paintHandles(QPainter *painter, const QRect &area, const QVector<VisibleShapes::Entry> &handles)
+void PageRepainter::paintHandles(QPainter *painter, const QRect &area, const QVector<VisibleShapes::Entry> &handles,
+                                 const HandleStyle &style)
 {
-    HandlePainter handlePainter(painter, area);
+    HandlePainter handlePainter(painter, style, area);
     for (const VisibleShapes::Entry &entry : handles) {
         if (entry.reach.intersects(area))
             handlePainter.paintHandles(entry.shape, entry.transform);
@@ -291,7 +292,7 @@ void PageRepainter::paintHandles(QPainter *painter, const QRect &area, const QVe
 }
 
 void PageRepainter::paintHandlesInBands(QImage *image, const QRegion &exposed,
-                                        const QVector<VisibleShapes::Entry> &handles)
+                                        const QVector<VisibleShapes::Entry> &handles, const HandleStyle &style)
 {
     // Detached here, once: each band paints its own rows of these pixels.
     uchar *bits = image->bits();
@@ -321,7 +322,7 @@ void PageRepainter::paintHandlesInBands(QImage *image, const QRegion &exposed,
         band.setDotsPerMeterY(image->dotsPerMeterY());
         QPainter painter(&band);
         painter.setClipRegion(clip);
-        paintHandles(&painter, clip.boundingRect(), handles);
+        paintHandles(&painter, clip.boundingRect(), handles, style);
     };
     if (bands.size() == 1)
         paintBand(bands.first());

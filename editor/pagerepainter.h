@@ -15,6 +15,7 @@
 #include <QSize>
 #include <QVector>
 
+struct HandleStyle;
 class QPainter;
 class SketchCommand;
 class SketchDocumentView;
@@ -178,13 +179,14 @@ private:
     // first, recorded as drawn over the page; none while the handles are
     // hidden.
     QVector<VisibleShapes::Entry> selectionHandles(const QRect &area);
-    // Those handles drawn within the area (device pixels) on a painter
-    // clipped to it.
-    static void paintHandles(QPainter *painter, const QRect &area, const QVector<VisibleShapes::Entry> &handles);
+    // Those handles drawn in the style (the view's, taken on its thread)
+    // within the area (device pixels) on a painter clipped to it.
+    static void paintHandles(QPainter *painter, const QRect &area, const QVector<VisibleShapes::Entry> &handles,
+                             const HandleStyle &style);
     // The same into an image of the view's size, in bands of rows on the
     // worker threads where there are many.
     static void paintHandlesInBands(QImage *image, const QRegion &exposed,
-                                    const QVector<VisibleShapes::Entry> &handles);
+                                    const QVector<VisibleShapes::Entry> &handles, const HandleStyle &style);
     // The shapes painted by a paint of the region are recorded as shown.
     void recordPainted(const QVector<VisibleShapes::Entry> &visible, const QRegion &painted);
 

@@ -805,6 +805,12 @@ void SketchDocumentView::setZoom(float zoom)
         return;
     // Everything shown is at another scale now.
     m_repainter.forgetShown();
+    // Text painted large before may be small now: the outlines kept for it
+    // go, and the next repaints keep again those still painted large.
+    if (SketchView::zoom() < before) {
+        for (SketchShape *shape : m_document->shapes())
+            shape->dropTextOutlines();
+    }
     updateScrollBars();
     if (!textEditor()->isHidden())
         placeTextEditor();

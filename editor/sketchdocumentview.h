@@ -414,6 +414,9 @@ public:
     void moveSelection(int dx, int dy);
     // The button of the last press on the view; Qt::NoButton after release.
     Qt::MouseButton pressedButton() const { return m_pressedButton; }
+    // The look of the handles the view shows now (its zoom, the current
+    // tool, the pressed button), for the paints that draw them.
+    HandleStyle handleStyle() const;
     // The modifiers of the last key press or release the view saw.
     Qt::KeyboardModifiers keyboardModifiers() const { return m_keyboardModifiers; }
     // Widget position of the last press, in whole pixels.
@@ -592,8 +595,9 @@ private:
     // Whether the view's own repaint keeps the outlines of the shapes it
     // paints (SketchShape::prepareToPaint); no other paint does.
     bool keepsOutlinesWhenPainting() const;
-    // How the view paints its shapes: the handles of selected members, each
-    // shape antialiased as it asks, outlines kept when magnified.
+    // How the view paints its shapes: the handles of selected members in
+    // the view's look, each shape antialiased as it asks, outlines kept when
+    // magnified, the outlines of texts painted large kept.
     PageRenderer::Style shapePaintStyle() const;
 
     int m_currentToolType;

@@ -3,6 +3,7 @@
 #include "editor/sketchdocumentview.h"
 
 #include "editor/movepreview.h"
+#include "editor/sketchtooltype.h"
 #include "model/coordinates.h"
 #include "model/imagehelpers.h"
 #include "model/pagerenderer.h"
@@ -181,8 +182,20 @@ PageRenderer::Style SketchDocumentView::shapePaintStyle() const
 {
     PageRenderer::Style style;
     style.handles = SketchHandlesOfMembers;
+    style.handleStyle = handleStyle();
     style.antialiasingAsShapeAsks = true;
     style.keepsOutlines = keepsOutlinesWhenPainting();
+    style.keepsTextOutlines = true;
+    return style;
+}
+
+HandleStyle SketchDocumentView::handleStyle() const
+{
+    HandleStyle style;
+    style.zoom = zoom();
+    style.inView = true;
+    style.showsPoints = m_currentToolType != SketchToolTypeResize;
+    style.pressedButton = m_pressedButton;
     return style;
 }
 

@@ -113,6 +113,7 @@ void SketchToolConnect::paint(QPainter *painter)
     if (!view)
         return;
     const QPointF pointer = currentPos();
+    const HandleStyle handles = view->handleStyle();
     painter->save();
     const QList<SketchShape *> shapes = view->shapes();
     for (SketchShape *shape : shapes) {
@@ -128,9 +129,9 @@ void SketchToolConnect::paint(QPainter *painter)
         const bool firstChosen = (isSource && m_sourceIndex == 0) || (isTarget && m_targetIndex == 0);
         const bool lastChosen = (isSource && m_sourceIndex == n - 1) || (isTarget && m_targetIndex == n - 1);
         shape->paintPointHandle(painter, qAsConst(*shape).points().first(), firstChosen,
-                                firstChosen || code == SketchHandleFirstPoint);
+                                firstChosen || code == SketchHandleFirstPoint, handles);
         shape->paintPointHandle(painter, qAsConst(*shape).points().last(), lastChosen,
-                                lastChosen || code == SketchHandleFirstPoint + n - 1);
+                                lastChosen || code == SketchHandleFirstPoint + n - 1, handles);
         painter->resetTransform();
     }
     const QPointF press = pressPos();

@@ -177,11 +177,12 @@ void SketchToolPath::paint(QPainter *painter)
     SketchPoint *first = qAsConst(*shape).points().first();
     painter->save();
     painter->setTransform(view->shapeTransform(shape));
-    shape->paintPointHandle(painter, first, true, false);
+    const HandleStyle handles = view->handleStyle();
+    shape->paintPointHandle(painter, first, true, false, handles);
     // A release here would close the path.
     if (!shape->isClosed() && shape->pointCount() >= 4
         && shape->handleRect(first, kHandleHalfSize).contains(qAsConst(*shape).points().last()->toPointF()))
-        shape->paintPointHandle(painter, first, true, true);
+        shape->paintPointHandle(painter, first, true, true, handles);
     painter->restore();
 }
 

@@ -63,7 +63,7 @@ QColor SketchToolPickColor::colorAt(QPoint pos) const
         // A gradient paper spans the whole picture here, not just the paper.
         if (!paper.isTransparent())
             paper.fillRect(&painter, QRectF(0, 0, image.width(), image.height()));
-        view->document()->paint(&painter, true);
+        view->document()->paint(&painter, true, view->handleStyle());
     }
     // A click on the last column or row rounds onto the pixel past it; that
     // one reads the edge pixel rather than whatever lies outside the image.

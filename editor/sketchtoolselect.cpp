@@ -396,7 +396,7 @@ void SketchToolSelect::paint(QPainter *painter)
     SketchShape *shape = nullptr;
     if (SketchPoint *end = closingEnd(&shape)) {
         painter->setTransform(view->shapeTransform(shape));
-        shape->paintPointHandle(painter, end, true, true);
+        shape->paintPointHandle(painter, end, true, true, view->handleStyle());
         painter->resetTransform();
     }
 

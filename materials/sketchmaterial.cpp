@@ -1,7 +1,7 @@
 #include "materials/sketchmaterial.h"
 
 #include "model/coordinates.h"
-#include "model/geometry.h"
+#include "model/fittedshapes.h"
 #include "model/pagerenderer.h"
 #include "model/sketchglobals.h"
 #include "model/sketchshape.h"
@@ -12,7 +12,6 @@
 #include <QDomElement>
 #include <QImage>
 #include <QPainter>
-#include <QPolygonF>
 #include <QTransform>
 #include <QUuid>
 
@@ -76,21 +75,9 @@ bool isInWriterLayout(const QByteArray &content, int depth)
     }
 }
 
-// Room left free on every side of a painted material.
-constexpr qreal kPaintMargin = 3.0;
-
 QString newGuid()
 {
     return QUuid::createUuid().toString();
-}
-
-// The box around the shape's bounding rectangle turned as the shape is
-// painted.
-QRectF turnedBounds(const SketchShape *shape)
-{
-    const QList<QPointF> corners =
-        rotatedRectCorners(shape->boundingRect(), shape->rotatePoint(), shape->rotateAngle() * 360.0f, 1.0f);
-    return QPolygonF(corners.toVector()).boundingRect();
 }
 
 } // namespace
@@ -115,7 +102,8 @@ SketchMaterial::SketchMaterial(int category, const QList<SketchShape *> &shapes,
         shape->setActiveHandle(SketchHandleNone);
         shape->setLayer(nullptr);
         m_shapes.append(shape);
-        area = m_shapes.size() == 1 ? turnedBounds(shape) : area.united(turnedBounds(shape));
+        const QRectF turned = FittedShapes::turnedBounds(shape);
+        area = m_shapes.size() == 1 ? turned : area.united(turned);
     }
     if (m_shapes.isEmpty())
         return;
@@ -340,73 +328,14 @@ SketchMaterial *SketchMaterial::clone() const
 
 void SketchMaterial::paint(QPainter *painter, const QRectF &rect) const
 {
-    // Within the margins a rect of 6 or less leaves nothing, and a negative
-    // scale would paint the material mirrored.
-    const qreal innerWidth = rect.width() - 2.0 * kPaintMargin;
-    const qreal innerHeight = rect.height() - 2.0 * kPaintMargin;
-    const float w = width();
-    const float h = height();
-    if (!painter || !(innerWidth > 0.0 && innerHeight > 0.0) || !(w > 0.0f && h > 0.0f) || shapes().isEmpty())
-        return;
-    const float scale = qMin(float(innerWidth) / w, float(innerHeight) / h);
-    const qreal dx = rect.x() + kPaintMargin + (innerWidth - qreal(w * scale)) / 2.0;
-    const qreal dy = rect.y() + kPaintMargin + (innerHeight - qreal(h * scale)) / 2.0;
-
-    const QTransform base = QTransform(scale, 0.0, 0.0, scale, dx, dy) * painter->transform();
-    PageRenderer::Style style;
-    style.zoom = scale;
-    PageRenderer::paintThrough(painter, PageRenderer::placed(m_shapes, base), style);
-}
-
-bool SketchMaterial::fitShapes(const QRectF &rect, const QList<SketchShape *> &shapes, QTransform *toRect,
-                               float *scale)
-{
-    bool any = false;
-    QRectF area;
-    for (const SketchShape *shape : shapes) {
-        if (!shape)
-            continue;
-        area = any ? area.united(turnedBounds(shape)) : turnedBounds(shape);
-        any = true;
-    }
-    const qreal innerWidth = rect.width() - 2.0 * kPaintMargin;
-    const qreal innerHeight = rect.height() - 2.0 * kPaintMargin;
-    const float w = float(area.width());
-    const float h = float(area.height());
-    if (!(innerWidth > 0.0 && innerHeight > 0.0) || !(w > 0.0f && h > 0.0f) || !any)
-        return false;
-    const float fitted = qMin(float(innerWidth) / w, float(innerHeight) / h);
-    const qreal dx = rect.x() + kPaintMargin + (innerWidth - qreal(w * fitted)) / 2.0;
-    const qreal dy = rect.y() + kPaintMargin + (innerHeight - qreal(h * fitted)) / 2.0;
-    *toRect = QTransform::fromTranslate(-area.left(), -area.top()) * QTransform(fitted, 0.0, 0.0, fitted, dx, dy);
-    *scale = fitted;
-    return true;
-}
-
-void SketchMaterial::paintFitted(QPainter *painter, const QRectF &rect, const QList<SketchShape *> &shapes)
-{
     QTransform toRect;
     float scale = 1.0f;
-    if (!painter || !fitShapes(rect, shapes, &toRect, &scale))
+    if (!painter || !FittedShapes::fitArea(rect, QRectF(0.0, 0.0, width(), height()), &toRect, &scale)
+        || shapes().isEmpty())
         return;
-    QList<SketchShape *> painted = shapes;
-    painted.removeAll(nullptr);
-
-    // A picture of the device pixels under the rectangle.
-    const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
-    const QRect pixels = painter->transform().mapRect(rect).toAlignedRect();
-    QImage picture(pixels.size() * ratio, QImage::Format_ARGB32_Premultiplied);
-    if (picture.isNull())
-        return;
-    picture.fill(Qt::transparent);
-    const QTransform base = toRect * painter->transform() * QTransform::fromTranslate(-pixels.x(), -pixels.y())
-                            * QTransform::fromScale(ratio, ratio);
-    PageRenderer().paint(&picture, painted, base, scale);
-    picture.setDevicePixelRatio(ratio);
-    painter->save();
-    painter->resetTransform();
-    painter->drawImage(pixels.topLeft(), picture);
-    painter->restore();
+    PageRenderer::Style style;
+    style.zoom = scale;
+    PageRenderer::paintThrough(painter, PageRenderer::placed(m_shapes, toRect * painter->transform()), style);
 }
 
 QImage *SketchMaterial::renderImage(int width, int height) const

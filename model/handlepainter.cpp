@@ -1,6 +1,5 @@
 #include "model/handlepainter.h"
 
-#include "editor/sketchdocumentview.h"
 #include "model/sketchpoint.h"
 #include "model/sketchshape.h"
 
@@ -14,21 +13,29 @@ constexpr float kCornerHandleHalfSize = 2.5f;
 
 } // namespace
 
-HandlePainter::HandlePainter(QPainter *painter, const QRect &area)
+HandlePainter::HandlePainter(QPainter *painter, const HandleStyle &style, const QRect &area)
     : m_painter(painter),
       m_oldPen(painter->pen()),
       m_oldBrush(painter->brush()),
       m_oldAntialiasing(painter->testRenderHint(QPainter::Antialiasing)),
-      m_oldTransform(painter->transform())
+      m_oldTransform(painter->transform()),
+      m_zoom(style.zoom),
+      m_roundPen(Qt::red),
+      m_squarePen(Qt::black)
 {
     if (!area.isNull())
         m_reachable = QRectF(area).adjusted(-Reach, -Reach, Reach, Reach);
+    // Truncated: 0, a cosmetic one-pixel pen, once zoomed in; 1 at zoom 1,
+    // as for no view.
+    const int width = int(1.0 / m_zoom);
+    m_roundPen.setWidth(width);
+    m_squarePen.setWidth(width);
 }
 
 HandlePainter::~HandlePainter()
 {
     // Nothing drawn, nothing set.
-    if (!m_shapesKnown)
+    if (m_kind == NoKind)
         return;
     m_painter->setPen(m_oldPen);
     m_painter->setBrush(m_oldBrush);
@@ -41,7 +48,6 @@ void HandlePainter::paintHandles(const SketchShape *shape, const QTransform &tra
 {
     const QList<SketchPoint *> &points = shape->points();
     const int active = shape->activeHandle() - SketchHandleFirstPoint;
-    useShape(shape);
     bool placed = false;
     for (int i = 0; i < points.size(); ++i) {
         const SketchPoint *point = points.at(i);
@@ -61,28 +67,7 @@ void HandlePainter::paintHandle(const SketchShape *shape, const SketchPoint *poi
 {
     if (!point)
         return;
-    useShape(shape);
     draw(shape, point, active);
-}
-
-void HandlePainter::useShape(const SketchShape *shape)
-{
-    const SketchDocumentView *view = shape->view();
-    if (m_shapesKnown && view == m_shapesView)
-        return;
-    m_shapesKnown = true;
-    m_shapesView = view;
-    m_zoom = view ? view->zoom() : 1.0f;
-    m_roundPen = QPen(Qt::red);
-    m_squarePen = QPen(Qt::black);
-    if (view) {
-        // Truncated: 0, a cosmetic one-pixel pen, once zoomed in.
-        const int width = int(1.0 / m_zoom);
-        m_roundPen.setWidth(width);
-        m_squarePen.setWidth(width);
-    }
-    // The pens may differ from those set: set them again.
-    m_kind = NoKind;
 }
 
 void HandlePainter::draw(const SketchShape *shape, const SketchPoint *point, bool active)

@@ -1,6 +1,8 @@
 #ifndef HANDLEPAINTER_H
 #define HANDLEPAINTER_H
 
+#include "model/handlestyle.h"
+
 #include <QColor>
 #include <QPen>
 #include <QRect>
@@ -14,8 +16,10 @@ class SketchShape;
 // a black-rimmed square for a corner point, filled green for the active
 // point, else gray where the shape or the point is locked, else white; half
 // sizes that keep the handles' size on screen (divided by the zoom of the
-// shape's view); a pen one pixel wide on screen, or width 1 for a shape
-// without a view.
+// handle style, which the view that shows them gives); a pen one pixel wide
+// on screen, truncated (a cosmetic pen once zoomed in). Reads the shapes and
+// the style, never a view: the bands of a repaint draw handles on the
+// worker threads.
 //
 // Every handle drawn anywhere goes through here, one or thousands of them:
 // the selection over the page, a selected member inside its group, a tool's
@@ -28,12 +32,13 @@ class SketchShape;
 //
 // Borrows the painter for its lifetime: the painter's pen, brush,
 // antialiasing and transform are as they were found once it is destroyed.
+// One object per painter, on that painter's thread.
 class HandlePainter
 {
 public:
-    // Draws within `area` (the painter's device pixels); with a null area,
-    // wherever the painter's clip lets it.
-    explicit HandlePainter(QPainter *painter, const QRect &area = QRect());
+    // Draws in the style's look within `area` (the painter's device pixels);
+    // with a null area, wherever the painter's clip lets it.
+    HandlePainter(QPainter *painter, const HandleStyle &style, const QRect &area = QRect());
     ~HandlePainter();
     HandlePainter(const HandlePainter &) = delete;
     HandlePainter &operator=(const HandlePainter &) = delete;
@@ -55,9 +60,6 @@ private:
         Round,
         Square
     };
-    // Pen width and look for the shapes of one view (or of none).
-    void useShape(const SketchShape *shape);
-    // One handle, for a shape whose view useShape() has taken.
     void draw(const SketchShape *shape, const SketchPoint *point, bool active);
     void setUp(Kind kind, const QColor &fill);
 
@@ -69,10 +71,7 @@ private:
     QBrush m_oldBrush;
     bool m_oldAntialiasing;
     QTransform m_oldTransform;
-    // The view whose zoom the pens and sizes were made for (null: none).
-    const void *m_shapesView = nullptr;
-    bool m_shapesKnown = false;
-    float m_zoom = 1.0f;
+    float m_zoom;
     QPen m_roundPen;
     QPen m_squarePen;
     // What is set on the painter now.

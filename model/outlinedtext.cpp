@@ -21,6 +21,23 @@ constexpr qreal kLargestGlyphPicture = 64.0;
 // would outline slips through.
 constexpr qreal kLimitSlack = 0.98;
 
+// A size no text is drawn at, for an engine of the font's face of its own.
+constexpr qreal kSettlingSizeOffset = 0.37;
+
+// The face of a font file is shared by every size of it that a thread uses,
+// and drawing a glyph leaves the sub-pixel offset it was drawn at set on the
+// face: the outlines the face hands out afterwards come out shifted by it, a
+// fraction of a pixel, so the same text's outlines would depend on what the
+// thread drew last. Drawing one glyph at offset 0 puts the face back as a
+// thread that never drew finds it; through an engine of another size made
+// for the purpose the glyph is drawn afresh, not taken from a cache.
+void settleFace(const QRawFont &face, quint32 glyph)
+{
+    QRawFont settling = face;
+    settling.setPixelSize(face.pixelSize() + kSettlingSizeOffset);
+    settling.alphaMapForGlyph(glyph, QRawFont::PixelAntialiasing);
+}
+
 // A line is drawn from its position on the engine's grid of 1/64 unit, cut
 // towards zero; its glyphs lie on the same grid from there.
 QPointF onFixedGrid(const QPointF &point)
@@ -143,6 +160,8 @@ void OutlinedText::addLine(const QTextLine &line, const QPointF &position, const
         const QRawFont face = run.rawFont();
         const QVector<quint32> glyphs = run.glyphIndexes();
         const QVector<QPointF> positions = run.positions();
+        if (!glyphs.isEmpty())
+            settleFace(face, glyphs.first());
         for (int g = 0; g < glyphs.size() && g < positions.size(); ++g)
             piece.outlines.addPath(face.pathForGlyph(glyphs.at(g)).translated(origin + positions.at(g)));
     }

@@ -24,13 +24,16 @@ class QTransform;
 // remembers how the thread last used it, and the same glyph's outline may
 // come out a fraction of a pixel apart after the thread drew other text.
 // The bands of a paint run on whichever thread takes them, so such text
-// could differ from one paint to the next. Taken once from the lines and
-// kept, the same outlines serve every band and every paint.
+// could differ from one band to the next. Taken once from the lines, the
+// same outlines serve every band of a paint; and they are taken from the
+// face as a thread that never drew finds it (see addLine), so that the same
+// text comes out alike in every paint, on every thread.
 //
 // Holds no layout of its own: SketchTextLayout lays the text out and adds
 // its lines here where it would draw them. A plain value, copied and kept
-// by whoever made it; fill() may be called from several threads at once on
-// the same object.
+// by whoever made it (a paint, see PaintedTexts; a shape for its view);
+// copies share their outlines. fill() may be called from several threads at
+// once on the same object.
 class OutlinedText
 {
 public:
@@ -54,7 +57,8 @@ public:
     // Adds the glyphs of the line as line.draw(painter, position) places
     // them, cut to clip where it is not empty, and the lines of its
     // underline, strike-out and overline as the painter draws them (from
-    // the font's metrics, alike on every thread).
+    // the font's metrics, alike on every thread). The faces the glyphs come
+    // from are first put back as a thread that never drew finds them.
     void addLine(const QTextLine &line, const QPointF &position, const QRectF &clip);
 
     bool isEmpty() const { return m_pieces.isEmpty(); }

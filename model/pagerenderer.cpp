@@ -1,5 +1,6 @@
 #include "model/pagerenderer.h"
 
+#include "model/paintedtexts.h"
 #include "model/sharedtasks.h"
 #include "model/sketchshape.h"
 
@@ -100,10 +101,12 @@ void PageRenderer::paint(QImage *picture, const PlacedShapes &shapes, const Styl
     if (!picture || picture->isNull() || shapes.isEmpty())
         return;
     // Every cache that painting would fill is filled here, on this thread,
-    // and the outlines are kept when the caller's paint asks for it.
+    // and the outlines are kept when the caller's paint asks for it. The
+    // texts' outlines are this paint's.
+    PaintedTexts texts(style.keepsTextOutlines);
     for (int i = 0; i < shapes.size(); ++i) {
         shapes.shape(i)->prepareToPaint(style.keepsOutlines);
-        shapes.shape(i)->prepareText(picture, shapes.transform(i));
+        shapes.shape(i)->prepareText(picture, shapes.transform(i), &texts);
     }
     // Detached once here, on this thread: the non-const bits() of a shared
     // picture is not safe to call from several threads at once. The bands
@@ -114,12 +117,12 @@ void PageRenderer::paint(QImage *picture, const PlacedShapes &shapes, const Styl
     const int count = bandsFor(picture->size(), shapes.size(), reachedPixels(picture->rect(), shapes));
     const int height = picture->height();
     if (count == 1) {
-        paintBand(canvas, 0, height, shapes, style);
+        paintBand(canvas, 0, height, shapes, style, texts);
         return;
     }
     const std::vector<Band> bands = balancedBands(picture->rect(), shapes, count);
     SharedTasks::run(QThreadPool::globalInstance(), int(bands.size()), [&](int index) {
-        paintBand(canvas, bands[size_t(index)].top, bands[size_t(index)].bottom, shapes, style);
+        paintBand(canvas, bands[size_t(index)].top, bands[size_t(index)].bottom, shapes, style, texts);
     });
 }
 
@@ -153,7 +156,7 @@ PlacedShapes PageRenderer::entriesOf(const QVector<VisibleShapes::Entry> &visibl
 }
 
 void PageRenderer::paintBand(const Canvas &canvas, int top, int bottom, const PlacedShapes &shapes,
-                             const Style &style) const
+                             const Style &style, const PaintedTexts &texts) const
 {
     // The band's own image over the whole picture's pixels, clipped to its
     // own rows, so that a shape painted here cannot touch another band's
@@ -166,7 +169,7 @@ void PageRenderer::paintBand(const Canvas &canvas, int top, int bottom, const Pl
     band.setDotsPerMeterY(canvas.dotsPerMeterY);
     QPainter painter(&band);
     painter.setClipRect(QRect(0, top, canvas.width, bottom - top));
-    paintEntries(&painter, shapes, style);
+    paintEntries(&painter, shapes, style, texts);
 }
 
 void PageRenderer::paintThrough(QPainter *painter, const PlacedShapes &shapes, const Style &style)
@@ -176,14 +179,15 @@ void PageRenderer::paintThrough(QPainter *painter, const PlacedShapes &shapes, c
     // Only a raster painter fills glyph outlines itself.
     const QPaintEngine *engine = painter->paintEngine();
     const bool raster = engine && engine->type() == QPaintEngine::Raster;
+    PaintedTexts texts(style.keepsTextOutlines);
     for (int i = 0; i < shapes.size(); ++i) {
         if (style.keepsOutlines)
             shapes.shape(i)->prepareToPaint(true);
         if (raster)
-            shapes.shape(i)->prepareText(painter->device(), shapes.transform(i));
+            shapes.shape(i)->prepareText(painter->device(), shapes.transform(i), &texts);
     }
     painter->save();
-    paintEntries(painter, shapes, style);
+    paintEntries(painter, shapes, style, texts);
     painter->restore();
 }
 
@@ -202,7 +206,8 @@ PlacedShapes PageRenderer::placed(const QList<SketchShape *> &shapes,
     return placements;
 }
 
-void PageRenderer::paintEntries(QPainter *painter, const PlacedShapes &shapes, const Style &style)
+void PageRenderer::paintEntries(QPainter *painter, const PlacedShapes &shapes, const Style &style,
+                                const PaintedTexts &texts)
 {
     // The caller's clip in device pixels: a shape's area narrows it, never
     // widens it. A rectangle is kept as one; any other clip (a region of
@@ -246,7 +251,7 @@ void PageRenderer::paintEntries(QPainter *painter, const PlacedShapes &shapes, c
         painter->setTransform(shapes.transform(i));
         if (style.antialiasingAsShapeAsks)
             painter->setRenderHint(QPainter::Antialiasing, shape->needsAntialiasing());
-        shape->paint(painter, style.zoom, style.handles);
+        shape->paint(painter, style, &texts);
     }
 }
 

@@ -10,9 +10,10 @@
 #include <functional>
 
 #include "model/placedshapes.h"
-#include "model/sketchhandlesshown.h"
+#include "model/shapepaintstyle.h"
 #include "model/visibleshapes.h"
 
+class PaintedTexts;
 class QPainter;
 class SketchShape;
 
@@ -35,12 +36,15 @@ class SketchShape;
 // Threads: paint() may be called from any thread, also from several at
 // once for different shapes, or for the same shapes once one paint of them
 // has filled their caches. The caches painting fills on a shape (its
-// outline where kept, its blurred picture, a decoded picture fill, the
-// outlines of text large on the picture) are filled on the calling thread
-// before the bands start, and the picture is
+// outline where kept, its blurred picture, a decoded picture fill) are
+// filled on the calling thread before the bands start, and the picture is
 // detached there too, so the bands only read the shapes and write their
-// own rows. Nothing here makes a QPixmap. The shapes must not change while
-// a paint runs.
+// own rows. The glyph outlines of text large on the picture belong to the
+// paint (PaintedTexts), made on the calling thread for it alone, so that
+// paints of the same shapes at once at any resolutions each fill their own;
+// only the view's repaints (Style::keepsTextOutlines, on the view's thread)
+// let the shapes keep theirs. Nothing here makes a QPixmap. The shapes must
+// not change while a paint runs.
 class PageRenderer
 {
 public:
@@ -57,22 +61,8 @@ public:
     int bandCount() const { return m_bandCount; }
     bool isCulling() const { return m_culling; }
 
-    // How each shape is painted, and what the paint leaves behind. The
-    // exports want every shape antialiased and no handles, and then no shape
-    // asks the view anything; the view's repaint shows the handles of
-    // selected members in its picture and antialiases only the shapes that
-    // ask for it. zoom is the zoom the shapes paint at (hairline strokes). Only a paint that will come again soon over
-    // the same shapes (the view's magnified repaint) keeps their outlines:
-    // any other paint builds each outline for the moment, so that a
-    // thumbnail, an export or a print of a crowded page leaves no more than
-    // the shapes' bounds behind.
-    struct Style
-    {
-        float zoom = 1.0f;
-        SketchHandlesShown handles = SketchHandlesHidden;
-        bool antialiasingAsShapeAsks = false;
-        bool keepsOutlines = false;
-    };
+    // How each shape is painted, and what the paint leaves behind.
+    using Style = ShapePaintStyle;
 
     // Paints the shapes (bottom first) over what the picture already
     // holds. Each shape is drawn under shape->rotation() * base, with zoom
@@ -125,9 +115,12 @@ private:
 
     PlacedShapes entriesFor(const QRect &picture, const QList<SketchShape *> &shapes, const QTransform &base) const;
     // The rows [top, bottom) of the picture, on a painter of their own.
-    void paintBand(const Canvas &canvas, int top, int bottom, const PlacedShapes &shapes, const Style &style) const;
-    // The loop of every paint, with the caches already filled.
-    static void paintEntries(QPainter *painter, const PlacedShapes &shapes, const Style &style);
+    void paintBand(const Canvas &canvas, int top, int bottom, const PlacedShapes &shapes, const Style &style,
+                   const PaintedTexts &texts) const;
+    // The loop of every paint, with the caches already filled and the
+    // paint's texts laid out.
+    static void paintEntries(QPainter *painter, const PlacedShapes &shapes, const Style &style,
+                             const PaintedTexts &texts);
     int bandsFor(const QSize &picture, int entryCount, qint64 reachedPixels) const;
 
     int m_bandCount = 0;

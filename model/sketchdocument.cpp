@@ -305,7 +305,7 @@ void SketchDocument::updateSliceGrid()
 
 // --- Painting ----------------------------------------------------------------
 
-void SketchDocument::paint(QPainter *painter, bool showHandles)
+void SketchDocument::paint(QPainter *painter, bool showHandles, const HandleStyle &handles)
 {
     const QList<SketchShape *> shapes = visibleShapes();
     const PlacedShapes entries = m_view
@@ -313,6 +313,7 @@ void SketchDocument::paint(QPainter *painter, bool showHandles)
         : PageRenderer::placed(shapes, QTransform());
     PageRenderer::Style style;
     style.handles = showHandles ? SketchHandlesAll : SketchHandlesHidden;
+    style.handleStyle = handles;
     style.antialiasingAsShapeAsks = true;
     PageRenderer::paintThrough(painter, entries, style);
 }

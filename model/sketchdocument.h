@@ -1,6 +1,7 @@
 #ifndef SKETCHDOCUMENT_H
 #define SKETCHDOCUMENT_H
 
+#include "model/handlestyle.h"
 #include "model/sketchstroke.h"
 #include "model/skinbrush.h"
 
@@ -143,8 +144,9 @@ public:
     // --- Painting -----------------------------------------------------------
 
     // The shapes of the visible layers, each under the view's transform for
-    // it (the identity without a view); showHandles as SketchShape::paint.
-    void paint(QPainter *painter, bool showHandles);
+    // it (the identity without a view); with showHandles the handles of
+    // every selected shape, in the look the caller's view gives them.
+    void paint(QPainter *painter, bool showHandles, const HandleStyle &handles = HandleStyle());
     // The shapes scaled and centred into target, the paper fitted inside a
     // margin of 3. Nothing without shapes, layers or an area to paint.
     void paintShapesInRect(QPainter *painter, const QList<SketchShape *> &shapes, const QRectF &target);

@@ -517,18 +517,21 @@ void SketchGroup::removeActive()
 
 // --- Painting ----------------------------------------------------------------
 
-void SketchGroup::paint(QPainter *painter, float zoom, SketchHandlesShown handles)
+void SketchGroup::paint(QPainter *painter, const ShapePaintStyle &style, const PaintedTexts *texts)
 {
     if (m_shapes.isEmpty())
         return;
     if (paintsText() && needsBlurImage() && !cachedBlurImage())
         updateBlurImage();
-    if (paintsText() && cachedBlurImage())
+    if (paintsText() && cachedBlurImage()) {
         paintBlurImage(painter);
-    else
-        paintMembers(painter, zoom, handles == SketchHandlesHidden ? SketchHandlesHidden : SketchHandlesAll);
-    if (handles == SketchHandlesAll && isSelected())
-        paintHandles(painter);
+    } else {
+        ShapePaintStyle members = style;
+        members.handles = style.handles == SketchHandlesHidden ? SketchHandlesHidden : SketchHandlesAll;
+        paintMembers(painter, members, texts);
+    }
+    if (style.handles == SketchHandlesAll && isSelected())
+        paintHandles(painter, style.handleStyle);
 }
 
 void SketchGroup::prepareToPaint(bool keepOutline)
@@ -538,7 +541,7 @@ void SketchGroup::prepareToPaint(bool keepOutline)
         member->prepareToPaint(keepOutline);
 }
 
-void SketchGroup::prepareText(QPaintDevice *device, const QTransform &toDevice)
+void SketchGroup::prepareText(QPaintDevice *device, const QTransform &toDevice, PaintedTexts *texts)
 {
     // A blurred group draws its picture.
     if (m_shapes.isEmpty() || (paintsText() && cachedBlurImage()))
@@ -548,17 +551,19 @@ void SketchGroup::prepareText(QPaintDevice *device, const QTransform &toDevice)
         return;
     const QTransform inside = QTransform::fromTranslate(r.x(), r.y()) * toDevice;
     for (SketchShape *member : qAsConst(m_shapes))
-        member->prepareText(device, member->rotation() * inside);
+        member->prepareText(device, member->rotation() * inside, texts);
     if (paintsText() && !text().isEmpty())
-        keepText(device, toDevice, textArea(), text());
+        prepareOwnText(device, toDevice, texts);
 }
 
 void SketchGroup::paintContent(QPainter *painter, float zoom)
 {
-    paintMembers(painter, zoom, SketchHandlesHidden);
+    ShapePaintStyle style;
+    style.zoom = zoom;
+    paintMembers(painter, style, nullptr);
 }
 
-void SketchGroup::paintMembers(QPainter *painter, float zoom, SketchHandlesShown handles)
+void SketchGroup::paintMembers(QPainter *painter, const ShapePaintStyle &style, const PaintedTexts *texts)
 {
     const QRectF r = boundingRect();
     if (!(r.width() > 0.0 && r.height() > 0.0))
@@ -568,11 +573,11 @@ void SketchGroup::paintMembers(QPainter *painter, float zoom, SketchHandlesShown
         QTransform transform = outer;
         transform.translate(r.x(), r.y());
         painter->setTransform(member->rotation() * transform);
-        member->paint(painter, zoom, handles);
+        member->paint(painter, style, texts);
     }
     painter->setTransform(outer);
     if (paintsText() && !text().isEmpty())
-        paintText(painter, textArea(), text());
+        paintShownText(painter, texts);
 }
 
 QRectF SketchGroup::textArea() const

@@ -109,10 +109,10 @@ public:
     void removeActive() override;
 
     // The members with the handles the paint shows, then the group's own.
-    void paint(QPainter *painter, float zoom, SketchHandlesShown handles) override;
+    void paint(QPainter *painter, const ShapePaintStyle &style, const PaintedTexts *texts) override;
     using SketchShape::paint;
     void prepareToPaint(bool keepOutline) override;
-    void prepareText(QPaintDevice *device, const QTransform &toDevice) override;
+    void prepareText(QPaintDevice *device, const QTransform &toDevice, PaintedTexts *texts) override;
     // The members and the group's text, without handles.
     void paintContent(QPainter *painter, float zoom) override;
 
@@ -122,8 +122,9 @@ protected:
     QList<SketchShape *> memberShapes() const override;
 
 private:
-    // The members, each showing the handles given, and the group's text.
-    void paintMembers(QPainter *painter, float zoom, SketchHandlesShown handles);
+    // The members, each showing the handles of the style, and the group's
+    // text.
+    void paintMembers(QPainter *painter, const ShapePaintStyle &style, const PaintedTexts *texts);
     // Member coordinates of a point of the group's own coordinates.
     QPointF toMemberCoordinates(const QPointF &point) const;
     // Turns a member's points by angle about centre and makes the rotation

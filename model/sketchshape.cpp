@@ -201,8 +201,12 @@ void SketchShape::invalidateOutline()
 void SketchShape::noteChange()
 {
     m_revision = nextRevision();
-    for (SketchShape *group = m_group; group; group = group->m_group)
+    // The outlines of a text kept for the view show what no longer is.
+    m_keptText.reset();
+    for (SketchShape *group = m_group; group; group = group->m_group) {
         group->m_revision = m_revision;
+        group->m_keptText.reset();
+    }
 }
 
 void SketchShape::translate(float dx, float dy)

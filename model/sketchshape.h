@@ -2,7 +2,7 @@
 #define SKETCHSHAPE_H
 
 #include "model/outlinedtext.h"
-#include "model/sketchhandlesshown.h"
+#include "model/shapepaintstyle.h"
 #include "model/sketchstroke.h"
 #include "model/sketchtextalign.h"
 #include "model/sketchtextlayout.h"
@@ -25,6 +25,7 @@ class QDomElement;
 class QImage;
 class QPaintDevice;
 class QPainter;
+class PaintedTexts;
 class SketchDocument;
 class SketchDocumentView;
 class SketchLayer;
@@ -58,7 +59,8 @@ enum SketchHandle : int
 // stored with its bounding top-left at the origin, of which the shape shows
 // number frameIndex() moved to its own place.
 //
-// Ownership: a shape owns its points, its frames and its cached blur image.
+// Ownership: a shape owns its points, its frames, its cached blur image and
+// the glyph outlines of its text kept for the view's repaints.
 // Its QObject parent is its one owner: the layer for a top-level shape, the
 // group for a member of a group, the owning shape for a frame. The layer and
 // the group pointers themselves are not owning.
@@ -364,14 +366,16 @@ public:
     // --- Painting -----------------------------------------------------------
 
     // Paints the shape in its own coordinates (the painter already holds the
-    // shape transform): blurred picture or content and text, then the handles
-    // the paint shows (of a selected shape, of selected members).
-    virtual void paint(QPainter *painter, float zoom, SketchHandlesShown handles);
-    // The same with every selected shape's handles or none.
-    void paint(QPainter *painter, float zoom, bool showHandles)
-    {
-        paint(painter, zoom, showHandles ? SketchHandlesAll : SketchHandlesHidden);
-    }
+    // shape transform) at the style's zoom: blurred picture or content and
+    // text, then the handles the style shows (of a selected shape, of
+    // selected members) as it has them look. A text the painter fills from
+    // glyph outlines is filled from those that texts holds for it (see
+    // prepareText); without them (null texts) it is laid out for the moment.
+    // Reads nothing but the shape, the style and texts.
+    virtual void paint(QPainter *painter, const ShapePaintStyle &style, const PaintedTexts *texts);
+    // At that zoom with every selected shape's handles as for no view, or
+    // none; the text laid out for the moment.
+    void paint(QPainter *painter, float zoom, bool showHandles);
     // Fills every cache that painting would fill on first use (the bounds,
     // the blurred picture, decoded picture fills), so that paint() then
     // only reads the shape and several threads may paint it at once. The
@@ -380,23 +384,41 @@ public:
     // repaint does) or the shape is selected; otherwise painting builds it
     // for the moment.
     virtual void prepareToPaint(bool keepOutline);
-    // Keeps the outlines of the text that a raster paint onto the device
-    // (through toDevice, own coordinates to device pixels) would fill as
-    // glyph outlines, taken from its textLayout, while the shape stays as it
-    // is: every band and every paint then fills the same outlines (see
-    // OutlinedText). Text the paint draws from glyph pictures needs nothing.
-    // Called on the painting thread before the bands start, after
-    // prepareToPaint.
-    virtual void prepareText(QPaintDevice *device, const QTransform &toDevice);
+    // Adds to texts the glyph outlines of the texts the shape paints (its
+    // own, its members') that a raster paint onto the device (through
+    // toDevice, own coordinates to device pixels) fills from outlines, taken
+    // from its textLayout: every band of the paint then fills the same
+    // outlines (see OutlinedText). Text the paint draws from glyph pictures
+    // needs none. Called on the painting thread before the bands start,
+    // after prepareToPaint.
+    //
+    // The outlines have one owner each. For the view's own repaints
+    // (PaintedTexts::keptByShapes) the shape keeps those of its text, uses
+    // them again while it stays as it is and is painted on a device of the
+    // same resolution, and drops them when it changes or a repaint paints
+    // its text small; only those repaints, on the view's thread, touch them.
+    // Any other paint (an export, a print, a slice, a thumbnail) makes its
+    // own, which go with texts at its end.
+    virtual void prepareText(QPaintDevice *device, const QTransform &toDevice, PaintedTexts *texts);
+    // Whether the shape keeps the outlines of its own text for the view.
+    bool keepsTextOutlines() const { return bool(m_keptText); }
+    // Drops the outlines the shape and its members keep for the view: the
+    // view zoomed out, and text it painted large may be small now.
+    void dropTextOutlines();
     // Whether the shape holds its outline between uses (see OutlineCache):
     // only while selected, after a paint that kept it or once hit-tested
     // near the point.
     bool keepsOutline() const { return m_outline.shapeKept; }
     virtual void paintContent(QPainter *painter, float zoom);
-    virtual void paintHandles(QPainter *painter);
-    virtual void paintPointHandle(QPainter *painter, SketchPoint *point, bool active, bool ring);
-    // Paints a text in the area as the shape's layout of it paints it, from
-    // the outlines prepareText kept where they are this text's.
+    // Every point's handle in the look of the style; none where the style
+    // shows no point handles.
+    virtual void paintHandles(QPainter *painter, const HandleStyle &style);
+    // One point's handle, and with ring the tool's highlight ring round it
+    // where the style is a view's.
+    virtual void paintPointHandle(QPainter *painter, SketchPoint *point, bool active, bool ring,
+                                  const HandleStyle &style);
+    // Paints a text in the area as the shape's layout of it paints it, laid
+    // out for the moment.
     virtual void paintText(QPainter *painter, QRectF rect, const QString &text);
     // How this shape lays out and paints a text in its text area on the
     // device (null: the screen): what paint() shows of its own text, and
@@ -430,8 +452,11 @@ protected:
     // group. findShape searches them.
     virtual QList<SketchShape *> memberShapes() const;
 
-    // prepareText for a text that paintText(painter, area, text) paints.
-    void keepText(QPaintDevice *device, const QTransform &toDevice, const QRectF &area, const QString &text);
+    // prepareText for the shape's own text, which paintShownText paints.
+    void prepareOwnText(QPaintDevice *device, const QTransform &toDevice, PaintedTexts *texts);
+    // The shape's own text in its text area, from the outlines texts holds
+    // for it where the painter fills outlines.
+    void paintShownText(QPainter *painter, const PaintedTexts *texts);
 
     // Counts the nesting of child shape lists being read (frames in frames,
     // groups in groups): children deeper than MaxReadNesting levels are
@@ -502,9 +527,6 @@ private:
     // Whether the outlines kept are those of the text in that area on that
     // device, the shape being as it is now.
     bool keepsText(const QPaintDevice *device, const QRectF &area, const QString &text) const;
-    // The kept outlines of the text in that area, if they are still the
-    // shape's and the painter fills outlines; null otherwise.
-    const OutlinedText *keptText(const QPainter *painter, const QRectF &area, const QString &text) const;
 
     // The cache, the revision and the layer come first, with the virtual
     // table pointer: scanning a page of shapes then touches one cache line
@@ -524,8 +546,8 @@ private:
     QColor m_fontColor = Qt::black;
     QPointF m_rotatePoint;
     QImage *m_blurImage = nullptr;
-    // The text laid out as glyph outlines for the paints that fill them,
-    // with what it was laid out from.
+    // The text laid out as glyph outlines for the view's repaints that fill
+    // them, with what it was laid out from (see prepareText).
     struct KeptText
     {
         quint64 revision;

@@ -1,10 +1,9 @@
 // SketchShape: painting of the content, the text, the handles and the blur.
 #include "model/sketchshape.h"
 
-#include "editor/sketchdocumentview.h"
-#include "editor/sketchtooltype.h"
 #include "model/coordinates.h"
 #include "model/handlepainter.h"
+#include "model/paintedtexts.h"
 #include "model/sketchdocument.h"
 #include "model/sketchpoint.h"
 
@@ -40,19 +39,27 @@ qint64 roundHalfUp(qreal value)
 
 } // namespace
 
-void SketchShape::paint(QPainter *painter, float zoom, SketchHandlesShown handles)
+void SketchShape::paint(QPainter *painter, const ShapePaintStyle &style, const PaintedTexts *texts)
 {
     if (m_paintsText && needsBlurImage() && !m_blurImage)
         updateBlurImage();
     if (m_paintsText && m_blurImage) {
         paintBlurImage(painter);
     } else {
-        paintContent(painter, zoom);
+        paintContent(painter, style.zoom);
         if (m_paintsText && m_closed && !m_text.isEmpty())
-            paintText(painter, textArea(), m_text);
+            paintShownText(painter, texts);
     }
-    if (handles == SketchHandlesAll && m_selected)
-        paintHandles(painter);
+    if (style.handles == SketchHandlesAll && m_selected)
+        paintHandles(painter, style.handleStyle);
+}
+
+void SketchShape::paint(QPainter *painter, float zoom, bool showHandles)
+{
+    ShapePaintStyle style;
+    style.zoom = zoom;
+    style.handles = showHandles ? SketchHandlesAll : SketchHandlesHidden;
+    paint(painter, style, nullptr);
 }
 
 void SketchShape::prepareToPaint(bool keepOutline)
@@ -81,37 +88,36 @@ void SketchShape::paintContent(QPainter *painter, float zoom)
     }
 }
 
-void SketchShape::paintHandles(QPainter *painter)
+void SketchShape::paintHandles(QPainter *painter, const HandleStyle &style)
 {
-    const SketchDocumentView *documentView = view();
-    if (documentView && documentView->currentToolType() == SketchToolTypeResize)
+    if (!style.showsPoints)
         return;
     // A handle wholly outside the painter's clip (in another band's rows of
     // a banded paint) is left out before its pen and brush are set up.
     const QRect area = painter->hasClipping()
         ? painter->transform().mapRect(painter->clipBoundingRect()).toAlignedRect()
         : QRect();
-    HandlePainter(painter, area).paintHandles(this, painter->transform());
+    HandlePainter(painter, style, area).paintHandles(this, painter->transform());
 }
 
-void SketchShape::paintPointHandle(QPainter *painter, SketchPoint *point, bool active, bool ring)
+void SketchShape::paintPointHandle(QPainter *painter, SketchPoint *point, bool active, bool ring,
+                                   const HandleStyle &style)
 {
     if (!point)
         return;
-    HandlePainter(painter).paintHandle(this, point, active);
-    const SketchDocumentView *documentView = view();
-    if (!ring || !documentView)
+    HandlePainter(painter, style).paintHandle(this, point, active);
+    if (!ring || !style.inView)
         return;
     const QPen oldPen = painter->pen();
     const QBrush oldBrush = painter->brush();
     const bool oldAntialiasing = painter->testRenderHint(QPainter::Antialiasing);
-    const double width = documentView->pressedButton() == Qt::LeftButton ? 2.0 : 1.0;
+    const double width = style.pressedButton == Qt::LeftButton ? 2.0 : 1.0;
     QPen ringPen(Qt::red);
-    ringPen.setWidth(int(width / documentView->zoom()));
+    ringPen.setWidth(int(width / style.zoom));
     painter->setRenderHint(QPainter::Antialiasing, true);
     painter->setPen(ringPen);
     painter->setBrush(Qt::NoBrush);
-    painter->drawEllipse(handleRect(point, kRingHalfSize));
+    painter->drawEllipse(handleRectAtZoom(point->toPointF(), kRingHalfSize, style.zoom));
     painter->setPen(oldPen);
     painter->setBrush(oldBrush);
     painter->setRenderHint(QPainter::Antialiasing, oldAntialiasing);
@@ -121,11 +127,17 @@ void SketchShape::paintText(QPainter *painter, QRectF rect, const QString &text)
 {
     if (m_points.size() < 2 || text.isEmpty())
         return;
-    if (const OutlinedText *kept = keptText(painter, rect, text)) {
-        kept->fill(painter);
-        return;
-    }
     SketchTextLayout(text, m_font, m_fontColor, m_align, rect, painter->device()).paint(painter);
+}
+
+void SketchShape::paintShownText(QPainter *painter, const PaintedTexts *texts)
+{
+    const QRectF area = textArea();
+    const OutlinedText *outlines = texts && m_points.size() >= 2 ? texts->find(this, area, m_text) : nullptr;
+    if (outlines && OutlinedText::fillsOutlines(painter, m_font))
+        outlines->fill(painter);
+    else
+        paintText(painter, area, m_text);
 }
 
 SketchTextLayout SketchShape::textLayout(const QString &text, QPaintDevice *device) const
@@ -133,21 +145,40 @@ SketchTextLayout SketchShape::textLayout(const QString &text, QPaintDevice *devi
     return SketchTextLayout(text, m_font, m_fontColor, m_align, textArea(), device);
 }
 
-void SketchShape::prepareText(QPaintDevice *device, const QTransform &toDevice)
+void SketchShape::prepareText(QPaintDevice *device, const QTransform &toDevice, PaintedTexts *texts)
 {
     // What paint() draws itself: a blurred shape draws its picture.
     if (m_paintsText && m_closed && !m_text.isEmpty() && !m_blurImage)
-        keepText(device, toDevice, textArea(), m_text);
+        prepareOwnText(device, toDevice, texts);
 }
 
-void SketchShape::keepText(QPaintDevice *device, const QTransform &toDevice, const QRectF &area,
-                           const QString &text)
+void SketchShape::prepareOwnText(QPaintDevice *device, const QTransform &toDevice, PaintedTexts *texts)
 {
-    if (!device || m_points.size() < 2 || text.isEmpty()
-        || !OutlinedText::fillsOutlines(m_font, device->logicalDpiY(), toDevice) || keepsText(device, area, text))
+    if (!device || !texts || m_points.size() < 2 || m_text.isEmpty())
         return;
-    m_keptText.reset(new KeptText{m_revision, device->logicalDpiX(), device->logicalDpiY(), area, text,
-                                  SketchTextLayout(text, m_font, m_fontColor, m_align, area, device).outlines()});
+    const bool filled = OutlinedText::fillsOutlines(m_font, device->logicalDpiY(), toDevice);
+    const QRectF area = textArea();
+    if (!texts->keptByShapes()) {
+        if (filled)
+            texts->add(this, area, m_text, textLayout(m_text, device).outlines());
+        return;
+    }
+    // The view's repaint: what it paints small it keeps nothing for.
+    if (!filled) {
+        m_keptText.reset();
+        return;
+    }
+    if (!keepsText(device, area, m_text))
+        m_keptText.reset(new KeptText{m_revision, device->logicalDpiX(), device->logicalDpiY(), area, m_text,
+                                      textLayout(m_text, device).outlines()});
+    texts->add(this, area, m_text, m_keptText->outlines);
+}
+
+void SketchShape::dropTextOutlines()
+{
+    m_keptText.reset();
+    for (SketchShape *member : memberShapes())
+        member->dropTextOutlines();
 }
 
 bool SketchShape::keepsText(const QPaintDevice *device, const QRectF &area, const QString &text) const
@@ -155,13 +186,6 @@ bool SketchShape::keepsText(const QPaintDevice *device, const QRectF &area, cons
     const KeptText *kept = m_keptText.get();
     return kept && device && kept->revision == m_revision && kept->dpiX == device->logicalDpiX()
         && kept->dpiY == device->logicalDpiY() && kept->area == area && kept->text == text;
-}
-
-const OutlinedText *SketchShape::keptText(const QPainter *painter, const QRectF &area, const QString &text) const
-{
-    if (!keepsText(painter->device(), area, text) || !OutlinedText::fillsOutlines(painter, m_font))
-        return nullptr;
-    return &m_keptText->outlines;
 }
 
 // --- Blur --------------------------------------------------------------------

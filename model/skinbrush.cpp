@@ -14,11 +14,14 @@
 
 #include <cmath>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 // The bytes of an image brush with the picture they decode to, decoded once
-// on first use. Shared by every brush that holds the same bytes; a brush
-// given other bytes gets a new one.
+// on first use. Shared by every brush that holds the same bytes, read from
+// any thread: the first reader decodes under the flag while any other waits
+// for it, and the picture never changes after. A brush given other bytes
+// gets a new one.
 struct SkinBrush::Picture
 {
     explicit Picture(const QByteArray &data)
@@ -27,7 +30,7 @@ struct SkinBrush::Picture
     }
 
     const QByteArray bytes;
-    bool decoded = false;
+    std::once_flag decoded;
     QImage image;
 };
 
@@ -316,10 +319,7 @@ QImage SkinBrush::picture() const
     Picture *picture = data().picture.get();
     if (!picture)
         return QImage();
-    if (!picture->decoded) {
-        picture->image = decodePng(picture->bytes);
-        picture->decoded = true;
-    }
+    std::call_once(picture->decoded, [picture]() { picture->image = decodePng(picture->bytes); });
     return picture->image;
 }
 

@@ -103,8 +103,10 @@ public:
     // when scale is below 1 and the picture is at least 300 x 300 pixels. A
     // file that cannot be read leaves the image bytes empty.
     void loadImageFile(const QString &fileName, float scale);
-    // The image bytes decoded once and kept (copies of the brush share it);
-    // null when they do not decode as PNG or the picture is too large.
+    // The image bytes decoded once and kept (copies of the brush share it):
+    // the first read decodes them, on whichever thread it comes, and reads
+    // on other threads meanwhile wait for that one decode. Null when they do
+    // not decode as PNG or the picture is too large.
     QImage picture() const;
 
     bool isGradient() const;

@@ -17,7 +17,7 @@
 #include "commands/sketchcommandupdate.h"
 #include "editor/sketchdocumentview.h"
 #include "editor/sketchtool.h"
-#include "materials/sketchmaterial.h"
+#include "model/fittedshapes.h"
 #include "model/pagerenderer.h"
 #include "model/sketchdocument.h"
 #include "model/sketchlayer.h"
@@ -617,7 +617,7 @@ void TestSketchLayerControl::thumbnailIsTheLayersFittedPaint()
     const QRectF box = QRectF(grid()->cellRect(2, 0)).adjusted(2, 2, -2, -2);
     QTransform toBox;
     float scale = 1.0f;
-    QVERIFY(SketchMaterial::fitShapes(box, layer(0)->shapes(), &toBox, &scale));
+    QVERIFY(FittedShapes::fit(box, layer(0)->shapes(), &toBox, &scale));
     // Onto a clear picture laid over the white box, as the panel does.
     QImage shapesOnly(shot.size(), QImage::Format_ARGB32_Premultiplied);
     shapesOnly.fill(Qt::transparent);

@@ -5,7 +5,7 @@
 #include "support/shapes.h"
 
 #include "app/sketchlayerthumbnails.h"
-#include "materials/sketchmaterial.h"
+#include "model/fittedshapes.h"
 #include "model/pagerenderer.h"
 #include "model/sketchdocument.h"
 #include "model/sketchlayer.h"
@@ -86,7 +86,7 @@ double meanDifference(SketchDocument *document, int layerIndex)
     const QImage thumbnail = thumbnailOf(layer);
     QTransform toBox;
     float scale = 1.0f;
-    if (!SketchMaterial::fitShapes(Box, layer->shapes(), &toBox, &scale))
+    if (!FittedShapes::fit(Box, layer->shapes(), &toBox, &scale))
         return 255.0;
     QRectF shapes;
     for (const SketchShape *shape : layer->shapes())

@@ -7,6 +7,7 @@
 #include "commands/sketchcommandmanager.h"
 #include "editor/sketchdocumentview.h"
 #include "materials/sketchmaterial.h"
+#include "model/fittedshapes.h"
 #include "model/sketchglobals.h"
 #include "model/sketchgroup.h"
 #include "model/sketchlayer.h"
@@ -136,7 +137,7 @@ void TestSketchMaterial::fittedShapesPaintAsTheirMaterial()
     };
     const SketchMaterial material(SketchMaterialRole, shapes, false);
     const QImage expected = picture([&](QPainter *p, const QRectF &box) { material.paint(p, box); });
-    const QImage shown = picture([&](QPainter *p, const QRectF &box) { SketchMaterial::paintFitted(p, box, shapes); });
+    const QImage shown = picture([&](QPainter *p, const QRectF &box) { FittedShapes::paint(p, box, shapes); });
     QVERIFY(inkedPixels(expected, qRgb(255, 255, 255)) > 0);
     // The copies' points are moved by the material's corner in floats, so
     // edges and glyphs land a fraction of a pixel apart here and there; a

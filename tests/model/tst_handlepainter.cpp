@@ -1,15 +1,18 @@
 // Point handles drawn many at a time must look exactly as handles drawn one
 // by one, each with its own pen, brush and antialiasing set and put back:
-// the way every handle was drawn before they were drawn in batches. These
-// tests draw crowds of overlapping handles of every look both ways and
-// compare them pixel for pixel.
+// the way every handle was drawn before they were drawn in batches, and
+// before they were drawn from a style the view hands over rather than from
+// the view itself. These tests draw crowds of overlapping handles of every
+// look both ways and compare them pixel for pixel.
 
 #include "support/shapes.h"
 #include "support/viewpictures.h"
 
 #include "editor/sketchdocumentview.h"
+#include "editor/sketchtooltype.h"
 #include "model/handlepainter.h"
 #include "model/sketchdocument.h"
+#include "model/sketchgroup.h"
 #include "model/sketchlayer.h"
 #include "model/sketchpoint.h"
 #include "model/sketchshape.h"
@@ -84,14 +87,19 @@ private slots:
     void painterIsLeftAsFound();
     void singleHandleLooksAsBefore_data();
     void singleHandleLooksAsBefore();
+    void viewShowsHandlesAsDrawnOneByOne_data();
+    void viewShowsHandlesAsDrawnOneByOne();
+    void noRingForNoView();
 
 private:
     // Shapes of curve and corner points, crowded so that their handles
     // overlap, with locked shapes, locked points, active points and turned
     // shapes among them; on a layer of a view at the zoom, or of a document
     // no view shows.
-    void buildCrowd(bool inView, float zoom);
+    void buildCrowd(bool inView, float zoom, int count = 40);
     QTransform transformOf(SketchShape *shape) const;
+    // The look the view gives the handles, or that for no view.
+    HandleStyle handleStyle() const;
 
     std::unique_ptr<SketchDocumentView> m_view;
     std::unique_ptr<SketchDocument> m_document;
@@ -107,7 +115,7 @@ void TestHandlePainter::cleanup()
     m_document.reset();
 }
 
-void TestHandlePainter::buildCrowd(bool inView, float zoom)
+void TestHandlePainter::buildCrowd(bool inView, float zoom, int count)
 {
     m_inView = inView;
     SketchLayer *layer = nullptr;
@@ -128,7 +136,7 @@ void TestHandlePainter::buildCrowd(bool inView, float zoom)
     // handles overlap their neighbours, some of another kind.
     const qreal step = 4.0 / m_zoom;
     QRandomGenerator random(5);
-    for (int i = 0; i < 40; ++i) {
+    for (int i = 0; i < count; ++i) {
         QList<QPointF> points;
         const QPointF start(10.0 / m_zoom + random.bounded(200.0 / m_zoom), 10.0 / m_zoom + random.bounded(150.0 / m_zoom));
         for (int k = 0; k < 3 + i % 6; ++k)
@@ -157,6 +165,11 @@ QTransform TestHandlePainter::transformOf(SketchShape *shape) const
     if (m_view)
         return m_view->shapeTransform(shape);
     return shape->rotation();
+}
+
+HandleStyle TestHandlePainter::handleStyle() const
+{
+    return m_view ? m_view->handleStyle() : HandleStyle();
 }
 
 void TestHandlePainter::crowdLooksAsHandlesDrawnOneByOne_data()
@@ -204,7 +217,7 @@ void TestHandlePainter::crowdLooksAsHandlesDrawnOneByOne()
         QPainter painter(&batched);
         if (!area.isNull())
             painter.setClipRect(area);
-        HandlePainter handles(&painter, area);
+        HandlePainter handles(&painter, handleStyle(), area);
         for (SketchShape *shape : qAsConst(m_shapes))
             handles.paintHandles(shape, transformOf(shape));
     }
@@ -225,7 +238,7 @@ void TestHandlePainter::painterIsLeftAsFound()
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setTransform(transform);
     {
-        HandlePainter handles(&painter);
+        HandlePainter handles(&painter, handleStyle());
         for (SketchShape *shape : qAsConst(m_shapes))
             handles.paintHandles(shape, transformOf(shape));
     }
@@ -274,10 +287,98 @@ void TestHandlePainter::singleHandleLooksAsBefore()
     {
         QPainter painter(&drawn);
         painter.setTransform(transformOf(shape));
-        shape->paintPointHandle(&painter, point, active, false);
+        shape->paintPointHandle(&painter, point, active, false, handleStyle());
     }
     const QString fault = viewpictures::difference(drawn, expected, QRect(QPoint(), PictureSize));
     QVERIFY2(fault.isEmpty(), qPrintable(fault));
+}
+
+void TestHandlePainter::viewShowsHandlesAsDrawnOneByOne_data()
+{
+    QTest::addColumn<float>("zoom");
+    QTest::addColumn<int>("tool");
+    QTest::newRow("50 %") << 0.5f << int(SketchToolTypeSelect);
+    QTest::newRow("100 %") << 1.0f << int(SketchToolTypeSelect);
+    QTest::newRow("300 %") << 3.0f << int(SketchToolTypeSelect);
+    QTest::newRow("the resize tool: none") << 1.0f << int(SketchToolTypeResize);
+}
+
+// The view's repaint draws the handles of so many selected shapes in bands
+// on the worker threads, and those of a selected member inside its group's
+// paint of the page, from the style it hands over. They look as the
+// handles drawn one by one from the view's zoom and tool as they are now.
+void TestHandlePainter::viewShowsHandlesAsDrawnOneByOne()
+{
+    QFETCH(float, zoom);
+    QFETCH(int, tool);
+    buildCrowd(true, zoom, 90);
+    // A group on top with one of its two members selected.
+    SketchLayer *layer = m_view->currentLayer();
+    const QList<SketchShape *> members = {m_shapes.takeLast(), m_shapes.takeLast()};
+    for (SketchShape *member : members) {
+        member->setSelected(false);
+        layer->shapes().removeOne(member);
+    }
+    SketchGroup *group = groupShapes(layer, members);
+    group->setSelected(false);
+    members.first()->setSelected(true);
+    m_view->setCurrentTool(tool, false);
+
+    QImage shown = viewpictures::blankImage(m_view->size());
+    m_view->render(&shown);
+
+    QList<SketchShape *> selected = {members.first()};
+    selected += m_shapes;
+    for (SketchShape *shape : qAsConst(selected))
+        shape->setSelected(false);
+    QImage expected = viewpictures::blankImage(m_view->size());
+    m_view->render(&expected);
+    {
+        QPainter painter(&expected);
+        // Clipped, as the view's painters are: the raster engine blends the
+        // antialiased edges a level apart without a clip.
+        painter.setClipRegion(QRegion(m_view->rect()));
+        // The member's handles lie in the page, under the shapes' own.
+        for (SketchShape *shape : qAsConst(selected)) {
+            if (m_view->currentToolType() == SketchToolTypeResize)
+                break;
+            // A member is painted under the group's transform moved to its
+            // box, as the group paints it.
+            QTransform transform = m_view->shapeTransform(shape);
+            if (shape->group() == group) {
+                transform = m_view->viewTransform();
+                transform.translate(group->boundingRect().x(), group->boundingRect().y());
+                transform = shape->rotation() * transform;
+            }
+            painter.setTransform(transform);
+            const QList<SketchPoint *> &points = qAsConst(*shape).points();
+            for (int i = 0; i < points.size(); ++i)
+                paintHandleOneByOne(&painter, shape, points.at(i), i == shape->activeHandle() - SketchHandleFirstPoint,
+                                    true, m_view->zoom());
+        }
+    }
+    // The scroll bars lie over the page and its handles.
+    const QString fault = viewpictures::difference(shown, expected, viewpictures::pageViewport(*m_view));
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
+}
+
+// The ring round a tool's highlighted point belongs to a view; the style of
+// no view draws the handle alone.
+void TestHandlePainter::noRingForNoView()
+{
+    buildCrowd(true, 1.0f);
+    SketchShape *shape = m_shapes.first();
+    SketchPoint *point = shape->points().first();
+    const auto drawn = [&](const HandleStyle &style, bool ring) {
+        QImage picture = blankPicture();
+        QPainter painter(&picture);
+        painter.setTransform(transformOf(shape));
+        shape->paintPointHandle(&painter, point, false, ring, style);
+        return picture;
+    };
+    const QImage handleAlone = drawn(m_view->handleStyle(), false);
+    QVERIFY(drawn(m_view->handleStyle(), true) != handleAlone);
+    QCOMPARE(drawn(HandleStyle(), true), handleAlone);
 }
 
 QTEST_MAIN(TestHandlePainter)

@@ -10,7 +10,7 @@
 
 #include "app/sketchlayerthumbnails.h"
 #include "editor/sketchdocumentview.h"
-#include "materials/sketchmaterial.h"
+#include "model/fittedshapes.h"
 #include "model/pagerenderer.h"
 #include "model/sharedtasks.h"
 #include "model/sketchdocument.h"
@@ -123,7 +123,7 @@ void paintTheWay(const QString &way, SketchDocumentView *view)
         QImage cell(22, 22, QImage::Format_ARGB32_Premultiplied);
         cell.fill(Qt::white);
         QPainter painter(&cell);
-        SketchMaterial::paintFitted(&painter, QRectF(2, 2, 18, 18), shapes);
+        FittedShapes::paint(&painter, QRectF(2, 2, 18, 18), shapes);
     } else if (way == "panel thumbnail") {
         SketchLayerThumbnails thumbnails(nullptr);
         QImage cell(22, 22, QImage::Format_ARGB32_Premultiplied);
@@ -143,6 +143,19 @@ QImage pictureAt(const QSize &size, int dpi)
     picture.setDotsPerMeterX(qRound(dpi / 0.0254));
     picture.setDotsPerMeterY(qRound(dpi / 0.0254));
     return picture;
+}
+
+// Opaque boxes side by side on the layer, so many across, each with a
+// text in the font, filled from its glyphs' outlines where the paint
+// makes it 64 pixels high or more.
+QList<SketchShape *> textBoxes(SketchLayer *layer, int columns, int count, const QFont &font)
+{
+    for (int i = 0; i < count; ++i) {
+        SketchShape *box = addBox(layer, (i % columns) * 64, (i / columns) * 40, 60, 36, Qt::white);
+        box->setFont(font);
+        box->setText(QStringLiteral("Oi %1!").arg(i));
+    }
+    return layer->shapes();
 }
 
 // Every shape straight through one painter on the picture itself.
@@ -190,6 +203,9 @@ private slots:
     void largeTextAlikeWhateverTheThreadDrewBefore();
     void throughAPainterKeepsAClipOfAnyShape_data();
     void throughAPainterKeepsAClipOfAnyShape();
+    void largeThenSmallPaintLeavesNoOutlines();
+    void paintsAtTwoResolutionsAtOnce();
+    void theViewAloneKeepsTextOutlines();
     void oneBandOnOneProcessor();
     void placementsHoldFewBytesPerShape();
     void culledPlacementsAreTheUnhiddenShapes();
@@ -648,6 +664,135 @@ void TestPageRenderer::throughAPainterKeepsAClipOfAnyShape()
 // Held to one processor, as a launcher such as taskset holds it, a page
 // that is worth the threads anywhere else is painted in one band on the
 // calling thread.
+// An export four times larger than the page fills its texts from their
+// glyphs' outlines, made for that paint alone: a small paint after it finds
+// nothing of them left on the heap, whatever the export took.
+void TestPageRenderer::largeThenSmallPaintLeavesNoOutlines()
+{
+    const int columns = 24;
+    const int count = 384;
+    const QSize page(columns * 64, count / columns * 40);
+    QFont font = *SketchGlobals::defaultFont();
+    font.setPixelSize(18);
+    const auto paintLargeThenSmall = [&](const QList<SketchShape *> &shapes, qint64 *afterLarge) {
+        const qint64 before = heapBytesInUse();
+        {
+            QImage large = pictureAt(page * 4, 96);
+            PageRenderer().paint(&large, shapes, QTransform::fromScale(4.0, 4.0), 4.0f);
+        }
+        *afterLarge = heapBytesInUse() - before;
+        QImage small = pictureAt(page, 96);
+        PageRenderer().paint(&small, shapes, QTransform(), 1.0f);
+    };
+    qint64 afterLarge = 0;
+    {
+        // Fonts, glyphs and the worker threads, made once for the process.
+        SketchDocument warm(nullptr);
+        paintLargeThenSmall(textBoxes(warm.layers().first(), columns, count, font), &afterLarge);
+    }
+    SketchDocument document(nullptr);
+    const QList<SketchShape *> shapes = textBoxes(document.layers().first(), columns, count, font);
+    const qint64 before = heapBytesInUse();
+    paintLargeThenSmall(shapes, &afterLarge);
+    const qint64 perShape = (heapBytesInUse() - before) / count;
+    QVERIFY2(perShape <= 300, qPrintable(QString("%1 bytes a shape left behind, %2 after the large paint")
+                                             .arg(perShape)
+                                             .arg(afterLarge / count)));
+}
+
+// Two paints of the same shapes at once on pictures of two resolutions,
+// where a font given in points comes out at two sizes and large: each
+// paint fills outlines of its own, and each picture comes out as it does
+// painted alone.
+void TestPageRenderer::paintsAtTwoResolutionsAtOnce()
+{
+    SketchDocument document(nullptr);
+    QFont font = *SketchGlobals::defaultFont();
+    font.setPointSizeF(14.0);
+    const QList<SketchShape *> shapes = textBoxes(document.layers().first(), 6, 36, font);
+    const auto render = [&shapes](int dpi) {
+        QImage picture = pictureAt(QSize(1540, 960), dpi);
+        PageRenderer(3, true).paint(&picture, shapes, QTransform::fromScale(4.0, 4.0), 4.0f);
+        return picture;
+    };
+    const QImage alone96 = render(96);
+    const QImage alone150 = render(150);
+    QVERIFY(compare(alone96, alone150).pixels > 1000);
+    for (int round = 0; round < 3; ++round) {
+        QImage at96;
+        QImage at150;
+        // Threads of the standard library, which a race detector follows.
+        std::thread first([&] { at96 = render(96); });
+        std::thread second([&] { at150 = render(150); });
+        first.join();
+        second.join();
+        QCOMPARE(compare(at96, alone96).largest, 0);
+        QCOMPARE(compare(at150, alone150).largest, 0);
+    }
+}
+
+int keptTextOutlines(const QList<SketchShape *> &shapes)
+{
+    int kept = 0;
+    for (const SketchShape *shape : everyShape(shapes))
+        kept += shape->keepsTextOutlines() ? 1 : 0;
+    return kept;
+}
+
+// The outlines of texts painted large are kept on the shapes for the view's
+// repaints alone: not by an export or a print, not for a shape that changed,
+// not once the view paints them small again.
+void TestPageRenderer::theViewAloneKeepsTextOutlines()
+{
+    SketchDocumentView view;
+    view.resize(300, 200);
+    QFont font = *SketchGlobals::defaultFont();
+    font.setPixelSize(18);
+    const QList<SketchShape *> shapes = textBoxes(view.currentLayer(), 10, 60, font);
+    QImage shown(view.size(), QImage::Format_ARGB32_Premultiplied);
+    view.render(&shown);
+    QCOMPARE(keptTextOutlines(shapes), 0);
+
+    // Four times larger: filled from outlines, made for the paint alone.
+    QImage large = pictureAt(view.paperSize() * 4, 96);
+    PageRenderer().paint(&large, shapes, QTransform::fromScale(4.0, 4.0), 4.0f);
+    view.setZoom(4.0f);
+    QImage sheet = pictureAt(view.paperSize() * 4, 96);
+    QPainter printer(&sheet);
+    printer.scale(4.0, 4.0);
+    PageRenderer::paintThrough(&printer, PageRenderer::placed(shapes, printer.transform()), PageRenderer::Style());
+    printer.end();
+    QCOMPARE(keptTextOutlines(shapes), 0);
+
+    // The view magnified keeps those it shows, and shows them alike again.
+    view.render(&shown);
+    const int kept = keptTextOutlines(shapes);
+    QVERIFY(kept > 0);
+    QVERIFY(kept < shapes.size());
+    QImage again(view.size(), QImage::Format_ARGB32_Premultiplied);
+    view.render(&again);
+    QCOMPARE(compare(again, shown).largest, 0);
+    QCOMPARE(keptTextOutlines(shapes), kept);
+
+    // A changed shape drops its outlines; the next repaint keeps them anew.
+    SketchShape *changed = nullptr;
+    for (SketchShape *shape : shapes) {
+        if (shape->keepsTextOutlines())
+            changed = shape;
+    }
+    changed->setText(QStringLiteral("Hey"));
+    QVERIFY(!changed->keepsTextOutlines());
+    QCOMPARE(keptTextOutlines(shapes), kept - 1);
+    view.render(&again);
+    QVERIFY(changed->keepsTextOutlines());
+
+    // Zoomed out, the text is small: nothing is kept, shown or not.
+    view.setZoom(2.0f);
+    QCOMPARE(keptTextOutlines(shapes), 0);
+    view.render(&shown);
+    QCOMPARE(keptTextOutlines(shapes), 0);
+}
+
 void TestPageRenderer::oneBandOnOneProcessor()
 {
 #ifdef Q_OS_LINUX

@@ -279,7 +279,7 @@ void TestSketchShapePaint::handleColours()
 
     QImage image = blankImage();
     QPainter painter(&image);
-    shape->paintHandles(&painter);
+    shape->paintHandles(&painter, m_view->handleStyle());
     painter.end();
     QCOMPARE(image.pixel(20, 20), QColor(Qt::white).rgba());
     QCOMPARE(image.pixel(100, 20), QColor(Qt::green).rgba());
@@ -289,7 +289,7 @@ void TestSketchShapePaint::handleColours()
     shape->setLocked(true);
     QImage locked = blankImage();
     QPainter lockedPainter(&locked);
-    shape->paintHandles(&lockedPainter);
+    shape->paintHandles(&lockedPainter, m_view->handleStyle());
     lockedPainter.end();
     QCOMPARE(locked.pixel(20, 20), QColor(Qt::gray).rgba());
     QCOMPARE(locked.pixel(100, 20), QColor(Qt::green).rgba());
@@ -302,7 +302,7 @@ void TestSketchShapePaint::noHandlesUnderResizeTool()
     m_view->setCurrentTool(SketchToolTypeResize, false);
     QImage image = blankImage();
     QPainter painter(&image);
-    shape->paintHandles(&painter);
+    shape->paintHandles(&painter, m_view->handleStyle());
     painter.end();
     QVERIFY(paintedArea(image).isEmpty());
 }
@@ -313,7 +313,7 @@ void TestSketchShapePaint::ringFollowsPressedButton()
     auto ringWidth = [&]() {
         QImage image = blankImage();
         QPainter painter(&image);
-        shape->paintPointHandle(&painter, shape->points().at(0), false, true);
+        shape->paintPointHandle(&painter, shape->points().at(0), false, true, m_view->handleStyle());
         painter.end();
         // Pixels of the ring along the row through the point, left of the
         // square handle.

@@ -15,8 +15,10 @@
 #include <QStandardPaths>
 #include <QtTest>
 
+#include <atomic>
 #include <functional>
 #include <memory>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -130,6 +132,7 @@ private slots:
     void strokes();
 
     void pictureIsDecodedOnceAndShared();
+    void pictureIsDecodedOnceByThreadsAtOnce();
     void undecodableImagePaintsNothing();
     void oversizedImageKeepsBytes();
     void loadImageFile_data();
@@ -843,6 +846,35 @@ void TestSkinBrush::pictureIsDecodedOnceAndShared()
     encoded.encodeImage(QPixmap::fromImage(other));
     QCOMPARE(encoded.picture().pixel(2, 0), qRgb(0, 0, 255));
     QVERIFY(encoded.imageData().startsWith("\x89PNG"));
+}
+
+// Two threads asking one brush's copies for the picture at the same moment,
+// as the bands of two paints of the same shapes may: both get the one
+// picture, decoded once. Decoded by each, the second would replace the
+// first under the other thread's read.
+void TestSkinBrush::pictureIsDecodedOnceByThreadsAtOnce()
+{
+    // Large and noisy enough that a decode takes a while.
+    const QByteArray bytes = pngBytes(randomImage(400, 300, QImage::Format_ARGB32, 7));
+    for (int round = 0; round < 20; ++round) {
+        const SkinBrush brush = imageBrush(bytes);
+        std::atomic<int> ready{0};
+        std::vector<QImage> pictures(2);
+        std::vector<std::thread> readers;
+        for (QImage &picture : pictures) {
+            readers.emplace_back([&ready, &picture, brush]() {
+                ++ready;
+                while (ready.load() < 2)
+                    std::this_thread::yield();
+                picture = brush.picture();
+            });
+        }
+        for (std::thread &reader : readers)
+            reader.join();
+        QCOMPARE(pictures.at(0).size(), QSize(400, 300));
+        QCOMPARE(pictures.at(1).cacheKey(), pictures.at(0).cacheKey());
+        QCOMPARE(brush.picture().cacheKey(), pictures.at(0).cacheKey());
+    }
 }
 
 void TestSkinBrush::undecodableImagePaintsNothing()

@@ -111,7 +111,7 @@ inline QImage referencePicture(SketchDocumentView &view, const QRect &exposed)
         if (!shape->isSelected())
             continue;
         painter.setTransform(view.shapeTransform(shape));
-        shape->paintHandles(&painter);
+        shape->paintHandles(&painter, view.handleStyle());
     }
     painter.end();
     // Outside the exposed rectangle as a render of it leaves the picture.
