@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the sanitizer tree and runs every test
-# there, then builds a plain Debug tree and runs every test once more
-# without the sanitizers, whose timing can hide a fault. The plain tree runs
-# even when the sanitizer tree failed; the exit code is non-zero when either
-# failed to build or had a failing test.
+# there, builds the same with clang and runs the fuzz targets' replays there,
+# then builds a plain Debug tree and runs every test once more without the
+# sanitizers, whose timing can hide a fault. Each tree runs even when one
+# before failed; the exit code is non-zero when any failed to build or had a
+# failing test.
 #
 # LOOMDRAW_FULL_UNWIND=1 unwinds every allocation fully, for reading a leak
 # report whose stacks stop inside a library built without frame pointers; it
@@ -44,6 +45,14 @@ fast_build=(-DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld
 status=0
 test_tree test -DCMAKE_BUILD_TYPE=Debug -DLOOMDRAW_SANITIZE=ON -DLOOMDRAW_WERROR=ON "${fast_build[@]}" -- "$@" \
     || { status=1; echo "test.sh: the sanitizer tree failed" >&2; }
+# Debian's clang builds every program, test, benchmark and the gallery too,
+# without a warning, and the fuzz targets, which only it can build. Its tree
+# runs what only a second compiler shows (the tests labelled clang): each
+# libFuzzer target over its seeds and saved findings, and whether the
+# address sanitizer sees what it must under this compiler as well.
+test_tree clang -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=Debug -DLOOMDRAW_SANITIZE=ON \
+    -DLOOMDRAW_WERROR=ON -DLOOMDRAW_FUZZ=ON "${fast_build[@]}" -- -L clang "$@" \
+    || { status=1; echo "test.sh: the clang tree failed" >&2; }
 # The plain tree has nothing of the sanitizers to read.
 unset ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS
 # The sanitizer tree has compiled the benchmarks and the gallery already.

@@ -1,6 +1,7 @@
 #include "model/sketchpoint.h"
 
 #include "model/coordinates.h"
+#include "model/sanitizers.h"
 #include "model/sketchglobals.h"
 #include "model/smallblockpool.h"
 #include "model/xmlattributes.h"
@@ -9,22 +10,34 @@
 
 #include <new>
 
-#if !defined(__SANITIZE_ADDRESS__)
 namespace {
 
+#if !LOOMDRAW_ADDRESS_SANITIZER
 SmallBlockPool &pointPool()
 {
     // Never destroyed: points may still be freed while the program ends.
     static SmallBlockPool *const pool = new SmallBlockPool(sizeof(SketchPoint), alignof(SketchPoint));
     return *pool;
 }
+#endif
+
+// The sized form where the compiler declares it (clang before 19 only with
+// -fsized-deallocation), so that the address sanitizer checks the size.
+void freeBlock(void *block, std::size_t size) noexcept
+{
+#if defined(__cpp_sized_deallocation)
+    ::operator delete(block, size);
+#else
+    Q_UNUSED(size);
+    ::operator delete(block);
+#endif
+}
 
 } // namespace
-#endif
 
 void *SketchPoint::operator new(std::size_t size)
 {
-#if defined(__SANITIZE_ADDRESS__)
+#if LOOMDRAW_ADDRESS_SANITIZER
     return ::operator new(size);
 #else
     return size == sizeof(SketchPoint) ? pointPool().allocate() : ::operator new(size);
@@ -33,13 +46,13 @@ void *SketchPoint::operator new(std::size_t size)
 
 void SketchPoint::operator delete(void *block, std::size_t size) noexcept
 {
-#if defined(__SANITIZE_ADDRESS__)
-    ::operator delete(block, size);
+#if LOOMDRAW_ADDRESS_SANITIZER
+    freeBlock(block, size);
 #else
     if (size == sizeof(SketchPoint))
         pointPool().release(block);
     else
-        ::operator delete(block, size);
+        freeBlock(block, size);
 #endif
 }
 

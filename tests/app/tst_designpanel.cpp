@@ -371,7 +371,7 @@ void TestDesignPanel::givesTheFillTheShapeOpacity()
 {
     const QList<SketchShape *> boxes = newTabWithSelectedBoxes();
     drag(slider("opacitySlider"), {50});
-    SkinBrush chosen(QColor(Qt::magenta));
+    SkinBrush chosen{QColor(Qt::magenta)};
     chosen.setOpacity(0.9f);
     emit child<SkinBrushControl>("fillBrushControl")->selectedBrushChanged(chosen);
     QCOMPARE(undoTextList(view()), (QStringList{"changeShapeOpacity", "changeFillBrush"}));
@@ -387,7 +387,7 @@ void TestDesignPanel::fallsBackToThePaper()
 {
     m_window->newFile();
     const SkinBrush before = view()->paperColor();
-    const SkinBrush blue(QColor(Qt::blue));
+    const SkinBrush blue{QColor(Qt::blue)};
     emit child<SkinBrushControl>("fillBrushControl")->selectedBrushChanged(blue);
     QCOMPARE(undoTextList(view()), QStringList{"Change Paper Color"});
     QCOMPARE(view()->paperColor(), blue);

@@ -111,7 +111,7 @@ void sliding(QList<PanelSignal> &rows, const char *slider, int value, const char
 const QList<PanelSignal> &panelSignals()
 {
     static const QList<PanelSignal> rows = [] {
-        const SkinBrush yellow(QColor(Qt::yellow));
+        const SkinBrush yellow{QColor(Qt::yellow)};
         QList<PanelSignal> list;
         list.append(folding("groupFill"));
         list.append(step("fillBrushControl", "selectedBrushChanged(SkinBrush)", [yellow](QObject *o) {

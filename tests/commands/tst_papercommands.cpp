@@ -127,8 +127,8 @@ void TestPaperCommands::sameColorChangesNothingButNotifies()
 void TestPaperCommands::newBrushAfterPushAffectsRedo()
 {
     SketchDocumentView view(nullptr);
-    const SkinBrush red(QColor(Qt::red));
-    const SkinBrush green(QColor(Qt::green));
+    const SkinBrush red{QColor(Qt::red)};
+    const SkinBrush green{QColor(Qt::green)};
     auto *command = new SketchCommandChangePaperColor(&view, red);
     view.commandManager()->push(command, "Change Paper Color");
     command->setNewBrush(green);

@@ -22,7 +22,6 @@
 
 namespace {
 
-const QLatin1String ShapePrefix("<StoryloomClipboardShape");
 const QLatin1String FormatPrefix("<StoryloomClipboardFormat");
 const QLatin1String MaterialPrefix("<StoryloomMaterial");
 

@@ -232,18 +232,18 @@ void TestOcclusion::isOpaque_data()
     QTest::newRow("default brush") << SkinBrush() << false;
     {
         // A solid brush paints its first colour only.
-        SkinGradient stops(QColor(Qt::red));
+        SkinGradient stops{QColor(Qt::red)};
         stops.setLastColor(Qt::transparent);
         QTest::newRow("solid, see-through last stop") << SkinBrush(SkinBrushSolid, stops) << true;
-        SkinGradient under(QColor(Qt::transparent));
+        SkinGradient under{QColor(Qt::transparent)};
         under.setLastColor(Qt::red);
         QTest::newRow("solid, see-through first stop") << SkinBrush(SkinBrushSolid, under) << false;
     }
     {
-        SkinBrush faded(QColor(Qt::blue));
+        SkinBrush faded{QColor(Qt::blue)};
         faded.setOpacity(0.99f);
         QTest::newRow("solid at 99 %") << faded << false;
-        SkinBrush none(QColor(Qt::blue));
+        SkinBrush none{QColor(Qt::blue)};
         none.setOpacity(0.0f);
         QTest::newRow("solid at 0 %") << none << false;
     }
@@ -271,7 +271,7 @@ void TestOcclusion::isOpaque_data()
         QTest::newRow("image without bytes") << SkinBrush(SkinBrushImage) << false;
     }
     {
-        SkinGradient empty(QColor(Qt::red));
+        SkinGradient empty{QColor(Qt::red)};
         empty.stops().clear();
         QTest::newRow("solid without stops") << SkinBrush(SkinBrushSolid, empty) << false;
         QTest::newRow("linear without stops") << SkinBrush(SkinBrushLinear, empty) << false;

@@ -2,6 +2,7 @@
 // plain single-threaded paint of every shape, on fresh documents (so that
 // the renderer itself fills the caches the bands read) and through the
 // document's exports.
+#include "support/allprocessors.h"
 #include "support/crowdedpage.h"
 #include "support/heapbytes.h"
 #include "support/livecounts.h"
@@ -299,8 +300,13 @@ void TestPageRenderer::whatIsWorthTheThreads()
     QFETCH(int, shapes);
     QFETCH(qint64, pixels);
     QFETCH(bool, banded);
-    if (QThreadPool::globalInstance()->maxThreadCount() < 2)
-        QSKIP("one worker thread: nothing is ever banded");
+#ifdef Q_OS_LINUX
+    // The renderer counts the processors this thread may run on: a launcher
+    // holding the test to one would leave nothing worth the threads.
+    const AllProcessors widened;
+#endif
+    if (SharedTasks::threadsFor(QThreadPool::globalInstance()) < 2)
+        QSKIP("One worker thread or one processor only: nothing is ever banded.");
     QCOMPARE(PageRenderer().paintsInBands(QSize(900, 650), shapes, pixels), banded);
     // A renderer told its bands paints in them whatever it is given.
     QVERIFY(PageRenderer(3, true).paintsInBands(QSize(900, 650), 1, 10));
@@ -796,13 +802,16 @@ void TestPageRenderer::theViewAloneKeepsTextOutlines()
 void TestPageRenderer::oneBandOnOneProcessor()
 {
 #ifdef Q_OS_LINUX
+    // Wherever the test is held to one processor already, it is let go
+    // first: the page is then painted in bands to compare with.
+    const AllProcessors widened;
     const auto view = crowdedView(QSize(842, 595), 31, 2 * kShapes);
     SketchDocument *document = view->document();
     const QImage banded = document->renderToImage(false, "PNG", PageRenderer());
     const PageRenderer automatic;
     const QSize paper(842, 595);
-    if (QThreadPool::globalInstance()->maxThreadCount() < 2 || SharedTasks::usableProcessors() < 2)
-        QSKIP("one processor already");
+    if (SharedTasks::threadsFor(QThreadPool::globalInstance()) < 2)
+        QSKIP("One worker thread or one processor only: nothing is ever banded.");
     QVERIFY(automatic.paintsInBands(paper, 2 * kShapes, qint64(paper.width()) * paper.height()));
 
     bool bandsOnOne = true;

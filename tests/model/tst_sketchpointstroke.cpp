@@ -1,10 +1,12 @@
 #include "model/sketchglobals.h"
 #include "model/sketchpoint.h"
 #include "model/sketchstroke.h"
+#include "support/childwait.h"
 
 #include <QDomDocument>
 #include <QPainter>
 #include <QPainterPath>
+#include <QProcess>
 #include <QStandardPaths>
 #include <QtMath>
 #include <QtTest>
@@ -13,7 +15,16 @@
 #include <functional>
 #include <memory>
 
+// Whether the address sanitizer's run time is in the program, read from the
+// program itself rather than from the compiler's macros that the points'
+// allocation tests: a weak reference is null without it.
+extern "C" int __asan_address_is_poisoned(const volatile void *address) __attribute__((weak));
+
 namespace {
+
+// Set in the child process of pointFaultsAreSeen: it commits the fault of
+// the named row, which the sanitizer must stop.
+const char *const CommitPointFaultVariable = "LOOMDRAW_COMMIT_POINT_FAULT";
 
 QImage whiteCanvas(int width, int height)
 {
@@ -45,6 +56,8 @@ private slots:
     void pointFromString();
     void pointAccessors();
     void pointsAreCounted();
+    void pointFaultsAreSeen_data();
+    void pointFaultsAreSeen();
 
     void strokeDefaults();
     void strokeWidthAtLeastOne();
@@ -204,6 +217,52 @@ void TestSketchPointStroke::pointsAreCounted()
         QCOMPARE(SketchGlobals::PointCount, before + 6);
     }
     QCOMPARE(SketchGlobals::PointCount, before);
+}
+
+void TestSketchPointStroke::pointFaultsAreSeen_data()
+{
+    QTest::addColumn<QByteArray>("report");
+    QTest::newRow("use after free") << QByteArray("heap-use-after-free");
+    QTest::newRow("read past the end") << QByteArray("heap-buffer-overflow");
+}
+
+// Under the address sanitizer every point is a heap block of its own, not a
+// block of the points' pool, whichever compiler built the program: the
+// sanitizer sees a freed point read or a point read past its end. The fault
+// is committed in a child process, which the sanitizer stops.
+void TestSketchPointStroke::pointFaultsAreSeen()
+{
+    QFETCH(QByteArray, report);
+    if (qEnvironmentVariableIsSet(CommitPointFaultVariable)) {
+        // Through volatile pointers, so that the compiler keeps the reads.
+        SketchPoint *point = new SketchPoint(1, 2);
+        const SketchPoint *volatile read = point;
+        if (report == "heap-use-after-free") {
+            delete point;
+            volatile float x = read->x();
+            Q_UNUSED(x);
+        } else {
+            const volatile char *bytes = reinterpret_cast<const char *>(read);
+            volatile char past = bytes[sizeof(SketchPoint)];
+            Q_UNUSED(past);
+            delete point;
+        }
+        return; // unseen: the parent finds no report
+    }
+    if (!__asan_address_is_poisoned)
+        QSKIP("Built without the address sanitizer.");
+
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(CommitPointFaultVariable, QStringLiteral("1"));
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("pointFaultsAreSeen:%1").arg(QString::fromLatin1(QTest::currentDataTag()))});
+    QVERIFY(child.waitForFinished(childWaitMilliseconds));
+    const QByteArray output = child.readAll();
+    QVERIFY2(child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0, output.constData());
+    QVERIFY2(output.contains("ERROR: AddressSanitizer: " + report), output.constData());
 }
 
 void TestSketchPointStroke::strokeDefaults()

@@ -530,7 +530,7 @@ void TestSketchShapeXml::styleReachesNamesakesInFrames()
     shape->appendFrame(first);
     shape->appendFrame(second);
 
-    const SkinBrush red(QColor(Qt::red));
+    const SkinBrush red{QColor(Qt::red)};
     shape->setFill(red);
     QCOMPARE(first->fill(), red);
     QVERIFY(second->fill() != red);

@@ -469,7 +469,7 @@ void TestSkinBrush::writeAttributes_data()
 
     QTest::newRow("solid red") << SkinBrush(QColor(Qt::red)) << QStringList{"Color"} << QStringList{"Color=#ff0000"};
 
-    SkinBrush halfRed(QColor(Qt::red));
+    SkinBrush halfRed{QColor(Qt::red)};
     halfRed.setOpacity(0.5f);
     QTest::newRow("solid red, half opacity") << halfRed << QStringList{"Color", "Opacity"}
                                              << QStringList{"Opacity=0.5", "Color=#ff0000"};
@@ -537,7 +537,7 @@ void TestSkinBrush::roundTrip_data()
 
     QTest::newRow("default") << SkinBrush();
     QTest::newRow("solid") << SkinBrush(QColor(12, 34, 56));
-    SkinBrush faint(QColor(Qt::red));
+    SkinBrush faint{QColor(Qt::red)};
     faint.setOpacity(0.25f);
     QTest::newRow("opacity") << faint;
     SkinBrush linear(Qt::red, Qt::blue, false);
@@ -555,7 +555,7 @@ void TestSkinBrush::roundTrip()
 {
     QFETCH(SkinBrush, brush);
 
-    SkinBrush read(QColor(Qt::magenta));
+    SkinBrush read{QColor(Qt::magenta)};
     read.setImageData("old");
     read.read(written(brush));
     QCOMPARE(read, brush);
@@ -645,7 +645,7 @@ void TestSkinBrush::toBrushNormalisesRect()
     QCOMPARE(SkinBrush(9).toBrush(QRectF(0, 0, 5, 5)).style(), Qt::NoBrush);
 
     // The opacity is never part of the QBrush.
-    SkinBrush faint(QColor(Qt::red));
+    SkinBrush faint{QColor(Qt::red)};
     faint.setOpacity(0.5f);
     QCOMPARE(faint.toBrush(QRectF(0, 0, 5, 5)).color().alpha(), 255);
 }
@@ -703,7 +703,7 @@ void TestSkinBrush::paintSolid()
     SkinBrush(QColor(Qt::red)).fillRect(&painter, QRectF(10, 10, 20, 20));
     QCOMPARE(painter.opacity(), 1.0);
 
-    SkinBrush faint(QColor(Qt::blue));
+    SkinBrush faint{QColor(Qt::blue)};
     faint.setOpacity(0.5f);
     faint.fillRect(&painter, QRectF(0, 32, 8, 8));
     SkinBrush(QColor(Qt::green)).fillEllipse(&painter, QRectF(30, 0, 10, 10));
@@ -806,7 +806,7 @@ void TestSkinBrush::strokes()
     QImage image = canvas(40, 40);
     QPainter painter(&image);
     painter.setBrush(Qt::yellow);
-    const SkinBrush red(QColor(Qt::red));
+    const SkinBrush red{QColor(Qt::red)};
     red.strokeRect(&painter, QRectF(5.5, 5.5, 10, 10));
     QCOMPARE(painter.brush().color(), QColor(Qt::yellow));
     QCOMPARE(painter.pen().widthF(), 1.0);

@@ -153,7 +153,7 @@ void clickSwatch(SkinColorTable *table, int index)
 
 SkinBrush gradientBrush(int type)
 {
-    SkinGradient stops(QColor(Qt::red));
+    SkinGradient stops{QColor(Qt::red)};
     stops.setLastColor(Qt::blue);
     stops.insert(1, 0.4f, Qt::green);
     SkinBrush brush(type, stops);
@@ -314,7 +314,7 @@ void TestSkinBrushControl::setSelectedBrushEmitsNothing_data()
     QTest::newRow("radial") << gradientBrush(SkinBrushRadial) << 2;
     QTest::newRow("conical") << gradientBrush(SkinBrushConical) << 3;
     QTest::newRow("image") << image << 4;
-    SkinBrush unknown(QColor(Qt::red));
+    SkinBrush unknown{QColor(Qt::red)};
     unknown.setType(9);
     QTest::newRow("unknown type") << unknown << 0;
 }

@@ -12,8 +12,6 @@
 
 namespace {
 
-const SkinThemeStyle allThemes[] = {Black, Gray, Blue, Olive};
-
 // One row of every kind of pixel a drawing has: fully transparent (with
 // colour bits that must survive), barely visible, half and fully opaque.
 QImage fixture()
