@@ -49,9 +49,10 @@ test_tree test -DCMAKE_BUILD_TYPE=Debug -DLOOMDRAW_SANITIZE=ON -DLOOMDRAW_WERROR
 # without a warning, and the fuzz targets, which only it can build. Its tree
 # runs what only a second compiler shows (the tests labelled clang): each
 # libFuzzer target over its seeds and saved findings, and whether the
-# address sanitizer sees what it must under this compiler as well.
+# address sanitizer sees what it must under this compiler as well. Its core
+# stays static: a core shared under clang's sanitizers crashes the loader.
 test_tree clang -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=Debug -DLOOMDRAW_SANITIZE=ON \
-    -DLOOMDRAW_WERROR=ON -DLOOMDRAW_FUZZ=ON "${fast_build[@]}" -- -L clang "$@" \
+    -DLOOMDRAW_WERROR=ON -DLOOMDRAW_FUZZ=ON "${fast_build[@]}" -DLOOMDRAW_SHARED_CORE=OFF -- -L clang "$@" \
     || { status=1; echo "test.sh: the clang tree failed" >&2; }
 # The plain tree has nothing of the sanitizers to read.
 unset ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS
