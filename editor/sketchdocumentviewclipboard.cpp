@@ -11,6 +11,7 @@
 #include "materials/sketchmaterial.h"
 #include "model/boundedxmltext.h"
 #include "model/geometry.h"
+#include "model/shapenesting.h"
 #include "model/sketchdocument.h"
 #include "model/sketchlayer.h"
 #include "model/sketchpoint.h"
@@ -220,12 +221,17 @@ void SketchDocumentView::paste()
     }
 
     // A parser that fails may keep what it read up to the fault: text that
-    // does not parse whole gives nothing.
+    // does not parse whole gives nothing, and nor does text with a shape
+    // deeper than the shape readers go, which they would leave out.
     QDomDocument document;
     if (!setBoundedXmlContent(document, text))
         return;
-    QList<SketchShape *> shapes;
     const QDomElement root = document.documentElement();
+    for (QDomNode node = root.firstChild(); !node.isNull(); node = node.nextSibling()) {
+        if (!ShapeNesting::fits(node))
+            return;
+    }
+    QList<SketchShape *> shapes;
     for (QDomNode node = root.firstChild(); !node.isNull(); node = node.nextSibling()) {
         SketchShape *shape = createSketchShape(node.nodeName(), layer);
         if (!shape)
@@ -369,7 +375,8 @@ void SketchDocumentView::dropMaterialXml(int x, int y, const QString &text)
         return;
     SketchMaterial material;
     QDomDocument document;
-    if (setBoundedXmlContent(document, text))
+    // A material whose shapes do not read whole is no material.
+    if (setBoundedXmlContent(document, text) && SketchMaterial::readsWhole(document.documentElement()))
         material.readXml(document.documentElement());
     dropMaterial(x, y, &material);
 }

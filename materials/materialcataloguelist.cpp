@@ -14,15 +14,18 @@ const QString PriceAttribute = QStringLiteral("Price");
 const QString CurrencyAttribute = QStringLiteral("Currency");
 
 // The entry's first child element, whose shapes stay text while the entry
-// came as text.
+// came as text. A preview that does not read whole (a shape of it lies
+// deeper than the shape readers go) is shown as none, not cut.
 SketchMaterial *readPreview(const MaterialDescriptionReader::Entry &entry)
 {
     auto *preview = new SketchMaterial;
     if (entry.element.hasChildNodes()) {
-        preview->readXml(entry.element.firstChildElement());
+        const QDomElement material = entry.element.firstChildElement();
+        if (SketchMaterial::readsWhole(material))
+            preview->readXml(material);
         return preview;
     }
-    // The content is part of a text that read, so it reads on its own too.
+    // The content is part of a text that read, so it parses on its own too.
     MaterialDescriptionReader content;
     if (!entry.content.isEmpty() && content.read("<M>" + entry.content + "</M>", 1) && !content.entries().isEmpty())
         preview->readXml(content.entries().first().element, content.entries().first().content);
@@ -35,7 +38,7 @@ QList<SketchMaterialFile *> MaterialCatalogueList::read(const QString &text)
 {
     QList<SketchMaterialFile *> files;
     MaterialDescriptionReader reply;
-    if (!reply.read(text.toUtf8(), maxCards))
+    if (!reply.read(text.toUtf8(), maxCards, MaterialDescriptionReader::OtherEntries))
         return files;
     for (const MaterialDescriptionReader::Entry &entry : reply.entries()) {
         auto *file = new SketchMaterialFile(readXmlAttribute(entry.element, NameAttribute, QString()));

@@ -34,7 +34,8 @@ public:
     // New material files, one per entry up to maxCards, each with the
     // entry's name, price and currency (kept at 0 or above) and exactly one
     // material, the preview: a material of default values for an entry
-    // without a child element. None for text that is not XML. The caller
+    // without a child element, or whose preview holds a shape deeper than
+    // the shape readers go. None for text that is not XML. The caller
     // owns them.
     static QList<SketchMaterialFile *> read(const QString &text);
 };

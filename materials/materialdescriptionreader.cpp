@@ -1,6 +1,8 @@
 #include "materials/materialdescriptionreader.h"
 
 #include "materials/entityexpansion.h"
+#include "model/boundedxmltext.h"
+#include "model/shapenesting.h"
 
 #include <QVarLengthArray>
 
@@ -91,10 +93,11 @@ const char *findText(const char *begin, const char *end, const char *text)
 
 } // namespace
 
-bool MaterialDescriptionReader::read(const QByteArray &text, int maxEntries)
+bool MaterialDescriptionReader::read(const QByteArray &text, int maxEntries, Entries entries)
 {
     clear();
     m_maxEntries = maxEntries;
+    m_entriesAreMaterials = entries == Materials;
     m_pos = text.constData();
     m_end = m_pos + text.size();
     if (startsWith("\xEF\xBB\xBF"))
@@ -122,10 +125,19 @@ void MaterialDescriptionReader::clear()
 bool MaterialDescriptionReader::readWithParser(const QByteArray &text, int maxEntries)
 {
     QDomDocument document;
-    if (!document.setContent(QString::fromUtf8(text), false))
+    if (!setBoundedXmlContent(document, QString::fromUtf8(text)))
         return false;
+    const QDomElement root = document.documentElement();
+    for (QDomElement child = root.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
+        if (!m_entriesAreMaterials)
+            continue;
+        for (QDomElement shape = child.firstChildElement(); !shape.isNull(); shape = shape.nextSiblingElement()) {
+            if (!ShapeNesting::fits(shape))
+                return false;
+        }
+    }
     m_document = document;
-    m_root = document.documentElement();
+    m_root = root;
     for (QDomElement child = m_root.firstChildElement(); !child.isNull() && m_entries.size() < maxEntries;
          child = child.nextSiblingElement()) {
         m_entries.append(Entry{child, QByteArray()});
@@ -302,22 +314,27 @@ bool MaterialDescriptionReader::readEndTag(const Name &expected)
     return true;
 }
 
-// Everything up to and past the end tag of the element just opened.
+// Everything up to and past the end tag of the element just opened; for a
+// material, its shapes must lie within the depth the shape readers go.
 bool MaterialDescriptionReader::skipContent(const Name &name)
 {
     QVarLengthArray<Name, 32> open;
     open.append(name);
+    ShapeNesting nesting;
+    ShapeNesting *shapes = m_entriesAreMaterials ? &nesting : nullptr;
     while (!open.isEmpty()) {
         const void *next = std::memchr(m_pos, '<', size_t(m_end - m_pos));
-        if (!next || !skipText(static_cast<const char *>(next)))
+        if (!next || !skipText(static_cast<const char *>(next), shapes))
             return false;
         if (startsWith("</")) {
             m_pos += 2;
             if (!readEndTag(open.last()))
                 return false;
             open.removeLast();
+            if (shapes)
+                shapes->leave();
         } else if (startsWith("<!") || startsWith("<?")) {
-            if (!skipMarkup())
+            if (!skipMarkup(shapes))
                 return false;
         } else {
             ++m_pos;
@@ -325,18 +342,24 @@ bool MaterialDescriptionReader::skipContent(const Name &name)
             bool closed = false;
             if (!readStartTag(&child, nullptr, &closed))
                 return false;
-            if (!closed) {
+            if (shapes)
+                shapes->enter(child.begin, child.size);
+            if (closed) {
+                if (shapes)
+                    shapes->leave();
+            } else {
                 if (open.size() >= kMaxContentDepth)
                     return false;
                 open.append(child);
             }
         }
     }
-    return true;
+    return !shapes || shapes->fits();
 }
 
-// A comment, a CDATA section or a processing instruction.
-bool MaterialDescriptionReader::skipMarkup()
+// A comment, a CDATA section or a processing instruction; an instruction
+// is a node named by its target among the shapes, when given.
+bool MaterialDescriptionReader::skipMarkup(ShapeNesting *shapes)
 {
     if (startsWith("<!--")) {
         // "--" may only close a comment.
@@ -358,20 +381,27 @@ bool MaterialDescriptionReader::skipMarkup()
             return false;
         if (m_pos < m_end && !isSpace(*m_pos) && *m_pos != '?')
             return false;
+        if (shapes)
+            shapes->pass(target.begin, target.size);
         return skipPast("?>");
     }
     return false;
 }
 
 // Character data up to end, whose references must be sound and which may
-// not hold the end of a CDATA section.
-bool MaterialDescriptionReader::skipText(const char *end)
+// not hold the end of a CDATA section. A reference to an entity that is no
+// character is a node named by the entity among the shapes, when given.
+bool MaterialDescriptionReader::skipText(const char *end, ShapeNesting *shapes)
 {
     if (findText(m_pos, end, "]]>"))
         return false;
     for (const char *amp = m_pos; (amp = static_cast<const char *>(std::memchr(amp, '&', size_t(end - amp))));) {
+        const char *name = amp + 1;
         if (!checkReference(&amp, end, nullptr))
             return false;
+        // amp stands past the ";".
+        if (shapes && *name != '#' && !predefinedEntity(name, amp - 1))
+            shapes->pass(name, int(amp - 1 - name));
     }
     m_pos = end;
     return true;

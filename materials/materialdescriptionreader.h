@@ -8,6 +8,8 @@
 
 #include <climits>
 
+class ShapeNesting;
+
 // Reads a material file description without building its tree: the root's
 // attributes and, for each child element of the root, its tag, its
 // attributes and the raw UTF-8 text of its content, which stays unparsed
@@ -27,14 +29,16 @@
 // outside the root. A repeated attribute takes the last value. Characters
 // XML does not allow in text are not looked for; a content holding one
 // reads as nothing when it is parsed later. Contents nested deeper than 512
-// elements make the text unreadable.
+// elements make the text unreadable, and so does a material (see Entries)
+// with a shape deeper than the shape readers go.
 //
 // A text with a document type declaration is read by the document parser
 // itself: the declaration's internal subset may declare entities whose text
 // the references stand for. Its entries are then whole elements. Such a
 // text whose references stand for more than maxEntityText characters in all
 // (EntityExpansion) is unreadable: the parser would build all of it into
-// its tree, and a few kilobytes can stand for gigabytes.
+// its tree, and a few kilobytes can stand for gigabytes. So is one nested
+// deeper than MaxXmlTextDepth elements, through which the parser recurses.
 class MaterialDescriptionReader
 {
 public:
@@ -50,10 +54,21 @@ public:
     // The most text the entity references of a text may stand for.
     static constexpr qint64 maxEntityText = 256 * 1024;
 
+    // What the root's children are.
+    enum Entries
+    {
+        // Material elements, whose shapes are read: a text holding a shape
+        // deeper than the shape readers go (ShapeNesting) is unreadable, so
+        // that no material is read without its deepest shapes.
+        Materials,
+        // Anything else: only their tags are checked.
+        OtherEntries
+    };
+
     // Reads the text (UTF-8; a leading byte order mark is skipped). False,
     // with no root and no entries, when it is not well-formed. Entries past
     // maxEntries are checked as the others but not kept.
-    bool read(const QByteArray &text, int maxEntries = INT_MAX);
+    bool read(const QByteArray &text, int maxEntries = INT_MAX, Entries entries = Materials);
 
     // The root, whose attributes are what it is for; null before a
     // successful read.
@@ -76,8 +91,8 @@ private:
     bool readAttribute(QDomElement *element, Name *attributeName = nullptr);
     bool readEndTag(const Name &expected);
     bool skipContent(const Name &name);
-    bool skipMarkup();
-    bool skipText(const char *end);
+    bool skipMarkup(ShapeNesting *shapes = nullptr);
+    bool skipText(const char *end, ShapeNesting *shapes = nullptr);
     bool readName(Name *name);
     bool skipPast(const char *terminator);
     bool checkReference(const char **position, const char *end, QString *decoded) const;
@@ -91,6 +106,7 @@ private:
     // The text declares a document type.
     bool m_documentType = false;
     int m_maxEntries = INT_MAX;
+    bool m_entriesAreMaterials = true;
     const char *m_pos = nullptr;
     const char *m_end = nullptr;
 };

@@ -3,6 +3,7 @@
 #include "model/coordinates.h"
 #include "model/fittedshapes.h"
 #include "model/pagerenderer.h"
+#include "model/shapenesting.h"
 #include "model/sketchglobals.h"
 #include "model/sketchshape.h"
 #include "model/xmlattributes.h"
@@ -175,6 +176,15 @@ void SketchMaterial::readXml(const QDomElement &element)
     shapes();
     readAttributes(element);
     readShapes(element);
+}
+
+bool SketchMaterial::readsWhole(const QDomElement &element)
+{
+    for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
+        if (!ShapeNesting::fits(child))
+            return false;
+    }
+    return true;
 }
 
 void SketchMaterial::readXml(const QDomElement &element, const QByteArray &shapesXml)

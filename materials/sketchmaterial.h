@@ -101,12 +101,18 @@ public:
     // Reads the material from the element, whatever its tag: the attributes
     // (a missing Guid gets a fresh one, a Size that is not two numbers reads
     // as -1 by -1) and every child element the shape factory knows, appended
-    // to the shapes already held. Other children are skipped.
+    // to the shapes already held. Other children are skipped, and so is
+    // whatever lies deeper than the shape readers go: a reader of a text
+    // from outside asks readsWhole first.
     void readXml(const QDomElement &element);
+    // Whether readXml reads every shape of the element whole: none lies
+    // deeper than the shape readers go (ShapeNesting).
+    static bool readsWhole(const QDomElement &element);
     // Reads the attributes from the element (its children are ignored) and
     // keeps shapesXml, the UTF-8 content of a material element that is a
     // child of a file's root, to read the shapes from when they are first
-    // asked for. Until the modifiable shape list is taken, appendXmlText
+    // asked for; a content that MaterialDescriptionReader took, which reads
+    // whole. Until the modifiable shape list is taken, appendXmlText
     // writes that text back as it was. Shapes held already are kept, and the
     // text is read at once after them.
     void readXml(const QDomElement &element, const QByteArray &shapesXml);

@@ -31,7 +31,8 @@ class SkinMenu;
 // delete, category change, reorder, rename. Nothing is written otherwise.
 // A save that fails is reported with one warning box, and again only after
 // a save has succeeded since; the materials stay in the panel meanwhile. A
-// library file that exists but does not read (the panel then starts empty)
+// library file that exists but does not read whole (broken, or holding a
+// material deeper than the shape readers go; the panel then starts empty)
 // is copied to "Templates.xml.bak" (or the next free ".bakN") before the
 // first save replaces it.
 //

@@ -74,8 +74,8 @@ public:
 
     // Reads a description into this file: the root's "Name" when not empty,
     // its "Price" and "Currency" as they stand (0 when missing, and for text
-    // that is not XML), then every child element as a material; materials
-    // whose Guid is held already are dropped. The list is then sorted by
+    // that is not XML or not readable whole), then every child element as a
+    // material; materials whose Guid is held already are dropped. The list is then sorted by
     // category. Returns the materials added, in document order (owned by the
     // file). An empty text changes nothing, nor does a description of more
     // than maxMaterials materials: none of it is read.
@@ -84,7 +84,9 @@ public:
     // the first NUL byte. Unlike parse, a material whose Guid is held
     // already is kept under a new Guid: a library loses none of its
     // materials. False, with the file object empty, for an empty path, a
-    // file that cannot be read, or text that is not XML.
+    // file that cannot be read, text that is not XML, or a material with a
+    // shape deeper than the shape readers go, which would be read and saved
+    // again without it (MaterialDescriptionReader).
     bool load(const QString &path);
     // The library file's text.
     QByteArray toLibraryText() const;

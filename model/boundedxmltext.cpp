@@ -1,25 +1,60 @@
 #include "model/boundedxmltext.h"
 
+#include <QBuffer>
 #include <QDomDocument>
-#include <QXmlStreamReader>
+#include <QXmlInputSource>
+#include <QXmlSimpleReader>
+
+// The document tree parses through the SAX classes, which Qt 5.15 marks as
+// deprecated; the check must parse exactly as the tree does.
+QT_WARNING_PUSH
+QT_WARNING_DISABLE_DEPRECATED
 
 namespace {
 
-// Reads the text as a stream, which keeps no tree, and stops at the first
-// element too deep or the first fault.
-bool nestsWithinTheBound(const QString &text)
+class DepthCounter : public QXmlDefaultHandler
 {
-    QXmlStreamReader xml(text);
-    xml.setNamespaceProcessing(false);
-    int depth = 0;
-    while (!xml.atEnd()) {
-        const QXmlStreamReader::TokenType token = xml.readNext();
-        if (token == QXmlStreamReader::StartElement && ++depth > MaxXmlTextDepth)
-            return false;
-        if (token == QXmlStreamReader::EndElement)
-            --depth;
+public:
+    bool startElement(const QString &, const QString &, const QString &, const QXmlAttributes &) override
+    {
+        if (++m_depth <= MaxXmlTextDepth)
+            return true;
+        m_tooDeep = true;
+        return false;
     }
-    return !xml.hasError();
+    bool endElement(const QString &, const QString &, const QString &) override
+    {
+        --m_depth;
+        return true;
+    }
+    bool tooDeep() const { return m_tooDeep; }
+
+private:
+    int m_depth = 0;
+    bool m_tooDeep = false;
+};
+
+// Parses the source with the document tree's parser, set up as the tree
+// sets it up, so that it goes as deep as the tree's parse would, and stops
+// at the first element too deep, before the recursion gets far. A text
+// that is not well-formed is left to the tree's parse to refuse.
+bool nestsWithinTheBound(QXmlInputSource *source)
+{
+    QXmlSimpleReader reader;
+    reader.setFeature(QStringLiteral("http://xml.org/sax/features/namespaces"), false);
+    reader.setFeature(QStringLiteral("http://xml.org/sax/features/namespace-prefixes"), true);
+    reader.setFeature(QStringLiteral("http://trolltech.com/xml/features/report-whitespace-only-CharData"), false);
+    DepthCounter counter;
+    reader.setContentHandler(&counter);
+    reader.parse(source);
+    return !counter.tooDeep();
+}
+
+bool failed(QDomDocument &document)
+{
+    // A parser that fails may keep what it read up to the fault.
+    document = QDomDocument();
+    return false;
 }
 
 } // namespace
@@ -27,9 +62,24 @@ bool nestsWithinTheBound(const QString &text)
 bool setBoundedXmlContent(QDomDocument &document, const QString &text)
 {
     document = QDomDocument();
-    if (nestsWithinTheBound(text) && document.setContent(text))
+    QXmlInputSource source;
+    source.setData(text);
+    if (nestsWithinTheBound(&source) && document.setContent(text, false))
         return true;
-    // A parser that fails may keep what it read up to the fault.
-    document = QDomDocument();
-    return false;
+    return failed(document);
 }
+
+bool setBoundedXmlContent(QDomDocument &document, const QByteArray &bytes)
+{
+    document = QDomDocument();
+    // As setContent reads bytes: through a buffer, in its pieces.
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QXmlInputSource source(&buffer);
+    if (nestsWithinTheBound(&source) && document.setContent(bytes, false))
+        return true;
+    return failed(document);
+}
+
+QT_WARNING_POP

@@ -1,19 +1,24 @@
 #ifndef BOUNDEDXMLTEXT_H
 #define BOUNDEDXMLTEXT_H
 
+#include <QByteArray>
 #include <QString>
 
 class QDomDocument;
 
-// XML text from outside the program's own files (the clipboard, a drop)
-// is parsed into a tree only when its elements nest at most this deep: the
-// tree is parsed and freed by recursion, which a text nested deep enough
-// ends in a stack overflow, and no shape reader goes anywhere near it.
+// XML text from outside the program's own memory (a document file, the
+// clipboard, a drop) is read only when its elements nest at most this deep:
+// the document tree's parser goes through the nesting by recursion, as the
+// tree is freed, and a text nested some ten thousand levels deep ends in a
+// stack overflow. No shape reader goes anywhere near it (a shape at the
+// deepest level read lies fewer than 140 elements down).
 constexpr int MaxXmlTextDepth = 512;
 
-// Parses the text into the document, as QDomDocument::setContent does
-// without namespace processing. False, with the document left empty, for
-// a text that is not well-formed or nests deeper than MaxXmlTextDepth.
+// Parses the text into the document as QDomDocument::setContent does
+// without namespace processing (the text, or the bytes in the encoding they
+// declare). False, with the document left empty, for a text that is not
+// well-formed or nests deeper than MaxXmlTextDepth.
 bool setBoundedXmlContent(QDomDocument &document, const QString &text);
+bool setBoundedXmlContent(QDomDocument &document, const QByteArray &bytes);
 
 #endif // BOUNDEDXMLTEXT_H

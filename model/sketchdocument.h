@@ -207,13 +207,14 @@ public:
     // The bytes saveToFile writes.
     QByteArray toFileText() const;
     // False, with the document left exactly as it was, when the file cannot
-    // be read, is not well-formed XML, its root's first child is not a
-    // "Document" element, or a shape in it lies deeper than the shape
-    // readers go (SketchShape::MaxReadNesting levels of members or frames),
-    // which would leave it out. Only a regular file (a link is followed) of
-    // at most MaximumFileSize bytes is read, a piece at a time as it is
-    // parsed: a FIFO, a device or a larger file is refused without waiting
-    // or reading. On success the content is
+    // be read, is not well-formed XML (as QDomDocument::setContent takes
+    // it, whose reading of the file this is), nests deeper than
+    // MaxXmlTextDepth elements, its root's first child is not a "Document"
+    // element, or a shape in it lies deeper than the shape readers go
+    // (ShapeNesting), which would leave it out. Only a regular file (a link
+    // is followed) of at most MaximumFileSize bytes is read, a piece at a
+    // time as it is parsed: a FIFO, a device or a larger file is refused
+    // without waiting or reading. On success the content is
     // replaced (every earlier layer, shape and slice object is gone) and the
     // slice grid rebuilt, and `stamp`, when given, tells what the file was
     // as it was read. `replacing`, when given, is run once the file has

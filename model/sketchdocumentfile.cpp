@@ -1,22 +1,22 @@
 // SketchDocument: the "Document" element and the document file.
 #include "model/sketchdocument.h"
 
+#include "model/boundedxmltext.h"
 #include "model/coordinates.h"
 #include "model/sketchglobals.h"
 #include "model/sketchlayer.h"
 #include "model/sketchshape.h"
 #include "model/sketchslice.h"
+#include "model/shapenesting.h"
+#include "model/streamedxmltree.h"
 #include "model/filehelpers.h"
 #include "model/filestamp.h"
 #include "model/xmlattributes.h"
 #include "model/xmltextwriter.h"
 
 #include <QBuffer>
-#include <QStringView>
 #include <QDomDocument>
 #include <QDomElement>
-#include <QVector>
-#include <QXmlStreamReader>
 
 namespace {
 
@@ -37,58 +37,61 @@ SketchStroke defaultPaperBorder()
 }
 
 // --- Reading the XML text ----------------------------------------------------
-// The file is parsed as it is read, a piece at a time. Each shape is read
-// from an element tree of its own that is dropped right after, so that the
-// whole file never lives as one tree; everything else of the Document
-// element is kept as a small tree for the readers. New layers are made on
-// the side and handed over only when the whole file has proved well-formed.
+// The file is parsed as it is read, a piece at a time, into the tree the
+// whole-file read (QDomDocument::setContent) builds of it, by that read's
+// own parser and builder, so that both take and refuse the same files and
+// read the same content. Each shape is read as soon as its element is
+// complete and then taken out of the tree, and whatever nothing reads is
+// taken out or left empty, so that the whole file never lives as one tree.
+// New layers are made on the side and handed over only when the whole file
+// has proved well-formed.
 
-// Elements nested deeper than this inside one element of the Document are
-// skipped: no shape lies that deep in a file that is read at all (a shape
-// below MaxReadNesting levels of members or frames refuses the file), and
-// a deeper tree would only cost stack when it is freed.
-constexpr int kMaxElementDepth = 512;
-static_assert(2 * (SketchShape::MaxReadNesting + 1) + 1 < kMaxElementDepth,
-              "a shape too deep to read must show before its element is skipped");
+// The depth of the Document element's children; 1 is the root. A text
+// nested deeper than MaxXmlTextDepth is refused as it is parsed: a shape too
+// deep to read must show before that.
+constexpr int kDocumentChildDepth = 3;
+static_assert(kDocumentChildDepth + 2 * (SketchShape::MaxReadNesting + 1) + 1 < MaxXmlTextDepth,
+              "a shape too deep to read must show before the text is too deep to parse");
 
-bool isShapeTag(QStringView name)
+bool isShapeTag(const QString &name)
 {
     return name == QLatin1String("Shape") || name == QLatin1String("Group");
 }
 
-class DocumentFileReader
+class DocumentFileReader : public StreamedXmlTree::Watcher
 {
 public:
     explicit DocumentFileReader(SketchDocument *document)
         : m_document(document)
     {
     }
-    ~DocumentFileReader() { qDeleteAll(m_layers); }
+    ~DocumentFileReader() override { qDeleteAll(m_layers); }
     DocumentFileReader(const DocumentFileReader &) = delete;
     DocumentFileReader &operator=(const DocumentFileReader &) = delete;
 
     // False when the text is not well-formed, the root's first child is
     // not a "Document" element, or a shape holds members or frames deeper
-    // than the shapes read them: such a file would lose them on the way.
+    // than the shape readers read them: such a file would lose them on the
+    // way.
     bool read(QIODevice *device)
     {
-        QXmlStreamReader xml(device);
-        // As the document tree reads it: prefixed names are names like any.
-        xml.setNamespaceProcessing(false);
-        if (!readToDocumentElement(xml))
-            return false;
-        m_element = startElement(xml);
-        readDocumentChildren(xml);
-        if (m_tooDeep)
-            return false;
-        while (!xml.atEnd())
-            xml.readNext();
-        return !xml.hasError();
+        switch (m_tree.read(device, this)) {
+        case StreamedXmlTree::Streamed:
+            return !m_element.isNull();
+        case StreamedXmlTree::WholeTree:
+            return takeWholeTree();
+        case StreamedXmlTree::Refused:
+            break;
+        }
+        return false;
     }
 
-    // The Document element, each "Layer" child with its attributes only.
+    // The Document element, read by SketchDocument::readXml with the layers
+    // read already: what is left of it once its shapes were read, or the
+    // whole element where the file was read as one tree (no layers then).
     QDomElement documentElement() const { return m_element; }
-    // The layers read, in file order; the caller takes them over.
+    // The layers read, one for each child named "Layer" in file order; the
+    // caller takes them over.
     QList<SketchLayer *> takeLayers()
     {
         const QList<SketchLayer *> layers = m_layers;
@@ -97,147 +100,139 @@ public:
     }
 
 private:
-    // What an open element is to the shape readers: a shape at some level
-    // below the top-level one (which is level 0), the frame list of such a
-    // shape, or neither.
-    struct OpenElement
+    Start elementStarted(const QDomElement &element, int depth) override
     {
-        QDomElement element;
-        int shapeLevel = -1;
-        int framesOfLevel = -1;
-        bool isGroup = false;
-        bool hadFrames = false;
-    };
+        if (depth == 1)
+            return Build;
+        if (depth == 2) {
+            // Only the root's first child is read; a later one is not.
+            if (!m_element.isNull())
+                return LeaveEmpty;
+            if (element.tagName() != DocumentTag || !element.previousSibling().isNull())
+                return Stop;
+            m_element = element;
+            return Build;
+        }
+        const QString name = element.tagName();
+        if (depth == kDocumentChildDepth)
+            return startDocumentChild(element, name);
+        if (depth == kDocumentChildDepth + 1 && element.parentNode() == m_layerElement)
+            return isShapeTag(name) ? Build : LeaveEmpty;
+        return Build;
+    }
 
-    // Past the root's start tag, the root's first child must be a Document
-    // element; white space between them is no node.
-    static bool readToDocumentElement(QXmlStreamReader &xml)
+    bool settle(const QDomElement &element, int depth) override
     {
-        QXmlStreamReader::TokenType token = QXmlStreamReader::NoToken;
-        while (!xml.atEnd() && token != QXmlStreamReader::StartElement)
-            token = xml.readNext();
-        if (token != QXmlStreamReader::StartElement)
+        if (depth == 1) {
+            // Nothing may stand before the Document element, and nothing
+            // after it is read.
+            const QDomNode first = element.firstChild();
+            if (!first.isNull() && first != m_element)
+                return false;
+            QDomNode root = element;
+            while (!first.isNull() && !m_element.nextSibling().isNull())
+                root.removeChild(m_element.nextSibling());
+            return true;
+        }
+        if (depth == 2 && element == m_element) {
+            settleDocumentChildren();
+            return true;
+        }
+        if (depth == kDocumentChildDepth && element == m_layerElement)
+            return readShapes();
+        return true;
+    }
+
+    // What SketchDocument::readXml reads of the Document's children is
+    // built: every "Layer" (whose shapes are read as they come) and
+    // "Slice", and the first "PaperColor" and "PaperBorder".
+    Start startDocumentChild(const QDomElement &element, const QString &name)
+    {
+        if (name == LayerTag) {
+            m_layerElement = element;
+            m_layer = addLayer(element);
+            return Build;
+        }
+        if (name == SliceTag)
+            return Build;
+        if ((name == PaperColorTag || name == PaperBorderTag) && m_element.firstChildElement(name) == element)
+            return Build;
+        return LeaveEmpty;
+    }
+
+    // The Document's children completed since the last look: those that
+    // readXml reads stay, the others are taken out. Every node named
+    // "Layer" gives a layer in turn, one that is no element a layer read
+    // from nothing.
+    void settleDocumentChildren()
+    {
+        QDomNode node = m_lastKept.isNull() ? m_element.firstChild() : m_lastKept.nextSibling();
+        while (!node.isNull()) {
+            const QDomNode next = node.nextSibling();
+            const QString name = node.nodeName();
+            bool keep = name == LayerTag || name == SliceTag;
+            if (name == LayerTag && !node.isElement())
+                addLayer(QDomElement());
+            if (node.isElement() && (name == PaperColorTag || name == PaperBorderTag))
+                keep = m_element.firstChildElement(name) == node;
+            if (keep)
+                m_lastKept = node;
+            else
+                m_element.removeChild(node);
+            node = next;
+        }
+    }
+
+    SketchLayer *addLayer(const QDomElement &element)
+    {
+        auto *layer = new SketchLayer(m_document);
+        m_layers.append(layer);
+        // The element holds no child yet: its attributes only.
+        layer->readXml(element);
+        return layer;
+    }
+
+    // Every child of the open layer element is complete: each is read as
+    // the layer reads it, then taken out.
+    bool readShapes()
+    {
+        for (QDomNode node = m_layerElement.firstChild(); !node.isNull(); node = m_layerElement.firstChild()) {
+            if (!ShapeNesting::fits(node))
+                return false;
+            m_layer->readChildXml(node);
+            m_layerElement.removeChild(node);
+        }
+        return true;
+    }
+
+    // The file read as one tree: nothing read on the way is kept.
+    bool takeWholeTree()
+    {
+        qDeleteAll(m_layers);
+        m_layers.clear();
+        m_element = QDomElement();
+        const QDomNode first = m_tree.document().documentElement().firstChild();
+        if (!first.isElement() || first.nodeName() != DocumentTag)
             return false;
-        do {
-            token = xml.readNext();
-        } while (token == QXmlStreamReader::Characters && xml.isWhitespace() && !xml.isCDATA());
-        return token == QXmlStreamReader::StartElement && xml.qualifiedName() == DocumentTag;
-    }
-
-    // A new element for the start tag the reader stands on, with its
-    // attributes.
-    QDomElement startElement(const QXmlStreamReader &xml)
-    {
-        QDomElement element = m_tree.createElement(xml.qualifiedName().toString());
-        const QXmlStreamAttributes attributes = xml.attributes();
-        for (const QXmlStreamAttribute &attribute : attributes)
-            element.setAttribute(attribute.qualifiedName().toString(), attribute.value().toString());
-        return element;
-    }
-
-    // The start tag the reader stands on, inside the parent, as the shape
-    // readers will take it: a group's members and the shapes of a shape's
-    // first "Frames" child are shapes one level further down.
-    static OpenElement childOf(OpenElement &parent, QStringView name)
-    {
-        OpenElement child;
-        if (parent.shapeLevel >= 0) {
-            if (parent.isGroup && isShapeTag(name)) {
-                child.shapeLevel = parent.shapeLevel + 1;
-            } else if (!parent.hadFrames && name == QLatin1String("Frames")) {
-                parent.hadFrames = true;
-                child.framesOfLevel = parent.shapeLevel;
-            }
-        } else if (parent.framesOfLevel >= 0 && isShapeTag(name)) {
-            child.shapeLevel = parent.framesOfLevel + 1;
-        }
-        child.isGroup = child.shapeLevel >= 0 && name == QLatin1String("Group");
-        return child;
-    }
-
-    // The whole element the reader stands on, with its child elements; for
-    // a top-level shape, notes a member or frame too deep to be read.
-    QDomElement readElement(QXmlStreamReader &xml, bool isShape)
-    {
-        OpenElement top;
-        top.element = startElement(xml);
-        if (isShape) {
-            top.shapeLevel = 0;
-            top.isGroup = xml.qualifiedName() == QLatin1String("Group");
-        }
-        QVector<OpenElement> open{top};
-        while (!open.isEmpty()) {
-            const QXmlStreamReader::TokenType token = xml.readNext();
-            if (token == QXmlStreamReader::StartElement) {
-                if (open.size() >= kMaxElementDepth) {
-                    xml.skipCurrentElement();
-                    continue;
-                }
-                OpenElement child = childOf(open.last(), xml.qualifiedName());
-                if (child.shapeLevel > SketchShape::MaxReadNesting) {
-                    m_tooDeep = true;
-                    break;
-                }
-                child.element = startElement(xml);
-                open.last().element.appendChild(child.element);
-                open.append(child);
-            } else if (token == QXmlStreamReader::EndElement) {
-                open.removeLast();
-            } else if (token == QXmlStreamReader::Invalid) {
-                break;
+        for (QDomNode layer = first.firstChild(); !layer.isNull(); layer = layer.nextSibling()) {
+            if (layer.nodeName() != LayerTag)
+                continue;
+            for (QDomNode shape = layer.firstChild(); !shape.isNull(); shape = shape.nextSibling()) {
+                if (!ShapeNesting::fits(shape))
+                    return false;
             }
         }
-        return top.element;
-    }
-
-    void readDocumentChildren(QXmlStreamReader &xml)
-    {
-        while (!m_tooDeep) {
-            const QXmlStreamReader::TokenType token = xml.readNext();
-            if (token == QXmlStreamReader::EndElement || token == QXmlStreamReader::Invalid)
-                return;
-            if (token != QXmlStreamReader::StartElement)
-                continue;
-            if (xml.qualifiedName() != LayerTag) {
-                m_element.appendChild(readElement(xml, false));
-                continue;
-            }
-            QDomElement layerElement = startElement(xml);
-            m_element.appendChild(layerElement);
-            SketchLayer *layer = new SketchLayer(m_document);
-            m_layers.append(layer);
-            layer->readXml(layerElement);
-            readShapes(xml, layer);
-        }
-    }
-
-    // The children of a "Layer" element, as the layer reads them: a shape
-    // for every element whose name the factory knows, in file order.
-    void readShapes(QXmlStreamReader &xml, SketchLayer *layer)
-    {
-        while (!m_tooDeep) {
-            const QXmlStreamReader::TokenType token = xml.readNext();
-            if (token == QXmlStreamReader::EndElement || token == QXmlStreamReader::Invalid)
-                return;
-            if (token != QXmlStreamReader::StartElement)
-                continue;
-            SketchShape *shape = createSketchShape(xml.qualifiedName().toString(), layer);
-            if (!shape) {
-                xml.skipCurrentElement();
-                continue;
-            }
-            layer->shapes().append(shape);
-            const QDomElement element = readElement(xml, true);
-            if (!m_tooDeep)
-                shape->readXml(element);
-        }
+        m_element = first.toElement();
+        return true;
     }
 
     SketchDocument *m_document;
-    QDomDocument m_tree;
+    StreamedXmlTree m_tree;
     QDomElement m_element;
+    QDomNode m_lastKept;
+    QDomElement m_layerElement;
+    SketchLayer *m_layer = nullptr;
     QList<SketchLayer *> m_layers;
-    bool m_tooDeep = false;
 };
 
 } // namespace

@@ -123,13 +123,17 @@ void SketchLayer::readXml(const QDomElement &element)
     // A layer is new when it is read; shapes already listed stay children of
     // the layer and go with it.
     m_shapes.clear();
-    for (QDomNode node = element.firstChild(); !node.isNull(); node = node.nextSibling()) {
-        SketchShape *shape = createSketchShape(node.nodeName(), this);
-        if (!shape)
-            continue;
-        m_shapes.append(shape);
-        shape->readXml(node.toElement());
-    }
+    for (QDomNode node = element.firstChild(); !node.isNull(); node = node.nextSibling())
+        readChildXml(node);
+}
+
+void SketchLayer::readChildXml(const QDomNode &node)
+{
+    SketchShape *shape = createSketchShape(node.nodeName(), this);
+    if (!shape)
+        return;
+    m_shapes.append(shape);
+    shape->readXml(node.toElement());
 }
 
 void SketchLayer::clear()

@@ -6,6 +6,7 @@
 #include <QString>
 
 class QDomElement;
+class QDomNode;
 class SketchDocument;
 class SketchDocumentView;
 class SketchShape;
@@ -60,6 +61,9 @@ public:
     // then one element per shape named by its type.
     void writeXml(QDomElement &element) const;
     void readXml(const QDomElement &element);
+    // One child node of the layer's element, as readXml reads each: a shape
+    // appended for a node whose name the shape factory knows.
+    void readChildXml(const QDomNode &node);
 
     // Destroys the shapes of the list and empties it.
     void clear();

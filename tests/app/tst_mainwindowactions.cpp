@@ -93,6 +93,8 @@ private slots:
     void copiesAndPastesAFormatOnlyForTheRightSelection();
     void pastesOnceForEachPressAfterACopy_data();
     void pastesOnceForEachPressAfterACopy();
+    void pastesADeepTextWholeOrNotAtAll_data();
+    void pastesADeepTextWholeOrNotAtAll();
     void followsAClipboardWrittenElsewhere_data();
     void followsAClipboardWrittenElsewhere();
     void offersTheZOrderRightAfterTheClickThatChangesTheLayer();
@@ -527,6 +529,38 @@ void TestMainWindowActions::pastesOnceForEachPressAfterACopy()
     const QString step = format ? QStringLiteral("pasteFormatFromClipboard") : QStringLiteral("pasteFromClipboard");
     QCOMPARE(undoTextList(view), QStringList({step, step}));
     QCOMPARE(layer->shapes().size(), format ? 2 : 4);
+}
+
+void TestMainWindowActions::pastesADeepTextWholeOrNotAtAll_data()
+{
+    QTest::addColumn<int>("levels");
+    const int limit = SketchShape::MaxReadNesting;
+    QTest::newRow("64 groups deep") << limit;
+    QTest::newRow("65 groups deep") << limit + 1;
+}
+
+// Shapes copied by another program or version, nested deeper than the
+// shape readers go, pasted with Ctrl+V: taken whole, or not at all rather
+// than as empty groups.
+void TestMainWindowActions::pastesADeepTextWholeOrNotAtAll()
+{
+    QFETCH(int, levels);
+    SketchDocumentView *view = newDocument();
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window));
+    {
+        SketchDocumentView elsewhere;
+        const QString shape = shapeXml(addGroupChain(elsewhere.currentLayer(), QRectF(10, 10, 60, 40), levels));
+        QApplication::clipboard()->setText("<StoryloomClipboardShape>" + shape + "</StoryloomClipboardShape>");
+    }
+    QVERIFY(windowAction("actionPaste")->isEnabled());
+    QTest::keyClick(view, Qt::Key_V, Qt::ControlModifier);
+    const bool whole = levels <= SketchShape::MaxReadNesting;
+    SketchLayer *layer = view->layers().first();
+    QCOMPARE(layer->shapes().size(), whole ? 1 : 0);
+    QCOMPARE(undoTextList(view), whole ? QStringList({"pasteFromClipboard"}) : QStringList());
+    if (whole)
+        QCOMPARE(layer->shapes().first()->nestingDepth(), levels);
 }
 
 void TestMainWindowActions::followsAClipboardWrittenElsewhere_data()

@@ -20,7 +20,11 @@
 #include "model/sketchlayer.h"
 #include "skin/windows/skinmessagebox.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QDomDocument>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QPointer>
 #include <QRandomGenerator>
 #include <QStandardPaths>
@@ -68,6 +72,8 @@ private slots:
     void frameToolStopsAtTheLimit();
     void shapesFromOutsideStopAtTheLimit_data();
     void shapesFromOutsideStopAtTheLimit();
+    void textsFromOutsideAreReadWholeOrNotAtAll_data();
+    void textsFromOutsideAreReadWholeOrNotAtAll();
     void aFrameKeepsItsStateRatherThanGoTooDeep();
     void randomEditsLeaveReadableDocuments_data();
     void randomEditsLeaveReadableDocuments();
@@ -339,6 +345,54 @@ void TestNestingLimit::shapesFromOutsideStopAtTheLimit()
     QCOMPARE(target->currentLayer()->shapes().size(), before.size() + (fits ? 1 : 0));
     QCOMPARE(target->commandManager()->undoCount(), fits ? 1 : 0);
     QCOMPARE(describeRead(target->document()), QString());
+}
+
+// --- Texts from outside -----------------------------------------------------
+
+void TestNestingLimit::textsFromOutsideAreReadWholeOrNotAtAll_data()
+{
+    QTest::addColumn<bool>("drop");
+    QTest::addColumn<bool>("frames");
+    QTest::addColumn<int>("levels");
+    for (bool drop : {false, true}) {
+        for (bool frames : {false, true}) {
+            for (int levels : {Limit, Limit + 1}) {
+                QTest::addRow("%s %d levels of %s", drop ? "drop" : "paste", levels, frames ? "frames" : "groups")
+                    << drop << frames << levels;
+            }
+        }
+    }
+}
+
+// A clipboard or drag text written by another program or another version
+// may hold shapes deeper than the shape readers go: it is taken whole, or,
+// where the readers would leave its deepest shapes out, not at all.
+void TestNestingLimit::textsFromOutsideAreReadWholeOrNotAtAll()
+{
+    QFETCH(bool, drop);
+    QFETCH(bool, frames);
+    QFETCH(int, levels);
+    SketchDocumentView elsewhere;
+    const QString shape = shapeXml(addChain(elsewhere.currentLayer(), QRectF(10, 10, 60, 40), levels, frames));
+    if (drop) {
+        QMimeData data;
+        data.setText("<StoryloomMaterial Guid=\"{d}\" Size=\"60,40\">" + shape + "</StoryloomMaterial>");
+        const QPoint at(300, 200);
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(m_view, &enter);
+        QDropEvent dropped(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(m_view, &dropped);
+    } else {
+        QApplication::clipboard()->setText("<StoryloomClipboardShape>" + shape + "</StoryloomClipboardShape>");
+        QVERIFY(m_view->canPaste());
+        m_view->paste();
+    }
+    const bool whole = levels <= Limit;
+    QCOMPARE(layer()->shapes().size(), whole ? 1 : 0);
+    QCOMPARE(m_view->commandManager()->undoCount(), whole ? 1 : 0);
+    if (whole)
+        QCOMPARE(layer()->shapes().first()->nestingDepth(), levels);
+    QCOMPARE(describeRead(m_view->document()), QString());
 }
 
 // --- A frame that cannot hold the shape's state --------------------------------

@@ -9,6 +9,7 @@
 
 #include "materials/entityexpansion.h"
 #include "materials/materialdescriptionreader.h"
+#include "materials/sketchmaterial.h"
 
 #include <QDomDocument>
 #include <QDomElement>
@@ -61,6 +62,17 @@ inline bool oracleParse(const QByteArray &text, QDomDocument *document)
     return document->setContent(QString::fromUtf8(text), false);
 }
 
+// Whether every material of the parsed description reads whole.
+inline bool oracleMaterialsReadWhole(const QDomDocument &document)
+{
+    for (QDomElement child = document.documentElement().firstChildElement(); !child.isNull();
+         child = child.nextSiblingElement()) {
+        if (!SketchMaterial::readsWhole(child))
+            return false;
+    }
+    return true;
+}
+
 // Whether the text holds a character reference beyond the 16 bits the
 // parser keeps of one: there the reader gives the character, or refuses a
 // number beyond U+10FFFF, where the parser cuts it.
@@ -100,6 +112,10 @@ inline QString compareReaderWithParser(const QByteArray &text, bool lenient = fa
     const bool read = reader.read(text);
     if (!parsed)
         return read && !lenient ? QStringLiteral("the reader took a text the parser refuses") : QString();
+    // A material the shape readers would read without its deepest shapes
+    // makes the text unreadable.
+    if (!oracleMaterialsReadWhole(oracle))
+        return read ? QStringLiteral("the reader took a material too deep to read whole") : QString();
     if (!read)
         return QStringLiteral("the reader refused a text the parser takes");
 

@@ -5,6 +5,7 @@
 #include "materials/materialcataloguelist.h"
 #include "materials/sketchmaterial.h"
 #include "materials/sketchmaterialfile.h"
+#include "model/sketchshape.h"
 #include "model/xmlattributes.h"
 
 #include <QDomDocument>
@@ -37,8 +38,11 @@ QStringList parsedCards(const QString &text)
         return cards;
     for (QDomElement entry = document.documentElement().firstChildElement(); !entry.isNull();
          entry = entry.nextSiblingElement()) {
+        // A preview the shape readers would read without its deepest shapes
+        // is shown as none.
         SketchMaterial preview;
-        preview.readXml(entry.firstChildElement());
+        if (SketchMaterial::readsWhole(entry.firstChildElement()))
+            preview.readXml(entry.firstChildElement());
         cards.append(describeCard(readXmlAttribute(entry, "Name", QString()),
                                   qMax(readXmlFloatAttribute(entry, "Price", 0.0f), 0.0f),
                                   qMax(readXmlIntAttribute(entry, "Currency", 0), 0), preview));
@@ -87,6 +91,16 @@ void TestMaterialCatalogueList::readsTheEntriesAsTheParserDoes_data()
         << QStringLiteral("<!DOCTYPE L [<!ENTITY n \"Cats ] Dogs\">]><L><F Name=\"&n;\"><Material Name=\"&n;\" Size=\"1,1\"><Shape Points=\"0,0;1,1\"/></Material></F></L>");
     QTest::newRow("long entity names")
         << QStringLiteral("<L><F Name=\"a&abcdefghijklmnopqrstuvwxyz0123456789;b\"/></L>");
+    const auto deepPreview = [](int levels) {
+        return QStringLiteral("<Material Guid=\"{d}\" Size=\"1,1\">%1<Shape/>%2</Material>")
+            .arg(QStringLiteral("<Group>").repeated(levels), QStringLiteral("</Group>").repeated(levels));
+    };
+    for (int levels : {SketchShape::MaxReadNesting, SketchShape::MaxReadNesting + 1}) {
+        QTest::addRow("preview %d groups deep", levels)
+            << QStringLiteral("<L><F Name=\"a\">%1</F><F Name=\"b\">%2</F></L>").arg(deepPreview(levels), Preview);
+        QTest::addRow("preview %d groups deep, with a document type", levels)
+            << QStringLiteral("<!DOCTYPE L><L><F Name=\"a\">%1</F></L>").arg(deepPreview(levels));
+    }
     QTest::newRow("not XML") << QStringLiteral("Hello world, no XML");
     QTest::newRow("XML broken after an entry") << QStringLiteral("<L><F Name=\"a\"/><F Name=\"b\" //></L>");
     QTest::newRow("no entries") << QStringLiteral("<L/>");

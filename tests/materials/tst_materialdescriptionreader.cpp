@@ -5,6 +5,8 @@
 // must the reader.
 #include "materials/descriptionoracle.h"
 #include "materials/materialdescriptionreader.h"
+#include "model/boundedxmltext.h"
+#include "model/sketchshape.h"
 
 #include <QDomDocument>
 #include <QRandomGenerator>
@@ -82,6 +84,8 @@ private slots:
     void agreesOnRandomDescriptions();
     void keepsTheContentAsItStands();
     void refusesContentNestedTooDeeply();
+    void refusesMaterialsTooDeepToRead_data();
+    void refusesMaterialsTooDeepToRead();
     void skipsAByteOrderMark();
     void readsCharactersBeyondTheBasicPlane();
     void entitiesStandForABoundedText_data();
@@ -239,6 +243,60 @@ void TestMaterialDescriptionReader::refusesContentNestedTooDeeply()
     QVERIFY(reader.read(nested(511)));
     QVERIFY(!reader.read(nested(512)));
     QVERIFY(!reader.read(nested(100000)));
+    // Read by the document parser, which recurses through the nesting.
+    QVERIFY(reader.read("<!DOCTYPE R>" + nested(MaxXmlTextDepth - 2)));
+    QVERIFY(!reader.read("<!DOCTYPE R>" + nested(MaxXmlTextDepth - 1)));
+    QVERIFY(!reader.read("<!DOCTYPE R>" + nested(100000)));
+}
+
+void TestMaterialDescriptionReader::refusesMaterialsTooDeepToRead_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<bool>("reads");
+
+    constexpr int Limit = SketchShape::MaxReadNesting;
+    const auto groups = [](int levels, const QByteArray &inner) {
+        return QByteArray("<Group>").repeated(levels) + inner + QByteArray("</Group>").repeated(levels);
+    };
+    const auto frames = [](int levels) {
+        return QByteArray("<Shape><Frames>").repeated(levels) + "<Shape/>"
+            + QByteArray("</Frames></Shape>").repeated(levels);
+    };
+    const auto library = [](const QByteArray &shapes) {
+        return "<Storyloom><Material Guid=\"{a}\"><Shape/></Material><Material Guid=\"{b}\">" + shapes
+            + "</Material></Storyloom>";
+    };
+    QTest::newRow("groups at the limit") << library(groups(Limit, "<Shape/>")) << true;
+    QTest::newRow("groups past the limit") << library(groups(Limit + 1, "<Shape/>")) << false;
+    QTest::newRow("frames at the limit") << library(frames(Limit)) << true;
+    QTest::newRow("frames past the limit") << library(frames(Limit + 1)) << false;
+    QTest::newRow("frames and groups past the limit")
+        << library(groups(Limit / 2, frames(Limit - Limit / 2 + 1))) << false;
+    // What the readers do not read is no shape, however deep it lies.
+    QTest::newRow("second frame list") << library("<Shape><Frames/><Frames>" + frames(Limit + 1) + "</Frames></Shape>")
+                                       << true;
+    QTest::newRow("members of a shape") << library("<Shape>" + groups(Limit + 1, "<Shape/>") + "</Shape>") << true;
+    // Nodes named like shapes are shapes, elements or not.
+    QTest::newRow("instruction past the limit") << library(groups(Limit + 1, "<?Shape?>")) << false;
+    QTest::newRow("entity past the limit") << library(groups(Limit + 1, "&Group;")) << false;
+    QTest::newRow("character past the limit") << library(groups(Limit + 1, "&amp;")) << true;
+    QTest::newRow("document type") << "<!DOCTYPE Storyloom>" + library(groups(Limit + 1, "<Shape/>")) << false;
+}
+
+// A material the shape readers would read without its deepest shapes makes
+// the whole text unreadable, with or without a document type; the measure
+// is the one the document file is held to.
+void TestMaterialDescriptionReader::refusesMaterialsTooDeepToRead()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(bool, reads);
+    MaterialDescriptionReader reader;
+    QCOMPARE(reader.read(text), reads);
+    QCOMPARE(reader.entries().size(), reads ? 2 : 0);
+    const QString difference = compareReaderWithParser(text);
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
+    // Anything but materials is only parsed.
+    QVERIFY(reader.read(text, INT_MAX, MaterialDescriptionReader::OtherEntries));
 }
 
 void TestMaterialDescriptionReader::skipsAByteOrderMark()

@@ -3,6 +3,7 @@
 // that grow past 300 materials, cells past a page's items that stay empty,
 // a save that fails, a library that does not read, and square cells.
 #include "materials/materialboxfixture.h"
+#include "support/nesting.h"
 
 #include "materials/sketchmaterialgriditemdelegate.h"
 #include "skin/controls/skingridcolumn.h"
@@ -15,6 +16,7 @@
 
 #include <QAction>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -96,6 +98,8 @@ private slots:
     void contextMenuStates();
     void failedSaveIsReportedOnce();
     void unreadableLibraryIsKeptAside();
+    void aLibraryTooDeepToReadIsKeptAside_data();
+    void aLibraryTooDeepToReadIsKeptAside();
     void cellsStaySquare();
     void themeReachesEveryPage();
 
@@ -701,6 +705,61 @@ void TestSketchMaterialBox::unreadableLibraryIsKeptAside()
     later.addMaterial(first.get());
     QCOMPARE(readFileBytes(m_folder->libraryPath() + ".bak"), damaged);
     QCOMPARE(readFileBytes(m_folder->libraryPath() + ".bak2"), QByteArray("garbage"));
+}
+
+void TestSketchMaterialBox::aLibraryTooDeepToReadIsKeptAside_data()
+{
+    QTest::addColumn<bool>("frames");
+    QTest::addColumn<int>("levels");
+    constexpr int Limit = SketchShape::MaxReadNesting;
+    QTest::newRow("groups at the limit") << false << Limit;
+    QTest::newRow("groups past the limit") << false << Limit + 1;
+    QTest::newRow("frames past the limit") << true << Limit + 1;
+}
+
+// A library (written by hand, or by another version) whose material holds
+// shapes deeper than the shape readers go would be shown without them, and
+// the next save would write it so: it is refused as an unreadable one is,
+// and kept aside whole before the first save replaces it.
+void TestSketchMaterialBox::aLibraryTooDeepToReadIsKeptAside()
+{
+    QFETCH(bool, frames);
+    QFETCH(int, levels);
+    {
+        SketchDocument scratch(nullptr);
+        SketchLayer *layer = scratch.layers().first();
+        const QRectF area(0, 0, 60, 40);
+        SketchShape *deep = frames ? addFrameChain(layer, area, levels) : addGroupChain(layer, area, levels);
+        auto *material = new SketchMaterial(SketchMaterialRole, {deep}, true);
+        material->setName(QStringLiteral("deep"));
+        QVERIFY(m_folder->writeLibrary({material, makeBoxMaterial(SketchMaterialProp, QSizeF(10, 10), "box")}));
+    }
+    // On one line, as no save lays it out: a save writes such a material
+    // afresh from its shapes.
+    const QByteArray written = QString::fromUtf8(readFileBytes(m_folder->libraryPath()))
+                                   .replace(QRegularExpression(QStringLiteral(">\\s+<")), QStringLiteral("><"))
+                                   .toUtf8();
+    QVERIFY(writeFileBytes(m_folder->libraryPath(), written));
+    const bool whole = levels <= SketchShape::MaxReadNesting;
+
+    BoxRecorder recorder;
+    SketchMaterialBox box;
+    QCOMPARE(pageTitles(box).at(SketchMaterialRole), whole ? QStringLiteral("Role(1)") : QStringLiteral("Role(0)"));
+    QCOMPARE(box.materialFile()->materials().size(), whole ? 2 : 0);
+    // What "Save as Material" does with the selection.
+    std::unique_ptr<SketchMaterial> added(makeBoxMaterial(SketchMaterialBubble, QSizeF(10, 10), "new"));
+    box.addMaterial(added.get());
+    QVERIFY(recorder.boxes.isEmpty());
+    if (!whole) {
+        QCOMPARE(readFileBytes(m_folder->libraryPath() + ".bak"), written);
+        QCOMPARE(m_folder->libraryEntries(), QStringList({"new:2"}));
+        return;
+    }
+    QVERIFY(!QFile::exists(m_folder->libraryPath() + ".bak"));
+    SketchMaterialFile saved(SketchMaterialLibrary::name());
+    QVERIFY(saved.load(m_folder->libraryPath()));
+    QCOMPARE(saved.materials().size(), 3);
+    QCOMPARE(SketchShape::deepestNesting(qAsConst(*saved.materials().first()).shapes()), levels);
 }
 
 void TestSketchMaterialBox::cellsStaySquare()

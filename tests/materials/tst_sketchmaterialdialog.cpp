@@ -7,7 +7,10 @@
 #include "skin/controls/skingridcolumn.h"
 #include "skin/controls/skingridrow.h"
 #include "skin/gridfixture.h"
+#include "support/nesting.h"
 #include "support/pixels.h"
+
+#include "model/xmltextwriter.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -61,6 +64,8 @@ private slots:
     void refusesAFileBeyondTheCataloguesBounds();
     void laysOutTheButtonAndSquareCells();
     void downloadClosesThenImports();
+    void importsAFileWholeOrNotAtAll_data();
+    void importsAFileWholeOrNotAtAll();
     void returnDownloads();
     void escapeImportsNothing();
     void deletesItsFileWithItself();
@@ -330,6 +335,67 @@ void TestSketchMaterialDialog::downloadClosesThenImports()
     QCOMPARE(library.libraryEntries().size(), 4);
     for (const SketchMaterial *material : dialog.materialFile()->materials())
         QVERIFY(material->isImported());
+}
+
+void TestSketchMaterialDialog::importsAFileWholeOrNotAtAll_data()
+{
+    QTest::addColumn<int>("levels");
+    const int limit = SketchShape::MaxReadNesting;
+    QTest::newRow("groups at the limit") << limit;
+    QTest::newRow("groups past the limit") << limit + 1;
+}
+
+// A catalogue entry whose material holds shapes deeper than the shape
+// readers go would be shown and imported without them: it is refused as a
+// file that does not read is, nothing shown, nothing imported.
+void TestSketchMaterialDialog::importsAFileWholeOrNotAtAll()
+{
+    QFETCH(int, levels);
+    QString reply = QStringLiteral("<MaterialFile Name=\"Deep\"><Material Guid=\"{plain}\" Size=\"10,10\">"
+                                   "<Shape Points=\"0,0;10,0;10,10\"/></Material>");
+    {
+        SketchDocument scratch(nullptr);
+        SketchShape *deep = addGroupChain(scratch.layers().first(), QRectF(0, 0, 60, 40), levels);
+        SketchMaterial material(SketchMaterialRole, {deep}, true);
+        material.setGuid(QStringLiteral("{deep}"));
+        QDomDocument document;
+        QDomElement element = document.createElement(QStringLiteral("Material"));
+        material.writeXml(element);
+        reply += XmlTextWriter::elementText(element);
+    }
+    reply += QStringLiteral("</MaterialFile>");
+    QTemporaryDir folder;
+    QFile file(folder.filePath(QStringLiteral("reply.xml")));
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(reply.toUtf8()) > 0);
+    file.close();
+    CatalogueService service;
+    QVERIFY(service.start(QStringLiteral("empty"), {{"/Services/MaterialGet.ashx", fakeanswer::file(file.fileName())}}));
+    LibraryFolder library;
+    QVERIFY(library.isValid());
+    SketchMaterialBox box;
+
+    QStringList shown;
+    SkinDialog::ScopedAnswerHook hook([&](SkinDialog *dialog) {
+        if (auto *entry = qobject_cast<SketchMaterialDialog *>(dialog)) {
+            QTest::mouseClick(entry->downloadButton(), Qt::LeftButton);
+            return entry->result();
+        }
+        shown.append(dialog->windowTitle() + QLatin1Char('|') + qobject_cast<SkinMessageBox *>(dialog)->text());
+        return int(SkinDialog::ResultOk);
+    });
+    SketchMaterialDialog dialog(nullptr, QStringLiteral("Deep"));
+    dialog.setMaterialBox(&box);
+    const bool whole = levels <= SketchShape::MaxReadNesting;
+    QCOMPARE(dialog.windowTitle(), QStringLiteral("Deep(%1)").arg(whole ? 2 : 0));
+    QCOMPARE(dialog.exec(), 2);
+    QCOMPARE(shown, QStringList({QStringLiteral("Finished|%1 materials are imported.").arg(whole ? 2 : 0)}));
+    QCOMPARE(box.materialFile()->materials().size(), whole ? 2 : 0);
+    QCOMPARE(SketchGlobals::materialCache.contains(QStringLiteral("Deep")), whole);
+    if (whole) {
+        const SketchMaterial *imported = box.materialFile()->materials().last();
+        QCOMPARE(imported->guid(), QStringLiteral("{deep}"));
+        QCOMPARE(SketchShape::deepestNesting(imported->shapes()), levels);
+    }
 }
 
 // A preview picked with the mouse, then Return on the focused widget, as

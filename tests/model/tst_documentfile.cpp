@@ -8,6 +8,7 @@
 #include "support/livecounts.h"
 #include "support/pixels.h"
 #include "support/shapes.h"
+#include "support/wholefileread.h"
 #include "support/xmltext.h"
 
 #include "bench/generatedpage.h"
@@ -159,6 +160,8 @@ private slots:
     void fileReadsAsTheDocumentElement();
     void prologAndTrailingContent_data();
     void prologAndTrailingContent();
+    void streamReadsWhatTheWholeFileReads_data();
+    void streamReadsWhatTheWholeFileReads();
     void textsSurviveTheFile();
     void unwritableCharactersAreLeftOut();
     void loadReplacesContentAndBuildsGrid();
@@ -425,7 +428,12 @@ void TestDocumentFile::prologAndTrailingContent_data()
         << QByteArray("<Storyloom><Document><Layer><Shape Points=\"0,0;1,1\"><Fill></Shape></Layer></Document>"
                       "</Storyloom>")
         << false;
-    QTest::newRow("undeclared entity") << "<Storyloom>" + body + "&nothing;</Storyloom>" << false;
+    // An entity the text does not declare is a reference in the tree, and
+    // nothing in an attribute value.
+    QTest::newRow("undeclared entity after the document") << "<Storyloom>" + body + "&nothing;</Storyloom>" << true;
+    QTest::newRow("undeclared entity before the document") << "<Storyloom>&nothing;" + body + "</Storyloom>" << false;
+    QTest::newRow("undeclared entity in a value")
+        << QByteArray("<Storyloom><Document WorkId=\"&nothing;\"><Layer Name=\"A\"/></Document></Storyloom>") << true;
     QTest::newRow("cdata first") << "<Storyloom><![CDATA[ ]]>" + body + "</Storyloom>" << false;
 }
 
@@ -439,6 +447,73 @@ void TestDocumentFile::prologAndTrailingContent()
     QCOMPARE(m_document->layers().first()->name(), QString(loads ? "A" : "Layer1"));
     if (!loads)
         QVERIFY(LiveCounts() == counts);
+}
+
+void TestDocumentFile::streamReadsWhatTheWholeFileReads_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<bool>("loads");
+
+    const QByteArray layer = "<Storyloom><Document><Layer Name=\"A\">%1</Layer></Document></Storyloom>";
+    const auto inLayer = [&layer](const QByteArray &shapes) { return QByteArray(layer).replace("%1", shapes); };
+    const QByteArray box = "<Shape Behavior=\"1\" Points=\"0,0;10,0;10,10;0,10\"/>";
+    QTest::newRow("version 1.1") << "<?xml version=\"1.1\" encoding=\"UTF-8\"?>" + inLayer(box) << true;
+    // Names the parser does not take for names make the text unreadable.
+    for (const char *character : {"\\0", "\x03", "\x7f", "}"}) {
+        const QByteArray name = QByteArray("Na") + (character[0] == '\\' ? QByteArray(1, '\0') : QByteArray(character))
+            + "me";
+        QTest::addRow("attribute name with %02x", uchar(name.at(2)))
+            << inLayer("<Shape " + name + "=\"x\" Points=\"0,0;1,1\"/>") << false;
+        QTest::addRow("element name with %02x", uchar(name.at(2))) << inLayer("<" + name + "/>" + box) << false;
+    }
+    QTest::newRow("entities of the document type")
+        << "<!DOCTYPE Storyloom [<!ENTITY who \"ink &amp; tone\"><!ATTLIST Layer Locked CDATA \"1\">]>"
+               + inLayer("<Shape Name=\"&who;\" Text=\"&who; &#x263A;\" Points=\"0,0;1,1\"/>&who;")
+        << true;
+    QTest::newRow("entity standing for markup")
+        << "<!DOCTYPE Storyloom [<!ENTITY box \"<Shape Points='0,0;5,5' Name='&u;'/>\">]>"
+               + inLayer("&box;<Group Points=\"0,0;1,0;1,1;0,1\">&box;</Group>")
+        << true;
+    // A reference in content is a node named by the entity, and a node
+    // named "Shape" is read as a shape; one in a value is nothing.
+    QTest::newRow("unknown entities")
+        << QByteArray("<Storyloom><Document WorkId=\"&id;\"><Layer Name=\"&n;\">&Shape;<Shape Name=\"a&x;b\" "
+                      "Points=\"0,0;1,1\"/>&Group;<Group Points=\"0,0;1,1\"><Shape Text=\"&y;\"/>&Shape;</Group>"
+                      "</Layer></Document></Storyloom>")
+        << true;
+    QTest::newRow("instructions named like elements")
+        << QByteArray("<Storyloom><Document><?Layer x?><Layer><?Shape?><Group><?Group?></Group></Layer><?Slice?>"
+                      "<PaperColor Color=\"#ff0000\"/><PaperColor Color=\"#00ff00\"/></Document></Storyloom>")
+        << true;
+    QTest::newRow("Latin-1") << "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>"
+                                    + inLayer("<Shape Text=\"caf\xe9\" Points=\"0,0;1,1\"/>")
+                             << true;
+    const QString utf16 = QString::fromUtf8("\xef\xbb\xbf<?xml version=\"1.0\" encoding=\"UTF-16\"?>"
+                                            + inLayer("<Shape Text=\"\xe2\x98\xba\" Points=\"0,0;1,1\"/>"));
+    QTest::newRow("UTF-16") << QByteArray(reinterpret_cast<const char *>(utf16.utf16()), utf16.size() * 2) << true;
+    // The encoding is decided from the first piece read.
+    QTest::newRow("encoding declared past the first piece")
+        << "<?xml version=\"1.0\"" + QByteArray(1100, ' ') + " encoding=\"ISO-8859-1\"?>"
+               + inLayer("<Shape Text=\"\xe9\" Points=\"0,0;1,1\"/>")
+        << true;
+    QTest::newRow("comments, text and CDATA among the shapes")
+        << inLayer("<!-- c --><![CDATA[ <Shape/> ]]>" + box + " text <?pi?>" + box) << true;
+}
+
+// Whatever the whole-file read (QDomDocument::setContent of the bytes, then
+// the Document element's reader) takes, loading takes and reads the same;
+// whatever it refuses, loading refuses.
+void TestDocumentFile::streamReadsWhatTheWholeFileReads()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(bool, loads);
+    const std::unique_ptr<SketchDocument> whole = wholeFileRead(content);
+    QCOMPARE(bool(whole), loads);
+    QVERIFY(writeFile(path("stream.slf"), content));
+    SketchDocumentView streamed;
+    QCOMPARE(streamed.document()->loadFromFile(path("stream.slf")), loads);
+    if (loads)
+        QCOMPARE(QString::fromUtf8(streamed.document()->toFileText()), QString::fromUtf8(whole->toFileText()));
 }
 
 void TestDocumentFile::textsSurviveTheFile()
@@ -528,6 +603,12 @@ void TestDocumentFile::failedLoadChangesNothing_data()
     QTest::newRow("shape inside 65 groups") << "groups.slf" << documentFile(layerOf(inGroups(65)));
     QTest::newRow("shape inside 100,000 groups") << "abyss.slf" << documentFile(layerOf(inGroups(100000)));
     QTest::newRow("65 levels of frames") << "frames.slf" << documentFile(layerOf(inFrames(65)));
+    // Nothing is read so deep, but the parser's recursion through it would
+    // run out of stack further down.
+    QTest::newRow("elements nested past the bound")
+        << "past.slf"
+        << documentFile(layerOf("<Shape Points=\"0,0;1,1\"><Fill>" + QByteArray("<x>").repeated(MaxXmlTextDepth)
+                                + QByteArray("</x>").repeated(MaxXmlTextDepth) + "</Fill></Shape>"));
     QTest::newRow("too deep after a shallow shape")
         << "later.slf" << documentFile(layerOf(plainShape + inGroups(40, inFrames(25))));
 }
