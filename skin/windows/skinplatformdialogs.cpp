@@ -3,9 +3,20 @@
 #include "model/filehelpers.h"
 
 #include <QDialog>
+#include <QFileInfo>
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
+
+namespace {
+
+QString &lastFolderUsed()
+{
+    static QString folder;
+    return folder;
+}
+
+} // namespace
 
 void SkinPlatformDialogs::placeOver(QDialog *dialog, QWidget *owner)
 {
@@ -31,6 +42,22 @@ void SkinPlatformDialogs::placeOver(QDialog *dialog, QWidget *owner)
         placed.moveTop(qMax(placed.top(), area.top()));
     }
     dialog->move(placed.topLeft());
+}
+
+QString SkinPlatformDialogs::lastFolder()
+{
+    return lastFolderUsed();
+}
+
+void SkinPlatformDialogs::setLastFolder(const QString &folder)
+{
+    lastFolderUsed() = folder;
+}
+
+void SkinPlatformDialogs::rememberFolderOf(const QString &name)
+{
+    if (!name.isEmpty())
+        lastFolderUsed() = QFileInfo(name).absolutePath();
 }
 
 QStringList SkinPlatformDialogs::getOpenFileNames(QWidget *owner, const QString &caption, const QString &directory,

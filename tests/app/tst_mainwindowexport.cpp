@@ -14,6 +14,8 @@
 #include "model/sketchlayer.h"
 #include "model/sketchslice.h"
 #include "programfixture.h"
+#include "skin/controls/skinimagecontrol.h"
+#include "skin/windows/skinmessagebox.h"
 #include "skin/windows/skinprintpreviewdialog.h"
 #include "support/childwait.h"
 #include "support/shapes.h"
@@ -55,6 +57,7 @@ private slots:
 
     void insertsTheChosenImages();
     void insertsNothingWhenCancelled();
+    void imageBrushSharesTheLastFolder();
 
     void editsAGroupOnAPaperOfItsSize();
     void savingTheGroupTabRecordsItInTheSource();
@@ -412,6 +415,39 @@ void TestMainWindowExport::insertsNothingWhenCancelled()
 }
 
 // --- Edit group ----------------------------------------------------------------------------------
+
+// The image brush's picker starts where the window's dialogs were left, and
+// leaves its own folder to them, as they do among each other.
+void TestMainWindowExport::imageBrushSharesTheLastFolder()
+{
+    m_window->newFile();
+    QVERIFY(QDir(m_files->path()).mkpath("photos"));
+    QVERIFY(QDir(m_files->path()).mkpath("textures"));
+    const QString photo = picture("photos/photo.png");
+    const QString texture = picture("textures/texture.png");
+    DialogScript script;
+    script.answerFiles({photo});
+    m_window->insertImage();
+
+    QString startedIn;
+    SkinImageControl::ScopedFileDialogHook brushDialog(
+        [&](QWidget *, const QString &, const QString &directory, const QString &) {
+            startedIn = directory;
+            return texture;
+        });
+    script.answerBox(SkinMessageBox::ResultNo);
+    // The fill editor's image page.
+    auto *imageControl = m_window->findChild<SkinImageControl *>();
+    QVERIFY(imageControl);
+    imageControl->openImageFile();
+    QCOMPARE(startedIn, path("photos"));
+
+    script.cancelFile();
+    m_window->openFile();
+    QCOMPARE(script.unexpected(), QStringList());
+    QCOMPARE(script.fileRequests().size(), 2);
+    QCOMPARE(script.fileRequests().last().directory, path("textures"));
+}
 
 void TestMainWindowExport::editsAGroupOnAPaperOfItsSize()
 {
