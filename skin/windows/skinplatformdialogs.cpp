@@ -1,10 +1,10 @@
 #include "skin/windows/skinplatformdialogs.h"
 
 #include "model/filehelpers.h"
+#include "model/screenplacement.h"
 
 #include <QDialog>
 #include <QFileInfo>
-#include <QScreen>
 #include <QWidget>
 #include <QWindow>
 
@@ -34,14 +34,7 @@ void SkinPlatformDialogs::placeOver(QDialog *dialog, QWidget *owner)
     dialog->adjustSize();
     QRect placed(QPoint(), dialog->size());
     placed.moveCenter(window->geometry().center());
-    if (const QScreen *screen = window->screen()) {
-        const QRect area = screen->availableGeometry();
-        placed.moveRight(qMin(placed.right(), area.right()));
-        placed.moveBottom(qMin(placed.bottom(), area.bottom()));
-        placed.moveLeft(qMax(placed.left(), area.left()));
-        placed.moveTop(qMax(placed.top(), area.top()));
-    }
-    dialog->move(placed.topLeft());
+    dialog->move(keptOnScreen(placed).topLeft());
 }
 
 QString SkinPlatformDialogs::lastFolder()
