@@ -24,6 +24,7 @@
 #include <QImage>
 #include <QPrinter>
 #include <QProcess>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -54,6 +55,8 @@ private slots:
     void printsOnePageShowingTheShapes();
     void previewsTheCurrentViewAndPrintsThroughIt();
     void previewsNothingWithoutAView();
+    void saysWhenAPrintCannotStart_data();
+    void saysWhenAPrintCannotStart();
 
     void insertsTheChosenImages();
     void insertsNothingWhenCancelled();
@@ -379,6 +382,59 @@ void TestMainWindowExport::previewsNothingWithoutAView()
     });
     m_window->printPreview();
     QCOMPARE(dialogs, 0);
+}
+
+void TestMainWindowExport::saysWhenAPrintCannotStart_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("said");
+    // Without a printer Qt writes a PDF file, and without its name nothing
+    // can start: what the print button met with no printer installed.
+    QTest::newRow("no printer") << QString() << "No printer is installed, so the document could not be printed.";
+    QTest::newRow("a folder that does not exist") << "missing/page.pdf"
+                                                  << "The document could not be printed to the file %1.";
+    QTest::newRow("printed") << "page.pdf" << QString();
+}
+
+// The print button of the preview, pressed as the user does: a printout that
+// cannot start is said in an error box over the preview, and a good one
+// claims nothing.
+void TestMainWindowExport::saysWhenAPrintCannotStart()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, said);
+    const QString output = file.isEmpty() ? QString() : path(file);
+    QVERIFY(openRedPage("page.slf"));
+    QStringList boxes;
+    QList<int> icons;
+    QWidget *over = nullptr;
+    SkinDialog::ScopedAnswerHook hook([&](SkinDialog *dialog) {
+        if (auto *box = qobject_cast<SkinMessageBox *>(dialog)) {
+            boxes.append(box->windowTitle() + ": " + box->text());
+            icons.append(box->icon());
+            over = QApplication::activeModalWidget();
+            return int(SkinMessageBox::ResultOk);
+        }
+        auto *preview = qobject_cast<SkinPrintPreviewDialog *>(dialog);
+        if (!preview)
+            return int(SkinDialog::ResultCancel);
+        preview->printer()->setOutputFormat(QPrinter::PdfFormat);
+        preview->printer()->setOutputFileName(output);
+        for (QPushButton *button : preview->commandBar()->findChildren<QPushButton *>()) {
+            if (button->text() == QLatin1String("Print"))
+                button->click();
+        }
+        return preview->result();
+    });
+    m_window->printPreview();
+    if (said.isEmpty()) {
+        QCOMPARE(boxes, QStringList());
+        QVERIFY(QFileInfo(output).size() > 0);
+        return;
+    }
+    QCOMPARE(boxes, QStringList("Error: " + said.arg(QDir::toNativeSeparators(output))));
+    QCOMPARE(icons, QList<int>{SkinMessageBox::IconError});
+    QVERIFY(!QFileInfo::exists(output) || output.isEmpty());
 }
 
 // --- Insert image ----------------------------------------------------------------------------
