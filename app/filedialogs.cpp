@@ -14,19 +14,6 @@ FileDialogs::AnswerHook &installedHook()
     return hook;
 }
 
-QString &lastFolderUsed()
-{
-    static QString folder;
-    return folder;
-}
-
-// A cancelled dialog leaves the last folder as it was.
-void rememberFolderOf(const QString &name)
-{
-    if (!name.isEmpty())
-        lastFolderUsed() = QFileInfo(name).absolutePath();
-}
-
 QString firstOf(const QString &first, const QString &second)
 {
     if (!first.isEmpty())
@@ -51,7 +38,7 @@ QStringList FileDialogs::getOpenFileNames(QWidget *parent, const QString &captio
     const AnswerHook hook = installedHook();
     const QStringList names = hook ? hook(Request{Kind::OpenFiles, parent, caption, directory, filter})
                                    : SkinPlatformDialogs::getOpenFileNames(parent, caption, directory, filter);
-    rememberFolderOf(names.value(0));
+    SkinPlatformDialogs::rememberFolderOf(names.value(0));
     return names;
 }
 
@@ -65,7 +52,7 @@ QString FileDialogs::getSaveFileName(QWidget *parent, const QString &caption,
     } else {
         name = SkinPlatformDialogs::getSaveFileName(parent, caption, proposedName, filter);
     }
-    rememberFolderOf(name);
+    SkinPlatformDialogs::rememberFolderOf(name);
     return name;
 }
 
@@ -73,23 +60,23 @@ QString FileDialogs::saveStart(const QString &documentFolder, const QString &pro
 {
     // A bare name would start the dialog in the program's working folder,
     // and Enter would write a second copy there.
-    const QString folder = firstOf(documentFolder, lastFolderUsed());
+    const QString folder = firstOf(documentFolder, SkinPlatformDialogs::lastFolder());
     return proposedName.isEmpty() ? folder : QDir(folder).filePath(proposedName);
 }
 
 QString FileDialogs::openStart(const QString &documentFolder)
 {
-    return firstOf(lastFolderUsed(), documentFolder);
+    return firstOf(SkinPlatformDialogs::lastFolder(), documentFolder);
 }
 
 QString FileDialogs::lastFolder()
 {
-    return lastFolderUsed();
+    return SkinPlatformDialogs::lastFolder();
 }
 
 void FileDialogs::setLastFolder(const QString &folder)
 {
-    lastFolderUsed() = folder;
+    SkinPlatformDialogs::setLastFolder(folder);
 }
 
 void FileDialogs::setAnswerHook(const AnswerHook &hook)

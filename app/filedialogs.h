@@ -21,7 +21,8 @@ class QWidget;
 // document it concerns, else in the folder the last answered dialog was
 // left in, else in the home folder; an open in that last folder, else in
 // the document's, else in the home folder. The last folder lasts for the
-// session and is never stored.
+// session and is never stored; it is the one every file dialog of the
+// program shares (SkinPlatformDialogs::lastFolder), the image brush's too.
 //
 // An empty answer means the dialog was cancelled. GUI thread only; the hook
 // and the last folder are process-wide.

@@ -9,10 +9,13 @@
 #include "materials/sketchmaterialbox.h"
 #include "model/sketchglobals.h"
 #include "model/sketchgroup.h"
+#include "skin/windows/skinmessagebox.h"
 #include "skin/windows/skinprintpreviewdialog.h"
 #include "skin/windows/skintabcontrol.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QDir>
 #include <QMenu>
 #include <QPointer>
 #include <QPrinter>
@@ -97,13 +100,38 @@ void MainWindow::printPreview()
     dialog.exec();
 }
 
+namespace {
+
+// Without a printer Qt falls back to writing a PDF file, and without a file
+// name that cannot start either.
+QString printFailureText(const QPrinter &printer)
+{
+    if (printer.outputFormat() == QPrinter::PdfFormat && printer.outputFileName().isEmpty())
+        return MainWindow::tr("No printer is installed, so the document could not be printed.");
+    if (printer.outputFormat() == QPrinter::PdfFormat)
+        return MainWindow::tr("The document could not be printed to the file %1.")
+            .arg(QDir::toNativeSeparators(printer.outputFileName()));
+    return MainWindow::tr("The document could not be printed on the printer %1.").arg(printer.printerName());
+}
+
+} // namespace
+
 void MainWindow::printDocument(QPrinter *printer)
 {
     // Looked up at every request: the preview and the printout both come
     // from the view that is current then.
     SketchView *view = currentSketchView();
-    if (view && printer)
-        view->print(printer);
+    if (!view || !printer)
+        return;
+    // The preview's pages always start; a printout that cannot start or
+    // fails is told, over the preview that asked for it.
+    const bool printed = view->print(printer) && printer->printerState() != QPrinter::Error
+        && printer->printerState() != QPrinter::Aborted;
+    if (!printed) {
+        QWidget *over = QApplication::activeModalWidget();
+        SkinMessageBox::critical(over ? over : this, tr("Error"), printFailureText(*printer),
+                                 SkinMessageBox::ButtonsOk);
+    }
 }
 
 // --- Insert image ----------------------------------------------------------------------

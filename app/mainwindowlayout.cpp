@@ -34,9 +34,10 @@ void MainWindow::adjustUIGeometries()
     const int width = centralWidget()->width();
     const int height = centralWidget()->height();
 
-    // Six pixels left of the minimize button, in the caption.
+    // Six pixels left of the minimize button, in the caption (whose top
+    // lies above the window while it is maximized).
     if (themeButton)
-        themeButton->setGeometry(minButtonRect().left() - 28, 0, 22, 20);
+        themeButton->setGeometry(minButtonRect().left() - 28, minButtonRect().top() - 1, 22, 20);
 
     // The panels are told apart by isHidden(): the window need not be shown.
     const bool materialsShown = !materialBox->isHidden();

@@ -10,6 +10,7 @@
 #include "app/usersettings.h"
 #include "editor/sketchdocumentview.h"
 #include "materials/sketchmaterialbox.h"
+#include "model/screenplacement.h"
 #include "skin/windows/skintabcontrol.h"
 #include "skin/windows/skintheme.h"
 
@@ -95,7 +96,7 @@ void MainWindow::btnThemeClicked()
 {
     // Centred under the button, over its last pixel row.
     const QPoint corner((themeButton->width() - themePopup->width()) / 2, themeButton->height() - 1);
-    themePopup->move(themeButton->mapToGlobal(corner));
+    themePopup->move(keptOnScreen(QRect(themeButton->mapToGlobal(corner), themePopup->size())).topLeft());
     themePopup->show();
 }
 

@@ -3,6 +3,7 @@
 #include "app/sketchframegriditemdelegate.h"
 #include "editor/sketchdocumentview.h"
 #include "materials/sketchmaterial.h"
+#include "model/screenplacement.h"
 #include "model/sketchshape.h"
 #include "skin/controls/skingridcell.h"
 #include "skin/controls/skingridcolumn.h"
@@ -160,7 +161,7 @@ void SketchFramePopupWindow::showPopupWindow()
 {
     const QPoint anchor = m_parentWidget ? m_parentWidget->mapToGlobal(QPoint(0, m_parentWidget->height() - 1))
                                          : QPoint(0, 0);
-    m_popupWindow->setGeometry(m_popupRect.translated(anchor));
+    m_popupWindow->setGeometry(keptOnScreen(m_popupRect.translated(anchor)));
     const int w = m_popupWindow->width();
     const int h = m_popupWindow->height();
     m_okButton->setGeometry(w - 150, h - 25, 70, 20);

@@ -332,11 +332,13 @@ bool SketchDocumentView::isFileChangedElsewhere(const QString &fileName) const
     return !now.isNull() && now != m_fileStamp;
 }
 
-void SketchDocumentView::print(QPaintDevice *device)
+bool SketchDocumentView::print(QPaintDevice *device)
 {
-    QPainter painter(device);
-    if (!painter.isActive())
-        return;
+    QPainter painter;
+    // A printer that cannot start (none installed, an output file that
+    // cannot be written) refuses the painter.
+    if (!painter.begin(device))
+        return false;
     // The printout is in paper units whatever the zoom and scrolling on
     // screen: the view part of each shape transform is taken out again.
     const QTransform toPaper = viewTransform().inverted();
@@ -345,6 +347,7 @@ void SketchDocumentView::print(QPaintDevice *device)
     PageRenderer::Style style;
     style.antialiasingAsShapeAsks = true;
     PageRenderer::paintThrough(&painter, entries, style);
+    return painter.end();
 }
 
 // --- Document queries ----------------------------------------------------------

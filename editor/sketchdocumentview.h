@@ -121,7 +121,7 @@ public:
     // its place), and any other name.
     bool isFileChangedElsewhere(const QString &fileName) const;
     // The shapes alone, in paper units, without paper, grid or overlay.
-    void print(QPaintDevice *device) override;
+    bool print(QPaintDevice *device) override;
 
     // --- Document queries ---------------------------------------------------
     // The document's answers; see SketchDocument.

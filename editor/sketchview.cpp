@@ -257,9 +257,10 @@ void SketchView::exportToImage()
 {
 }
 
-void SketchView::print(QPaintDevice *device)
+bool SketchView::print(QPaintDevice *device)
 {
     Q_UNUSED(device)
+    return true;
 }
 
 bool SketchView::canCopy() const

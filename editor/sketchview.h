@@ -129,7 +129,10 @@ public:
     // document view's.
     virtual void endTextEdit(bool accept);
     virtual void exportToImage();
-    virtual void print(QPaintDevice *device);
+    // Paints the page onto the device (a printer's pages); false when the
+    // painting could not start or did not end well, so that nothing was
+    // printed. A page without a document paints nothing and succeeds.
+    virtual bool print(QPaintDevice *device);
 
     // What the main window may offer for this page.
     virtual bool canCopy() const;

@@ -11,13 +11,24 @@
 #include "skin/windows/skintheme.h"
 
 #include <QCoreApplication>
+#include <QLabel>
 #include <QResizeEvent>
 
 SketchMaterialListView::SketchMaterialListView(QWidget *parent, const QString &userId)
     : SketchView(parent)
     , m_grid(new SkinGridView(this))
+    , m_emptyNote(new QLabel(this))
 {
     configureGrid();
+    // Over the grid, in the theme's colours of the moment as the grid is.
+    m_emptyNote->setObjectName(QStringLiteral("catalogueEmptyNote"));
+    m_emptyNote->setAlignment(Qt::AlignCenter);
+    m_emptyNote->setWordWrap(true);
+    m_emptyNote->setTextFormat(Qt::PlainText);
+    m_emptyNote->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_emptyNote->setStyleSheet(
+        QStringLiteral("QLabel { color: %1; background: transparent; }").arg(skinTextColor.name()));
+    m_emptyNote->hide();
     connect(m_grid, SIGNAL(hoverCellChanged(SkinGridCell*,SkinGridCell*)), this,
             SLOT(gridHoverCellChanged(SkinGridCell*,SkinGridCell*)));
     connect(m_grid, SIGNAL(cellClicked(SkinGridCell*)), this, SLOT(gridCellClicked(SkinGridCell*)));
@@ -73,6 +84,18 @@ QList<SketchMaterialFile *> SketchMaterialListView::materialFiles() const
     return files;
 }
 
+QString SketchMaterialListView::emptyNote() const
+{
+    return m_emptyNote->isHidden() ? QString() : m_emptyNote->text();
+}
+
+void SketchMaterialListView::showEmptyNote(const QString &text)
+{
+    m_emptyNote->setText(text);
+    m_emptyNote->raise();
+    m_emptyNote->show();
+}
+
 QString SketchMaterialListView::priceText(const SketchMaterialFile *file)
 {
     if (!file || file->price() <= 0)
@@ -86,17 +109,32 @@ void SketchMaterialListView::resizeEvent(QResizeEvent *event)
     QWidget::resizeEvent(event);
     m_grid->setGeometry(0, 0, width(), height());
     m_grid->updateLayout(false);
+    m_emptyNote->setGeometry(rect().adjusted(20, 20, -20, -20));
 }
 
 void SketchMaterialListView::loadMaterialList(const QString &userId)
 {
-    const QString text = MaterialCatalogueRequest::getText(MaterialCatalogueRequest::listUrl(userId)).trimmed();
-    if (text.isEmpty())
+    const QString url = MaterialCatalogueRequest::listUrl(userId);
+    if (url.isEmpty()) {
+        showEmptyNote(tr("No catalogue service is configured, so there are no materials to download."));
         return;
-    if (MaterialCatalogueRequest::reportErrorText(this, text))
+    }
+    QString failure;
+    const QString text = MaterialCatalogueRequest::getText(url, &failure).trimmed();
+    if (text.isEmpty() && !failure.isEmpty()) {
+        showEmptyNote(tr("The catalogue could not be loaded: %1").arg(failure));
         return;
-    for (SketchMaterialFile *file : MaterialCatalogueList::read(text))
-        addMaterialFile(file);
+    }
+    if (MaterialCatalogueRequest::reportErrorText(this, text)) {
+        showEmptyNote(tr("The catalogue service answered with an error: %1").arg(text));
+        return;
+    }
+    if (!text.isEmpty()) {
+        for (SketchMaterialFile *file : MaterialCatalogueList::read(text))
+            addMaterialFile(file);
+    }
+    if (materialFiles().isEmpty())
+        showEmptyNote(tr("The catalogue lists no materials."));
 }
 
 void SketchMaterialListView::addMaterialFile(SketchMaterialFile *file)

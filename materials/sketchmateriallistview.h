@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 
+class QLabel;
 class QResizeEvent;
 class SketchMaterialFile;
 class SkinGridCell;
@@ -31,6 +32,11 @@ class SkinGridView;
 // a failed request. Nothing is retried and the cards never change
 // afterwards.
 //
+// A page without cards says why in the middle of the grid: no catalogue
+// service is configured (nothing is sent then), the request failed (with
+// the reason), the service answered with its error text, or it lists no
+// materials.
+//
 // Not a document: the caption is "Material Library", it is never modified,
 // and it counts as empty, so export and printing stay off while it shows.
 //
@@ -55,6 +61,8 @@ public:
     SkinGridView *grid() const { return m_grid; }
     // The files of the cards in card order.
     QList<SketchMaterialFile *> materialFiles() const;
+    // What the page says while it has no card; empty when it has cards.
+    QString emptyNote() const;
 
     // The text a card shows for its price: "free" for 0 or less, else the
     // currency sign (¥ for currency 1, $ for any other) and the price.
@@ -74,8 +82,10 @@ private:
     void configureGrid();
     void loadMaterialList(const QString &userId);
     void addMaterialFile(SketchMaterialFile *file);
+    void showEmptyNote(const QString &text);
 
     SkinGridView *m_grid = nullptr;
+    QLabel *m_emptyNote = nullptr;
 };
 
 #endif // SKETCHMATERIALLISTVIEW_H

@@ -1,18 +1,17 @@
 #include "model/filehelpers.h"
 
 #include "model/filestamp.h"
+#include "model/screenplacement.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QImage>
-#include <QGuiApplication>
 #include <QMenu>
 #include <QPixmap>
 #include <QRandomGenerator>
 #include <QSaveFile>
-#include <QScreen>
 
 #include <cerrno>
 #include <cstdio>
@@ -443,13 +442,5 @@ void popupMenuInScreen(QMenu *menu, const QPoint &pos)
     if (!menu->isVisible())
         menu->show();
 
-    const QScreen *screen = QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
-    const QRect area = screen->availableGeometry();
-    const QRect geometry = menu->geometry();
-    const int overRight = geometry.right() - area.right();
-    const int overBottom = geometry.bottom() - area.bottom();
-    if (overRight > 0 || overBottom > 0)
-        menu->move(geometry.x() - qMax(overRight, 0), geometry.y() - qMax(overBottom, 0));
+    keepOnScreen(menu);
 }

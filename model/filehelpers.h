@@ -115,8 +115,8 @@ bool saveAtomically(const QString &path, const FileWriter &writer,
 // False for an empty path or when the file could not be written.
 bool writeWholeFile(const QString &path, const QByteArray &bytes);
 
-// Shows a context menu at a global position, moved up and left just enough
-// that it stays inside the primary screen's available area. Emits the menu's
+// Shows a context menu at a global position, moved just enough that it stays
+// inside the available area of its screen (keepOnScreen). Emits the menu's
 // aboutToShow() on every call so that its owner can refresh it.
 void popupMenuInScreen(QMenu *menu, const QPoint &pos);
 

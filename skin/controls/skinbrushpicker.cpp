@@ -1,5 +1,6 @@
 #include "skin/controls/skinbrushpicker.h"
 
+#include "model/screenplacement.h"
 #include "skin/controls/skinbrushcontrol.h"
 #include "skin/controls/skincolorpicker.h"
 #include "skin/controls/skinswatch.h"
@@ -65,7 +66,7 @@ void SkinBrushPicker::openPopup()
 {
     m_brushControl->setSelectedBrush(m_pickerBrush);
     const QPoint origin = mapToGlobal(QPoint(0, height() - 1));
-    m_popupWindow->setGeometry(m_popupRect.translated(origin));
+    m_popupWindow->setGeometry(keptOnScreen(m_popupRect.translated(origin)));
     const int w = m_popupRect.width();
     const int h = m_popupRect.height();
     m_brushControl->setGeometry(0, 0, w, h - 28);

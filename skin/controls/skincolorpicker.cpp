@@ -1,5 +1,6 @@
 #include "skin/controls/skincolorpicker.h"
 
+#include "model/screenplacement.h"
 #include "model/xmlattributes.h"
 #include "skin/controls/skincolorslider.h"
 #include "skin/controls/skincolortable.h"
@@ -78,7 +79,7 @@ void SkinColorPicker::showPopup()
     m_colorTable->setSelectedColor(m_color);
     m_colorSlider->setSelectedColor(m_color);
     const QPoint origin = mapToGlobal(QPoint(0, height() - 1));
-    m_popupWindow->setGeometry(m_popupRect.translated(origin));
+    m_popupWindow->setGeometry(keptOnScreen(m_popupRect.translated(origin)));
     layoutPopup();
     m_popupWindow->show();
 }

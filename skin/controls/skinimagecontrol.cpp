@@ -6,6 +6,7 @@
 #include "skin/windows/skinplatformdialogs.h"
 
 #include <QCursor>
+#include <QDir>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
@@ -55,10 +56,17 @@ QString SkinImageControl::askForFile()
 {
     const QString caption = tr("Images");
     const QString filter = tr("Images(%1)").arg(SketchGlobals::imageFilter);
+    const QString lastFolder = SkinPlatformDialogs::lastFolder();
+    const QString directory = lastFolder.isEmpty() ? QDir::homePath() : lastFolder;
+    QString fileName;
     // A copy: the hook may replace itself while it answers.
     if (const FileDialogHook hook = installedHook())
-        return hook(this, caption, filter);
-    return SkinPlatformDialogs::getOpenFileNames(this, caption, QString(), filter, QFileDialog::ExistingFile).value(0);
+        fileName = hook(this, caption, directory, filter);
+    else
+        fileName = SkinPlatformDialogs::getOpenFileNames(this, caption, directory, filter, QFileDialog::ExistingFile)
+                       .value(0);
+    SkinPlatformDialogs::rememberFolderOf(fileName);
+    return fileName;
 }
 
 void SkinImageControl::openImageFile()

@@ -27,7 +27,9 @@ class QMenu;
 //
 // The file dialog is Qt's, over the control's window without its theme
 // (SkinPlatformDialogs); scripted runs and tests answer it through the file
-// dialog hook instead.
+// dialog hook instead. It starts in the folder the last file dialog of the
+// session was left in (else the home folder), as the main window's do, and
+// a chosen file leaves its folder there for the next one.
 //
 // Owns its brush (type image; only the picture changes here) and its menu.
 class SkinImageControl : public QWidget
@@ -36,9 +38,10 @@ class SkinImageControl : public QWidget
 
 public:
     // Answers the file dialog in place of the user: the chosen file, or an
-    // empty text for a cancelled dialog.
-    using FileDialogHook =
-        std::function<QString(QWidget *parent, const QString &caption, const QString &filter)>;
+    // empty text for a cancelled dialog. `directory` is the folder the
+    // dialog would start in.
+    using FileDialogHook = std::function<QString(QWidget *parent, const QString &caption,
+                                                 const QString &directory, const QString &filter)>;
 
     // An image brush without a picture.
     explicit SkinImageControl(QWidget *parent = nullptr);

@@ -1,5 +1,6 @@
 #include "skin/controls/skinpenpicker.h"
 
+#include "model/screenplacement.h"
 #include "skin/controls/skinpentable.h"
 #include "skin/windows/skintheme.h"
 
@@ -74,7 +75,7 @@ void SkinPenPicker::openPopup()
 {
     m_penTable->setSelectedPen(m_pen);
     const QPoint origin = mapToGlobal(QPoint(0, height() - 1));
-    m_popupWindow->setGeometry(m_popupRect.translated(origin));
+    m_popupWindow->setGeometry(keptOnScreen(m_popupRect.translated(origin)));
     const int pw = m_popupRect.right() - m_popupRect.left();
     const int ph = m_popupRect.bottom() - m_popupRect.top();
     m_penTable->setGeometry(QRect(QPoint(4, 4), QPoint(pw - 4, ph - 28)));

@@ -239,6 +239,8 @@ void SkinMessageBox::showEvent(QShowEvent *event)
 {
     SkinWindow::showEvent(event);
     updateLayout();
+    // The layout has just given the box its final size.
+    moveInsideScreen();
     // The answer Return gives is the one the focus frame shows.
     if (defaultButton())
         defaultButton()->setFocus(Qt::ActiveWindowFocusReason);

@@ -1,11 +1,22 @@
 #include "skin/windows/skinplatformdialogs.h"
 
 #include "model/filehelpers.h"
+#include "model/screenplacement.h"
 
 #include <QDialog>
-#include <QScreen>
+#include <QFileInfo>
 #include <QWidget>
 #include <QWindow>
+
+namespace {
+
+QString &lastFolderUsed()
+{
+    static QString folder;
+    return folder;
+}
+
+} // namespace
 
 void SkinPlatformDialogs::placeOver(QDialog *dialog, QWidget *owner)
 {
@@ -23,14 +34,23 @@ void SkinPlatformDialogs::placeOver(QDialog *dialog, QWidget *owner)
     dialog->adjustSize();
     QRect placed(QPoint(), dialog->size());
     placed.moveCenter(window->geometry().center());
-    if (const QScreen *screen = window->screen()) {
-        const QRect area = screen->availableGeometry();
-        placed.moveRight(qMin(placed.right(), area.right()));
-        placed.moveBottom(qMin(placed.bottom(), area.bottom()));
-        placed.moveLeft(qMax(placed.left(), area.left()));
-        placed.moveTop(qMax(placed.top(), area.top()));
-    }
-    dialog->move(placed.topLeft());
+    dialog->move(keptOnScreen(placed).topLeft());
+}
+
+QString SkinPlatformDialogs::lastFolder()
+{
+    return lastFolderUsed();
+}
+
+void SkinPlatformDialogs::setLastFolder(const QString &folder)
+{
+    lastFolderUsed() = folder;
+}
+
+void SkinPlatformDialogs::rememberFolderOf(const QString &name)
+{
+    if (!name.isEmpty())
+        lastFolderUsed() = QFileInfo(name).absolutePath();
 }
 
 QStringList SkinPlatformDialogs::getOpenFileNames(QWidget *owner, const QString &caption, const QString &directory,

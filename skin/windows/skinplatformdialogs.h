@@ -39,6 +39,18 @@ public:
     // cancelled.
     static QString getSaveFileName(QWidget *owner, const QString &caption, const QString &proposedName,
                                    const QString &filter);
+
+    // The folder the last answered file dialog of the session was left in
+    // (the folder of the first name it gave); empty before any. Every file
+    // dialog of the program, the main window's and the controls' alike,
+    // starts from it and updates it, whoever answers (the user, or a hook in
+    // scripted runs and tests). Never stored. Setting it is for a fresh start
+    // in tests.
+    static QString lastFolder();
+    static void setLastFolder(const QString &folder);
+    // Remembers the folder of a name a dialog gave; an empty name (a
+    // cancelled dialog) leaves the memory as it was.
+    static void rememberFolderOf(const QString &name);
 };
 
 #endif // SKINPLATFORMDIALOGS_H

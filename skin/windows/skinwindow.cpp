@@ -1,7 +1,8 @@
 #include "skin/windows/skinwindow.h"
 
-#include "skin/windows/skinpainting.h"
+#include "model/screenplacement.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QLinearGradient>
 #include <QMenuBar>
@@ -10,6 +11,8 @@
 #include <QPainterPath>
 #include <QPointer>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleOption>
 #include <QTextOption>
 #include <QToolBar>
 
@@ -44,13 +47,14 @@ bool isButtonRegion(int region)
 }
 
 // A caption button `width` pixels wide whose right edge is just left of
-// `left` (the left edge of the button to its right); a hidden button is empty
-// there, so the buttons further left move right.
-QRect buttonRectLeftOf(int left, int width, bool visible)
+// `right` (the button to its right, whose rows it shares); a hidden button is
+// empty there, so the buttons further left move right.
+QRect buttonRectLeftOf(const QRect &right, int width, bool visible)
 {
+    const int left = right.left();
     if (!visible)
-        return QRect(QPoint(left, 1), QPoint(left - 1, 20));
-    return QRect(QPoint(left - width, 1), QPoint(left - 1, 20));
+        return QRect(QPoint(left, right.top()), QPoint(left - 1, right.bottom()));
+    return QRect(QPoint(left - width, right.top()), QPoint(left - 1, right.bottom()));
 }
 
 QScreen *screenOf(const QWidget *widget)
@@ -101,28 +105,40 @@ void SkinWindow::init()
 
 // --- Geometry -----------------------------------------------------------------
 
+QRect SkinWindow::frameRect() const
+{
+    // The window covers the available area exactly; the borders that would
+    // only show as empty strips at the screen's edges lie outside it.
+    if (m_maximized)
+        return rect().adjusted(-m_borderWidth, -2, m_borderWidth, m_borderHeight + 1);
+    return rect();
+}
+
 QRect SkinWindow::clientRect() const
 {
-    return QRect(QPoint(m_borderWidth, m_borderHeight + m_captionHeight),
-                 QPoint(width() - 1 - m_borderWidth, height() - 1 - m_borderHeight));
+    const QRect frame = frameRect();
+    return QRect(QPoint(frame.left() + m_borderWidth, frame.top() + m_borderHeight + m_captionHeight),
+                 QPoint(frame.right() - m_borderWidth, frame.bottom() - m_borderHeight));
 }
 
 QRect SkinWindow::closeButtonRect() const
 {
-    const int right = width() - m_borderWidth;
+    const QRect frame = frameRect();
+    const int right = frame.right() + 1 - m_borderWidth;
+    const int top = frame.top() + 1;
     if (!m_closeButtonVisible)
-        return QRect(QPoint(right, 1), QPoint(right - 1, 20));
-    return QRect(QPoint(right - 48, 1), QPoint(right - 1, 20));
+        return QRect(QPoint(right, top), QPoint(right - 1, top + 19));
+    return QRect(QPoint(right - 48, top), QPoint(right - 1, top + 19));
 }
 
 QRect SkinWindow::maxButtonRect() const
 {
-    return buttonRectLeftOf(closeButtonRect().left(), 28, m_maxButtonVisible);
+    return buttonRectLeftOf(closeButtonRect(), 28, m_maxButtonVisible);
 }
 
 QRect SkinWindow::minButtonRect() const
 {
-    return buttonRectLeftOf(maxButtonRect().left(), 29, m_minButtonVisible);
+    return buttonRectLeftOf(maxButtonRect(), 29, m_minButtonVisible);
 }
 
 QRect SkinWindow::buttonsRect() const
@@ -139,22 +155,27 @@ QRect SkinWindow::buttonsRect() const
 
 QRect SkinWindow::captionRect() const
 {
-    const int left = m_borderWidth + (hasCaptionIcon() ? 16 : 0);
-    const int right = width() - m_borderWidth - buttonsRect().width() - 1;
-    return QRect(QPoint(left, m_borderHeight), QPoint(right, m_borderHeight + m_captionHeight - 1));
+    const QRect frame = frameRect();
+    const int left = frame.left() + m_borderWidth + (hasCaptionIcon() ? 16 : 0);
+    const int right = frame.right() + 1 - m_borderWidth - buttonsRect().width() - 1;
+    const int top = frame.top() + m_borderHeight;
+    return QRect(QPoint(left, top), QPoint(right, top + m_captionHeight - 1));
 }
 
 QPolygon SkinWindow::windowOutline() const
 {
-    const int w = width();
-    const int h = height();
+    const QRect frame = frameRect();
+    const int l = frame.left();
+    const int t = frame.top();
+    const int r = frame.right() + 1;
+    const int b = frame.bottom() + 1;
     QPainterPath path;
-    path.moveTo(2, 0);
-    path.lineTo(w - 2, 0);
-    path.lineTo(w, 2);
-    path.lineTo(w, h);
-    path.lineTo(0, h);
-    path.lineTo(0, 2);
+    path.moveTo(l + 2, t);
+    path.lineTo(r - 2, t);
+    path.lineTo(r, t + 2);
+    path.lineTo(r, b);
+    path.lineTo(l, b);
+    path.lineTo(l, t + 2);
     path.closeSubpath();
     return path.toFillPolygon().toPolygon();
 }
@@ -162,7 +183,7 @@ QPolygon SkinWindow::windowOutline() const
 int SkinWindow::captionBottom() const
 {
     const int toolBar = m_toolBar->isHidden() ? 0 : m_toolBar->height();
-    return m_borderHeight + m_captionHeight + toolBar;
+    return frameRect().top() + m_borderHeight + m_captionHeight + toolBar;
 }
 
 bool SkinWindow::hasCaptionIcon() const
@@ -187,6 +208,7 @@ int SkinWindow::hitTest(const QPoint &pos) const
     const int r = client.right();
     const int b = client.bottom();
     const int k = captionBottom();
+    const int top = frameRect().top() + m_borderHeight;
     const int x = pos.x();
     const int y = pos.y();
     const bool width = canResizeWidth();
@@ -207,11 +229,11 @@ int SkinWindow::hitTest(const QPoint &pos) const
         return HitRight;
     if (height && l < x && x < r && y > b)
         return HitBottom;
-    if (width && height && x < l && y < m_borderHeight)
+    if (width && height && x < l && y < top)
         return HitTopLeft;
     if (width && height && x > r && y > b)
         return HitBottomRight;
-    if (width && height && x > r && y < m_borderHeight)
+    if (width && height && x > r && y < top)
         return HitTopRight;
     if (width && height && x < l && y > b)
         return HitBottomLeft;
@@ -260,17 +282,27 @@ void SkinWindow::moveToCenter(QWidget *widget)
     move((desktop.width() - width()) / 2, (desktop.height() - height()) / 2);
 }
 
+void SkinWindow::moveInsideScreen()
+{
+    if (!isWindow() || m_maximized)
+        return;
+    // From the place the window was given, at its present size: a window
+    // that has changed its size since it was first kept on the screen moves
+    // no further than that size needs.
+    const QRect kept = keptOnScreen(QRect(m_placedPos, size()));
+    if (kept.topLeft() != pos())
+        move(kept.topLeft());
+}
+
 void SkinWindow::showMaximized()
 {
     if (!isVisible())
         show();
     if (m_maximized || !m_maxButtonVisible)
         return;
-    m_maximized = true;
     m_normalGeometry = geometry();
-    const QRect area = screenOf(this)->availableGeometry();
-    setGeometry(area.x() - m_borderWidth, area.y() - 2, area.width() + 2 * m_borderWidth,
-                area.height() + m_borderHeight + 3);
+    m_maximized = true;
+    applyStateGeometry(screenOf(this)->availableGeometry());
 }
 
 void SkinWindow::showNormal()
@@ -278,7 +310,20 @@ void SkinWindow::showNormal()
     if (!m_maximized)
         return;
     m_maximized = false;
-    setGeometry(m_normalGeometry);
+    applyStateGeometry(m_normalGeometry);
+}
+
+void SkinWindow::applyStateGeometry(const QRect &geometry)
+{
+    const QSize before = size();
+    setGeometry(geometry);
+    // The frame moves inside the window with the maximized state: lay it
+    // out anew also when the size happens to stay.
+    if (size() == before) {
+        QResizeEvent event(size(), size());
+        QCoreApplication::sendEvent(this, &event);
+    }
+    update();
 }
 
 void SkinWindow::toggleMaximized()
@@ -440,6 +485,8 @@ void SkinWindow::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     setMask(QRegion(windowOutline(), Qt::OddEvenFill));
+    const QRect caption = captionRect();
+    m_menuBar->move(caption.left(), caption.top() - 2);
     const QRect client = clientRect();
     const int l = client.left();
     const int t = client.top();
@@ -463,6 +510,12 @@ void SkinWindow::showEvent(QShowEvent *event)
     const QRect caption = captionRect();
     m_menuBar->move(caption.left(), caption.top() - 2);
     m_menuBar->adjustSize();
+    // Shown by the program, not restored by the window system: wherever its
+    // rule put it, the window is not to be cut by a screen edge.
+    if (!event->spontaneous()) {
+        m_placedPos = pos();
+        moveInsideScreen();
+    }
 }
 
 // --- Painting ---------------------------------------------------------------------
@@ -470,10 +523,16 @@ void SkinWindow::showEvent(QShowEvent *event)
 void SkinWindow::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    drawSkinStyledBackground(this, painter);
+    const QRect frame = frameRect();
+    // The style sheet's background and outer border go round the frame,
+    // which is larger than the window while it is maximized.
+    QStyleOption option;
+    option.initFrom(this);
+    option.rect = frame;
+    style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
 
     painter.setPen(skinLightLineColor);
-    painter.drawLine(3, 1, width() - 4, 1);
+    painter.drawLine(frame.left() + 3, frame.top() + 1, frame.right() - 3, frame.top() + 1);
     paintFrame(painter);
     paintCaption(painter);
     if (m_closeButtonVisible)
@@ -509,11 +568,13 @@ void SkinWindow::paintFrame(QPainter &painter) const
         painter.drawLine(l + 1, t, r - 1, t);
         painter.drawLine(l + 1, b + 1, r - 1, b + 1);
         if (m_borderHeight > 0) {
-            const QRect bar(QPoint(1, height() - m_borderHeight + 1), QPoint(width() - 2, height() - 2));
+            const QRect frame = frameRect();
+            const QRect bar(QPoint(frame.left() + 1, frame.bottom() + 2 - m_borderHeight),
+                            QPoint(frame.right() - 1, frame.bottom() - 1));
             painter.fillRect(bar, skinPanelColor);
             if (canResizeHeight()) {
                 // The grip: ten short black lines in the middle of the bar.
-                const int m = (1 + width() - 2) / 2;
+                const int m = (bar.left() + bar.right()) / 2;
                 painter.setPen(Qt::black);
                 for (int x = m - 5; x <= m + 13; x += 2)
                     painter.drawLine(x, bar.top() + 1, x, bar.bottom() - 2);
@@ -525,16 +586,18 @@ void SkinWindow::paintFrame(QPainter &painter) const
 void SkinWindow::paintCaption(QPainter &painter) const
 {
     const bool icon = hasCaptionIcon();
+    const QRect frame = frameRect();
     if (icon) {
-        const QRect iconRect(m_borderWidth, (m_borderHeight + m_captionHeight - 16) / 2, 16, 16);
+        const QRect iconRect(frame.left() + m_borderWidth, frame.top() + (m_borderHeight + m_captionHeight - 16) / 2,
+                             16, 16);
         windowIcon().paint(&painter, iconRect, Qt::AlignCenter, QIcon::Normal, QIcon::On);
     }
     if (m_titleVisible && !windowTitle().isEmpty()) {
         const QRect client = clientRect();
         // The full client width although the title starts after the icon:
         // a long title runs under the caption buttons.
-        const QRectF titleRect(m_borderWidth + (icon ? 20 : 0), 0, client.right() - client.left() + 1,
-                               m_borderHeight + m_captionHeight);
+        const QRectF titleRect(frame.left() + m_borderWidth + (icon ? 20 : 0), frame.top(),
+                               client.right() - client.left() + 1, m_borderHeight + m_captionHeight);
         painter.setFont(skinFont);
         painter.setPen(skinMenuTextColor);
         painter.drawText(titleRect, windowTitle(), QTextOption(m_titleAlignment));

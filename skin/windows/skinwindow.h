@@ -16,7 +16,8 @@ class QToolBar;
 // paints its own caption (window icon, title, and the minimize,
 // maximize/restore and close buttons), moves by its caption, resizes by its
 // borders and corners, maximizes into the available screen area by itself
-// and cuts its top corners diagonally. It hosts a menu bar in the caption, an
+// and cuts its top corners diagonally. Shown by the program, it moves inside
+// the available area of its screen when the place it was given would cut it. It hosts a menu bar in the caption, an
 // optional tool bar under it and a central widget that fills the rest, and
 // lays the three out on every resize. Content goes into centralWidget(); the
 // owner fills and shows the menu bar and the tool bar.
@@ -25,6 +26,9 @@ class QToolBar;
 // rectangle runs from (borderWidth, borderHeight + captionHeight) to
 // (W - 1 - borderWidth, H - 1 - borderHeight); the caption buttons hang from
 // the top edge (rows 1 to 20) inside the right border, close rightmost.
+// While maximized the window is exactly the screen's available area and the
+// frame is laid out in the larger frameRect() around it, so the side and
+// bottom borders and the top 2 rows fall outside the window.
 //
 // The caption buttons act when the left button is released over them, not on
 // the press. The window keeps a maximized state of its own, independent of
@@ -94,6 +98,10 @@ public:
 
     // --- Geometry -----------------------------------------------------------
 
+    // Where the frame is laid out: the window's own rectangle, or while
+    // maximized that rectangle grown by the side borders, 2 rows at the top
+    // and the bottom border and one row at the bottom.
+    QRect frameRect() const;
     QRect clientRect() const;
     // 48 pixels wide; when hidden, empty at the right border so the buttons
     // to its left move right.
@@ -141,7 +149,8 @@ public:
     bool isBusy() const { return m_busyOverlay != nullptr; }
 
     // Centres the window on the widget (a child widget included), or on the
-    // whole desktop when the widget is null.
+    // whole desktop when the widget is null. Showing it then keeps it on the
+    // screen.
     void moveToCenter(QWidget *widget);
 
 signals:
@@ -151,8 +160,7 @@ signals:
 public slots:
     // Shows the window if hidden, then, unless already maximized or the
     // maximize button is hidden, saves the geometry and covers the screen's
-    // available area, the side borders and the top 2 rows of the top border
-    // outside it.
+    // available area exactly (frameRect()).
     void showMaximized();
     // Leaves the maximized state, restoring the saved geometry.
     void showNormal();
@@ -176,6 +184,12 @@ protected:
     void drawCaptionButton(QPainter *painter, const QPolygon &shape, int state) const;
     // What useThemeStyle() does with a sheet of the subclass's choosing.
     void applyStyleSheet(const QString &sheet);
+    // Moves a top-level window that is not maximized inside the available
+    // area of its screen when that area would cut it, by the least move from
+    // the place it had when it was shown (keptOnScreen). Every show by the
+    // program does it; a subclass that resizes itself while it is being
+    // shown does it once more afterwards.
+    void moveInsideScreen();
 
 private:
     void init();
@@ -183,6 +197,9 @@ private:
     int captionBottom() const;
     bool hasCaptionIcon() const;
     void toggleMaximized();
+    // Sets the geometry of a change of the maximized state, and lays the
+    // frame out anew even when the size stays.
+    void applyStateGeometry(const QRect &geometry);
     void dragTo(const QMouseEvent *event);
 
     void paintFrame(QPainter &painter) const;
@@ -198,6 +215,7 @@ private:
     int m_hoverRegion = HitNone;
     QRect m_normalGeometry;
     QPoint m_lastMousePos;  // global, at the last press, drag step or release
+    QPoint m_placedPos;     // where the window was when the program last showed it
     bool m_maximized = false;
     bool m_closeButtonVisible = true;
     bool m_maxButtonVisible = true;

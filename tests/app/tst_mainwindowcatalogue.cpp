@@ -11,6 +11,7 @@
 #include "skin/windows/skinmessagebox.h"
 #include "windowfixture.h"
 
+#include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QTimer>
@@ -58,6 +59,7 @@ private slots:
     void opensNoDialogWithoutTheCatalogue();
     void downloadMoreInThePanelOpensTheCatalogue();
     void downloadImportsIntoThePanel();
+    void withoutAServiceTheTabSaysSo();
     void bothRequestsCarryTheUsersId();
 
 private:
@@ -260,6 +262,30 @@ void TestMainWindowCatalogue::downloadMoreInThePanelOpensTheCatalogue()
     QCOMPARE(m_window->currentSketchView(), catalogue());
     QCOMPARE(tabControl()->pages().size(), 2);
     QCOMPARE(service.listRequests(), 1);
+}
+
+// As a program built without a web service meets it: Materials > Download
+// More opens a tab that says why it is empty, where it was a blank grey page.
+void TestMainWindowCatalogue::withoutAServiceTheTabSaysSo()
+{
+    CatalogueService service;
+    SketchGlobals::materialListUrl.clear();
+    QAction *more = nullptr;
+    for (QAction *action : materialBox()->panelMenu()->actions()) {
+        if (action->text() == QStringLiteral("Download More"))
+            more = action;
+    }
+    QVERIFY(more);
+    more->trigger();
+    SketchMaterialListView *view = catalogue();
+    QVERIFY(view);
+    QCOMPARE(m_window->currentSketchView(), view);
+    QCOMPARE(view->emptyNote(),
+             QStringLiteral("No catalogue service is configured, so there are no materials to download."));
+    auto *note = view->findChild<QLabel *>(QStringLiteral("catalogueEmptyNote"));
+    QVERIFY(note && note->isVisible());
+    QVERIFY(view->rect().contains(note->geometry()));
+    QVERIFY(note->width() > 100 && note->height() > 20);
 }
 
 void TestMainWindowCatalogue::downloadImportsIntoThePanel()

@@ -14,6 +14,8 @@
 #include "model/sketchlayer.h"
 #include "model/sketchslice.h"
 #include "programfixture.h"
+#include "skin/controls/skinimagecontrol.h"
+#include "skin/windows/skinmessagebox.h"
 #include "skin/windows/skinprintpreviewdialog.h"
 #include "support/childwait.h"
 #include "support/shapes.h"
@@ -22,6 +24,7 @@
 #include <QImage>
 #include <QPrinter>
 #include <QProcess>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -52,9 +55,12 @@ private slots:
     void printsOnePageShowingTheShapes();
     void previewsTheCurrentViewAndPrintsThroughIt();
     void previewsNothingWithoutAView();
+    void saysWhenAPrintCannotStart_data();
+    void saysWhenAPrintCannotStart();
 
     void insertsTheChosenImages();
     void insertsNothingWhenCancelled();
+    void imageBrushSharesTheLastFolder();
 
     void editsAGroupOnAPaperOfItsSize();
     void savingTheGroupTabRecordsItInTheSource();
@@ -378,6 +384,59 @@ void TestMainWindowExport::previewsNothingWithoutAView()
     QCOMPARE(dialogs, 0);
 }
 
+void TestMainWindowExport::saysWhenAPrintCannotStart_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("said");
+    // Without a printer Qt writes a PDF file, and without its name nothing
+    // can start: what the print button met with no printer installed.
+    QTest::newRow("no printer") << QString() << "No printer is installed, so the document could not be printed.";
+    QTest::newRow("a folder that does not exist") << "missing/page.pdf"
+                                                  << "The document could not be printed to the file %1.";
+    QTest::newRow("printed") << "page.pdf" << QString();
+}
+
+// The print button of the preview, pressed as the user does: a printout that
+// cannot start is said in an error box over the preview, and a good one
+// claims nothing.
+void TestMainWindowExport::saysWhenAPrintCannotStart()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, said);
+    const QString output = file.isEmpty() ? QString() : path(file);
+    QVERIFY(openRedPage("page.slf"));
+    QStringList boxes;
+    QList<int> icons;
+    QWidget *over = nullptr;
+    SkinDialog::ScopedAnswerHook hook([&](SkinDialog *dialog) {
+        if (auto *box = qobject_cast<SkinMessageBox *>(dialog)) {
+            boxes.append(box->windowTitle() + ": " + box->text());
+            icons.append(box->icon());
+            over = QApplication::activeModalWidget();
+            return int(SkinMessageBox::ResultOk);
+        }
+        auto *preview = qobject_cast<SkinPrintPreviewDialog *>(dialog);
+        if (!preview)
+            return int(SkinDialog::ResultCancel);
+        preview->printer()->setOutputFormat(QPrinter::PdfFormat);
+        preview->printer()->setOutputFileName(output);
+        for (QPushButton *button : preview->commandBar()->findChildren<QPushButton *>()) {
+            if (button->text() == QLatin1String("Print"))
+                button->click();
+        }
+        return preview->result();
+    });
+    m_window->printPreview();
+    if (said.isEmpty()) {
+        QCOMPARE(boxes, QStringList());
+        QVERIFY(QFileInfo(output).size() > 0);
+        return;
+    }
+    QCOMPARE(boxes, QStringList("Error: " + said.arg(QDir::toNativeSeparators(output))));
+    QCOMPARE(icons, QList<int>{SkinMessageBox::IconError});
+    QVERIFY(!QFileInfo::exists(output) || output.isEmpty());
+}
+
 // --- Insert image ----------------------------------------------------------------------------
 
 void TestMainWindowExport::insertsTheChosenImages()
@@ -412,6 +471,39 @@ void TestMainWindowExport::insertsNothingWhenCancelled()
 }
 
 // --- Edit group ----------------------------------------------------------------------------------
+
+// The image brush's picker starts where the window's dialogs were left, and
+// leaves its own folder to them, as they do among each other.
+void TestMainWindowExport::imageBrushSharesTheLastFolder()
+{
+    m_window->newFile();
+    QVERIFY(QDir(m_files->path()).mkpath("photos"));
+    QVERIFY(QDir(m_files->path()).mkpath("textures"));
+    const QString photo = picture("photos/photo.png");
+    const QString texture = picture("textures/texture.png");
+    DialogScript script;
+    script.answerFiles({photo});
+    m_window->insertImage();
+
+    QString startedIn;
+    SkinImageControl::ScopedFileDialogHook brushDialog(
+        [&](QWidget *, const QString &, const QString &directory, const QString &) {
+            startedIn = directory;
+            return texture;
+        });
+    script.answerBox(SkinMessageBox::ResultNo);
+    // The fill editor's image page.
+    auto *imageControl = m_window->findChild<SkinImageControl *>();
+    QVERIFY(imageControl);
+    imageControl->openImageFile();
+    QCOMPARE(startedIn, path("photos"));
+
+    script.cancelFile();
+    m_window->openFile();
+    QCOMPARE(script.unexpected(), QStringList());
+    QCOMPARE(script.fileRequests().size(), 2);
+    QCOMPARE(script.fileRequests().last().directory, path("textures"));
+}
 
 void TestMainWindowExport::editsAGroupOnAPaperOfItsSize()
 {

@@ -213,6 +213,8 @@ void TestMainWindowThemes::themeButtonAndPopup()
 void TestMainWindowThemes::popupHangsUnderTheButton()
 {
     MainWindow window;
+    // Narrower than the screen, so that the popup has room on both sides.
+    window.resize(700, 500);
     window.show();
     QPushButton *themeButton = button(window, "themeButton");
     auto *popup = window.findChild<QWidget *>("popupWindow");

@@ -27,11 +27,13 @@
 #include <QAction>
 #include <QDrag>
 #include <QDropEvent>
+#include <QGuiApplication>
 #include <QImage>
 #include <QMimeData>
 #include <QPointer>
 #include <QPushButton>
 #include <QScopedPointer>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTimer>
@@ -106,6 +108,7 @@ private slots:
     void doubleClickConfirms();
     void cancelReportsNothing();
     void opensOnlyWithFrames();
+    void opensInsideTheScreen();
     void deleteKeepsThePopupOpenWhileFramesRemain();
     void deletingOneOfTwoFramesCloses();
     void deleteOnALockedLayerChangesNothing();
@@ -272,6 +275,35 @@ void TestSketchFramePopupWindow::opensOnlyWithFrames()
     QCOMPARE(m_popup->popupWindow()->geometry(), QRect(100, 100, 188, 195));
     QCOMPARE(m_popup->okButton()->geometry(), QRect(38, 170, 70, 20));
     QCOMPARE(m_popup->cancelButton()->geometry(), QRect(113, 170, 70, 20));
+}
+
+// The tool bar's popup and the design panel's button at the screen's
+// bottom-right corner: their popups come back inside, at their size.
+void TestSketchFramePopupWindow::opensInsideTheScreen()
+{
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    m_popup->setShape(framedBox(layer(), 3, 0));
+    m_popup->setPopupRect(QRect(QPoint(area.right() - 50, area.bottom() - 20), QSize(188, 195)));
+    m_popup->showPopupWindow();
+    QVERIFY(m_popup->popupWindow()->isVisible());
+    QCOMPARE(m_popup->popupWindow()->geometry(),
+             QRect(QPoint(area.right() - 187, area.bottom() - 194), QSize(188, 195)));
+    m_popup->popupWindow()->close();
+
+    QWidget host;
+    auto *button = new SketchFrameEditor(&host);
+    button->setGeometry(0, 0, 60, 20);
+    host.setGeometry(area.right() - 59, area.bottom() - 19, 60, 20);
+    host.show();
+    button->setPopupRect(QRect(QPoint(-67, 0), QPoint(120, 194)));
+    button->setShape(framedBox(layer(), 2, 0));
+    button->showPopupWindow();
+    QWidget *popup = host.findChild<QWidget *>(QStringLiteral("popupWindow"));
+    QVERIFY(popup && popup->isVisible());
+    QCOMPARE(popup->size(), QSize(188, 195));
+    // Against the corner, by the least move.
+    QCOMPARE(popup->geometry().bottomRight(), area.bottomRight());
+    popup->close();
 }
 
 void TestSketchFramePopupWindow::deleteKeepsThePopupOpenWhileFramesRemain()
@@ -456,6 +488,8 @@ void TestSketchFramePopupWindow::frameButtonFollowsItsPopup()
     QSignalSpy plain(button, SIGNAL(shapeFrameChanged()));
     QSignalSpy index(button, SIGNAL(shapeFrameChanged(int)));
     button->resize(60, 20);
+    // Room on its left for the popup's 67 pixels.
+    button->move(QGuiApplication::primaryScreen()->availableGeometry().topLeft() + QPoint(100, 100));
     button->show();
     button->click();
     SketchFramePopupWindow *popup = button->popupWindow();

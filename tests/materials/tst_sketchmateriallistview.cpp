@@ -83,6 +83,8 @@ private slots:
     void asksWithTheUserAndTheProgram();
     void showsOnlyTheServicesShortTexts_data();
     void showsOnlyTheServicesShortTexts();
+    void saysWhyItIsEmpty_data();
+    void saysWhyItIsEmpty();
     void endsARequestThatIsNeverAnswered();
     void showsTheFirstPageOfALongList();
     void showsNothingOfAReplyBeyondItsBound();
@@ -182,6 +184,63 @@ void TestSketchMaterialListView::showsOnlyTheServicesShortTexts()
     QCOMPARE(boxes.boxes.first().text, boxText);
     // Markup from the service is shown, never rendered.
     QCOMPARE(boxes.boxes.first().format, Qt::PlainText);
+}
+
+void TestSketchMaterialListView::saysWhyItIsEmpty_data()
+{
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<QString>("note");
+
+    QTest::newRow("no service configured")
+        << "unconfigured" << "No catalogue service is configured, so there are no materials to download.";
+    QTest::newRow("root without entries") << "empty" << "The catalogue lists no materials.";
+    QTest::newRow("only white space") << "blank" << "The catalogue lists no materials.";
+    QTest::newRow("not XML") << "not-xml" << "The catalogue lists no materials.";
+    QTest::newRow("the service's error") << "short-error" << "The catalogue service answered with an error: Failed</b>";
+    QTest::newRow("404") << "404" << "The catalogue could not be loaded: ";
+    QTest::newRow("refused") << QString() << "The catalogue could not be loaded: ";
+    QTest::newRow("six entries") << "six" << QString();
+}
+
+// A page without cards says why in the middle of the grey grid, in place of
+// a blank page.
+void TestSketchMaterialListView::saysWhyItIsEmpty()
+{
+    QFETCH(QString, list);
+    QFETCH(QString, note);
+    CatalogueService service;
+    if (list.isEmpty())
+        service.pointAtNothing();
+    else if (list == QLatin1String("unconfigured"))
+        SketchGlobals::materialListUrl.clear();
+    else
+        QVERIFY(service.start(list));
+    BoxRecorder boxes;
+    SketchMaterialListView view;
+    view.resize(700, 400);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+
+    auto *label = view.findChild<QLabel *>(QStringLiteral("catalogueEmptyNote"));
+    QVERIFY(label);
+    if (note.isEmpty()) {
+        QCOMPARE(view.emptyNote(), QString());
+        QVERIFY(!label->isVisible());
+        return;
+    }
+    if (note.endsWith(QLatin1String(": ")))
+        QVERIFY2(view.emptyNote().startsWith(note) && view.emptyNote().size() > note.size(),
+                 qPrintable(view.emptyNote()));
+    else
+        QCOMPARE(view.emptyNote(), note);
+    QVERIFY(label->isVisible());
+    QCOMPARE(label->text(), view.emptyNote());
+    // Over the grid, shown whole, and no obstacle to the mouse.
+    QVERIFY(view.grid()->geometry().contains(label->geometry()));
+    QVERIFY(label->testAttribute(Qt::WA_TransparentForMouseEvents));
+    QCOMPARE(label->textFormat(), Qt::PlainText);
+    if (list == QLatin1String("unconfigured"))
+        QCOMPARE(service.requests().size(), 0);
 }
 
 void TestSketchMaterialListView::endsARequestThatIsNeverAnswered()

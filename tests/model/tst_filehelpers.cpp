@@ -700,7 +700,7 @@ void TestFileHelpers::popupMenuStaysOnScreen()
     QCOMPARE(aboutToShow.count(), 2);
     QCOMPARE(counter.shows, 1);
 
-    // Only the right and bottom edges are corrected.
+    // Only the edge that would cut it is corrected.
     popupMenuInScreen(&menu, QPoint(area.right() - 2, area.top() + 5));
     QCOMPARE(menu.geometry().right(), area.right());
     QCOMPARE(menu.geometry().top(), area.top() + 5);

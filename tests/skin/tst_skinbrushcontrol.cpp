@@ -765,7 +765,8 @@ void TestSkinBrushControl::imageChosenIsChangedThenAccepted()
     QImage picture(QSize(5, 4), QImage::Format_RGB32);
     picture.fill(Qt::blue);
     QVERIFY(picture.save(file));
-    SkinImageControl::setFileDialogHook([&](QWidget *, const QString &, const QString &) { return file; });
+    SkinImageControl::setFileDialogHook(
+        [&](QWidget *, const QString &, const QString &, const QString &) { return file; });
     SkinMessageBox::setAnswerHook([](SkinMessageBox *) { return int(SkinMessageBox::ResultNo); });
 
     auto control = makeControl();

@@ -192,6 +192,8 @@ void TestSkinGroupBox::contextMenuUnderTheButton()
     QFETCH(bool, rightAligned);
 
     const auto box = shownBox(true);
+    // With room on both sides: the screen's edges are another test's.
+    box->move(200, 100);
     SkinMenu menu;
     menu.addAction(QStringLiteral("Hide the panel for now"));
     box->setContextMenu(&menu);

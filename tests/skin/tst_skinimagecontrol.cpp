@@ -4,6 +4,7 @@
 // clearing; the right-button menu; and the swatch's painting.
 #include "skin/controls/skinimagecontrol.h"
 #include "skin/windows/skinmessagebox.h"
+#include "skin/windows/skinplatformdialogs.h"
 #include "skin/windows/skintheme.h"
 
 #include "controlevents.h"
@@ -80,6 +81,7 @@ private slots:
     void openLoadsAndReduces_data();
     void openLoadsAndReduces();
     void cancelledDialogChangesNothing();
+    void startsInTheLastFolderAndLeavesItsOwn();
     void scopedHooksNestAndMayReplaceThemselves();
     void unreadableFileKeepsThePicture_data();
     void unreadableFileKeepsThePicture();
@@ -104,6 +106,7 @@ private:
     QStringList m_files;
     int m_dialogs = 0;
     QString m_caption;
+    QString m_directory;
     QString m_filter;
     QWidget *m_dialogParent = nullptr;
     QList<Question> m_boxes;
@@ -123,6 +126,7 @@ void TestSkinImageControl::init()
     m_files.clear();
     m_dialogs = 0;
     m_boxes.clear();
+    SkinPlatformDialogs::setLastFolder(QString());
     // Nothing may reach a real dialog.
     answerFiles({});
     answerBoxes(SkinMessageBox::ResultNo);
@@ -149,10 +153,12 @@ QString TestSkinImageControl::writePicture(const QString &name, const QSize &siz
 void TestSkinImageControl::answerFiles(const QStringList &files)
 {
     m_files = files;
-    SkinImageControl::setFileDialogHook([this](QWidget *parent, const QString &caption, const QString &filter) {
+    SkinImageControl::setFileDialogHook([this](QWidget *parent, const QString &caption, const QString &directory,
+                                               const QString &filter) {
         ++m_dialogs;
         m_dialogParent = parent;
         m_caption = caption;
+        m_directory = directory;
         m_filter = filter;
         return m_files.isEmpty() ? QString() : m_files.takeFirst();
     });
@@ -244,18 +250,50 @@ void TestSkinImageControl::cancelledDialogChangesNothing()
     QCOMPARE(control->cursor().shape(), Qt::ArrowCursor);
 }
 
+// The folder memory is the session's one, shared with the main window's
+// file dialogs.
+void TestSkinImageControl::startsInTheLastFolderAndLeavesItsOwn()
+{
+    auto control = makeControl();
+    QVERIFY(QDir(m_dir->path()).mkpath("pictures"));
+    const QString pictures = m_dir->filePath("pictures");
+    const QString picture = QDir(pictures).filePath("chosen.png");
+    QVERIFY(QFile::copy(writePicture("source.png", QSize(8, 8)), picture));
+
+    // Before any dialog: the home folder.
+    control->openImageFile();
+    QCOMPARE(m_directory, QDir::homePath());
+    QCOMPARE(SkinPlatformDialogs::lastFolder(), QString());
+
+    // Where the last dialog of any kind was left; the chosen file's folder
+    // is left for the next one.
+    SkinPlatformDialogs::setLastFolder(m_dir->path());
+    answerFiles({picture});
+    control->openImageFile();
+    QCOMPARE(m_directory, m_dir->path());
+    QCOMPARE(SkinPlatformDialogs::lastFolder(), pictures);
+    QVERIFY(!control->brush().imageData().isEmpty());
+
+    // A cancelled dialog leaves the memory as it was.
+    answerFiles({QString()});
+    control->openImageFile();
+    QCOMPARE(m_directory, pictures);
+    QCOMPARE(SkinPlatformDialogs::lastFolder(), pictures);
+}
+
 void TestSkinImageControl::scopedHooksNestAndMayReplaceThemselves()
 {
     const QString picture = writePicture("nested.png", QSize(20, 10));
     auto control = makeControl();
     {
-        SkinImageControl::ScopedFileDialogHook outer([](QWidget *, const QString &, const QString &) {
+        SkinImageControl::ScopedFileDialogHook outer([](QWidget *, const QString &, const QString &, const QString &) {
             return QString();
         });
         {
             // It ends its own turn while it answers, and still answers with
             // what it holds.
-            SkinImageControl::ScopedFileDialogHook inner([picture](QWidget *, const QString &, const QString &) {
+            SkinImageControl::ScopedFileDialogHook inner([picture](QWidget *, const QString &, const QString &,
+                                                                   const QString &) {
                 SkinImageControl::setFileDialogHook(SkinImageControl::FileDialogHook());
                 return picture;
             });

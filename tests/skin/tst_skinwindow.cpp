@@ -86,11 +86,15 @@ private slots:
     void windowDeletedByItsCloseSignal();
     void maximizeAndRestoreRoundTrip();
     void maximizedWindowDoesNotMoveOrResize();
+    void maximizedWindowFillsTheAvailableArea();
+    void maximizingAtTheSameSizeLaysTheFrameOut();
     void doubleClickOnCaptionToggles();
     void hiddenMaxButtonOnlyShows();
     void minimizeButton();
     void busyOverlay();
     void moveToCenter();
+    void showingKeepsTheWindowOnTheScreen_data();
+    void showingKeepsTheWindowOnTheScreen();
     void menuBarSitsInTheCaption();
     void changeThemeAppliesTheSheet();
     void paintsFrameCaptionAndButtons();
@@ -390,8 +394,7 @@ void TestSkinWindow::maximizeAndRestoreRoundTrip()
 {
     const auto window = shownWindow();
     const QRect normal = window->geometry();
-    const QRect area = availableArea();
-    const QRect maximized(area.x() - 8, area.y() - 2, area.width() + 16, area.height() + 8 + 3);
+    const QRect maximized = availableArea();
 
     click(window.get(), centreOf(window->maxButtonRect()));
     QVERIFY(window->isMaximized());
@@ -426,6 +429,57 @@ void TestSkinWindow::maximizedWindowDoesNotMoveOrResize()
     drag(window.get(), QPoint(window->width() / 2, 15), QPoint(30, 30));
     drag(window.get(), QPoint(window->width() - 3, 100), QPoint(-30, 0));
     QCOMPARE(window->geometry(), maximized);
+}
+
+// The window is the available area, not a larger one hanging over the
+// screen's edges (a window manager would push that one back, and on a
+// desktop of several screens its borders would lie on the neighbours): the
+// frame is laid out as if its side and bottom borders and top 2 rows lay
+// outside, so the caption, buttons and content sit where they always did.
+void TestSkinWindow::maximizedWindowFillsTheAvailableArea()
+{
+    const auto window = shownWindow();
+    window->menuBar()->addMenu(QStringLiteral("File"));
+    window->menuBar()->show();
+    window->showMaximized();
+    const QRect area = availableArea();
+    QCOMPARE(window->geometry(), area);
+    QCOMPARE(window->frameGeometry(), area);
+    QCOMPARE(window->frameRect(), QRect(-8, -2, area.width() + 16, area.height() + 11));
+
+    auto global = [&](const QRect &r) { return r.translated(window->mapToGlobal(QPoint(0, 0))); };
+    // The content from one pixel inside the left edge to one inside the
+    // right, from under the caption to the last row.
+    QCOMPARE(global(window->centralWidget()->geometry()),
+             QRect(QPoint(area.left() + 1, area.top() + 29), QPoint(area.right() - 1, area.bottom())));
+    // The close button ends at the screen's right edge, its last row 19
+    // rows down; the menu bar keeps its place in the caption.
+    QCOMPARE(global(window->closeButtonRect()),
+             QRect(QPoint(area.right() - 47, area.top() - 1), QPoint(area.right(), area.top() + 18)));
+    QCOMPARE(window->menuBar()->pos(), QPoint(window->captionRect().left(), window->captionRect().top() - 2));
+    QCOMPARE(window->menuBar()->pos(), QPoint(0, 4));
+    // Only the corners of a larger window are cut: the whole area shows.
+    QCOMPARE(window->mask() & QRegion(window->rect()), QRegion(window->rect()));
+
+    // The caption button restores, by the pointer.
+    click(window.get(), centreOf(window->maxButtonRect() & window->rect()));
+    QVERIFY(!window->isMaximized());
+    QCOMPARE(window->geometry(), QRect(100, 80, 400, 300));
+    QCOMPARE(window->centralWidget()->geometry(), QRect(QPoint(9, 31), QPoint(390, 290)));
+    QCOMPARE(window->menuBar()->pos(), QPoint(8, 6));
+}
+
+void TestSkinWindow::maximizingAtTheSameSizeLaysTheFrameOut()
+{
+    const auto window = shownWindow();
+    const QRect area = availableArea();
+    window->setGeometry(area);
+    const QRect normalContent = window->centralWidget()->geometry();
+    window->showMaximized();
+    QCOMPARE(window->geometry(), area);
+    QCOMPARE(window->centralWidget()->geometry(), QRect(QPoint(1, 29), QPoint(area.width() - 2, area.height() - 1)));
+    window->showNormal();
+    QCOMPARE(window->centralWidget()->geometry(), normalContent);
 }
 
 void TestSkinWindow::doubleClickOnCaptionToggles()
@@ -509,6 +563,51 @@ void TestSkinWindow::moveToCenter()
     child->resize(100, 50);
     window->moveToCenter(child);
     QCOMPARE(window->pos(), child->mapToGlobal(QPoint((100 - 201) / 2, (50 - 101) / 2)));
+}
+
+void TestSkinWindow::showingKeepsTheWindowOnTheScreen_data()
+{
+    QTest::addColumn<QPoint>("offset");
+    // From a window touching each edge, this far past it.
+    QTest::newRow("past the right edge") << QPoint(35, 0);
+    QTest::newRow("past the left edge") << QPoint(-35, 0);
+    QTest::newRow("past the top edge") << QPoint(0, -35);
+    QTest::newRow("past the bottom edge") << QPoint(0, 35);
+    QTest::newRow("past a corner") << QPoint(60, 70);
+}
+
+// Wherever its rule puts a window (centred on a widget at the screen's edge,
+// say), showing it moves it inside the available area, by the least move.
+void TestSkinWindow::showingKeepsTheWindowOnTheScreen()
+{
+    QFETCH(QPoint, offset);
+    const QRect area = availableArea();
+    const QSize size(300, 150);
+    QRect touching(area.topLeft(), size);
+    if (offset.x() > 0)
+        touching.moveRight(area.right());
+    if (offset.y() > 0)
+        touching.moveBottom(area.bottom());
+
+    SkinWindow window;
+    window.setGeometry(touching.translated(offset));
+    window.show();
+    QCOMPARE(window.geometry(), touching);
+
+    // Centred on a widget at the edge: the same.
+    window.hide();
+    QWidget host;
+    host.setGeometry(QRect(touching.translated(offset).center() - QPoint(20, 10), QSize(41, 21)));
+    window.moveToCenter(&host);
+    QCOMPARE(window.geometry(), touching.translated(offset));
+    window.show();
+    QCOMPARE(window.geometry(), touching);
+
+    // A window inside stays where it is.
+    window.hide();
+    window.move(area.topLeft() + QPoint(50, 60));
+    window.show();
+    QCOMPARE(window.pos(), area.topLeft() + QPoint(50, 60));
 }
 
 void TestSkinWindow::menuBarSitsInTheCaption()
