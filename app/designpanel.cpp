@@ -16,6 +16,7 @@
 #include "skin/controls/skinpenpicker.h"
 #include "skin/controls/skinslider.h"
 #include "skin/windows/skingroupbox.h"
+#include "skin/windows/skinstylesheet.h"
 #include "skin/windows/skintheme.h"
 
 #include <QCoreApplication>
@@ -91,6 +92,10 @@ DesignPanel::DesignPanel(QWidget *parent, ViewLookup currentView)
     createFontSection();
     // The window puts its layers panel into this one.
     groupLayers = addSection("groupLayers", windowTr("Layers"));
+    // The Qt controls among them (the buttons, the font box, the buttons of
+    // the pickers' popups) are framed while they hold the keyboard focus;
+    // the skin's own controls draw the same frame themselves.
+    setStyleSheet(skinFocusFrameRules());
     // Also those of the layers panel and of whatever comes later.
     QCoreApplication::instance()->installEventFilter(this);
 }
@@ -415,8 +420,18 @@ bool DesignPanel::takesWheel(const QWidget *target) const
 
 // --- Theme -----------------------------------------------------------------------------
 
+void DesignPanel::setLayersPanel(SketchLayerControl *panel)
+{
+    layerControl = panel;
+    // Tab goes on from the last control of the Font section to the list,
+    // wherever the window made the panel.
+    if (panel)
+        setTabOrder(fontSizeSlider, panel->grid());
+}
+
 void DesignPanel::useThemeStyle()
 {
+    setStyleSheet(skinFocusFrameRules());
     for (SkinGroupBox *group : {groupFill, groupShape, groupFont, groupLayers})
         group->updateButtonIcons();
     fillBrushControl->updateButtonIcons();

@@ -55,6 +55,15 @@ class SkinSlider;
 // the current view each time and keeps none. The Layers section starts
 // empty; the window puts its layers panel into it, and the panel places it.
 //
+// The keyboard reaches every control: Tab goes through the sections from
+// top to bottom and along each row from left to right (the fill-type tabs
+// and the shown page's controls, the stroke and pen pickers, the sliders,
+// the "Face:" button, the font box, the font colour, the alignment and
+// style buttons, the size slider, then the layers list), and each control
+// shows a focus frame while it holds the focus. A click leaves the keys with
+// the document, except on the sliders, the font box and the layers list.
+// Keyboard edits reach the same edits as the mouse's, one step each.
+//
 // Ownership: the sections and controls are Qt children; the panel owns the
 // open commands of its two gestures until they are pushed (then the view's
 // history owns them) or taken back. The layers panel is pointed at only.
@@ -81,8 +90,8 @@ public:
     SkinGroupBox *layersSection() const { return groupLayers; }
     SketchFrameEditor *frameEditor() const { return m_frameEditor; }
     // The layers panel, a Qt child of the Layers section; placed by
-    // adjustGeometry().
-    void setLayersPanel(SketchLayerControl *panel) { layerControl = panel; }
+    // adjustGeometry(), and last in the panel's Tab order.
+    void setLayersPanel(SketchLayerControl *panel);
 
     // --- Layout and theme ----------------------------------------------------
 
