@@ -488,7 +488,7 @@ void TestDesignPanelKeys::upAndDownChooseTheLayer()
 
 // The wheel's rule holds for the keyboard's focus too: the slider Tab has
 // reached takes the wheel, one step a notch, while a wheel over another
-// slider only scrolls the panel.
+// slider, or over a focused table, only scrolls the panel.
 void TestDesignPanelKeys::aControlReachedByTabTakesTheWheel()
 {
     m_window->resize(800, 480);
@@ -513,6 +513,16 @@ void TestDesignPanelKeys::aControlReachedByTabTakesTheWheel()
     QCOMPARE(size->value(), fontSize);
     QCOMPARE(undoTextList(view()).size(), 1);
     QVERIFY(panelScrollBar()->value() > 0);
+
+    // A control with no use for the wheel lets the panel scroll, focused
+    // or not.
+    panelScrollBar()->setValue(0);
+    auto *table = fillEditor()->findChild<SkinColorTable *>();
+    table->setFocus(Qt::TabFocusReason);
+    wheelOver(table);
+    QVERIFY(panelScrollBar()->value() > 0);
+    QCOMPARE(undoTextList(view()).size(), 1);
+    QCOMPARE(QApplication::focusWidget(), table);
 }
 
 QTEST_MAIN(TestDesignPanelKeys)
