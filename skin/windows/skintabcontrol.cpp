@@ -334,7 +334,16 @@ void SkinTabControl::mousePressEvent(QMouseEvent *event)
 
 void SkinTabControl::keyPressEvent(QKeyEvent *event)
 {
-    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    const bool plain = modifiers == Qt::NoModifier;
+    const bool menuKey = (event->key() == Qt::Key_Menu && plain)
+                         || (event->key() == Qt::Key_F10 && modifiers == Qt::ShiftModifier);
+    if (menuKey && !m_contextButton->isHidden()) {
+        // The context button's menu, as a click on the button drops it down.
+        event->accept();
+        showContextMenu();
+        return;
+    }
     const int step = !plain ? 0 : event->key() == Qt::Key_Left ? -1 : event->key() == Qt::Key_Right ? 1 : 0;
     if (step == 0) {
         QWidget::keyPressEvent(event);

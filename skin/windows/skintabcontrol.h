@@ -29,7 +29,8 @@ class QToolButton;
 // The strip takes the keyboard focus only where the owner gives it a focus
 // policy (the brush editor's fill-type tabs do, the document tabs do not);
 // then Left and Right choose the neighbouring shown tab as a press on it
-// would, and the current tab carries the focus frame.
+// would, the menu key (or Shift+F10) drops the context menu down while the
+// context button shows, and the current tab carries the focus frame.
 //
 // setCurrentIndex() emits nothing: the mouse handler, the arrow keys, page
 // removal and a selecting insertion emit selectedIndexChanged() themselves.
@@ -138,8 +139,8 @@ public slots:
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
-    // Left and Right (see above); an arrow past either end is taken all the
-    // same.
+    // Left, Right and the menu key (see above); an arrow past either end
+    // is taken all the same.
     void keyPressEvent(QKeyEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;

@@ -402,6 +402,13 @@ void TestSkinTabControl::arrowsSelectTheNeighbouringTab()
     QVERIFY(!press(Qt::Key_Left, Qt::ControlModifier));
     QVERIFY(!press(Qt::Key_Down));
     QCOMPARE(tabs->currentIndex(), lastShown);
+
+    // The menu key asks for the context menu while the button shows.
+    QVERIFY(press(Qt::Key_Menu));
+    QCOMPARE(log.entries.last(), QStringLiteral("context"));
+    tabs->contextButton()->hide();
+    QVERIFY(!press(Qt::Key_Menu));
+    QCOMPARE(log.entries.count(QStringLiteral("context")), 1);
 }
 
 // The current tab of a focused strip carries the focus frame, inside the
