@@ -21,6 +21,7 @@
 #include "skin/controls/skinpenpicker.h"
 #include "skin/controls/skinpentable.h"
 #include "skin/controls/skinslider.h"
+#include "skin/windows/skingroupbox.h"
 #include "skin/windows/skintabcontrol.h"
 #include "skin/windows/skintheme.h"
 #include "support/contrast.h"
@@ -30,6 +31,7 @@
 #include "windowfixture.h"
 
 #include <QFontComboBox>
+#include <QMenu>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -85,6 +87,7 @@ private slots:
     void tabWalksThePanelAsItStands_data();
     void tabWalksThePanelAsItStands();
     void aWindowTooLowScrollsToTheFocus();
+    void titleBarsFoldAndTabPassesFoldedRows();
 
     void arrowsInTheColourTableEditTheFill();
     void arrowsSwitchTheFillType();
@@ -158,17 +161,19 @@ QList<QWidget *> TestDesignPanelKeys::panelControls() const
 {
     auto *fill = child<SkinBrushControl>("fillBrushControl");
     auto *table = fill->findChild<SkinColorTable *>();
-    QList<QWidget *> controls{fill->tabControl(), table, fill->findChild<SkinColorSlider *>()};
+    QList<QWidget *> controls{child<QWidget>("groupFill"), fill->tabControl(), table,
+                              fill->findChild<SkinColorSlider *>()};
     for (QPushButton *button : table->parentWidget()->findChildren<QPushButton *>(QString(), Qt::FindDirectChildrenOnly))
         controls.append(button);
-    controls << child<QWidget>("strokeBrushPicker") << child<QWidget>("strokePenPicker")
-             << child<QWidget>("tensionSlider") << child<QWidget>("opacitySlider") << child<QWidget>("blurSlider")
+    controls << child<QWidget>("groupShape") << child<QWidget>("strokeBrushPicker")
+             << child<QWidget>("strokePenPicker") << child<QWidget>("tensionSlider")
+             << child<QWidget>("opacitySlider") << child<QWidget>("blurSlider") << child<QWidget>("groupFont")
              << child<QWidget>("fontComboBox") << child<QWidget>("fontColorPicker");
     for (QPushButton *button : child<SkinButtonGroup>("fontAlignGroup")->buttons())
         controls.append(button);
     for (QPushButton *button : child<SkinButtonGroup>("fontStyleGroup")->buttons())
         controls.append(button);
-    controls << child<QWidget>("fontSizeSlider") << child<QWidget>("layerGrid");
+    controls << child<QWidget>("fontSizeSlider") << child<QWidget>("groupLayers") << child<QWidget>("layerGrid");
     return controls;
 }
 
@@ -254,9 +259,55 @@ void TestDesignPanelKeys::aWindowTooLowScrollsToTheFocus()
     QWidget *list = child<QWidget>("layerGrid");
     child<QWidget>("fontSizeSlider")->setFocus(Qt::TabFocusReason);
     key(Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), child<QWidget>("groupLayers"));
+    key(Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), list);
     QVERIFY(panelScrollBar()->value() > 0);
     QVERIFY(!list->visibleRegion().isEmpty());
+}
+
+// Space on a section's title bar folds it as a press there does; Tab then
+// passes over its rows, both ways, and Space unfolds it again. The menu key
+// on the Layers bar drops its menu down.
+void TestDesignPanelKeys::titleBarsFoldAndTabPassesFoldedRows()
+{
+    newTabWithSelectedBoxes();
+    auto *shape = child<SkinGroupBox>("groupShape");
+    auto *font = child<SkinGroupBox>("groupFont");
+    shape->setFocus(Qt::TabFocusReason);
+    key(Qt::Key_Space);
+    QVERIFY(!shape->isExpanded());
+    QCOMPARE(QApplication::focusWidget(), shape);
+    key(Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), font);
+    key(Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), shape);
+    key(Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(nameOf(QApplication::focusWidget()), QStringLiteral("QPushButton@fillBrushControl"));
+    key(Qt::Key_Tab);
+    key(Qt::Key_Return);
+    QVERIFY(shape->isExpanded());
+    key(Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), child<QWidget>("strokeBrushPicker"));
+    QCOMPARE(undoTextList(view()), QStringList());
+
+    // Coming back into the panel from behind, Shift+Tab passes over a
+    // folded list too.
+    auto *layers = child<SkinGroupBox>("groupLayers");
+    QWidget *list = child<QWidget>("layerGrid");
+    list->setFocus(Qt::TabFocusReason);
+    key(Qt::Key_Tab);
+    QWidget *after = QApplication::focusWidget();
+    QVERIFY(!layers->isAncestorOf(after));
+    layers->setExpanded(false);
+    key(Qt::Key_Backtab, Qt::ShiftModifier);
+    QTRY_COMPARE(QApplication::focusWidget(), layers);
+    layers->setExpanded(true);
+
+    layers->setFocus(Qt::TabFocusReason);
+    key(Qt::Key_Menu);
+    QTRY_COMPARE(QApplication::activePopupWidget(), layers->contextMenu());
+    layers->contextMenu()->close();
 }
 
 // --- Keys at work -----------------------------------------------------------------------
@@ -488,7 +539,8 @@ void TestDesignPanelKeys::upAndDownChooseTheLayer()
 
 // The wheel's rule holds for the keyboard's focus too: the slider Tab has
 // reached takes the wheel, one step a notch, while a wheel over another
-// slider, or over a focused table, only scrolls the panel.
+// slider, over a focused table or within a focused section, only scrolls
+// the panel.
 void TestDesignPanelKeys::aControlReachedByTabTakesTheWheel()
 {
     m_window->resize(800, 480);
@@ -523,6 +575,15 @@ void TestDesignPanelKeys::aControlReachedByTabTakesTheWheel()
     QVERIFY(panelScrollBar()->value() > 0);
     QCOMPARE(undoTextList(view()).size(), 1);
     QCOMPARE(QApplication::focusWidget(), table);
+
+    // A focused section's title bar gives its sliders no wheel.
+    panelScrollBar()->setValue(0);
+    child<QWidget>("groupShape")->setFocus(Qt::TabFocusReason);
+    const int value = opacity->value();
+    wheelOver(opacity);
+    QCOMPARE(opacity->value(), value);
+    QCOMPARE(undoTextList(view()).size(), 1);
+    QVERIFY(panelScrollBar()->value() > 0);
 }
 
 QTEST_MAIN(TestDesignPanelKeys)
