@@ -64,9 +64,10 @@ void SkinBrushControl::buildSolidPage()
     m_colorSlider = new SkinColorSlider(page);
     m_pickColorButton = new QPushButton(page);
     m_rgbColorButton = new QPushButton(page);
-    m_colorSlider->setFocusPolicy(Qt::TabFocus);
     m_rgbColorEdit = new QLineEdit(page);
     m_rgbColorEdit->hide();
+    // In the strip's place, so in its place in the Tab order.
+    setTabOrder(m_colorSlider, m_rgbColorEdit);
     for (QPushButton *button : {m_pickColorButton, m_rgbColorButton}) {
         button->setAttribute(Qt::WA_NoMousePropagation);
         button->setCursor(Qt::ArrowCursor);

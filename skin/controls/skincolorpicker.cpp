@@ -37,6 +37,13 @@ SkinColorPicker::SkinColorPicker(QWidget *parent)
         button->setAutoDefault(true);
     m_rgbColorEdit = new QLineEdit(m_popupWindow);
     m_rgbColorEdit->hide();
+    // Tab goes as the popup reads: the table, the strip (or the entry in
+    // its place), the pick and RGB buttons beside it, then OK and Cancel.
+    setTabOrder(m_colorSlider, m_rgbColorEdit);
+    setTabOrder(m_rgbColorEdit, m_pickColorButton);
+    setTabOrder(m_pickColorButton, m_rgbColorButton);
+    setTabOrder(m_rgbColorButton, m_okButton);
+    setTabOrder(m_okButton, m_cancelButton);
 
     // A committing slot runs before the popup closes, while the entry's
     // visibility still tells which source to read.

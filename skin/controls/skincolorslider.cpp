@@ -13,6 +13,9 @@
 SkinColorSlider::SkinColorSlider(QWidget *parent)
     : QWidget(parent)
 {
+    // Tab brings the keys here (while enabled); a click keeps them where
+    // they were.
+    setFocusPolicy(Qt::TabFocus);
     setEnabled(false);
 }
 

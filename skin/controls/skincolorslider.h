@@ -19,8 +19,8 @@
 // does not. A strip of width 0 (not laid out yet) has no samples and no
 // cursor.
 //
-// From the keyboard (where the owner gives it a focus policy) Left and
-// Right move the cursor a pixel column as a drag does: each press emits
+// From the keyboard (Tab brings the focus; a click leaves it where it is)
+// Left and Right move the cursor a pixel column as a drag does: each press emits
 // selectedColorChanging(), and letting go of the key (not an automatic
 // repeat) emits selectedColorChanged(); the strip then shows the focus
 // frame.

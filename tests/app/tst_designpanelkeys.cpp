@@ -31,6 +31,7 @@
 #include "windowfixture.h"
 
 #include <QFontComboBox>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollArea>
@@ -92,6 +93,7 @@ private slots:
     void arrowsInTheColourTableEditTheFill();
     void arrowsSwitchTheFillType();
     void arrowsMoveTheLightness();
+    void aColourTypedInTheEntryFillsTheSelection();
     void stopsOpenTheirColourByKeys();
     void pickersOpenAndCloseByKeys_data();
     void pickersOpenAndCloseByKeys();
@@ -395,6 +397,37 @@ void TestDesignPanelKeys::arrowsMoveTheLightness()
     QCOMPARE(boxes.last()->fill().stops().stops().first().color(), live);
     undoOnce(view());
     QCOMPARE(boxes.first()->fill().stops().stops().first().color(), before);
+}
+
+// The RGB button opens the entry in the strip's place, and the entry takes
+// the strip's turn in the Tab order; a colour typed there and accepted with
+// the pick button (which reads "OK" then) fills the selection as one step.
+void TestDesignPanelKeys::aColourTypedInTheEntryFillsTheSelection()
+{
+    const QList<SketchShape *> boxes = newTabWithSelectedBoxes();
+    auto *table = fillEditor()->findChild<SkinColorTable *>();
+    const QList<QPushButton *> buttons =
+        table->parentWidget()->findChildren<QPushButton *>(QString(), Qt::FindDirectChildrenOnly);
+    QCOMPARE(buttons.size(), 2);
+    QPushButton *pick = buttons.at(0);
+    QPushButton *rgb = buttons.at(1);
+    rgb->setFocus(Qt::TabFocusReason);
+    key(Qt::Key_Space);
+    auto *entry = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    QVERIFY(entry);
+    QVERIFY(entry->isVisible());
+    key(Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), table);
+    key(Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), entry);
+    entry->selectAll();
+    QTest::keyClicks(entry, QStringLiteral("#112233"));
+    key(Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), pick);
+    key(Qt::Key_Space);
+    QVERIFY(!entry->isVisible());
+    QCOMPARE(undoTextList(view()), QStringList{QStringLiteral("changeFillBrush")});
+    QCOMPARE(boxes.first()->fill().stops().stops().first().color(), QColor(0x11, 0x22, 0x33));
 }
 
 // On a gradient page the arrows choose a stop, Space opens its colour
