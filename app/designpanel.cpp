@@ -370,6 +370,15 @@ void DesignPanel::adjustGeometry(int width, int height)
         layerControl->setGeometry(layerControlRect());
 }
 
+void DesignPanel::setLayersPanel(SketchLayerControl *panel)
+{
+    layerControl = panel;
+    // Tab goes on from the Layers title bar to the list, wherever the
+    // window made the panel.
+    if (panel)
+        setTabOrder(groupLayers, panel->grid());
+}
+
 int DesignPanel::leastLayersHeight() const
 {
     // Under the title bar, which the layers panel overlaps by 2 pixels, the
@@ -456,10 +465,10 @@ bool DesignPanel::eventFilter(QObject *watched, QEvent *event)
 bool DesignPanel::takesWheel(const QWidget *target) const
 {
     // The focus the window gives back when it is active again: a click on
-    // another program does not end the control's turn.
-    // Only a control that turns the wheel into a value: a section's title
-    // bar or the fill-type tabs hold the focus without taking the wheel for
-    // the controls within them.
+    // another program does not end the control's turn. Only a control that
+    // turns the wheel into a value counts: a section's title bar or the
+    // fill-type tabs hold the focus without taking the wheel for the
+    // controls within them.
     const QWidget *focus = target->window()->focusWidget();
     const bool wheelControl = qobject_cast<const QAbstractSlider *>(focus) || qobject_cast<const QComboBox *>(focus);
     if (wheelControl && (focus == target || focus->isAncestorOf(target)))
@@ -472,15 +481,6 @@ bool DesignPanel::takesWheel(const QWidget *target) const
 }
 
 // --- Theme -----------------------------------------------------------------------------
-
-void DesignPanel::setLayersPanel(SketchLayerControl *panel)
-{
-    layerControl = panel;
-    // Tab goes on from the Layers title bar to the list, wherever the
-    // window made the panel.
-    if (panel)
-        setTabOrder(groupLayers, panel->grid());
-}
 
 void DesignPanel::useThemeStyle()
 {
