@@ -16,14 +16,20 @@
 #include "skin/controls/skinpenpicker.h"
 #include "skin/controls/skinslider.h"
 #include "skin/windows/skingroupbox.h"
+#include "skin/windows/skinstylesheet.h"
 #include "skin/windows/skintheme.h"
 
+#include <QAbstractSlider>
+#include <QApplication>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QFont>
 #include <QFontComboBox>
 #include <QIcon>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -91,6 +97,10 @@ DesignPanel::DesignPanel(QWidget *parent, ViewLookup currentView)
     createFontSection();
     // The window puts its layers panel into this one.
     groupLayers = addSection("groupLayers", windowTr("Layers"));
+    // The Qt controls among them (the buttons, the font box, the buttons of
+    // the pickers' popups) are framed while they hold the keyboard focus;
+    // the skin's own controls draw the same frame themselves.
+    setStyleSheet(skinFocusFrameRules());
     // Also those of the layers panel and of whatever comes later.
     QCoreApplication::instance()->installEventFilter(this);
 }
@@ -149,6 +159,8 @@ SkinGroupBox *DesignPanel::addSection(const char *name, const QString &title)
     section->setObjectName(QLatin1String(name));
     section->setTitle(title);
     section->setExpandable(true);
+    // Its title bar is folded and unfolded from the keyboard too.
+    section->setFocusPolicy(Qt::TabFocus);
     connect(section, &SkinGroupBox::expandChanged, this, &DesignPanel::layoutChanged);
     return section;
 }
@@ -358,6 +370,15 @@ void DesignPanel::adjustGeometry(int width, int height)
         layerControl->setGeometry(layerControlRect());
 }
 
+void DesignPanel::setLayersPanel(SketchLayerControl *panel)
+{
+    layerControl = panel;
+    // Tab goes on from the Layers title bar to the list, wherever the
+    // window made the panel.
+    if (panel)
+        setTabOrder(groupLayers, panel->grid());
+}
+
 int DesignPanel::leastLayersHeight() const
 {
     // Under the title bar, which the layers panel overlaps by 2 pixels, the
@@ -385,8 +406,50 @@ bool DesignPanel::updateFrameRow()
     return true;
 }
 
+bool DesignPanel::focusNextPrevChild(bool next)
+{
+    // A folded section only clips its rows: Tab passes over them to the
+    // next title bar or control in sight. Bounded by the controls there are.
+    const int controls = designSections->findChildren<QWidget *>().size();
+    for (int step = 0; step <= controls; ++step) {
+        if (!QWidget::focusNextPrevChild(next))
+            return false;
+        if (!isFoldedAway(QApplication::focusWidget()))
+            return true;
+    }
+    return true;
+}
+
+bool DesignPanel::isFoldedAway(const QWidget *widget) const
+{
+    for (const SkinGroupBox *section : {groupFill, groupShape, groupFont, groupLayers}) {
+        if (widget && widget != section && section->isAncestorOf(widget) && !section->isExpanded())
+            return true;
+    }
+    return false;
+}
+
+void DesignPanel::passFoldedFocus(QWidget *widget, QFocusEvent *event)
+{
+    const Qt::FocusReason reason = event->reason();
+    if ((reason != Qt::TabFocusReason && reason != Qt::BacktabFocusReason) || !isFoldedAway(widget))
+        return;
+    // Tab from outside the panel came into a folded section: on to the next
+    // control in sight, once the focus has settled.
+    const QPointer<QWidget> focused = widget;
+    QMetaObject::invokeMethod(
+        this,
+        [this, focused, reason] {
+            if (focused && focused->hasFocus() && isFoldedAway(focused))
+                focusNextPrevChild(reason == Qt::TabFocusReason);
+        },
+        Qt::QueuedConnection);
+}
+
 bool DesignPanel::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::FocusIn && watched->isWidgetType())
+        passFoldedFocus(static_cast<QWidget *>(watched), static_cast<QFocusEvent *>(event));
     if (event->type() != QEvent::Wheel || !watched->isWidgetType())
         return QWidget::eventFilter(watched, event);
     // Not the popups of the pickers either: they are windows of their own.
@@ -402,9 +465,13 @@ bool DesignPanel::eventFilter(QObject *watched, QEvent *event)
 bool DesignPanel::takesWheel(const QWidget *target) const
 {
     // The focus the window gives back when it is active again: a click on
-    // another program does not end the control's turn.
+    // another program does not end the control's turn. Only a control that
+    // turns the wheel into a value counts: a section's title bar or the
+    // fill-type tabs hold the focus without taking the wheel for the
+    // controls within them.
     const QWidget *focus = target->window()->focusWidget();
-    if (focus && (focus == target || focus->isAncestorOf(target)))
+    const bool wheelControl = qobject_cast<const QAbstractSlider *>(focus) || qobject_cast<const QComboBox *>(focus);
+    if (wheelControl && (focus == target || focus->isAncestorOf(target)))
         return true;
     for (const QWidget *widget = target; widget && widget != designSections; widget = widget->parentWidget()) {
         if (const auto *list = qobject_cast<const SkinGridView *>(widget))
@@ -417,6 +484,7 @@ bool DesignPanel::takesWheel(const QWidget *target) const
 
 void DesignPanel::useThemeStyle()
 {
+    setStyleSheet(skinFocusFrameRules());
     for (SkinGroupBox *group : {groupFill, groupShape, groupFont, groupLayers})
         group->updateButtonIcons();
     fillBrushControl->updateButtonIcons();

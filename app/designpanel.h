@@ -14,6 +14,7 @@
 #include <functional>
 
 class QEvent;
+class QFocusEvent;
 class QFont;
 class QFontComboBox;
 class QLabel;
@@ -55,6 +56,17 @@ class SkinSlider;
 // the current view each time and keeps none. The Layers section starts
 // empty; the window puts its layers panel into it, and the panel places it.
 //
+// The keyboard reaches every control: Tab goes through the sections from
+// top to bottom and along each row from left to right (each section's title
+// bar, which Space folds and unfolds, then its controls: the fill-type tabs
+// and the shown page's controls, the stroke and pen pickers, the sliders,
+// the "Face:" button, the font box, the font colour, the alignment and
+// style buttons, the size slider, the layers list), passing over the rows
+// of a folded section, and each control shows a focus frame while it holds
+// the focus. A click leaves the keys with
+// the document, except on the sliders, the font box and the layers list.
+// Keyboard edits reach the same edits as the mouse's, one step each.
+//
 // Ownership: the sections and controls are Qt children; the panel owns the
 // open commands of its two gestures until they are pushed (then the view's
 // history owns them) or taken back. The layers panel is pointed at only.
@@ -81,8 +93,8 @@ public:
     SkinGroupBox *layersSection() const { return groupLayers; }
     SketchFrameEditor *frameEditor() const { return m_frameEditor; }
     // The layers panel, a Qt child of the Layers section; placed by
-    // adjustGeometry().
-    void setLayersPanel(SketchLayerControl *panel) { layerControl = panel; }
+    // adjustGeometry(), and last in the panel's Tab order.
+    void setLayersPanel(SketchLayerControl *panel);
 
     // --- Layout and theme ----------------------------------------------------
 
@@ -151,12 +163,17 @@ signals:
 
 protected:
     // The wheel over the sections scrolls the panel (and does nothing where
-    // it does not scroll) unless the control under it takes it: a control
-    // that a click has given the keyboard focus, or a list that scrolls.
-    // A wheel that only passes over a combo box or a slider changes nothing.
+    // it does not scroll) unless the control under it takes it: a slider or
+    // the font box that a click or Tab has given the keyboard focus, or a
+    // list that scrolls. A wheel that only passes over a combo box or a
+    // slider changes nothing, also within a focused section.
     // Watches the application's wheel events: the sections and most
-    // controls keep mouse input from their parents.
+    // controls keep mouse input from their parents. Watches the focus
+    // coming into the panel too (see passFoldedFocus).
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // Tab and Shift+Tab from a control of the panel: as the window's chain
+    // goes, passing over the rows of folded sections.
+    bool focusNextPrevChild(bool next) override;
 
 private:
     // --- Construction -----------------------------------------------------------
@@ -181,6 +198,11 @@ private:
                                          int pageStep, const QString &suffix);
 
     // --- Layout -------------------------------------------------------------------
+    // A control within a folded section (not its title bar).
+    bool isFoldedAway(const QWidget *widget) const;
+    // The focus that Tab brought from outside into a folded section moves
+    // on, after the event.
+    void passFoldedFocus(QWidget *widget, QFocusEvent *event);
     // Whether the control under a wheel over the sections takes it itself.
     bool takesWheel(const QWidget *target) const;
     // The least height of the expanded Layers section: its title bar and a

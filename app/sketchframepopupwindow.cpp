@@ -11,8 +11,10 @@
 #include "skin/controls/skingridselection.h"
 #include "skin/controls/skingridview.h"
 #include "skin/windows/skinmenu.h"
+#include "skin/windows/skinpainting.h"
 #include "skin/windows/skintheme.h"
 
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QWidget>
@@ -43,6 +45,11 @@ SketchFramePopupWindow::SketchFramePopupWindow(QWidget *parentWidget)
     m_grid->setItemDelegate(new SketchFrameGridItemDelegate);
     m_grid->setColumnCount(GridColumns);
     m_grid->setRowCount(GridRows);
+    // The keys go to the thumbnails while the popup is open: the arrows
+    // choose, Space or Enter confirms as a double click does, Tab reaches
+    // the buttons.
+    m_grid->setFocusPolicy(Qt::TabFocus);
+    m_grid->installEventFilter(this);
 
     m_menu = new SkinMenu(m_popupWindow);
     m_menu->addAction(tr("Delete"), this, SLOT(deleteShapeFrame()));
@@ -54,6 +61,9 @@ SketchFramePopupWindow::SketchFramePopupWindow(QWidget *parentWidget)
 
     m_okButton = new QPushButton(tr("OK"), m_popupWindow);
     m_cancelButton = new QPushButton(tr("Cancel"), m_popupWindow);
+    // Return presses the one Tab has moved the focus to.
+    m_okButton->setAutoDefault(true);
+    m_cancelButton->setAutoDefault(true);
     connect(m_okButton, SIGNAL(clicked()), this, SLOT(onShapeFrameChanged()));
     connect(m_okButton, SIGNAL(clicked()), m_popupWindow, SLOT(close()));
     connect(m_cancelButton, SIGNAL(clicked()), m_popupWindow, SLOT(close()));
@@ -166,8 +176,20 @@ void SketchFramePopupWindow::showPopupWindow()
     const int h = m_popupWindow->height();
     m_okButton->setGeometry(w - 150, h - 25, 70, 20);
     m_cancelButton->setGeometry(w - 75, h - 25, 70, 20);
-    if (frameCount() > 0)
+    if (frameCount() > 0) {
+        m_grid->setFocus(Qt::PopupFocusReason);
         m_popupWindow->show();
+    }
+}
+
+bool SketchFramePopupWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_grid && event->type() == QEvent::KeyPress
+        && isSkinPressKey(static_cast<QKeyEvent *>(event))) {
+        m_okButton->click();
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 // --- Choosing and confirming ----------------------------------------------------------

@@ -18,7 +18,9 @@ class SkinMenu;
 // OK and a Cancel button, and a context menu whose "Delete" removes the
 // chosen frame through the shape's document view as one undoable step.
 // Confirming (OK, or a double click) reports the chosen frame in three
-// forms; applying it is the owner's work.
+// forms; applying it is the owner's work. The popup opens with the keys on
+// the grid: the arrows choose, Space or Enter confirms, Tab reaches the
+// buttons (Return presses the focused one), Escape closes it.
 //
 // The popup opens under its parent widget, or, without one, at its popup
 // rectangle taken as screen coordinates. It shows what the last setShape()
@@ -71,6 +73,10 @@ public slots:
     void onGridSelectionChanged();
     void onGridCellDoubleClicked(SkinGridCell *cell);
     void deleteShapeFrame();
+
+protected:
+    // Space or Enter on the grid confirms, as a double click does.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     int frameCount() const;

@@ -22,7 +22,9 @@
 #include "skin/windows/skintheme.h"
 
 #include <QAction>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 
 #include <algorithm>
@@ -42,6 +44,10 @@ SketchLayerControl::SketchLayerControl(QWidget *parent)
     m_grid->setObjectName(QStringLiteral("layerGrid"));
     m_grid->setUpAsListGrid();
     m_grid->setDefaultRowHeight(IconColumnWidth);
+    // Tab reaches the list too; Up and Down then make the layer above or
+    // below current, as a click on its row does.
+    m_grid->setFocusPolicy(Qt::TabFocus);
+    m_grid->installEventFilter(this);
     m_thumbnails = new SketchLayerThumbnails(m_grid);
     m_grid->setItemDelegate(new SketchLayerGridItemDelegate(m_thumbnails));
     m_grid->setDragEnabled(true);
@@ -231,6 +237,36 @@ void SketchLayerControl::updateCurrentTool()
     if (!m_documentView || !layer)
         return;
     m_documentView->setCurrentTool(layer->isLocked() ? SketchToolTypeNone : SketchToolTypeSelect, true);
+    if (m_choosingByKeys)
+        m_grid->setFocus(Qt::OtherFocusReason);
+}
+
+bool SketchLayerControl::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != m_grid || event->type() != QEvent::KeyPress)
+        return QWidget::eventFilter(watched, event);
+    auto *key = static_cast<QKeyEvent *>(event);
+    if ((key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+        return false;
+    const QScopedValueRollback<bool> choosing(m_choosingByKeys, true);
+    switch (key->key()) {
+    case Qt::Key_Up:
+        m_grid->moveUp();
+        break;
+    case Qt::Key_Down:
+        m_grid->moveDown();
+        break;
+    case Qt::Key_Left:
+        m_grid->moveLeft();
+        break;
+    case Qt::Key_Right:
+        m_grid->moveRight();
+        break;
+    default:
+        return false;
+    }
+    key->accept();
+    return true;
 }
 
 void SketchLayerControl::gridSelectionChanged()

@@ -30,8 +30,9 @@ class SkinMenu;
 // are flipped on the layer itself, without a command; since the file keeps
 // both flags, a flip marks the document modified.
 //
-// Only the user's choice of a row makes its layer current and resets the
-// view's tool (select, or none over a locked layer); a rebuild selects the
+// Only the user's choice of a row (a click, or Up and Down once Tab or a
+// click has given the list the keyboard focus) makes its layer current and
+// resets the view's tool (select, or none over a locked layer); a rebuild selects the
 // current layer's row and leaves the tool alone, so switching tabs never
 // changes a tab's tool.
 //
@@ -102,6 +103,9 @@ public slots:
 protected:
     void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    // The arrows on the list move its selection as the grid's own do, and
+    // the list keeps the keys (see choosingByKeys).
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     SketchLayer *layerOfRow(int row) const;
@@ -123,6 +127,10 @@ private:
     // Set while a rebuild selects the current layer's row: that selection
     // is not the user's.
     bool m_rebuilding = false;
+    // Set while an arrow key chooses the row: the view takes the keys when
+    // its tool is set, and they go back to the list (a click leaves them
+    // with the view).
+    bool m_choosingByKeys = false;
 };
 
 #endif // SKETCHLAYERCONTROL_H

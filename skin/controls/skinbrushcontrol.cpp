@@ -21,6 +21,9 @@ SkinBrushControl::SkinBrushControl(QWidget *parent)
     setAttribute(Qt::WA_MouseTracking);
 
     m_tabControl = new SkinTabControl(this);
+    // Tab reaches the fill-type tabs and the controls of the page shown,
+    // in the order they stand; a click leaves the focus where it is.
+    m_tabControl->setFocusPolicy(Qt::TabFocus);
     connect(m_tabControl, &SkinTabControl::selectedIndexChanged, this,
             &SkinBrushControl::tabControlSelectedIndexChanged);
     connect(m_tabControl, &SkinTabControl::selectedIndexChanged, this, &SkinBrushControl::onSelectedBrushChanged);
@@ -63,6 +66,8 @@ void SkinBrushControl::buildSolidPage()
     m_rgbColorButton = new QPushButton(page);
     m_rgbColorEdit = new QLineEdit(page);
     m_rgbColorEdit->hide();
+    // In the strip's place, so in its place in the Tab order.
+    setTabOrder(m_colorSlider, m_rgbColorEdit);
     for (QPushButton *button : {m_pickColorButton, m_rgbColorButton}) {
         button->setAttribute(Qt::WA_NoMousePropagation);
         button->setCursor(Qt::ArrowCursor);
@@ -86,8 +91,11 @@ void SkinBrushControl::buildGradientPage(int type, const QString &icon, SkinGrad
 {
     QWidget *page = m_tabControl->addPage(QIcon(icon), false);
     slider = new SkinGradientSlider(page);
+    slider->setFocusPolicy(Qt::TabFocus);
     picker = new SkinColorPicker(page);
     picker->setBrushControl(this);
+    // No swatch to focus: the stop under the keyboard opens its popup.
+    picker->setFocusPolicy(Qt::NoFocus);
     preview = new SkinBrushPreview(page);
     preview->setPreviewType(type);
 
@@ -115,6 +123,7 @@ void SkinBrushControl::buildImagePage()
 {
     QWidget *page = m_tabControl->addPage(QIcon(QStringLiteral(":/designs/images/FillImage")), false);
     m_imageControl = new SkinImageControl(page);
+    m_imageControl->setFocusPolicy(Qt::TabFocus);
     connect(m_imageControl, qOverload<>(&SkinImageControl::selectedBrushChanged), this,
             &SkinBrushControl::onSelectedBrushChanged);
     connect(m_imageControl, qOverload<>(&SkinImageControl::selectedBrushChanged), this,

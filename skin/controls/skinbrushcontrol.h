@@ -42,6 +42,14 @@ class SkinTabControl;
 // gradientColorPicking() asks the same for a stop, naming the page's
 // colour picker, into which the owner hands the colour back.
 //
+// The keyboard: Tab goes from the fill-type tabs (Left and Right switch
+// pages as a click does) through the controls of the page shown, as they
+// stand: the colour table, the lightness slider, the pick and RGB buttons
+// (the RGB entry while it is open); the stop bar on a gradient page, whose
+// Space or Enter opens the stop's colour popup; the picture, which Space or
+// Enter opens from a file and Delete clears. The previews' handles are
+// dragged with the mouse only. A click leaves the focus where it is.
+//
 // Ownership: every child widget is a Qt child of the editor; the palette
 // menu owns its actions. The brush picker is the one whose popup holds
 // this editor, not owned.

@@ -4,8 +4,11 @@
 #include "skin/controls/skinbrushcontrol.h"
 #include "skin/controls/skincolorpicker.h"
 #include "skin/controls/skinswatch.h"
+#include "skin/windows/skinpainting.h"
+#include "skin/windows/skintabcontrol.h"
 #include "skin/windows/skintheme.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
@@ -14,6 +17,7 @@ SkinBrushPicker::SkinBrushPicker(QWidget *parent)
     : QWidget(parent)
 {
     setAttribute(Qt::WA_NoMousePropagation);
+    setFocusPolicy(Qt::TabFocus);
     m_popupWindow = new QWidget(this, Qt::Popup);
     m_popupWindow->setObjectName(QStringLiteral("popupWindow"));
     m_popupWindow->resize(126, 90);
@@ -21,6 +25,9 @@ SkinBrushPicker::SkinBrushPicker(QWidget *parent)
     m_brushControl->setBrushPicker(this);
     m_okButton = new QPushButton(tr("OK"), m_popupWindow);
     m_cancelButton = new QPushButton(tr("Cancel"), m_popupWindow);
+    // Return presses the one Tab has moved the focus to.
+    m_okButton->setAutoDefault(true);
+    m_cancelButton->setAutoDefault(true);
 
     // The editor's changing and changed pairs stay inside the popup.
     connect(m_brushControl, qOverload<>(&SkinBrushControl::selectedBrushAccepted), this,
@@ -72,6 +79,9 @@ void SkinBrushPicker::openPopup()
     m_brushControl->setGeometry(0, 0, w, h - 28);
     m_okButton->setGeometry(w - 150, h - 25, 70, 20);
     m_cancelButton->setGeometry(w - 75, h - 25, 70, 20);
+    // The keys go to the editor, from its first control, while the popup is
+    // open.
+    m_brushControl->tabControl()->setFocus(Qt::PopupFocusReason);
     m_popupWindow->show();
 }
 
@@ -87,6 +97,16 @@ void SkinBrushPicker::mouseReleaseEvent(QMouseEvent *event)
     update();
     if (event->button() == Qt::LeftButton)
         openPopup();
+}
+
+void SkinBrushPicker::keyPressEvent(QKeyEvent *event)
+{
+    if (!isSkinPressKey(event)) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    openPopup();
 }
 
 void SkinBrushPicker::paintEvent(QPaintEvent *)

@@ -21,6 +21,13 @@ class SkinColorPicker;
 // again. The editor's requests to pick a colour from the page are passed on
 // with the same argument.
 //
+// From the keyboard (Tab brings the focus; a click leaves it where it is)
+// Space or Enter opens the popup with the focus on the editor's fill-type
+// tabs; Tab goes on through the editor to "OK" and "Cancel" (Return presses
+// the focused one), Space or Enter on a swatch of the editor accepts it,
+// and Escape closes the popup, taking nothing. The focus then returns to
+// the swatch, which shows the focus frame.
+//
 // Ownership: the popup (a Qt::Popup window named "popupWindow") with the
 // editor and the buttons is a Qt child of the picker.
 class SkinBrushPicker : public QWidget
@@ -62,6 +69,8 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     // The left button opens the popup on the picker's brush.
     void mouseReleaseEvent(QMouseEvent *event) override;
+    // Space or Enter opens the popup as a left click does.
+    void keyPressEvent(QKeyEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
 private:

@@ -5,8 +5,10 @@
 #include "skin/controls/skincolorslider.h"
 #include "skin/controls/skincolortable.h"
 #include "skin/controls/skinswatch.h"
+#include "skin/windows/skinpainting.h"
 #include "skin/windows/skintheme.h"
 
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
@@ -16,6 +18,7 @@ SkinColorPicker::SkinColorPicker(QWidget *parent)
     : QWidget(parent)
 {
     setAttribute(Qt::WA_NoMousePropagation);
+    setFocusPolicy(Qt::TabFocus);
 
     m_popupWindow = new QWidget(this, Qt::Popup);
     m_popupWindow->setObjectName(QStringLiteral("popupWindow"));
@@ -30,8 +33,18 @@ SkinColorPicker::SkinColorPicker(QWidget *parent)
         button->setCursor(Qt::ArrowCursor);
         button->setAttribute(Qt::WA_NoMousePropagation);
     }
+    // Return presses the one Tab has moved the focus to.
+    for (QPushButton *button : {m_pickColorButton, m_rgbColorButton, m_okButton, m_cancelButton})
+        button->setAutoDefault(true);
     m_rgbColorEdit = new QLineEdit(m_popupWindow);
     m_rgbColorEdit->hide();
+    // Tab goes as the popup reads: the table, the strip (or the entry in
+    // its place), the pick and RGB buttons beside it, then OK and Cancel.
+    setTabOrder(m_colorSlider, m_rgbColorEdit);
+    setTabOrder(m_rgbColorEdit, m_pickColorButton);
+    setTabOrder(m_pickColorButton, m_rgbColorButton);
+    setTabOrder(m_rgbColorButton, m_okButton);
+    setTabOrder(m_okButton, m_cancelButton);
 
     // A committing slot runs before the popup closes, while the entry's
     // visibility still tells which source to read.
@@ -81,6 +94,9 @@ void SkinColorPicker::showPopup()
     const QPoint origin = mapToGlobal(QPoint(0, height() - 1));
     m_popupWindow->setGeometry(keptOnScreen(m_popupRect.translated(origin)));
     layoutPopup();
+    // The keys go to the popup while it is open.
+    (m_rgbColorEdit->isHidden() ? static_cast<QWidget *>(m_colorTable) : m_rgbColorEdit)
+        ->setFocus(Qt::PopupFocusReason);
     m_popupWindow->show();
 }
 
@@ -148,6 +164,16 @@ void SkinColorPicker::mouseReleaseEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton)
         showPopup();
+}
+
+void SkinColorPicker::keyPressEvent(QKeyEvent *event)
+{
+    if (!isSkinPressKey(event)) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    showPopup();
 }
 
 void SkinColorPicker::paintEvent(QPaintEvent *)

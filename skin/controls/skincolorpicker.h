@@ -29,6 +29,13 @@ class SkinColorTable;
 // red look between openings; the red look goes only when a valid text is
 // accepted.
 //
+// From the keyboard (Tab brings the focus; a click leaves it where it is)
+// Space or Enter opens the popup with the focus on the table (on the entry
+// in entry mode): the arrows choose a swatch, Space or Enter accepts it as
+// a double-click does, Tab reaches the other controls (Return presses a
+// focused button) and Escape closes the popup, taking nothing. The focus
+// then returns to the swatch, which shows the focus frame.
+//
 // A commit reads the entry while it is on screen and the slider otherwise:
 // an owner that picked a colour elsewhere calls setSelectedColor() and then
 // onSelectedColorChanged() with the popup closed, which commits that colour.
@@ -91,6 +98,8 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     // The left button opens the popup; other buttons leave the pressed look.
     void mouseReleaseEvent(QMouseEvent *event) override;
+    // Space or Enter opens the popup as a left click does.
+    void keyPressEvent(QKeyEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
 private:

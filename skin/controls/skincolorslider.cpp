@@ -1,7 +1,9 @@
 #include "skin/controls/skincolorslider.h"
 
+#include "skin/windows/skinpainting.h"
 #include "skin/windows/skintheme.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -11,6 +13,9 @@
 SkinColorSlider::SkinColorSlider(QWidget *parent)
     : QWidget(parent)
 {
+    // Tab brings the keys here (while enabled); a click keeps them where
+    // they were.
+    setFocusPolicy(Qt::TabFocus);
     setEnabled(false);
 }
 
@@ -92,6 +97,45 @@ void SkinColorSlider::mouseReleaseEvent(QMouseEvent *event)
     emit selectedColorChanged();
 }
 
+namespace {
+
+// -1 for Left, 1 for Right, 0 for any other key or a modified arrow.
+int arrowStep(const QKeyEvent *event)
+{
+    if ((event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+        return 0;
+    return event->key() == Qt::Key_Left ? -1 : event->key() == Qt::Key_Right ? 1 : 0;
+}
+
+} // namespace
+
+void SkinColorSlider::keyPressEvent(QKeyEvent *event)
+{
+    const int step = arrowStep(event);
+    if (step == 0 || m_cursor.x() < 0) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    m_keyPressed = true;
+    moveCursor(m_cursor.x() + step, height() / 2);
+    event->accept();
+    emit selectedColorChanging();
+}
+
+void SkinColorSlider::keyReleaseEvent(QKeyEvent *event)
+{
+    if (arrowStep(event) == 0 || m_cursor.x() < 0) {
+        QWidget::keyReleaseEvent(event);
+        return;
+    }
+    event->accept();
+    // A held key repeats its press and release; the last release ends it.
+    if (event->isAutoRepeat() || !m_keyPressed)
+        return;
+    m_keyPressed = false;
+    emit selectedColorChanged();
+}
+
 void SkinColorSlider::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
@@ -110,6 +154,8 @@ void SkinColorSlider::paintEvent(QPaintEvent *)
         // is given; this keeps the ring inside the area moveCursor repaints.
         painter.drawEllipse(cursorRect().adjusted(0, 0, -1, -1));
     }
+    if (hasFocus())
+        paintSkinFocusFrame(painter, rect());
 }
 
 void SkinColorSlider::showEvent(QShowEvent *event)

@@ -19,6 +19,12 @@
 // does not. A strip of width 0 (not laid out yet) has no samples and no
 // cursor.
 //
+// From the keyboard (Tab brings the focus; a click leaves it where it is)
+// Left and Right move the cursor a pixel column as a drag does: each press emits
+// selectedColorChanging(), and letting go of the key (not an automatic
+// repeat) emits selectedColorChanged(); the strip then shows the focus
+// frame.
+//
 // The slider is disabled while its colour is fully transparent; it then
 // shows the ramp without a cursor. Every colour taken from the strip is
 // opaque. The slider owns its samples by value.
@@ -62,6 +68,8 @@ protected:
     // selectedColorChanged().
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
@@ -73,6 +81,8 @@ private:
     QPoint m_cursor = QPoint(-1, -1);
     QVector<QColor> m_samples;
     bool m_pressed = false;
+    // An arrow key is held: its release ends the step.
+    bool m_keyPressed = false;
 };
 
 #endif // SKINCOLORSLIDER_H

@@ -1,7 +1,10 @@
 #include "skin/controls/skincolortable.h"
 
+#include "skin/controls/skinswatch.h"
+#include "skin/windows/skinpainting.h"
 #include "skin/windows/skintheme.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -60,6 +63,8 @@ const QRgb *paletteTable(int number)
 SkinColorTable::SkinColorTable(QWidget *parent)
     : QWidget(parent)
 {
+    // Tab brings the keys here; a click keeps them where they were.
+    setFocusPolicy(Qt::TabFocus);
     setPalette(0);
 }
 
@@ -130,12 +135,33 @@ void SkinColorTable::mousePressEvent(QMouseEvent *event)
     if (event->button() != Qt::LeftButton)
         return;
     const int index = indexAtEvent(event);
-    if (index < 0)
-        return;
+    if (index >= 0)
+        selectIndex(index);
+}
+
+void SkinColorTable::selectIndex(int index)
+{
     m_selectedIndex = index;
     update();
     emit selectedColorChanged(m_colors[index]);
     emit selectedColorChanged();
+}
+
+void SkinColorTable::keyPressEvent(QKeyEvent *event)
+{
+    const int index = skinTableCellAfterKey(event, m_selectedIndex, ColumnCount, CellCount);
+    if (index >= 0) {
+        // At the edge the swatch stays, and nothing is reported twice.
+        if (index != m_selectedIndex)
+            selectIndex(index);
+        event->accept();
+    } else if (isSkinPressKey(event) && m_selectedIndex >= 0) {
+        emit selectedColorAccepted(m_colors[m_selectedIndex]);
+        emit selectedColorAccepted();
+        event->accept();
+    } else {
+        QWidget::keyPressEvent(event);
+    }
 }
 
 void SkinColorTable::mouseDoubleClickEvent(QMouseEvent *event)
@@ -185,4 +211,6 @@ void SkinColorTable::paintEvent(QPaintEvent *)
         painter.setPen(skinHighlightColor);
         painter.drawRect(cell);
     }
+    if (hasFocus())
+        paintSkinFocusCell(painter, m_selectedIndex >= 0 ? cellRect(m_selectedIndex) : QRectF(rect()));
 }

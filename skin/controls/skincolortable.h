@@ -15,8 +15,14 @@
 // the "no colour" swatch (transparent black), drawn white with a red
 // diagonal.
 //
-// The widget owns its 56 colours by value. It has no keyboard interface;
-// its theme colours are read at every paint.
+// The keyboard, once Tab has brought the focus (a click leaves it where it
+// is): an arrow selects the neighbouring swatch as a press on it would
+// (the first swatch when none is selected), and Space or Enter accepts the
+// selected swatch as a double-click does. The selected swatch then carries
+// the focus mark.
+//
+// The widget owns its 56 colours by value; its theme colours are read at
+// every paint.
 class SkinColorTable : public QWidget
 {
     Q_OBJECT
@@ -75,11 +81,16 @@ protected:
     // selectedColorAccepted(), for the swatch under the pointer; the press
     // before it did the selecting.
     void mouseDoubleClickEvent(QMouseEvent *event) override;
+    // The arrows, Space and Enter (see above). An arrow that finds no
+    // neighbour is taken all the same, so that it scrolls nothing behind.
+    void keyPressEvent(QKeyEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
 private:
     // The cell under a mouse position, rounded to whole pixels.
     int indexAtEvent(const QMouseEvent *event) const;
+    // Selects the swatch, repaints and emits the changed pair.
+    void selectIndex(int index);
 
     int m_paletteNumber = 0;
     QColor m_colors[CellCount];

@@ -4,6 +4,7 @@
 #include "skin/windows/skintheme.h"
 
 #include <QCursor>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
@@ -245,6 +246,53 @@ void SkinGradientSlider::mouseReleaseEvent(QMouseEvent *event)
     }
 }
 
+// --- Keys ---------------------------------------------------------------------------
+
+void SkinGradientSlider::keyPressEvent(QKeyEvent *event)
+{
+    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (plain && (event->key() == Qt::Key_Left || event->key() == Qt::Key_Right)) {
+        selectNeighbour(event->key() == Qt::Key_Left ? -1 : 1);
+        event->accept();
+    } else if (isSkinPressKey(event)) {
+        if (hasSelection())
+            emit selectedTrackerClicked();
+        event->accept();
+    } else if (plain && event->key() == Qt::Key_Delete) {
+        deleteSelectedTracker();
+        event->accept();
+    } else {
+        QWidget::keyPressEvent(event);
+    }
+}
+
+void SkinGradientSlider::selectNeighbour(int direction)
+{
+    // By position, as the trackers stand: a drag never reorders the list.
+    const QVector<SkinGradientStop> &stops = gradient().stops();
+    if (!hasSelection())
+        return;
+    const auto before = [&stops](int a, int b) {
+        const float pa = stops.at(a).position();
+        const float pb = stops.at(b).position();
+        return pa < pb || (pa == pb && a < b);
+    };
+    int next = -1;
+    for (int i = 0; i < stops.size(); ++i) {
+        if (i == m_selectedIndex)
+            continue;
+        const bool onTheSide = direction < 0 ? before(i, m_selectedIndex) : before(m_selectedIndex, i);
+        if (onTheSide && (next < 0 || (direction < 0 ? before(next, i) : before(i, next))))
+            next = i;
+    }
+    if (next < 0)
+        return;
+    m_selectedIndex = next;
+    update();
+    emit selectedTrackerChanged(selectedColor());
+    emit selectedTrackerChanged();
+}
+
 // --- Painting -----------------------------------------------------------------------
 
 void SkinGradientSlider::drawTracker(QPainter *painter, const QColor &color, const QPolygonF &polygon, bool selected,
@@ -284,6 +332,8 @@ void SkinGradientSlider::paintEvent(QPaintEvent *)
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(bar);
 
+    if (hasFocus())
+        paintSkinFocusFrame(painter, rect());
     const QList<QPolygonF> polygons = trackerPolygons();
     const QVector<SkinGradientStop> &stops = gradient().stops();
     const int count = polygons.size();

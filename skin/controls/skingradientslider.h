@@ -32,6 +32,12 @@ class QMenu;
 // end: then only the bar is painted, no tracker is hit, selectedColor() is
 // transparent and the setters do nothing.
 //
+// From the keyboard (where the owner gives it a focus policy) Left and
+// Right select the neighbouring tracker as it stands, Space or Enter acts
+// as a click on the selected tracker (selectedTrackerClicked) and Delete
+// as the menu's "Delete"; the control then shows the focus frame. Stops
+// are added and moved with the mouse only.
+//
 // Signals: the valued one first. selectedTrackerChanged on every press
 // that selects or adds; selectedTrackerMoving at every drag step and
 // selectedTrackerMoved at the release that ends a drag; selectedTrackerClicked
@@ -102,6 +108,8 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
+    // The keys above; an arrow without a neighbour is taken all the same.
+    void keyPressEvent(QKeyEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
 private:
@@ -113,6 +121,9 @@ private:
     // Adds a stop for a left press at (px, py) on empty strip, if there is
     // a gap there; true when one was added.
     bool addTrackerAt(int px, int py);
+    // Selects the tracker next to the selected one on the left (-1) or the
+    // right (1) and reports it as a press on it does; nothing at the end.
+    void selectNeighbour(int direction);
 
     bool m_addEnabled = true;
     SkinBrush m_brush;

@@ -63,6 +63,11 @@ enum SkinGridColumnResizeMode : int {
 // queries answer null, empty rectangles or the defaults. Painting and the
 // drags are the delegate's (SkinGridItemDelegate); panels install their own.
 //
+// A press gives the grid the keyboard focus (Tab too, where the owner gives
+// it a focus policy); while it has it, the arrows move the selection and
+// the selection (or the whole view, with none) is framed in the theme's
+// text colour.
+//
 // Receivers connect by signature strings (SIGNAL/SLOT): the destructor
 // still emits selectionChanged(), possibly while the receiver, a parent
 // widget, is being destroyed, which only such connections survive.

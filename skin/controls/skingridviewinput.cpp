@@ -8,6 +8,7 @@
 #include "skin/controls/skingriditemdelegate.h"
 #include "skin/controls/skingridmouseevent.h"
 #include "skin/controls/skingridselection.h"
+#include "skin/windows/skinpainting.h"
 
 #include <QCursor>
 #include <QDropEvent>
@@ -34,6 +35,11 @@ void SkinGridView::paintEvent(QPaintEvent *)
         return;
     QPainter painter(this);
     m_itemDelegate->paint(&painter, this);
+    // Where the arrows act: the selection, or the whole view without one.
+    if (hasFocus()) {
+        const QRect selected = m_selection->rect();
+        paintSkinFocusFrame(painter, selected.isEmpty() ? rect().adjusted(1, 1, -2, -2) : selected);
+    }
 }
 
 // --- Presses ------------------------------------------------------------------

@@ -7,6 +7,7 @@
 
 #include <QCursor>
 #include <QDir>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
@@ -126,6 +127,21 @@ void SkinImageControl::mouseReleaseEvent(QMouseEvent *event)
     }
 }
 
+void SkinImageControl::keyPressEvent(QKeyEvent *event)
+{
+    if (isSkinPressKey(event)) {
+        event->accept();
+        openImageFile();
+    } else if (event->key() == Qt::Key_Delete && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        // As the menu's "Clear", which is there only for a picture.
+        if (!m_brush.isTransparent())
+            clearSelectedImage();
+    } else {
+        QWidget::keyPressEvent(event);
+    }
+}
+
 void SkinImageControl::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
@@ -138,4 +154,6 @@ void SkinImageControl::paintEvent(QPaintEvent *)
         // The outline's last column and row are W - 6 and H - 6.
         painter.drawRect(QRect(4, 4, width() - 10, height() - 10));
     }
+    if (hasFocus())
+        paintSkinFocusFrame(painter, rect());
 }

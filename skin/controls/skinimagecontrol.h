@@ -76,6 +76,10 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     // Left: open a file; right: the menu at the pointer.
     void mouseReleaseEvent(QMouseEvent *event) override;
+    // Where the owner gives it a focus policy: Space or Enter opens a file
+    // as a left click does, Delete clears the picture as "Clear" does; the
+    // swatch then shows the focus frame.
+    void keyPressEvent(QKeyEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
 private:

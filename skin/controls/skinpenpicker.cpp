@@ -2,8 +2,10 @@
 
 #include "model/screenplacement.h"
 #include "skin/controls/skinpentable.h"
+#include "skin/windows/skinpainting.h"
 #include "skin/windows/skintheme.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
@@ -23,6 +25,7 @@ SkinPenPicker::SkinPenPicker(QWidget *parent)
     : QWidget(parent)
 {
     setAttribute(Qt::WA_NoMousePropagation);
+    setFocusPolicy(Qt::TabFocus);
     m_pen.setCapStyle(Qt::RoundCap);
 
     m_popupWindow = new QWidget(this, Qt::Popup);
@@ -30,6 +33,9 @@ SkinPenPicker::SkinPenPicker(QWidget *parent)
     m_penTable = new SkinPenTable(m_popupWindow);
     m_okButton = new QPushButton(tr("OK"), m_popupWindow);
     m_cancelButton = new QPushButton(tr("Cancel"), m_popupWindow);
+    // Return presses the one Tab has moved the focus to.
+    m_okButton->setAutoDefault(true);
+    m_cancelButton->setAutoDefault(true);
 
     connect(m_penTable, qOverload<>(&SkinPenTable::selectedPenAccepted), this, &SkinPenPicker::onSelectedPenChanged);
     connect(m_penTable, qOverload<>(&SkinPenTable::selectedPenAccepted), m_popupWindow, &QWidget::close);
@@ -71,9 +77,21 @@ void SkinPenPicker::mouseReleaseEvent(QMouseEvent *event)
         openPopup();
 }
 
+void SkinPenPicker::keyPressEvent(QKeyEvent *event)
+{
+    if (!isSkinPressKey(event)) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    openPopup();
+}
+
 void SkinPenPicker::openPopup()
 {
     m_penTable->setSelectedPen(m_pen);
+    // The keys go to the samples while the popup is open.
+    m_penTable->setFocus(Qt::PopupFocusReason);
     const QPoint origin = mapToGlobal(QPoint(0, height() - 1));
     m_popupWindow->setGeometry(keptOnScreen(m_popupRect.translated(origin)));
     const int pw = m_popupRect.right() - m_popupRect.left();
@@ -120,4 +138,6 @@ void SkinPenPicker::paintEvent(QPaintEvent *)
     painter.setPen(skinButtonPressedBorderColor);
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(frame);
+    if (hasFocus())
+        paintSkinFocusFrame(painter, rect());
 }

@@ -13,6 +13,13 @@ class SkinPenTable;
 // across, and opens a popup of sample pens with "OK" and "Cancel" when it is
 // clicked with the left button.
 //
+// From the keyboard (Tab brings the focus; a click leaves it where it is)
+// Space or Enter opens the popup with the focus on the table, where the
+// arrows choose a sample, Space or Enter takes it as a double-click does,
+// Tab moves on to "OK" and "Cancel" (Return presses the focused one) and
+// Escape closes the popup, taking nothing; the focus then returns to the
+// swatch, which shows the focus frame.
+//
 // "OK" or a double-click in the popup's table takes the table's pen and
 // emits selectedPenChanged(), selectedPenChanged(QPen), then
 // selectedPenWidthChanged("Npx"), in that order. When the pen shown matches
@@ -53,6 +60,8 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     // The left button opens the popup on the current pen.
     void mouseReleaseEvent(QMouseEvent *event) override;
+    // Space or Enter opens the popup as a left click does.
+    void keyPressEvent(QKeyEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
 private:

@@ -1,7 +1,10 @@
 #include "skin/controls/skinpentable.h"
 
+#include "skin/controls/skinswatch.h"
+#include "skin/windows/skinpainting.h"
 #include "skin/windows/skintheme.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -18,6 +21,7 @@ SkinPenTable::SkinPenTable(QWidget *parent)
         m_pens[i].setWidth(i % WidthCount + 1);
         m_pens[i].setCapStyle(i < WidthCount ? Qt::RoundCap : Qt::SquareCap);
     }
+    setFocusPolicy(Qt::TabFocus);
 }
 
 QPen SkinPenTable::selectedPen() const
@@ -70,12 +74,32 @@ int SkinPenTable::cellAtEvent(const QMouseEvent *event) const
 void SkinPenTable::mousePressEvent(QMouseEvent *event)
 {
     const int index = cellAtEvent(event);
-    if (index < 0)
-        return;
+    if (index >= 0)
+        selectCell(index);
+}
+
+void SkinPenTable::selectCell(int index)
+{
     m_selectedIndex = index;
     update();
     emit selectedPenChanged(m_pens[index]);
     emit selectedPenChanged();
+}
+
+void SkinPenTable::keyPressEvent(QKeyEvent *event)
+{
+    const int index = skinTableCellAfterKey(event, m_selectedIndex, ColumnCount, CellCount);
+    if (index >= 0) {
+        if (index != m_selectedIndex)
+            selectCell(index);
+        event->accept();
+    } else if (isSkinPressKey(event) && m_selectedIndex >= 0) {
+        emit selectedPenAccepted(m_pens[m_selectedIndex]);
+        emit selectedPenAccepted();
+        event->accept();
+    } else {
+        QWidget::keyPressEvent(event);
+    }
 }
 
 void SkinPenTable::mouseDoubleClickEvent(QMouseEvent *event)
@@ -131,4 +155,6 @@ void SkinPenTable::paintEvent(QPaintEvent *)
         const int x = int(cellRect(column).right());
         painter.drawLine(x, 0, x, height() - 1);
     }
+    if (hasFocus())
+        paintSkinFocusCell(painter, m_selectedIndex >= 0 ? cellRect(m_selectedIndex) : QRectF(frame));
 }

@@ -9,8 +9,10 @@
 // holding widths 1 to 12 with round caps (the first two rows) and 1 to 12
 // with square caps (the last two), each drawn as a black dot or square with
 // its width as "Npx" (the 1 px samples as one pixel, whatever their cap).
-// A press selects a cell, a double-click accepts one.
-// Only the width and the cap of a pen matter here.
+// A press selects a cell, a double-click accepts one; from the keyboard an
+// arrow selects the neighbouring cell (the first when none is) and Space or
+// Enter accepts the selected one, the selected cell carrying the focus
+// mark. Only the width and the cap of a pen matter here.
 //
 // The table owns its sample pens by value.
 class SkinPenTable : public QWidget
@@ -56,10 +58,14 @@ protected:
     // Emits selectedPenAccepted(QPen) and selectedPenAccepted() for the cell
     // under the pointer; the press before it did the selecting.
     void mouseDoubleClickEvent(QMouseEvent *event) override;
+    // An arrow that finds no neighbour is taken all the same.
+    void keyPressEvent(QKeyEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
 private:
     int cellAtEvent(const QMouseEvent *event) const;
+    // Selects the cell, repaints and emits the changed pair.
+    void selectCell(int index);
     void paintSample(QPainter *painter, int index) const;
 
     QPen m_pens[CellCount];

@@ -1,7 +1,10 @@
 #include "skin/controls/skinslider.h"
 
+#include "skin/windows/skinpainting.h"
+
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QWheelEvent>
 
 SkinSlider::SkinSlider(QWidget *parent)
@@ -82,6 +85,15 @@ void SkinSlider::keyReleaseEvent(QKeyEvent *event)
     QWidget::keyReleaseEvent(event);
     if (isSliderKeyEvent(event))
         reportAccepted();
+}
+
+void SkinSlider::paintEvent(QPaintEvent *event)
+{
+    QSlider::paintEvent(event);
+    if (!hasFocus())
+        return;
+    QPainter painter(this);
+    paintSkinFocusFrame(painter, rect());
 }
 
 void SkinSlider::wheelEvent(QWheelEvent *event)

@@ -20,7 +20,8 @@ class QKeyEvent;
 // other buttons move it without a report, and so do the auto-repeated
 // presses of a held key. Setting the value in code reports nothing: callers
 // then call updateValueText() themselves. Mouse events never reach the
-// parent.
+// parent. While the slider holds the keyboard focus it is framed in the
+// theme's text colour.
 class SkinSlider : public QSlider
 {
     Q_OBJECT
@@ -54,6 +55,8 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void keyReleaseEvent(QKeyEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
+    // The slider as the style sheet draws it, then the focus frame.
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     void reportChanging();

@@ -6,22 +6,52 @@
 #include "skin/windows/skinpainting.h"
 #include "skin/windows/skintheme.h"
 
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
 
 const char *const invalidColorEntryStyle = "background:rgb(250,50,50); color: black;";
 
+int skinTableCellAfterKey(const QKeyEvent *event, int index, int columns, int count)
+{
+    if ((event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier || columns < 1 || count < 1)
+        return -1;
+    int step = 0;
+    switch (event->key()) {
+    case Qt::Key_Left:
+        step = -1;
+        break;
+    case Qt::Key_Right:
+        step = 1;
+        break;
+    case Qt::Key_Up:
+        step = -columns;
+        break;
+    case Qt::Key_Down:
+        step = columns;
+        break;
+    default:
+        return -1;
+    }
+    if (index < 0 || index >= count)
+        return 0;
+    const int next = index + step;
+    return next >= 0 && next < count ? next : index;
+}
+
 void paintSkinSwatchFrame(QWidget *swatch, QPainter &painter, bool pressed)
 {
     drawSkinStyledBackground(swatch, painter);
-    if (!pressed)
-        return;
     const QRect frame(0, 0, swatch->width() - 1, swatch->height() - 1);
-    painter.fillRect(frame, skinButtonPressedTopColor);
-    painter.setPen(skinButtonPressedBorderColor);
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRect(frame);
+    if (pressed) {
+        painter.fillRect(frame, skinButtonPressedTopColor);
+        painter.setPen(skinButtonPressedBorderColor);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(frame);
+    }
+    if (swatch->hasFocus())
+        paintSkinFocusFrame(painter, swatch->rect());
 }
 
 void paintNoColorMark(QPainter &painter, const QRect &field, const QPoint &from, const QPoint &to)

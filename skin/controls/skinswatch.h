@@ -10,18 +10,27 @@
 #include <QPoint>
 #include <QRect>
 
+class QKeyEvent;
 class QLineEdit;
 class QPainter;
 class QPushButton;
 class QWidget;
 class SkinColorSlider;
 
+// The cell an arrow key moves to in a table of `count` cells laid out
+// `columns` to a row: Left and Right step through the cells in reading
+// order, Up and Down a row at a time, none past the first or last cell
+// (the cell stays); from no cell (-1) any arrow goes to the first. -1 for
+// any other key, or an arrow with a modifier.
+int skinTableCellAfterKey(const QKeyEvent *event, int index, int columns, int count);
+
 // The style sheet a colour entry takes while its text is not a colour.
 extern const char *const invalidColorEntryStyle;
 
 // The frame of a picker swatch: the style sheet's background, and while
 // pressed the frame rectangle (0, 0) to (W - 1, H - 1) filled and outlined
-// in the theme's pressed colours.
+// in the theme's pressed colours; while the swatch holds the keyboard focus,
+// the focus frame along its edge.
 void paintSkinSwatchFrame(QWidget *swatch, QPainter &painter, bool pressed);
 
 // The "no colour" look: `field` white, crossed by a red line 2 pixels wide

@@ -4,6 +4,7 @@
 #include "skin/windows/skinpainting.h"
 #include "skin/windows/skintheme.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
@@ -111,6 +112,22 @@ void SkinGroupBox::mousePressEvent(QMouseEvent *event)
         setExpanded(!m_expanded);
 }
 
+void SkinGroupBox::keyPressEvent(QKeyEvent *event)
+{
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    const bool menuKey = (event->key() == Qt::Key_Menu && modifiers == Qt::NoModifier)
+                         || (event->key() == Qt::Key_F10 && modifiers == Qt::ShiftModifier);
+    if (isSkinPressKey(event) && m_expandable) {
+        event->accept();
+        setExpanded(!m_expanded);
+    } else if (menuKey && !m_contextButton->isHidden()) {
+        event->accept();
+        showContextMenu();
+    } else {
+        QWidget::keyPressEvent(event);
+    }
+}
+
 void SkinGroupBox::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
@@ -142,5 +159,9 @@ void SkinGroupBox::paintEvent(QPaintEvent *)
     if (m_expandable) {
         const QImage &arrow = m_expanded ? m_collapseImage : m_expandImage;
         painter.drawImage(4, (t - arrow.height()) / 2, arrow);
+    }
+    if (hasFocus()) {
+        const int right = m_contextButton->isHidden() ? w - 3 : m_contextButton->x() - 2;
+        paintSkinFocusFrame(painter, QRect(QPoint(2, 2), QPoint(right, t - 3)));
     }
 }

@@ -19,6 +19,11 @@ class QToolButton;
 // Collapsing only shrinks the panel: the content widgets are clipped, not
 // hidden.
 //
+// Where the owner gives the panel a focus policy, its title bar takes the
+// keyboard: Space or Enter folds or unfolds an expandable panel as a press
+// in the bar does, the menu key (or Shift+F10) drops down the menu while the
+// context button shows, and the bar is framed in the theme's text colour.
+//
 // Ownership: the title label and the context button are Qt children; the
 // menu is the caller's.
 class SkinGroupBox : public QWidget
@@ -69,6 +74,8 @@ public slots:
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
+    // The keys above; others go on to the parent.
+    void keyPressEvent(QKeyEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;

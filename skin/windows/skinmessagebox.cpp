@@ -2,6 +2,7 @@
 
 #include <QDesktopServices>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
@@ -244,6 +245,59 @@ void SkinMessageBox::showEvent(QShowEvent *event)
     // The answer Return gives is the one the focus frame shows.
     if (defaultButton())
         defaultButton()->setFocus(Qt::ActiveWindowFocusReason);
+}
+
+namespace {
+
+// The first letter or digit of a button's text, skipping a mnemonic mark.
+QChar initialOf(const QString &text)
+{
+    for (const QChar c : text) {
+        if (c.isLetterOrNumber())
+            return c;
+    }
+    return QChar();
+}
+
+} // namespace
+
+QPushButton *SkinMessageBox::buttonForLetter(const QKeyEvent *event) const
+{
+    // Shift gives the capital, Alt the desktop's mnemonic way; anything
+    // else (Control) is a shortcut, not an answer.
+    const Qt::KeyboardModifiers others =
+        event->modifiers() & ~(Qt::ShiftModifier | Qt::AltModifier | Qt::KeypadModifier);
+    if (others != Qt::NoModifier)
+        return nullptr;
+    const QString typed = event->text();
+    QChar letter = typed.size() == 1 ? typed.at(0) : QChar();
+    // With Alt held some keyboards type nothing: the key names a Latin
+    // letter then.
+    if (!letter.isLetterOrNumber() && event->key() >= Qt::Key_A && event->key() <= Qt::Key_Z)
+        letter = QChar(event->key());
+    if (!letter.isLetterOrNumber())
+        return nullptr;
+    QPushButton *found = nullptr;
+    for (QPushButton *button : {m_button3, m_button2, m_button1}) {
+        if (button->isHidden() || !button->isEnabled())
+            continue;
+        if (initialOf(button->text()).toCaseFolded() != letter.toCaseFolded())
+            continue;
+        if (found)
+            return nullptr;
+        found = button;
+    }
+    return found;
+}
+
+void SkinMessageBox::keyPressEvent(QKeyEvent *event)
+{
+    if (QPushButton *button = buttonForLetter(event)) {
+        event->accept();
+        button->click();
+        return;
+    }
+    SkinDialog::keyPressEvent(event);
 }
 
 // --- Layout -------------------------------------------------------------------

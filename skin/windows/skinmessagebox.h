@@ -8,6 +8,7 @@
 #include <functional>
 
 class QFrame;
+class QKeyEvent;
 class QLabel;
 class QPushButton;
 
@@ -20,7 +21,12 @@ class QPushButton;
 //
 // The affirmative button of the set (Yes, else OK, else Retry) is the
 // default: it holds the focus when the box shows, and Return and Enter
-// press it, or whichever button Tab has moved the focus to.
+// press it, or whichever button Tab has moved the focus to. As on desktop
+// message boxes, the first letter of a shown button's text, as the
+// translation shows it, presses that button (Y Yes, N No, C Cancel, O OK,
+// A Abort, R Retry, I Ignore), alone or with Alt, in either case; a letter
+// that two shown buttons share presses neither. The texts stay as they
+// are, without mnemonic marks.
 //
 // The box sizes itself around its text (no word wrap: the text breaks only
 // at its own line breaks) whenever the text or the icon changes and when it
@@ -119,12 +125,18 @@ private slots:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    // A button's first letter presses it (see above); every other key as
+    // the dialog takes it.
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     static int run(SkinMessageBox &box, QWidget *parent, const QString &title, int buttons, int icon);
     // The shown button that answers Yes, OK or Retry, in that order; null
     // for a set without one.
     QPushButton *affirmativeButton() const;
+    // The one shown, enabled button whose text begins with the letter the
+    // key typed; null for none, or for two.
+    QPushButton *buttonForLetter(const QKeyEvent *event) const;
 
     QLabel *m_messageLabel = nullptr;
     QLabel *m_iconLabel = nullptr;

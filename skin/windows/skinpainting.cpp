@@ -2,6 +2,7 @@
 
 #include "skin/windows/skintheme.h"
 
+#include <QKeyEvent>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOption>
@@ -26,6 +27,39 @@ void paintSkinTitledPanel(QPainter &painter, QSize size, int titleHeight)
     painter.drawLine(0, t - 2, w - 1, t - 2);
     painter.setPen(skinLightLineColor);
     painter.drawLine(1, 1, w - 2, 1);
+}
+
+void paintSkinFocusFrame(QPainter &painter, const QRect &rect)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setPen(QPen(skinTextColor, 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(rect.adjusted(0, 0, -1, -1));
+    painter.restore();
+}
+
+void paintSkinFocusCell(QPainter &painter, const QRectF &cell)
+{
+    // Whole pixels, so that the dots fall on pixel centres.
+    const QRect r = cell.toAlignedRect().adjusted(2, 2, -3, -3);
+    if (r.width() < 1 || r.height() < 1)
+        return;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(Qt::white, 1));
+    painter.drawRect(r);
+    painter.setPen(QPen(Qt::black, 1, Qt::DotLine));
+    painter.drawRect(r);
+    painter.restore();
+}
+
+bool isSkinPressKey(const QKeyEvent *event)
+{
+    if (!event || (event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+        return false;
+    return event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
 }
 
 QPoint skinMenuPositionUnder(const QWidget *button, const QWidget *menu, bool rightAligned)

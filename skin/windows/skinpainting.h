@@ -6,7 +6,10 @@
 #include <QPoint>
 #include <QSize>
 
+class QKeyEvent;
 class QPainter;
+class QRect;
+class QRectF;
 class QWidget;
 
 // Lets the style paint the widget's background, so that the style-sheet
@@ -19,6 +22,22 @@ void drawSkinStyledBackground(QWidget *widget, QPainter &painter);
 // 2) and the light line along the top. The strip's last row is the
 // caller's.
 void paintSkinTitledPanel(QPainter &painter, QSize size, int titleHeight);
+
+// The keyboard focus mark of a control that paints itself: a one-pixel
+// line along the inside of `rect` in the theme's text colour, as the
+// dialogs frame their focused buttons; it stands out from the theme's
+// borders and panels in every theme.
+void paintSkinFocusFrame(QPainter &painter, const QRect &rect);
+
+// The focus mark of the current cell of a table (a colour or pen swatch):
+// a dotted line, black over white, along the inside of `cell`, which shows
+// on a cell of any colour.
+void paintSkinFocusCell(QPainter &painter, const QRectF &cell);
+
+// Space, Return or the keypad's Enter without another modifier: the keys
+// that press a control as a left click does (open a picker, accept a
+// swatch).
+bool isSkinPressKey(const QKeyEvent *event);
 
 // Where a drop-down menu goes under its button, in global coordinates: two
 // pixels below the button's last row, its left edge under the button's, or,

@@ -7,6 +7,7 @@
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QKeyEvent>
 #include <QLinearGradient>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -331,6 +332,36 @@ void SkinTabControl::mousePressEvent(QMouseEvent *event)
     placeCloseButtons();
 }
 
+void SkinTabControl::keyPressEvent(QKeyEvent *event)
+{
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    const bool plain = modifiers == Qt::NoModifier;
+    const bool menuKey = (event->key() == Qt::Key_Menu && plain)
+                         || (event->key() == Qt::Key_F10 && modifiers == Qt::ShiftModifier);
+    if (menuKey && !m_contextButton->isHidden()) {
+        // The context button's menu, as a click on the button drops it down.
+        event->accept();
+        showContextMenu();
+        return;
+    }
+    const int step = !plain ? 0 : event->key() == Qt::Key_Left ? -1 : event->key() == Qt::Key_Right ? 1 : 0;
+    if (step == 0) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    // The neighbouring tab that is shown, as a press on it would choose it;
+    // none past either end.
+    for (int i = m_currentIndex + step; i >= 0 && i < m_tabRects.size() && i < m_pages.size(); i += step) {
+        if (m_tabRects.at(i).isNull())
+            continue;
+        setCurrentIndex(i);
+        emit selectedIndexChanged();
+        placeCloseButtons();
+        break;
+    }
+    event->accept();
+}
+
 void SkinTabControl::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
@@ -427,6 +458,8 @@ void SkinTabControl::paintTab(QPainter &painter, int index, const QRect &r) cons
         painter.drawLine(x1 + 1, 1, x2 - 1, 1);
     }
 
+    if (index == m_currentIndex && hasFocus())
+        paintSkinFocusFrame(painter, QRect(QPoint(x1 + 2, y1 + 3), QPoint(x2 - 2, y2 - 2)));
     const QWidget *page = m_pages.at(index);
     const QIcon icon = ownIcon(page);
     if (!icon.isNull()) {

@@ -26,9 +26,16 @@ class QToolButton;
 // visible context button is cut short 2 pixels left of it and the tabs after
 // it are not shown (their rectangles are null).
 //
-// setCurrentIndex() emits nothing: the mouse handler, page removal and a
-// selecting insertion emit selectedIndexChanged() themselves. pageRemoved()
-// carries a null pointer, as the page no longer exists by then.
+// The strip takes the keyboard focus only where the owner gives it a focus
+// policy (the brush editor's fill-type tabs do, the document tabs do not);
+// then Left and Right choose the neighbouring shown tab as a press on it
+// would, the menu key (or Shift+F10) drops the context menu down while the
+// context button shows, and the current tab carries the focus frame.
+//
+// setCurrentIndex() emits nothing: the mouse handler, the arrow keys, page
+// removal and a selecting insertion emit selectedIndexChanged() themselves.
+// pageRemoved() carries a null pointer, as the page no longer exists by
+// then.
 //
 // Ownership: the pages, the close buttons, the context button and both
 // default menus are Qt children of the control. pages() is the live list: an
@@ -132,6 +139,9 @@ public slots:
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
+    // Left, Right and the menu key (see above); an arrow past either end
+    // is taken all the same.
+    void keyPressEvent(QKeyEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;

@@ -106,6 +106,8 @@ private slots:
     void framesPastTheGridAreNotShown();
     void confirmingReportsTheChoice();
     void doubleClickConfirms();
+    void keysChooseAndConfirm_data();
+    void keysChooseAndConfirm();
     void cancelReportsNothing();
     void opensOnlyWithFrames();
     void opensInsideTheScreen();
@@ -246,6 +248,42 @@ void TestSketchFramePopupWindow::doubleClickConfirms()
     m_popup->grid()->selection()->selectCell(1, false);
     emit m_popup->grid()->cellDoubleClicked(m_popup->grid()->cell(1, 0));
     QCOMPARE(confirmations.log, QStringList({"changed", "1", "2/3"}));
+}
+
+void TestSketchFramePopupWindow::keysChooseAndConfirm_data()
+{
+    QTest::addColumn<QList<int>>("keys");
+    // The confirmations, or none when the keys leave without one.
+    QTest::addColumn<QStringList>("log");
+    const int right = Qt::Key_Right;
+    const int tab = Qt::Key_Tab;
+    QTest::newRow("Return on the grid") << QList<int>{right, right, Qt::Key_Return} << QStringList{"changed", "2", "3/5"};
+    QTest::newRow("Space on the grid") << QList<int>{Qt::Key_Down, Qt::Key_Space} << QStringList{"changed", "3", "4/5"};
+    QTest::newRow("Return on OK") << QList<int>{right, tab, Qt::Key_Return} << QStringList{"changed", "1", "2/5"};
+    QTest::newRow("Return on Cancel") << QList<int>{right, tab, tab, Qt::Key_Return} << QStringList();
+    QTest::newRow("Escape") << QList<int>{right, Qt::Key_Escape} << QStringList();
+}
+
+// The popup opens with the keys on the thumbnails: the arrows choose, Space
+// or Enter confirms as a double click, Tab reaches the buttons, Escape
+// leaves without a choice.
+void TestSketchFramePopupWindow::keysChooseAndConfirm()
+{
+    QFETCH(QList<int>, keys);
+    QFETCH(QStringList, log);
+    m_popup->setShape(framedBox(layer(), 5, 0));
+    Confirmations confirmations(m_popup);
+    m_popup->showPopupWindow();
+    QVERIFY(m_popup->popupWindow()->isVisible());
+    QCOMPARE(QApplication::activePopupWidget(), m_popup->popupWindow());
+    QCOMPARE(m_popup->popupWindow()->focusWidget(), m_popup->grid());
+    for (int key : keys) {
+        QWidget *popup = QApplication::activePopupWidget();
+        QVERIFY(popup);
+        QTest::keyClick(popup->focusWidget() ? popup->focusWidget() : popup, Qt::Key(key));
+    }
+    QTRY_VERIFY(!m_popup->popupWindow()->isVisible());
+    QCOMPARE(confirmations.log, log);
 }
 
 void TestSketchFramePopupWindow::cancelReportsNothing()

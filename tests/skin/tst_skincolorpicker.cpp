@@ -100,6 +100,7 @@ private slots:
     void popupOpensOnTheColour();
     void okCommitsTheSliderEvenUnchanged();
     void cancelCommitsNothing();
+    void keysWorkThePopup();
     void swatchClickFeedsSliderAndEntry();
     void swatchDoubleClickCommits();
     void sliderDragLeavesTheEntry();
@@ -292,6 +293,51 @@ void TestSkinColorPicker::okCommitsTheSliderEvenUnchanged()
     QCOMPARE(log.entries, QStringList({"changed #ff0a141e", "changed"}));
     QVERIFY(!p.window->isVisible());
     QCOMPARE(picker->selectedColor(), QColor(10, 20, 30));
+}
+
+// From the keyboard: Space opens the popup on the table, Tab goes on to the
+// lightness strip (Left darkens it, committing nothing), the pick and RGB
+// buttons and OK, where Return commits the shade; the keys come back to
+// the swatch.
+void TestSkinColorPicker::keysWorkThePopup()
+{
+    QWidget window;
+    auto *picker = new SkinColorPicker(&window);
+    picker->setGeometry(10, 10, 49, 16);
+    picker->setSelectedColor(QColor(200, 30, 30));
+    window.resize(240, 60);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QCOMPARE(picker->focusPolicy(), Qt::TabFocus);
+    picker->setFocus(Qt::TabFocusReason);
+    PickerLog log(picker);
+    const auto focus = [] {
+        QWidget *popup = QApplication::activePopupWidget();
+        return popup ? (popup->focusWidget() ? popup->focusWidget() : popup) : QApplication::focusWidget();
+    };
+    const auto key = [&focus](int code) { QTest::keyClick(focus(), Qt::Key(code)); };
+
+    key(Qt::Key_Space);
+    const Popup p = popupOf(picker);
+    QVERIFY(p.window->isVisible());
+    QCOMPARE(focus(), p.table);
+    key(Qt::Key_Tab);
+    QCOMPARE(focus(), p.slider);
+    const QColor before = p.slider->selectedColor();
+    key(Qt::Key_Left);
+    const QColor shade = p.slider->selectedColor();
+    QVERIFY(shade.lightness() < before.lightness());
+    QCOMPARE(log.entries, QStringList());
+    key(Qt::Key_Tab);
+    QCOMPARE(focus(), p.pick);
+    key(Qt::Key_Tab);
+    QCOMPARE(focus(), p.rgb);
+    key(Qt::Key_Tab);
+    QCOMPARE(focus(), p.ok);
+    key(Qt::Key_Return);
+    QTRY_VERIFY(!p.window->isVisible());
+    QCOMPARE(log.entries, QStringList({"changed " + argb(shade), "changed"}));
+    QCOMPARE(QApplication::focusWidget(), picker);
 }
 
 void TestSkinColorPicker::cancelCommitsNothing()

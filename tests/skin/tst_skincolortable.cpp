@@ -1,5 +1,6 @@
-// The colour table (palettes, swatch geometry, selection by press and by
-// colour, acceptance by double-click, painting) and the colour slider (its
+// The colour table (palettes, swatch geometry, selection by press, by the
+// keys and by colour, acceptance by double-click and by the keys, painting
+// with its focus mark) and the colour slider (its
 // lightness strip, cursor, drags and the disabled transparent state).
 #include "skin/controls/skincolorslider.h"
 #include "skin/controls/skincolortable.h"
@@ -7,6 +8,8 @@
 
 #include "controlevents.h"
 
+#include <QKeyEvent>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QtTest>
@@ -51,6 +54,15 @@ public:
     QStringList entries;
 };
 
+// Sends a key press as the window system would and tells whether the
+// receiver took it (an untaken one goes on to its parents).
+bool takesKey(QWidget *widget, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QKeyEvent event(QEvent::KeyPress, key, modifiers, key == Qt::Key_Space ? QStringLiteral(" ") : QString());
+    QCoreApplication::sendEvent(widget, &event);
+    return event.isAccepted();
+}
+
 } // namespace
 
 class TestSkinColorTable : public QObject
@@ -74,6 +86,9 @@ private slots:
     void setSelectedColor();
     void setPaletteKeepsTheSelectedIndex();
     void doubleClickAccepts();
+    void keysChooseAndAccept_data();
+    void keysChooseAndAccept();
+    void focusMarksTheSelectedSwatch();
     void paintsSwatchesGridAndSelection();
     void paintsTheNoColorMark();
     void emptyPaletteShowsEmptyCells_data();
@@ -93,6 +108,7 @@ private slots:
     void zeroWidthHasNoSamples();
     void showRebuildsForTheFinalWidth();
     void paintsRampAndCursor();
+    void arrowKeysStepTheShade();
 
 private:
     std::unique_ptr<SkinColorTable> makeTable(int palette = 0);
@@ -214,6 +230,99 @@ void TestSkinColorTable::pressSelects()
     }
     const QColor color = table->selectedColor();
     QCOMPARE(log.entries, QStringList({"changed " + color.name(QColor::HexArgb), "changed"}));
+}
+
+void TestSkinColorTable::keysChooseAndAccept_data()
+{
+    // The swatch pressed first (-1: none), the key, and then.
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<int>("index");
+    // "changed", "accepted" or "" for no signal.
+    QTest::addColumn<QString>("signal");
+    QTest::addColumn<bool>("taken");
+    const int none = int(Qt::NoModifier);
+    QTest::newRow("the first arrow, the first swatch") << -1 << int(Qt::Key_Down) << none << 0 << "changed" << true;
+    QTest::newRow("Right along the row") << 3 << int(Qt::Key_Right) << none << 4 << "changed" << true;
+    QTest::newRow("Right onto the next row") << 7 << int(Qt::Key_Right) << none << 8 << "changed" << true;
+    QTest::newRow("Left onto the row above") << 8 << int(Qt::Key_Left) << none << 7 << "changed" << true;
+    QTest::newRow("Down a row") << 3 << int(Qt::Key_Down) << none << 11 << "changed" << true;
+    QTest::newRow("Up a row") << 11 << int(Qt::Key_Up) << none << 3 << "changed" << true;
+    QTest::newRow("Up in the top row stays, taken") << 3 << int(Qt::Key_Up) << none << 3 << "" << true;
+    QTest::newRow("Right at the last stays, taken") << 55 << int(Qt::Key_Right) << none << 55 << "" << true;
+    QTest::newRow("Down in the last row stays") << 50 << int(Qt::Key_Down) << none << 50 << "" << true;
+    QTest::newRow("Space accepts") << 10 << int(Qt::Key_Space) << none << 10 << "accepted" << true;
+    QTest::newRow("Return accepts") << 10 << int(Qt::Key_Return) << none << 10 << "accepted" << true;
+    QTest::newRow("Enter accepts") << 10 << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << 10 << "accepted" << true;
+    QTest::newRow("Space with nothing selected") << -1 << int(Qt::Key_Space) << none << -1 << "" << false;
+    QTest::newRow("Shift and an arrow are not the table's")
+        << 3 << int(Qt::Key_Right) << int(Qt::ShiftModifier) << 3 << "" << false;
+    QTest::newRow("Escape is not the table's") << 3 << int(Qt::Key_Escape) << none << 3 << "" << false;
+}
+
+// The keys do what the mouse does: an arrow selects a neighbour as a press
+// on it, Space or Enter accepts the selected swatch as a double-click.
+void TestSkinColorTable::keysChooseAndAccept()
+{
+    QFETCH(int, start);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(int, index);
+    QFETCH(QString, signal);
+    QFETCH(bool, taken);
+    auto table = makeTable(0);
+    QCOMPARE(table->focusPolicy(), Qt::TabFocus);
+    if (start >= 0)
+        pressAt(table.get(), cellCentre(*table, start));
+    TableLog log(table.get());
+    QCOMPARE(takesKey(table.get(), key, Qt::KeyboardModifiers(modifiers)), taken);
+    QCOMPARE(table->selectedIndex(), index);
+    QStringList expected;
+    if (!signal.isEmpty()) {
+        const QString colour = table->selectedColor().name(QColor::HexArgb);
+        expected = QStringList{signal + QLatin1Char(' ') + colour, signal};
+    }
+    QCOMPARE(log.entries, expected);
+}
+
+// While the table has the focus the selected swatch carries a dotted mark
+// inside its frame; without a selection the mark runs round the table.
+void TestSkinColorTable::focusMarksTheSelectedSwatch()
+{
+    QWidget window;
+    auto *table = new SkinColorTable(&window);
+    table->setGeometry(0, 0, TableWidth, TableHeight);
+    auto *other = new QPushButton(&window);
+    other->setGeometry(0, TableHeight + 2, 40, 20);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    const QRect cell = table->cellRect(10).toAlignedRect();
+    for (const int selected : {10, -1}) {
+        if (selected >= 0)
+            pressAt(table, cellCentre(*table, selected));
+        else
+            table->setSelectedColor(QColor(1, 2, 3));
+        other->setFocus();
+        const QImage plain = table->grab().toImage();
+        table->setFocus(Qt::TabFocusReason);
+        const QImage focused = table->grab().toImage();
+        int changed = 0;
+        int changedOutside = 0;
+        for (int y = 0; y < plain.height(); ++y) {
+            for (int x = 0; x < plain.width(); ++x) {
+                if (plain.pixel(x, y) == focused.pixel(x, y))
+                    continue;
+                ++changed;
+                changedOutside += !cell.contains(x, y);
+            }
+        }
+        QVERIFY(changed > 10);
+        if (selected >= 0)
+            QCOMPARE(changedOutside, 0);
+        else
+            QVERIFY(changedOutside > 0);
+    }
 }
 
 void TestSkinColorTable::pressOnSelectedSwatchEmitsAgain()
@@ -609,6 +718,48 @@ void TestSkinColorTable::paintsRampAndCursor()
                 QVERIFY2(cursor.contains(x, y), qPrintable(QString("%1,%2").arg(x).arg(y)));
         }
     }
+}
+
+// Left and Right step the cursor a pixel column as a drag does: every press
+// (held keys repeat) reports the shade as changing, letting go of the key
+// reports it changed, once.
+void TestSkinColorTable::arrowKeysStepTheShade()
+{
+    auto slider = makeSlider(100, QColor(128, 128, 128));
+    const QVector<QColor> samples = slider->samples();
+    const int x = slider->cursorPos().x();
+    QSignalSpy changing(slider.get(), &SkinColorSlider::selectedColorChanging);
+    QSignalSpy changed(slider.get(), &SkinColorSlider::selectedColorChanged);
+    const auto send = [&slider](QEvent::Type type, int key, bool repeat) {
+        QKeyEvent event(type, key, Qt::NoModifier, QString(), repeat);
+        QCoreApplication::sendEvent(slider.get(), &event);
+        return event.isAccepted();
+    };
+    QVERIFY(send(QEvent::KeyPress, Qt::Key_Left, false));
+    QCOMPARE(slider->cursorPos().x(), x - 1);
+    QCOMPARE(slider->selectedColor(), samples.at(x - 1));
+    QVERIFY(send(QEvent::KeyRelease, Qt::Key_Left, true));
+    QVERIFY(send(QEvent::KeyPress, Qt::Key_Left, true));
+    QCOMPARE(slider->cursorPos().x(), x - 2);
+    QCOMPARE(changing.size(), 2);
+    QCOMPARE(changed.size(), 0);
+    QVERIFY(send(QEvent::KeyRelease, Qt::Key_Left, false));
+    QCOMPARE(changed.size(), 1);
+    QCOMPARE(slider->selectedColor(), samples.at(x - 2));
+    // A release without its press reports nothing.
+    send(QEvent::KeyRelease, Qt::Key_Right, false);
+    QCOMPARE(changed.size(), 1);
+    // Other keys are not the strip's.
+    QVERIFY(!send(QEvent::KeyPress, Qt::Key_Up, false));
+    QCOMPARE(changing.size(), 2);
+
+    // Without a cursor (a transparent colour) nothing moves.
+    auto empty = makeSlider(100, transparentBlack);
+    QSignalSpy emptyChanging(empty.get(), &SkinColorSlider::selectedColorChanging);
+    QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
+    QCoreApplication::sendEvent(empty.get(), &right);
+    QCOMPARE(empty->cursorPos(), QPoint(-1, -1));
+    QCOMPARE(emptyChanging.size(), 0);
 }
 
 QTEST_MAIN(TestSkinColorTable)

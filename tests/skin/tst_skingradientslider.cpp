@@ -1,7 +1,8 @@
 // The gradient bar: its geometry in floating point, the tracker hit order,
-// selecting, adding, dragging and deleting stops with the mouse and the
-// "Delete" menu, the fixed end stops, the add cursor, and the safe handling
-// of an empty stop list, a selection past its end and a bar without span.
+// selecting, adding, dragging and deleting stops with the mouse, the keys
+// and the "Delete" menu, the fixed end stops, the add cursor, and the safe
+// handling of an empty stop list, a selection past its end and a bar
+// without span.
 #include "skin/controls/skingradientslider.h"
 #include "skin/windows/skintheme.h"
 
@@ -9,6 +10,7 @@
 #include "menuanswer.h"
 #include "skinfixture.h"
 
+#include <QKeyEvent>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QtTest>
@@ -108,6 +110,7 @@ private slots:
     void deleteMenuRemovesInnerStop();
     void noMenuForEndStops();
     void deleteSelectsTheLeftNeighbour();
+    void keysWorkTheStops();
     void setters();
     void emptyStopListIsSafe();
     void selectionPastTheEndIsSafe();
@@ -444,6 +447,48 @@ void TestSkinGradientSlider::deleteSelectsTheLeftNeighbour()
     slider->deleteSelectedTracker();
     QCOMPARE(positionsOf(slider.get()), rounded({0.0f, 1.0f}));
     QCOMPARE(deleted.count(), 3);
+}
+
+// The keys do what the mouse does: Left and Right press the neighbouring
+// tracker as it stands (whatever the list order), Space or Enter clicks the
+// selected one, Delete is the menu's "Delete".
+void TestSkinGradientSlider::keysWorkTheStops()
+{
+    // Red at 0, green at 1, blue at 0.7, yellow at 0.3.
+    auto slider = makeSlider({0.0f, 1.0f, 0.7f, 0.3f});
+    SliderLog log(slider.get());
+    const auto press = [&slider](int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QKeyEvent event(QEvent::KeyPress, key, modifiers);
+        QCoreApplication::sendEvent(slider.get(), &event);
+        return event.isAccepted();
+    };
+    QVERIFY(press(Qt::Key_Right));
+    QCOMPARE(slider->selectedIndex(), 3);
+    QCOMPARE(log.entries, QStringList({"changed #ffff00", "changed"}));
+    press(Qt::Key_Right);
+    press(Qt::Key_Right);
+    QCOMPARE(slider->selectedIndex(), 1);
+    // Nothing right of the last: taken, nothing said.
+    QVERIFY(press(Qt::Key_Right));
+    QCOMPARE(log.entries.size(), 6);
+    QVERIFY(press(Qt::Key_Left));
+    QCOMPARE(slider->selectedIndex(), 2);
+    QVERIFY(press(Qt::Key_Space));
+    QVERIFY(press(Qt::Key_Enter, Qt::KeypadModifier));
+    QCOMPARE(log.entries.mid(8), QStringList({"clicked", "clicked"}));
+    QVERIFY(press(Qt::Key_Delete));
+    QCOMPARE(slider->gradient().positions(), QList<float>({0.0f, 1.0f, 0.3f}));
+    QCOMPARE(log.entries.last(), QStringLiteral("deleted"));
+    // The end stops stay.
+    press(Qt::Key_Left);
+    press(Qt::Key_Left);
+    QCOMPARE(slider->selectedIndex(), 0);
+    press(Qt::Key_Delete);
+    QCOMPARE(slider->gradient().count(), 3);
+    // Not the slider's.
+    QVERIFY(!press(Qt::Key_Right, Qt::ShiftModifier));
+    QVERIFY(!press(Qt::Key_Up));
+    QCOMPARE(slider->selectedIndex(), 0);
 }
 
 void TestSkinGradientSlider::setters()

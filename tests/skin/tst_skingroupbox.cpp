@@ -1,13 +1,15 @@
-// The collapsible titled panel: folding by the title bar and from code with
-// the captured height, the context button and its menu, the arrows, and
-// visibleChanged() only on a real change.
+// The collapsible titled panel: folding by the title bar, by the keys and
+// from code with the captured height, the context button and its menu, the
+// arrows, the focus frame, and visibleChanged() only on a real change.
 #include "skinfixture.h"
 
 #include "skin/windows/skingroupbox.h"
 #include "skin/windows/skinmenu.h"
 #include "skin/windows/skintheme.h"
 
+#include <QKeyEvent>
 #include <QLabel>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QToolButton>
@@ -53,6 +55,8 @@ private slots:
     void contextMenuUnderTheButton_data();
     void contextMenuUnderTheButton();
     void noMenuOrHiddenButtonShowsNothing();
+    void keysFoldAndDropTheMenu();
+    void focusFramesTheTitleBar();
     void visibleChangedOnlyOnAChange();
     void paintsTheArrowOfItsState();
     void themeChangeRetintsTheArrows();
@@ -209,6 +213,78 @@ void TestSkinGroupBox::contextMenuUnderTheButton()
     const int left = rightAligned ? global.right() - menu.width() + 1 : global.left();
     QCOMPARE(menu.geometry().topLeft(), shownMenuPos(QPoint(left, global.bottom() + 2)));
     menu.close();
+}
+
+// Space or Enter folds and unfolds as a press in the bar, the menu key or
+// Shift+F10 drops the menu down while the button shows; a panel that does
+// not fold lets the keys go on.
+void TestSkinGroupBox::keysFoldAndDropTheMenu()
+{
+    const auto box = shownBox(true);
+    QCOMPARE(box->focusPolicy(), Qt::NoFocus);
+    const auto press = [&box](int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QKeyEvent event(QEvent::KeyPress, key, modifiers);
+        QCoreApplication::sendEvent(box.get(), &event);
+        return event.isAccepted();
+    };
+    QSignalSpy changed(box.get(), &SkinGroupBox::expandChanged);
+    QVERIFY(press(Qt::Key_Space));
+    QVERIFY(!box->isExpanded());
+    QVERIFY(press(Qt::Key_Return));
+    QVERIFY(box->isExpanded());
+    QVERIFY(press(Qt::Key_Enter, Qt::KeypadModifier));
+    QVERIFY(!box->isExpanded());
+    QCOMPARE(changed.count(), 3);
+
+    SkinMenu menu;
+    menu.addAction(QStringLiteral("Hide the panel for now"));
+    box->setContextMenu(&menu);
+    QVERIFY(!press(Qt::Key_Menu));
+    box->contextButton()->show();
+    QVERIFY(press(Qt::Key_Menu));
+    QVERIFY(menu.isVisible());
+    menu.close();
+    QVERIFY(press(Qt::Key_F10, Qt::ShiftModifier));
+    QVERIFY(menu.isVisible());
+    menu.close();
+    QCOMPARE(changed.count(), 3);
+
+    const auto fixed = shownBox(false);
+    QKeyEvent space(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier);
+    QCoreApplication::sendEvent(fixed.get(), &space);
+    QVERIFY(!space.isAccepted());
+    QVERIFY(fixed->isExpanded());
+}
+
+// A focused panel frames its title bar, left of the context button, in the
+// theme's text colour; nothing below the bar changes.
+void TestSkinGroupBox::focusFramesTheTitleBar()
+{
+    QWidget window;
+    auto *box = new SkinGroupBox(&window);
+    box->setTitle(QStringLiteral("Design"));
+    box->setExpandable(true);
+    box->setFocusPolicy(Qt::TabFocus);
+    box->setGeometry(0, 0, 220, 120);
+    auto *other = new QPushButton(&window);
+    other->setGeometry(0, 130, 40, 20);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    other->setFocus();
+    const QImage plain = box->grab().toImage();
+    box->setFocus(Qt::TabFocusReason);
+    const QImage focused = box->grab().toImage();
+    // The title's letters may blend into the line where they cross it.
+    int framed = 0;
+    for (int y = 0; y < plain.height(); ++y) {
+        for (int x = 0; x < plain.width(); ++x) {
+            if (plain.pixel(x, y) == focused.pixel(x, y))
+                continue;
+            QVERIFY2(y < box->titleHeight(), qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
+            framed += focused.pixelColor(x, y) == skinTextColor;
+        }
+    }
+    QVERIFY(framed > 2 * 180);
 }
 
 void TestSkinGroupBox::noMenuOrHiddenButtonShowsNothing()

@@ -13,6 +13,7 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QKeyEvent>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -88,6 +89,7 @@ private slots:
     void clearReportsEvenWhenEmpty();
     void setSelectedBrushTakesOnlyThePicture();
     void leftReleaseOpens();
+    void keysOpenAndClear();
     void rightReleaseShowsTheMenu_data();
     void rightReleaseShowsTheMenu();
     void menuClearClears();
@@ -391,6 +393,34 @@ void TestSkinImageControl::leftReleaseOpens()
     releaseAt(control.get(), QPointF(20, 20));
     QCOMPARE(m_dialogs, 1);
     QCOMPARE(log.entries, QStringList({"changed 4 8x8", "changed"}));
+}
+
+// Space or Enter opens a file as a left click; Delete clears as "Clear",
+// only while there is a picture; other keys are not the control's.
+void TestSkinImageControl::keysOpenAndClear()
+{
+    auto control = makeControl();
+    ImageLog log(control.get());
+    const auto press = [&control](int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QKeyEvent event(QEvent::KeyPress, key, modifiers);
+        QCoreApplication::sendEvent(control.get(), &event);
+        return event.isAccepted();
+    };
+    QVERIFY(press(Qt::Key_Delete));
+    QCOMPARE(log.entries, QStringList());
+    answerFiles({writePicture("space.png", QSize(8, 8))});
+    QVERIFY(press(Qt::Key_Space));
+    QCOMPARE(m_dialogs, 1);
+    QCOMPARE(log.entries, QStringList({"changed 4 8x8", "changed"}));
+    answerFiles({QString()});
+    QVERIFY(press(Qt::Key_Enter, Qt::KeypadModifier));
+    QCOMPARE(m_dialogs, 2);
+    QCOMPARE(log.entries.size(), 2);
+    QVERIFY(press(Qt::Key_Delete));
+    QVERIFY(control->brush().imageData().isEmpty());
+    QCOMPARE(log.entries.mid(2), QStringList({"changed 4 0x0", "changed"}));
+    QVERIFY(!press(Qt::Key_Right));
+    QVERIFY(!press(Qt::Key_Delete, Qt::ShiftModifier));
 }
 
 void TestSkinImageControl::rightReleaseShowsTheMenu_data()

@@ -120,6 +120,8 @@ private slots:
     void execReturnsThePressedButton();
     void keysAnswerTheBox_data();
     void keysAnswerTheBox();
+    void lettersFollowTheShownTexts_data();
+    void lettersFollowTheShownTexts();
     void focusFrameFollowsTheKeyboard_data();
     void focusFrameFollowsTheKeyboard();
 };
@@ -574,6 +576,32 @@ void TestSkinMessageBox::keysAnswerTheBox_data()
     QTest::newRow("Yes, No: Escape") << 4 << QList<int>{Qt::Key_Escape} << 2;
     QTest::newRow("Retry, Cancel: Return") << 5 << QList<int>{ret} << 4;
     QTest::newRow("no button: Return") << 9 << QList<int>{ret} << 0;
+
+    // The first letter of a shown button presses it, whichever button has
+    // the focus; a modifier may be added to the key's code.
+    const int shift = int(Qt::ShiftModifier);
+    const int alt = int(Qt::AltModifier);
+    QTest::newRow("OK: O") << 0 << QList<int>{Qt::Key_O} << 1;
+    QTest::newRow("OK: Alt+O") << 0 << QList<int>{alt | Qt::Key_O} << 1;
+    QTest::newRow("OK: C, no such button") << 0 << QList<int>{Qt::Key_C} << 0;
+    QTest::newRow("OK, Cancel: O") << 1 << QList<int>{Qt::Key_O} << 1;
+    QTest::newRow("OK, Cancel: C") << 1 << QList<int>{Qt::Key_C} << 2;
+    QTest::newRow("Abort, Retry, Ignore: A") << 2 << QList<int>{Qt::Key_A} << 3;
+    QTest::newRow("Abort, Retry, Ignore: R") << 2 << QList<int>{Qt::Key_R} << 4;
+    QTest::newRow("Abort, Retry, Ignore: I") << 2 << QList<int>{Qt::Key_I} << 5;
+    QTest::newRow("Yes, No, Cancel: Y") << 3 << QList<int>{Qt::Key_Y} << 6;
+    QTest::newRow("Yes, No, Cancel: N") << 3 << QList<int>{Qt::Key_N} << 7;
+    QTest::newRow("Yes, No, Cancel: Shift+N") << 3 << QList<int>{shift | Qt::Key_N} << 7;
+    QTest::newRow("Yes, No, Cancel: Tab, Tab, Y") << 3 << QList<int>{tab, tab, Qt::Key_Y} << 6;
+    QTest::newRow("Yes, No, Cancel: C") << 3 << QList<int>{Qt::Key_C} << 2;
+    QTest::newRow("Yes, No, Cancel: Ctrl+N, a shortcut") << 3 << QList<int>{int(Qt::ControlModifier) | Qt::Key_N} << 0;
+    QTest::newRow("Yes, No, Cancel: X, no such button") << 3 << QList<int>{Qt::Key_X} << 0;
+    QTest::newRow("Yes, No: Y") << 4 << QList<int>{Qt::Key_Y} << 6;
+    QTest::newRow("Yes, No: N") << 4 << QList<int>{Qt::Key_N} << 7;
+    QTest::newRow("Yes, No: C, no Cancel button") << 4 << QList<int>{Qt::Key_C} << 0;
+    QTest::newRow("Retry, Cancel: R") << 5 << QList<int>{Qt::Key_R} << 4;
+    QTest::newRow("Retry, Cancel: C") << 5 << QList<int>{Qt::Key_C} << 2;
+    QTest::newRow("no button: O") << 9 << QList<int>{Qt::Key_O} << 0;
 }
 
 // Real key events on the focused widget of a running box.
@@ -591,10 +619,11 @@ void TestSkinMessageBox::keysAnswerTheBox()
             if (!box->isVisible())
                 break;
             QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : box;
-            const Qt::KeyboardModifiers modifiers = key == Qt::Key_Enter ? Qt::KeypadModifier
-                                                  : key == Qt::Key_Backtab ? Qt::ShiftModifier
-                                                                           : Qt::NoModifier;
-            QTest::keyClick(target, Qt::Key(key), modifiers);
+            const int code = key & ~int(Qt::KeyboardModifierMask);
+            const Qt::KeyboardModifiers modifiers = code == Qt::Key_Enter     ? Qt::KeypadModifier
+                                                  : code == Qt::Key_Backtab ? Qt::ShiftModifier
+                                                                            : Qt::KeyboardModifiers(key & int(Qt::KeyboardModifierMask));
+            QTest::keyClick(target, Qt::Key(code), modifiers);
         }
         stayedOpen = box->isVisible();
         if (stayedOpen)
@@ -602,6 +631,50 @@ void TestSkinMessageBox::keysAnswerTheBox()
     });
     const int answer = SkinMessageBox::question(nullptr, QStringLiteral("Confirm"), QStringLiteral("Save the changes?"), set);
     QVERIFY(focused || set == 9);
+    QCOMPARE(stayedOpen, result == 0);
+    QCOMPARE(answer, result == 0 ? 2 : result);
+}
+
+void TestSkinMessageBox::lettersFollowTheShownTexts_data()
+{
+    // The texts as a translation shows them, left to right.
+    QTest::addColumn<QStringList>("texts");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("result");
+    const QStringList german{QStringLiteral("Ja"), QStringLiteral("Nein"), QStringLiteral("Abbrechen")};
+    QTest::newRow("J for Ja") << german << int(Qt::Key_J) << 6;
+    QTest::newRow("N for Nein") << german << int(Qt::Key_N) << 7;
+    QTest::newRow("A for Abbrechen") << german << int(Qt::Key_A) << 2;
+    QTest::newRow("Y, shown nowhere") << german << int(Qt::Key_Y) << 0;
+    // A letter two buttons share answers nothing rather than guess.
+    QTest::newRow("S shared") << QStringList{QStringLiteral("Save"), QStringLiteral("Skip"), QStringLiteral("Cancel")}
+                              << int(Qt::Key_S) << 0;
+    QTest::newRow("a mnemonic mark is skipped")
+        << QStringList{QStringLiteral("&Yes"), QStringLiteral("&No"), QStringLiteral("Cancel")} << int(Qt::Key_N) << 7;
+}
+
+// The letter is the first of the text the button shows, not of the
+// program's English text.
+void TestSkinMessageBox::lettersFollowTheShownTexts()
+{
+    QFETCH(QStringList, texts);
+    QFETCH(int, key);
+    QFETCH(int, result);
+    SkinMessageBox box;
+    box.setText(QStringLiteral("Save the changes?"));
+    box.setButtons(SkinMessageBox::ButtonsYesNoCancel);
+    const QList<QPushButton *> buttons = visibleButtons(&box);
+    QCOMPARE(buttons.size(), texts.size());
+    for (int index = 0; index < buttons.size(); ++index)
+        buttons.at(index)->setText(texts.at(index));
+    bool stayedOpen = false;
+    QTimer::singleShot(0, &box, [&] {
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &box, Qt::Key(key));
+        stayedOpen = box.isVisible();
+        if (stayedOpen)
+            box.close();
+    });
+    const int answer = box.exec();
     QCOMPARE(stayedOpen, result == 0);
     QCOMPARE(answer, result == 0 ? 2 : result);
 }

@@ -1,6 +1,6 @@
 // The pen table (sample pens, cell geometry, press and double-click) and the
 // pen picker (its swatch mark, the popup's layout, and which ways of leaving
-// the popup take a pen and report it).
+// the popup, by the mouse or the keys, take a pen and report it).
 #include "skin/controls/skinpenpicker.h"
 #include "skin/controls/skinpentable.h"
 #include "skin/windows/skintheme.h"
@@ -64,6 +64,15 @@ public:
 
     QStringList entries;
 };
+
+// Where a key goes: the open popup's focus, else the focused widget. (The
+// offscreen platform leaves its focus window on a popup that has closed.)
+QWidget *keyboardFocus()
+{
+    if (QWidget *popup = QApplication::activePopupWidget())
+        return popup->focusWidget() ? popup->focusWidget() : popup;
+    return QApplication::focusWidget();
+}
 
 QWidget *popupOf(SkinPenPicker *picker)
 {
@@ -138,6 +147,7 @@ private slots:
     void okTakesTheCellClicked();
     void doubleClickTakesThePen();
     void cancelTakesNothing();
+    void keysChooseATakeAndCancel();
     void okWithoutMatchingSampleKeepsThePen_data();
     void okWithoutMatchingSampleKeepsThePen();
 
@@ -480,6 +490,53 @@ void TestSkinPenPicker::okTakesThePen()
     openPopup(picker.get());
     buttonOf(picker.get(), "OK")->click();
     QCOMPARE(log.entries.size(), 6);
+}
+
+// From the keyboard: Space opens the popup with the keys on the samples,
+// an arrow moves the choice (taking nothing), Return takes it as a
+// double-click does, Escape leaves without taking, and Return on OK takes
+// as a click on it; the keys come back to the swatch each time.
+void TestSkinPenPicker::keysChooseATakeAndCancel()
+{
+    QWidget window;
+    auto *picker = new SkinPenPicker(&window);
+    picker->setGeometry(10, 10, 40, 22);
+    picker->setSelectedPen(samplePen(2, Qt::RoundCap));
+    window.resize(200, 60);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    picker->setFocus(Qt::TabFocusReason);
+    QCOMPARE(picker->focusPolicy(), Qt::TabFocus);
+    PickerLog log(picker);
+    const auto key = [](int code) { QTest::keyClick(keyboardFocus(), Qt::Key(code)); };
+
+    key(Qt::Key_Space);
+    QVERIFY(popupOf(picker)->isVisible());
+    QCOMPARE(QApplication::focusWidget(), tableOf(picker));
+    key(Qt::Key_Right);
+    QCOMPARE(tableOf(picker)->selectedIndex(), 2);
+    QCOMPARE(log.entries, QStringList());
+    key(Qt::Key_Return);
+    QCOMPARE(log.entries, QStringList({"changed", "changed 3 round", "width 3px"}));
+    QTRY_VERIFY(!popupOf(picker)->isVisible());
+    QCOMPARE(QApplication::focusWidget(), picker);
+
+    key(Qt::Key_Return);
+    QVERIFY(popupOf(picker)->isVisible());
+    key(Qt::Key_Down);
+    key(Qt::Key_Escape);
+    QTRY_VERIFY(!popupOf(picker)->isVisible());
+    QCOMPARE(log.entries.size(), 3);
+    QCOMPARE(penText(picker->selectedPen()), QStringLiteral("3 round"));
+    QCOMPARE(QApplication::focusWidget(), picker);
+
+    key(Qt::Key_Space);
+    key(Qt::Key_Down);
+    key(Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), buttonOf(picker, "OK"));
+    key(Qt::Key_Return);
+    QTRY_VERIFY(!popupOf(picker)->isVisible());
+    QCOMPARE(log.entries.mid(3), QStringList({"changed", "changed 9 round", "width 9px"}));
 }
 
 void TestSkinPenPicker::okTakesTheCellClicked()

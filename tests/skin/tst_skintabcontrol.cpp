@@ -9,6 +9,7 @@
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -119,6 +120,8 @@ private slots:
     void invalidIndicesAreIgnored();
     void setCurrentIndexClampsAndStaysQuiet();
     void pressSelectsTheTab();
+    void arrowsSelectTheNeighbouringTab();
+    void focusFramesTheCurrentTab();
     void naturalWidths();
     void iconTabs();
     void contextButtonCutsTheTabs();
@@ -360,6 +363,80 @@ void TestSkinTabControl::iconTabs()
     const QImage shot = tabs->grab().toImage();
     QVERIFY(countColour(shot, Qt::blue, tabs->tabRect(0)) > 0);
     QCOMPARE(countColour(shot, Qt::red), 0);
+}
+
+// Where an owner lets the strip take the focus, Left and Right choose the
+// neighbouring shown tab as a press on it does, with the signal; none past
+// either end, nor onto a tab the context button has cut off. The document
+// tabs take no focus: the strip has none by default.
+void TestSkinTabControl::arrowsSelectTheNeighbouringTab()
+{
+    const auto tabs = shownTabs(200, 100);
+    QCOMPARE(tabs->focusPolicy(), Qt::NoFocus);
+    tabs->contextButton()->show();
+    for (int i = 0; i < 6; ++i)
+        tabs->addPage(QStringLiteral("A long page title"), false);
+    int lastShown = 0;
+    while (lastShown + 1 < 6 && !tabs->tabRect(lastShown + 1).isNull())
+        ++lastShown;
+    QVERIFY(lastShown < 5);
+    SignalLog log(tabs.get());
+    const auto press = [&tabs](int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QKeyEvent event(QEvent::KeyPress, key, modifiers);
+        QCoreApplication::sendEvent(tabs.get(), &event);
+        return event.isAccepted();
+    };
+    QVERIFY(press(Qt::Key_Right));
+    QCOMPARE(tabs->currentIndex(), 1);
+    QCOMPARE(log.entries, QStringList{"selected"});
+    QVERIFY(press(Qt::Key_Left));
+    QVERIFY(press(Qt::Key_Left));
+    QCOMPARE(tabs->currentIndex(), 0);
+    QCOMPARE(log.entries.size(), 2);
+    for (int i = 0; i < 6; ++i)
+        press(Qt::Key_Right);
+    QCOMPARE(tabs->currentIndex(), lastShown);
+    QCOMPARE(visiblePages(*tabs), 1);
+    QCOMPARE(log.entries.size(), 2 + lastShown);
+    // Not the strip's: modified arrows and other keys go on to the parent.
+    QVERIFY(!press(Qt::Key_Left, Qt::ControlModifier));
+    QVERIFY(!press(Qt::Key_Down));
+    QCOMPARE(tabs->currentIndex(), lastShown);
+
+    // The menu key asks for the context menu while the button shows.
+    QVERIFY(press(Qt::Key_Menu));
+    QCOMPARE(log.entries.last(), QStringLiteral("context"));
+    tabs->contextButton()->hide();
+    QVERIFY(!press(Qt::Key_Menu));
+    QCOMPARE(log.entries.count(QStringLiteral("context")), 1);
+}
+
+// The current tab of a focused strip carries the focus frame, inside the
+// tab, in the theme's text colour.
+void TestSkinTabControl::focusFramesTheCurrentTab()
+{
+    QWidget window;
+    auto *tabs = new SkinTabControl(&window);
+    tabs->setFocusPolicy(Qt::TabFocus);
+    tabs->setGeometry(0, 0, 300, 100);
+    tabs->addPage(QStringLiteral("One"), false);
+    tabs->addPage(QStringLiteral("Two"), false);
+    auto *other = new QPushButton(&window);
+    other->setGeometry(0, 110, 40, 20);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    other->setFocus();
+    const QImage plain = tabs->grab().toImage();
+    tabs->setFocus(Qt::TabFocusReason);
+    const QImage focused = tabs->grab().toImage();
+    const QRect tab = tabs->tabRect(0);
+    QVERIFY(countColour(focused, skinTextColor, tab) > countColour(plain, skinTextColor, tab) + 20);
+    for (int y = 0; y < plain.height(); ++y) {
+        for (int x = 0; x < plain.width(); ++x) {
+            if (plain.pixel(x, y) != focused.pixel(x, y))
+                QVERIFY2(tab.contains(x, y), qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
+        }
+    }
 }
 
 void TestSkinTabControl::contextButtonCutsTheTabs()
