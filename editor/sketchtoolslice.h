@@ -70,11 +70,13 @@ public:
     // selection when no handle is active.
     void moveHandle(int dx, int dy);
     // Validates a slice and snaps its edges onto nearby edges of the other
-    // hand-drawn slices and onto the paper's far edges when they reach them;
-    // false, changing nothing, for an invalid slice or one that the snapping
-    // would leave too small.
+    // hand-drawn slices, and the right and bottom edges that the active
+    // handle drags onto the paper's far edges when they reach them (a move
+    // drags no edge: it keeps the size); false, changing nothing, for an
+    // invalid slice or one that the snapping would leave too small.
     bool snapSlice(SketchSlice *slice) const;
-    void snapToPaperEdges(SketchSlice *slice) const;
+    // `edges`: those of the handle's edges (edgesOfHandle) that may snap.
+    void snapToPaperEdges(SketchSlice *slice, int edges) const;
     // Makes the slice under a widget point, hand-drawn before automatic, the
     // only selected slice and returns it; null, with nothing selected, when
     // none is there.
