@@ -26,7 +26,7 @@ void showHandOverFailure(QApplication &application, const QStringList &documents
     setSkinThemeStyle(Black);
     answerDialogsWhenEchoing();
     QString text = failure == HandOverFailure::OtherVersion
-        ? translated("The running instance is another version of %1 and cannot take documents from this one. "
+        ? translated("The running instance is another version of %1 and cannot take documents from this one.\n"
                      "Close it, then open the documents again.")
               .arg(QLatin1String(ProgramFiles::program))
         : translated("The running instance did not answer within %1 seconds.").arg(seconds);

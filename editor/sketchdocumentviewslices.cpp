@@ -66,7 +66,7 @@ void SketchDocumentView::exportToSliceImages(const QString &fileName)
     if (!document()->sliceGrid() && cells > SketchSliceGrid::MaxCells) {
         SkinMessageBox::warning(this, tr("Save"),
                                 tr("The slices cut the page into %1 cells, more than the %2 a slice export "
-                                   "can hold. Nothing was exported: use fewer slices, or line their edges up.")
+                                   "can hold.\nNothing was exported: use fewer slices, or line their edges up.")
                                     .arg(cells)
                                     .arg(SketchSliceGrid::MaxCells),
                                 SkinMessageBox::ButtonsOk);

@@ -371,12 +371,12 @@ void TestHandOver::namesAnOlderInstanceThatRefusesAtOnce_data()
         << "Loomdraw: the running instance is another version of Loomdraw and refused the documents; "
            "not opened: x.slf, sub/y.slf"
         << QByteArray("dialog: Error: The running instance is another version of Loomdraw and cannot take "
-                      "documents from this one. Close it, then open the documents again.\n"
+                      "documents from this one.\nClose it, then open the documents again.\n"
                       "Not opened:\nx.slf\nsub/y.slf\n");
     QTest::newRow("no document")
         << QStringList() << "Loomdraw: the running instance is another version of Loomdraw and refused the documents"
         << QByteArray("dialog: Error: The running instance is another version of Loomdraw and cannot take "
-                      "documents from this one. Close it, then open the documents again.\n");
+                      "documents from this one.\nClose it, then open the documents again.\n");
 }
 
 // An instance of the previous wire hangs up on this one's frame at once: the
