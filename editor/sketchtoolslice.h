@@ -20,9 +20,10 @@ class SketchSlice;
 // - on a hand-drawn slice the selected hand-drawn slices move together;
 // - on a handle of a selected slice (found while hovering) that slice is
 //   resized.
-// Every release validates the result (at least 3 x 3 paper pixels, no
-// overlap without a shared left or top edge) and snaps edges that end 1 to 7
-// pixels from another slice's edge onto it. An invalid new slice is taken
+// Every release validates the result (at least 3 x 3 paper pixels, on the
+// paper too, no overlap without a shared left or top edge) and snaps edges
+// that end 1 to 7 pixels from another slice's edge onto it; a move keeps the
+// size, while an edge dragged to the paper's last pixel ends on its edge. An invalid new slice is taken
 // back with its own command; an invalid move or resize is undone and leaves
 // the tool. A move or resize is recorded as one "handleSlice" command.
 //

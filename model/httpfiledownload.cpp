@@ -39,10 +39,9 @@ HttpFileDownload::HttpFileDownload(const QString &url, const HttpDownloadLimits 
     m_idle.setSingleShot(true);
     m_deadline.setSingleShot(true);
     QObject::connect(&m_idle, &QTimer::timeout, &m_loop, [this] {
-        fail(m_headEnded ? tr("Nothing arrived for %1 ms.").arg(m_limits.idleTimeoutMs)
-                         : m_received.isEmpty()
-                             ? tr("Nothing arrived for %1 ms.").arg(m_limits.idleTimeoutMs)
-                             : tr("The reply's headers stopped coming for %1 ms.").arg(m_limits.idleTimeoutMs));
+        const bool inTheHead = !m_headEnded && !m_received.isEmpty();
+        fail(inTheHead ? tr("The reply's headers stopped coming for %1 ms.").arg(m_limits.idleTimeoutMs)
+                       : tr("Nothing arrived for %1 ms.").arg(m_limits.idleTimeoutMs));
     });
     QObject::connect(&m_deadline, &QTimer::timeout, &m_loop, [this] {
         fail(m_headEnded ? tr("The request timed out after %1 ms.").arg(deadlineMs())
