@@ -1,6 +1,7 @@
 #include "app/handoverfailure.h"
 
 #include "app/interactivestart.h"
+#include "app/programfiles.h"
 #include "skin/windows/skinmessagebox.h"
 #include "skin/windows/skintheme.h"
 
@@ -17,13 +18,18 @@ QString translated(const char *text)
 
 } // namespace
 
-void showHandOverFailure(QApplication &application, const QStringList &documents, int seconds)
+void showHandOverFailure(QApplication &application, const QStringList &documents, HandOverFailure failure,
+                         int seconds)
 {
     QTranslator translator;
     installInterfaceTranslation(application, translator, QCoreApplication::applicationDirPath());
     setSkinThemeStyle(Black);
     answerDialogsWhenEchoing();
-    QString text = translated("The running instance did not answer within %1 seconds.").arg(seconds);
+    QString text = failure == HandOverFailure::OtherVersion
+        ? translated("The running instance is another version of %1 and cannot take documents from this one.\n"
+                     "Close it, then open the documents again.")
+              .arg(QLatin1String(ProgramFiles::program))
+        : translated("The running instance did not answer within %1 seconds.").arg(seconds);
     if (!documents.isEmpty()) {
         QStringList shown;
         for (const QString &document : documents)

@@ -16,6 +16,10 @@
 //   receiver: receivedAnswer, once it holds the whole text;
 //   sender:   confirmation, once it has read that answer;
 //   receiver: takenAnswer, and only then takes the text.
+// A receiver that serves too many connections already answers busyAnswer
+// at once and hangs up: the sender tries again. Any other hang-up before
+// the first answer is a refusal of the frame: a receiver of another wire
+// reads a mark that is not its own.
 // A sender that gave up before the answer came has withdrawn its text: it
 // never arrives late. The receiver takes a confirmed text only when its
 // takenAnswer went out to a sender still listening, and the sender counts
@@ -43,6 +47,7 @@ public:
     static constexpr char receivedAnswer = '\x06';
     static constexpr char confirmation = '\x04';
     static constexpr char takenAnswer = '\x17';
+    static constexpr char busyAnswer = '\x15';
     // Far beyond any list of paths; a larger length is a broken or hostile
     // sender, and waiting for that many bytes would hold memory for nothing.
     static constexpr quint32 maximumTextBytes = 16u * 1024u * 1024u;

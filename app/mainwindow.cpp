@@ -244,12 +244,15 @@ void MainWindow::addShapeMenu()
     actionUnLock = addMenuAction(menu, "actionUnLock", tr("UnLock"), this, &MainWindow::unLock,
                                  "ctrl+shift+l", ":/actions/images/UnLock.png");
     menu->addSeparator();
-    // saveAsMaterial() tells the category by the entry's position.
+    // Each entry saves into the category of its position.
     menuSaveAsMaterial = menu->addMenu(tr("Save as Material"));
     menuSaveAsMaterial->setObjectName(QStringLiteral("menuSaveAsMaterial"));
-    for (const char *name : materialCategoryNames)
+    int category = 0;
+    for (const char *name : materialCategoryNames) {
         menuSaveAsMaterial->addAction(QCoreApplication::translate("SketchMaterialBox", name), this,
-                                      &MainWindow::saveAsMaterial);
+                                      [this, category] { saveAsMaterial(category); });
+        ++category;
+    }
 }
 
 void MainWindow::addLayerMenu()

@@ -18,6 +18,7 @@ class QMenu;
 class QPrinter;
 class QPushButton;
 class SketchDocumentView;
+class SketchFrameEditor;
 class SketchFramePopupWindow;
 class SketchGroup;
 class SketchLayerControl;
@@ -151,7 +152,9 @@ public slots:
     void alignRight();
     void alignBottom();
     void alignCenter();
-    void saveAsMaterial();
+    // The selection as a new material of that category (the position of
+    // its entry in "Save as Material"); nothing for another number.
+    void saveAsMaterial(int category);
     void downloadMoreMaterials();
 
     // --- View, options, help ----------------------------------------------------
@@ -197,8 +200,9 @@ public slots:
     void tabControlSelectedIndexChanged();
     // Fills the tab control's context menu with one item per page.
     void tabControlContextMenuShowing();
-    // An item of that menu: selects its page.
-    void tabControlContextMenuItemClicked();
+    // The item of that menu at `index`: selects that page; nothing for an
+    // index of no page.
+    void tabControlContextMenuItemClicked(int index);
     // "Close Others" and "Close All" are offered with more than one page.
     void tabHeaderMenuShowing();
     // Any view's document changed: the current tab's text.
@@ -215,10 +219,12 @@ public slots:
     void gradientColorPicked(QColor color);
     void fillColorPicked(QColor color);
     void strokeColorPicked(QColor color);
-    void beginFillColorPicking();
+    // The control that asks for a colour from the page: the fill editor,
+    // the stroke picker, a gradient stop's picker, the font colour picker.
+    void beginFillColorPicking(QWidget *control);
     void beginGradientColorPicking(SkinColorPicker *picker);
-    void beginStrokeColorPicking();
-    void beginForeColorPicking();
+    void beginStrokeColorPicking(QWidget *control);
+    void beginForeColorPicking(QObject *control);
 
     // --- Saving and closing tabs ------------------------------------------------
     // True once the tab's document is safe: written to its file, or written
@@ -249,7 +255,8 @@ public slots:
     void changeShapeOpacity(int value);
     void changingShapeBlur(int value);
     void changeShapeBlur(int value);
-    void changeShapeFrame(int index);
+    // The frame of the editor's shape shown: one undoable step.
+    void changeShapeFrame(SketchFrameEditor *editor, int index);
     void changeShapeFontName(QString family);
     void changeShapeFontColor(QColor color);
     void changingShapeFontSize(int size);

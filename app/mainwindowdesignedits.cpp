@@ -27,21 +27,17 @@ void MainWindow::changeShapeFontSize(int size) { designPanel->changeShapeFontSiz
 void MainWindow::changeShapeFontAlign(int align) { designPanel->changeShapeFontAlign(align); }
 void MainWindow::changeShapeFontStyle() { designPanel->changeShapeFontStyle(); }
 
-// Called through a signal, the frame editor that sent it; called directly,
-// none, and nothing changes.
-void MainWindow::changeShapeFrame(int index)
+void MainWindow::changeShapeFrame(SketchFrameEditor *editor, int index)
 {
-    designPanel->changeShapeFrame(qobject_cast<SketchFrameEditor *>(sender()), index);
+    designPanel->changeShapeFrame(editor, index);
 }
 
 // --- Colour picking from the page ------------------------------------------------------
-// The control that asks is the sender; called directly, no control waits
-// for the colour.
 
-void MainWindow::beginFillColorPicking() { designPanel->beginFillColorPicking(qobject_cast<QWidget *>(sender())); }
-void MainWindow::beginStrokeColorPicking() { designPanel->beginStrokeColorPicking(qobject_cast<QWidget *>(sender())); }
+void MainWindow::beginFillColorPicking(QWidget *control) { designPanel->beginFillColorPicking(control); }
+void MainWindow::beginStrokeColorPicking(QWidget *control) { designPanel->beginStrokeColorPicking(control); }
 void MainWindow::beginGradientColorPicking(SkinColorPicker *picker) { designPanel->beginGradientColorPicking(picker); }
-void MainWindow::beginForeColorPicking() { designPanel->beginForeColorPicking(sender()); }
+void MainWindow::beginForeColorPicking(QObject *control) { designPanel->beginForeColorPicking(control); }
 void MainWindow::fillColorPicked(QColor color) { designPanel->fillColorPicked(color); }
 void MainWindow::strokeColorPicked(QColor color) { designPanel->strokeColorPicked(color); }
 void MainWindow::gradientColorPicked(QColor color) { designPanel->gradientColorPicked(color); }

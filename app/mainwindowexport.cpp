@@ -183,13 +183,12 @@ void MainWindow::editGroup()
 
 // --- Save as material ----------------------------------------------------------------------
 
-void MainWindow::saveAsMaterial()
+void MainWindow::saveAsMaterial(int category)
 {
     SketchDocumentView *view = currentDocumentView();
     if (!view || view->selectedUnlockedShapeCount() < 1 || !materialBox)
         return;
-    const int category = menuSaveAsMaterial->actions().indexOf(qobject_cast<QAction *>(sender()));
-    if (category < 0)
+    if (category < 0 || category >= menuSaveAsMaterial->actions().size())
         return;
     // The box keeps a copy of its own.
     const auto material = std::make_unique<SketchMaterial>(category, view->editableSelectedShapes(), true);

@@ -194,7 +194,7 @@ void MainWindow::tabControlContextMenuShowing()
     const QList<QWidget *> &pages = tabControl->pages();
     for (int index = 0; index < pages.size(); ++index) {
         QAction *item = menu->addAction(pages.at(index)->windowTitle(), this,
-                                        &MainWindow::tabControlContextMenuItemClicked);
+                                        [this, index] { tabControlContextMenuItemClicked(index); });
         if (index == tabControl->currentIndex()) {
             item->setCheckable(true);
             item->setChecked(true);
@@ -202,10 +202,9 @@ void MainWindow::tabControlContextMenuShowing()
     }
 }
 
-void MainWindow::tabControlContextMenuItemClicked()
+void MainWindow::tabControlContextMenuItemClicked(int index)
 {
-    const int index = tabControl->contextMenu()->actions().indexOf(qobject_cast<QAction *>(sender()));
-    if (index < 0)
+    if (index < 0 || index >= tabControl->pages().size())
         return;
     tabControl->setCurrentIndex(index);
     emit tabControl->selectedIndexChanged();

@@ -55,16 +55,24 @@ int runCommandMode(const CommandLine &commandLine, int &argc, char **argv)
 
 int handOver(SingleInstanceApplication &application, const CommandLine &commandLine)
 {
-    if (application.sendMessage(commandLine.absoluteMessage(), handOverTimeoutMilliseconds))
+    const SingleInstanceApplication::HandOver result =
+        application.handOver(commandLine.absoluteMessage(), handOverTimeoutMilliseconds);
+    if (result == SingleInstanceApplication::HandOver::Taken)
         return 0;
+    const HandOverFailure failure = result == SingleInstanceApplication::HandOver::Refused
+        ? HandOverFailure::OtherVersion
+        : HandOverFailure::NotAnswered;
     const int seconds = handOverTimeoutMilliseconds / 1000;
     QTextStream errors(stderr);
-    errors << ProgramFiles::program << ": the running instance did not answer within " << seconds
-           << " seconds";
+    if (failure == HandOverFailure::OtherVersion)
+        errors << ProgramFiles::program << ": the running instance is another version of " << ProgramFiles::program
+               << " and refused the documents";
+    else
+        errors << ProgramFiles::program << ": the running instance did not answer within " << seconds << " seconds";
     if (!commandLine.documents().isEmpty())
         errors << "; not opened: " << commandLine.documents().join(QLatin1String(", "));
     errors << Qt::endl;
-    showHandOverFailure(application, commandLine.documents(), seconds);
+    showHandOverFailure(application, commandLine.documents(), failure, seconds);
     return 1;
 }
 

@@ -13,6 +13,7 @@
 #include <QMetaMethod>
 #include <QThread>
 
+#include <cerrno>
 #include <limits>
 
 #include <sys/socket.h>
@@ -22,6 +23,8 @@ namespace {
 // Between attempts to reach a running instance that holds the lock but is
 // not listening yet, or that refused the connection while it served others.
 const int retryMilliseconds = 20;
+// Hang-ups on the whole frame in a row that make a refusal.
+const int refusalsToGiveUp = 2;
 
 int remaining(const QDeadlineTimer &deadline)
 {
@@ -51,32 +54,57 @@ bool readTakenAnswer(QLocalSocket &socket, const QDeadlineTimer &deadline)
         && answer == HandOverFrame::takenAnswer;
 }
 
-// One attempt at a hand-over: true once the running instance has answered
-// that it has taken the frame's text.
-bool offer(const QString &socketPath, const QByteArray &frame, const QDeadlineTimer &deadline)
+enum class Offer {
+    Taken,   // the running instance answered that it has taken the text
+    Failed,  // not now: no connection, busy, no answer in time; try again
+    Refused, // it hung up on the whole frame without a word
+};
+
+// One attempt at a hand-over.
+Offer offer(const QString &socketPath, const QByteArray &frame, const QDeadlineTimer &deadline)
 {
     QLocalSocket socket;
     socket.connectToServer(socketPath);
     if (!socket.waitForConnected(remaining(deadline)))
-        return false;
+        return Offer::Failed;
     socket.write(frame);
     while (socket.bytesToWrite() > 0) {
         if (!socket.waitForBytesWritten(remaining(deadline)))
-            return false;
+            return Offer::Failed;
     }
     while (socket.bytesAvailable() < 1) {
-        if (!socket.waitForReadyRead(remaining(deadline)))
-            return false;
+        if (socket.waitForReadyRead(remaining(deadline)))
+            continue;
+        // Gone without an answer to a frame it had whole: a receiver of
+        // another wire breaks off at the mark. A busy one says so first.
+        if (socket.bytesAvailable() < 1 && socket.state() == QLocalSocket::UnconnectedState)
+            return Offer::Refused;
+        if (socket.bytesAvailable() < 1)
+            return Offer::Failed;
     }
     char answer = 0;
     if (!socket.getChar(&answer) || answer != HandOverFrame::receivedAnswer)
-        return false;
+        return Offer::Failed;
     socket.putChar(HandOverFrame::confirmation);
     while (socket.bytesToWrite() > 0) {
         if (!socket.waitForBytesWritten(remaining(deadline)))
-            return false;
+            return Offer::Failed;
     }
-    return readTakenAnswer(socket, deadline);
+    return readTakenAnswer(socket, deadline) ? Offer::Taken : Offer::Failed;
+}
+
+// Tells a connection beyond those served that the instance is busy, so
+// that its sender tries again rather than take the hang-up for a refusal.
+// Straight to the descriptor: the socket is aborted right after, which
+// would drop a buffered write.
+void answerBusy(QLocalSocket *socket)
+{
+    const qintptr descriptor = socket->socketDescriptor();
+    if (descriptor < 0)
+        return;
+    const char answer = HandOverFrame::busyAnswer;
+    while (::send(int(descriptor), &answer, 1, MSG_NOSIGNAL | MSG_DONTWAIT) < 0 && errno == EINTR) {
+    }
 }
 
 } // namespace
@@ -163,23 +191,42 @@ void SingleInstanceApplication::keepListening()
 
 bool SingleInstanceApplication::sendMessage(const QString &message, int timeout)
 {
+    return handOver(message, timeout) == HandOver::Taken;
+}
+
+SingleInstanceApplication::HandOver SingleInstanceApplication::handOver(const QString &message, int timeout)
+{
     if (!isRunning())
-        return false;
+        return HandOver::NotTaken;
     const QDeadlineTimer deadline(timeout);
     const QByteArray frame = HandOverFrame::bytes(message);
-    while (!offer(m_socketPath, frame, deadline)) {
+    int refusals = 0;
+    for (;;) {
+        switch (offer(m_socketPath, frame, deadline)) {
+        case Offer::Taken:
+            return HandOver::Taken;
+        case Offer::Refused:
+            // Twice in a row: an instance that was only just ending would
+            // be gone, not refuse again.
+            if (++refusals == refusalsToGiveUp)
+                return HandOver::Refused;
+            break;
+        case Offer::Failed:
+            refusals = 0;
+            break;
+        }
         if (deadline.hasExpired())
-            return false;
+            return HandOver::NotTaken;
         const int left = remaining(deadline);
         QThread::msleep(ulong(left < 0 ? retryMilliseconds : qMin(left, retryMilliseconds)));
     }
-    return true;
 }
 
 void SingleInstanceApplication::acceptConnections()
 {
     while (QLocalSocket *socket = m_server->nextPendingConnection()) {
         if (servedConnections() >= maximumConnections) {
+            answerBusy(socket);
             socket->abort();
             socket->deleteLater();
             continue;

@@ -29,7 +29,8 @@ class QLockFile;
 // kept, and delivered in order, from the event loop, once something is.
 //
 // Bounds: at most maximumConnections connections are served at once, and a
-// later one is closed as soon as it is accepted; each served one has
+// later one is told the instance is busy and closed as soon as it is
+// accepted; each served one has
 // frameMilliseconds from its accept to deliver and confirm its text. A
 // receiving instance that finds itself no longer listening (its socket file
 // gone, or the server closed by a failed accept) listens again, checking
@@ -56,12 +57,20 @@ public:
     // runs, this instance becomes the one that receives later texts. An
     // instance that never asks never receives.
     bool isRunning();
+    enum class HandOver {
+        Taken,    // the running instance said it has taken the text
+        NotTaken, // none runs, or it did not say so in time
+        Refused,  // it hung up on every whole frame without an answer: it
+                  // runs another hand-over wire (another version)
+    };
+
     // Passes the text to the running instance, waiting at most `timeout`
     // milliseconds in all (a negative time-out waits for ever); a
-    // connection that is refused or breaks is tried again meanwhile. True
-    // once the running instance has said it has taken the text; false when
-    // none runs, or when it did not say so in time, and then the text is
-    // withdrawn: the instance has not taken it and never will.
+    // connection that cannot be made, breaks, or finds the instance busy is
+    // tried again meanwhile. A refusal ends the wait at once. Unless Taken,
+    // the text is withdrawn: the instance has not taken it and never will.
+    HandOver handOver(const QString &message, int timeout);
+    // handOver() == Taken.
     bool sendMessage(const QString &message, int timeout);
 
 signals:

@@ -299,7 +299,9 @@ public:
     // of that name is in the way, or the base name is "..") nothing is
     // written; that failure, or the
     // first file that could not be written, is reported with
-    // imageExportFailed().
+    // imageExportFailed(). Slices that cut the page into more cells than a
+    // slice grid holds (SketchSliceGrid::MaxCells) are refused the same
+    // way, before anything is written.
     void exportToSliceImages(const QString &fileName);
 
     // --- Clipboard and drops ------------------------------------------------

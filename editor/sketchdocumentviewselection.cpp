@@ -231,7 +231,7 @@ void SketchDocumentView::deleteSelection()
     // first, and the targets are only taken after that.
     endTextEdit(true);
     if (SketchTool *tool = currentTool())
-        tool->cancel();
+        tool->endBeforeDeletion();
     if (m_currentToolType != SketchToolTypeSelect)
         setCurrentTool(SketchToolTypeSelect, false);
     const QList<SketchShape *> shapes = editableSelectedShapes();

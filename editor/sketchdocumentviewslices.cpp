@@ -5,6 +5,7 @@
 #include "model/filehelpers.h"
 #include "model/sketchdocument.h"
 #include "model/sketchslicegrid.h"
+#include "skin/windows/skinmessagebox.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -57,6 +58,21 @@ void SketchDocumentView::exportToSliceImages(const QString &fileName)
 {
     if (fileName.isEmpty())
         return;
+    // Without the grid the free areas have no images and the page no
+    // table: such an export would look done and hold a part of the page.
+    if (!document()->sliceGrid())
+        document()->updateSliceGrid();
+    const qint64 cells = SketchSliceGrid::cellCount(document()->paperSize(), document()->slices());
+    if (!document()->sliceGrid() && cells > SketchSliceGrid::MaxCells) {
+        SkinMessageBox::warning(this, tr("Save"),
+                                tr("The slices cut the page into %1 cells, more than the %2 a slice export "
+                                   "can hold.\nNothing was exported: use fewer slices, or line their edges up.")
+                                    .arg(cells)
+                                    .arg(SketchSliceGrid::MaxCells),
+                                SkinMessageBox::ButtonsOk);
+        emit imageExportFailed(fileName);
+        return;
+    }
     const QFileInfo info(fileName);
     const QString baseName = info.completeBaseName();
     // The folder is named after the file, beside it, and the name is taken

@@ -95,6 +95,11 @@ void SketchTool::takeBackGesture()
     m_gesture.takeBack();
 }
 
+void SketchTool::endBeforeDeletion()
+{
+    cancel();
+}
+
 void SketchTool::paint(QPainter *painter)
 {
     Q_UNUSED(painter)

@@ -67,6 +67,10 @@ public:
     // Takes back the gesture in progress without leaving the tool: the
     // history is about to move under it. Does nothing without one.
     virtual void takeBackGesture();
+    // The view is about to delete the selection: ends the tool's action so
+    // that nothing it holds is taken away under it, and reports the tool
+    // finished. cancel() unless a tool keeps what it made.
+    virtual void endBeforeDeletion();
     // The tool's overlay, in widget coordinates.
     virtual void paint(QPainter *painter);
     // Widget pixels that paint() may draw on now: the view repaints them as

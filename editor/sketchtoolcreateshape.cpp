@@ -22,6 +22,7 @@ void SketchToolCreateShape::mousePressEvent(QMouseEvent *event)
     if (m_newShape && !isCreating()) {
         m_newShape = nullptr;
         m_addCommand = nullptr;
+        m_clickMode = false;
     }
     if (m_newShape || event->button() != Qt::LeftButton)
         return;
@@ -57,8 +58,10 @@ void SketchToolCreateShape::mouseReleaseEvent(QMouseEvent *event)
         return;
     const QPointF q = m_newShape->mapFromView(roundedPos(event->localPos()));
     // Released on the anchor's handle: click mode goes on.
-    if (m_newShape->hitTest(float(q.x()), float(q.y())) == SketchHandleFirstPoint)
+    if (m_newShape->hitTest(float(q.x()), float(q.y())) == SketchHandleFirstPoint) {
+        m_clickMode = true;
         return;
+    }
     finish();
 }
 
@@ -76,7 +79,16 @@ void SketchToolCreateShape::cancel()
         m_newShape = nullptr;
         m_addCommand = nullptr;
     }
+    m_clickMode = false;
     SketchTool::cancel();
+}
+
+void SketchToolCreateShape::endBeforeDeletion()
+{
+    if (m_clickMode && isCreating())
+        finish();
+    else
+        cancel();
 }
 
 void SketchToolCreateShape::paint(QPainter *painter)
@@ -89,6 +101,7 @@ void SketchToolCreateShape::finish()
     m_newShape->setActiveHandle(SketchHandleOutline);
     m_newShape = nullptr;
     m_addCommand = nullptr;
+    m_clickMode = false;
     emit completed();
 }
 

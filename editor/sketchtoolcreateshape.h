@@ -19,7 +19,9 @@ class SketchShape;
 // Cancelling takes the shape back out together with its add command, but
 // only while that command is still the top of the undo stack: when other
 // edits have been recorded since, the creation is finished as it stands, so
-// no other edit is ever undone by it.
+// no other edit is ever undone by it. A deletion of the selection cancels a
+// drag; in click mode the shape stands there selected, so it is finished as
+// it stands and the deletion takes it as any selected shape, undoably.
 //
 // The shape belongs to its layer and to the add command, never to the tool.
 class SketchToolCreateShape : public SketchTool
@@ -37,6 +39,7 @@ public:
     bool mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void cancel() override;
+    void endBeforeDeletion() override;
     // The size read-out under the new shape while the left button is down.
     void paint(QPainter *painter) override;
 
@@ -65,6 +68,8 @@ private:
     QPointer<SketchShape> m_newShape;
     // The command that added the shape; compared, never dereferenced.
     SketchCommand *m_addCommand = nullptr;
+    // Released on the anchor: the creation waits for the next click.
+    bool m_clickMode = false;
 };
 
 #endif // SKETCHTOOLCREATESHAPE_H

@@ -363,9 +363,12 @@ bool SketchToolSlice::snapSlice(SketchSlice *slice) const
         if (isNear(slice->endY(), other->endY()))
             slice->setHeight(clampedInt(qint64(other->endY()) - slice->y()));
     }
-    snapToPaperEdges(slice);
-    // What the snapping left must still be a slice.
-    if (slice->width() >= kMinimumSize && slice->height() >= kMinimumSize)
+    snapToPaperEdges(slice, edgesOfHandle(m_handle));
+    // What the snapping left must still be a slice, and so must its part on
+    // the paper, which is all that the export shows of it.
+    const QRect onPaper = slice->areaOnPage(view->paperSize());
+    if (slice->width() >= kMinimumSize && slice->height() >= kMinimumSize && onPaper.width() >= kMinimumSize
+        && onPaper.height() >= kMinimumSize)
         return true;
     slice->setX(before.x());
     slice->setY(before.y());
@@ -375,16 +378,18 @@ bool SketchToolSlice::snapSlice(SketchSlice *slice) const
 }
 
 // The pointer on the paper's last pixel column or row points at its edge,
-// and one past the paper lies outside it: either way the slice ends on the
-// edge. Below zoom 1 a screen pixel spans several paper pixels.
-void SketchToolSlice::snapToPaperEdges(SketchSlice *slice) const
+// and one past the paper lies outside it: either way an edge dragged there
+// ends on the paper's edge. Below zoom 1 a screen pixel spans several paper
+// pixels. Only the dragged edges snap: a slice moved a pixel off the edge
+// must move, not grow.
+void SketchToolSlice::snapToPaperEdges(SketchSlice *slice, int edges) const
 {
     const SketchDocumentView *view = documentView();
     const QSize paper = view->paperSize();
     const qint64 reach = qMax<qint64>(1, qint64(std::ceil(1.0 / double(view->zoom()))));
-    if (slice->endX() >= qint64(paper.width()) - reach)
+    if ((edges & RightEdge) && slice->endX() >= qint64(paper.width()) - reach)
         slice->setWidth(clampedInt(qint64(paper.width()) - slice->x()));
-    if (slice->endY() >= qint64(paper.height()) - reach)
+    if ((edges & BottomEdge) && slice->endY() >= qint64(paper.height()) - reach)
         slice->setHeight(clampedInt(qint64(paper.height()) - slice->y()));
 }
 

@@ -20,9 +20,10 @@ class SketchSlice;
 // - on a hand-drawn slice the selected hand-drawn slices move together;
 // - on a handle of a selected slice (found while hovering) that slice is
 //   resized.
-// Every release validates the result (at least 3 x 3 paper pixels, no
-// overlap without a shared left or top edge) and snaps edges that end 1 to 7
-// pixels from another slice's edge onto it. An invalid new slice is taken
+// Every release validates the result (at least 3 x 3 paper pixels, on the
+// paper too, no overlap without a shared left or top edge) and snaps edges
+// that end 1 to 7 pixels from another slice's edge onto it; a move keeps the
+// size, while an edge dragged to the paper's last pixel ends on its edge. An invalid new slice is taken
 // back with its own command; an invalid move or resize is undone and leaves
 // the tool. A move or resize is recorded as one "handleSlice" command.
 //
@@ -70,11 +71,13 @@ public:
     // selection when no handle is active.
     void moveHandle(int dx, int dy);
     // Validates a slice and snaps its edges onto nearby edges of the other
-    // hand-drawn slices and onto the paper's far edges when they reach them;
-    // false, changing nothing, for an invalid slice or one that the snapping
-    // would leave too small.
+    // hand-drawn slices, and the right and bottom edges that the active
+    // handle drags onto the paper's far edges when they reach them (a move
+    // drags no edge: it keeps the size); false, changing nothing, for an
+    // invalid slice or one that the snapping would leave too small.
     bool snapSlice(SketchSlice *slice) const;
-    void snapToPaperEdges(SketchSlice *slice) const;
+    // `edges`: those of the handle's edges (edgesOfHandle) that may snap.
+    void snapToPaperEdges(SketchSlice *slice, int edges) const;
     // Makes the slice under a widget point, hand-drawn before automatic, the
     // only selected slice and returns it; null, with nothing selected, when
     // none is there.

@@ -105,8 +105,10 @@ void SketchMaterialBox::buildMenus()
     m_gridMenu = new SkinMenu(this);
     m_deleteAction = m_gridMenu->addAction(tr("Delete"), this, SLOT(deleteSelectedMaterial()));
     m_categoryMenu = m_gridMenu->addMenu(tr("Category"));
-    for (const QString &name : categoryNames()) {
-        QAction *action = m_categoryMenu->addAction(name, this, SLOT(changeSelectedMaterialCategory()));
+    const QStringList names = categoryNames();
+    for (int category = 0; category < names.size(); ++category) {
+        QAction *action = m_categoryMenu->addAction(names.at(category), this,
+                                                    [this, category] { changeSelectedMaterialCategory(category); });
         action->setCheckable(true);
     }
     connect(m_categoryMenu, SIGNAL(aboutToShow()), this, SLOT(categoryMenuShowing()));
@@ -128,7 +130,7 @@ SkinGridView *SketchMaterialBox::createPage()
     // Cells not made yet would answer the grid's own drop switch, which is
     // on: every cell is made, closed to drops.
     resetCellsPastItems(grid);
-    connect(grid, SIGNAL(cellDroped()), this, SLOT(gridCellDroped()));
+    connect(grid, &SkinGridView::cellDroped, this, [this, grid] { gridCellDroped(grid); });
     connect(grid, SIGNAL(cellTextChanged(SkinGridCell*)), this, SLOT(gridCellTextChanged(SkinGridCell*)));
     grid->installEventFilter(this);
     return grid;
@@ -435,13 +437,12 @@ void SketchMaterialBox::deleteSelectedMaterial()
     saveMaterials();
 }
 
-void SketchMaterialBox::changeSelectedMaterialCategory()
+void SketchMaterialBox::changeSelectedMaterialCategory(int target)
 {
-    const int target = m_categoryMenu->actions().indexOf(qobject_cast<QAction *>(sender()));
     SkinGridView *grid = currentGrid();
     SketchMaterial *material = selectedMaterial();
     const int page = currentCategory();
-    if (target < 0 || !grid || !material || !m_materialFile || target == page)
+    if (target < 0 || target >= m_grids.size() || !grid || !material || !m_materialFile || target == page)
         return;
     takeCellOut(grid, grid->selection()->anchorColumn(), grid->selection()->anchorRow());
     grid->update();
@@ -452,9 +453,9 @@ void SketchMaterialBox::changeSelectedMaterialCategory()
     saveMaterials();
 }
 
-void SketchMaterialBox::gridCellDroped()
+void SketchMaterialBox::gridCellDroped(SkinGridView *dropped)
 {
-    const int page = pageOf(sender());
+    const int page = pageOf(dropped);
     SkinGridView *grid = page >= 0 ? m_grids.at(page) : currentGrid();
     if (!grid || !m_materialFile)
         return;

@@ -116,13 +116,14 @@ public slots:
     // After a Yes to "Confirm to delete this material?": deletes the
     // selected material; the page's later materials move back a cell.
     void deleteSelectedMaterial();
-    // Moves the selected material to the category of the triggering
-    // "Category" action, last on that page; its place in the library file
-    // stays.
-    void changeSelectedMaterialCategory();
-    // After a reorder by drop: the page's materials go to the end of the
-    // library in their new order.
-    void gridCellDroped();
+    // Moves the selected material to that category (the "Category" action
+    // of that position), last on that page; its place in the library file
+    // stays. Nothing for a category that is no page.
+    void changeSelectedMaterialCategory(int category);
+    // After a reorder by drop on that grid (the current one when it is no
+    // page): the page's materials go to the end of the library in their
+    // new order.
+    void gridCellDroped(SkinGridView *grid);
     // Renames the cell's material to the cell's text.
     void gridCellTextChanged(SkinGridCell *cell);
     // "Delete" is enabled only over a cell that holds a material.

@@ -1,7 +1,9 @@
 #include "model/httphelpers.h"
 
+#include "model/httpfiledownload.h"
+#include "model/httpreplyhead.h"
+
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -9,7 +11,6 @@
 #include <QTimer>
 #include <QUrl>
 
-#include <climits>
 
 namespace {
 
@@ -38,11 +39,9 @@ QString tr(const char *text)
 // How long a reply may take and how large it may be.
 struct ReplyBounds
 {
-    int idleMs = -1;            // since the last bytes received; -1: no bound
-    int deadlineMs = -1;        // from the start of the request; -1: no bound
-    qint64 bytesPerSecond = 0;  // lengthens the deadline by the announced length; 0: not
+    int idleMs = -1;     // since the last bytes received; -1: no bound
+    int deadlineMs = -1; // from the start of the request; -1: no bound
     qint64 maxSize = httpDefaultMaxReplySize;
-    bool lengthNeeded = false;  // a reply that announces no length is refused
 };
 
 ReplyBounds boundsOf(int timeoutMs, HttpTimeout timeout, qint64 maxReplySize)
@@ -53,99 +52,23 @@ ReplyBounds boundsOf(int timeoutMs, HttpTimeout timeout, qint64 maxReplySize)
     return bounds;
 }
 
-// What the reply's "Content-Length" headers announce. The network layer
-// joins repeated headers with ", " and reads the body by the first one
-// alone, so a reply that announces two lengths could pass for whole
-// whichever it delivers: only one length, or the same one repeated, counts.
-struct AnnouncedLength
+// The reply's head as the network layer joined it: repeated headers come
+// as one, their values joined with ", ".
+HttpReplyHead headOf(QNetworkReply *reply)
 {
-    bool present = false;  // at least one header
-    bool valid = false;    // every header the same plain decimal number
-    qint64 value = 0;
-};
-
-AnnouncedLength announcedLength(QNetworkReply *reply)
-{
-    AnnouncedLength length;
-    if (!reply->hasRawHeader("Content-Length"))
-        return length;
-    length.present = true;
-    bool first = true;
-    for (const QByteArray &part : reply->rawHeader("Content-Length").split(',')) {
-        const QByteArray digits = part.trimmed();
-        bool ok = !digits.isEmpty();
-        for (const char c : digits)
-            ok = ok && c >= '0' && c <= '9';
-        const qint64 value = ok ? digits.toLongLong(&ok) : 0;
-        if (!ok || (!first && value != length.value))
-            return length;
-        length.value = value;
-        first = false;
-    }
-    length.valid = true;
-    return length;
-}
-
-// The deadline of a reply that announced `length` bytes, in milliseconds
-// from the start of the request.
-qint64 deadlineFor(const ReplyBounds &bounds, qint64 length)
-{
-    if (bounds.bytesPerSecond <= 0 || length <= 0)
-        return bounds.deadlineMs;
-    // No overflow: a length above the size bound has stopped the reply.
-    return bounds.deadlineMs + qMin(length, bounds.maxSize) * 1000 / bounds.bytesPerSecond;
-}
-
-// A header name is a token: letters, digits and a few marks, nothing else.
-bool isHeaderName(const QByteArray &name)
-{
-    static const QByteArray marks = QByteArrayLiteral("!#$%&'*+-.^_`|~");
-    if (name.isEmpty())
-        return false;
-    for (const char c : name) {
-        const bool letterOrDigit = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-        if (!letterOrDigit && !marks.contains(c))
-            return false;
-    }
-    return true;
-}
-
-// Why the reply's headers alone refuse it, or empty when they do not: the
-// network layer reads a line without a colon as the start of the next
-// header's name, so a head with a name that is no name may hide its
-// length; a compressed body has another length than the one announced, so
-// a cut in it would not show; lengths that disagree, or do not read, leave
-// the body's end to the network layer's guess; and without a length only
-// the closed connection ends the body, which a download does not take.
-// Judged as soon as the headers are in, so a refused body is never read.
-QString refusedByHeaders(QNetworkReply *reply, bool lengthNeeded)
-{
-    for (const QNetworkReply::RawHeaderPair &header : reply->rawHeaderPairs()) {
-        if (!isHeaderName(header.first))
-            return tr("The reply's headers do not read.");
-    }
-    const QByteArray encoding = reply->rawHeader("Content-Encoding").trimmed().toLower();
-    if (!encoding.isEmpty() && encoding != "identity")
-        return tr("The reply is compressed (%1) although it was asked not to be.")
-            .arg(QString::fromLatin1(encoding));
-    const AnnouncedLength announced = announcedLength(reply);
-    if (announced.present && !announced.valid)
-        return tr("The reply announces its length ambiguously (%1).")
-            .arg(QString::fromLatin1(reply->rawHeader("Content-Length").left(100)));
-    if (!announced.present && lengthNeeded)
-        return tr("The reply did not announce its length.");
-    return QString();
+    return HttpReplyHead(reply->rawHeaderPairs());
 }
 
 // Why a reply that the network layer reports complete is not whole, or
-// empty when it is: besides what its headers refuse, the network layer now
+// empty when it is: besides what its head refuses, the network layer now
 // and then reports a connection that closed early as a complete reply.
-QString notWhole(QNetworkReply *reply, const QByteArray &body, bool lengthNeeded)
+QString notWhole(QNetworkReply *reply, const QByteArray &body)
 {
-    const QString refusal = refusedByHeaders(reply, lengthNeeded);
+    const HttpReplyHead head = headOf(reply);
+    const QString refusal = head.refusal(false);
     if (!refusal.isEmpty())
         return refusal;
-    const AnnouncedLength announced = announcedLength(reply);
+    const HttpReplyHead::Length announced = head.announcedLength();
     if (announced.valid && body.size() != announced.value)
         return tr("The reply ended before all its bytes arrived.");
     return QString();
@@ -164,37 +87,25 @@ QByteArray waitForReply(QNetworkReply *reply, QString &errorText, int &status, c
         stop = why;
         loop.quit();
     };
-    QElapsedTimer clock;
-    clock.start();
     QTimer idle;
     QTimer deadline;
     idle.setSingleShot(true);
     deadline.setSingleShot(true);
-    qint64 deadlineMs = bounds.deadlineMs;
-    const auto armDeadline = [&] {
-        if (deadlineMs >= 0)
-            deadline.start(int(qBound<qint64>(0, deadlineMs - clock.elapsed(), INT_MAX)));
-    };
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
     QObject::connect(&idle, &QTimer::timeout, &loop, [&] { stopWith(Stop::Stalled); });
     QObject::connect(&deadline, &QTimer::timeout, &loop, [&] { stopWith(Stop::Late); });
     // The reply buffers everything it receives, so it is watched as it grows;
     // a reply that announces too much is refused before its body arrives.
     const auto tooLarge = [&] {
-        const AnnouncedLength announced = announcedLength(reply);
+        const HttpReplyHead::Length announced = headOf(reply).announcedLength();
         return reply->bytesAvailable() > bounds.maxSize || (announced.valid && announced.value > bounds.maxSize);
     };
     QObject::connect(reply, &QNetworkReply::metaDataChanged, &loop, [&] {
-        refusal = refusedByHeaders(reply, bounds.lengthNeeded);
+        refusal = headOf(reply).refusal(false);
         if (!refusal.isEmpty())
             return stopWith(Stop::Refused);
         if (tooLarge())
             return stopWith(Stop::TooLarge);
-        const AnnouncedLength announced = announcedLength(reply);
-        if (bounds.bytesPerSecond > 0 && announced.valid) {
-            deadlineMs = deadlineFor(bounds, announced.value);
-            armDeadline();
-        }
     });
     QObject::connect(reply, &QNetworkReply::readyRead, &loop, [&] {
         if (tooLarge())
@@ -203,7 +114,8 @@ QByteArray waitForReply(QNetworkReply *reply, QString &errorText, int &status, c
             idle.start(bounds.idleMs);
     });
     if (!reply->isFinished()) {
-        armDeadline();
+        if (bounds.deadlineMs >= 0)
+            deadline.start(bounds.deadlineMs);
         if (bounds.idleMs >= 0)
             idle.start(bounds.idleMs);
         loop.exec();
@@ -223,7 +135,7 @@ QByteArray waitForReply(QNetworkReply *reply, QString &errorText, int &status, c
             errorText = tr("The reply is larger than %1 bytes.").arg(bounds.maxSize);
             break;
         case Stop::Late:
-            errorText = tr("The request timed out after %1 ms.").arg(deadlineMs);
+            errorText = tr("The request timed out after %1 ms.").arg(bounds.deadlineMs);
             break;
         case Stop::Stalled:
             errorText = tr("Nothing arrived for %1 ms.").arg(bounds.idleMs);
@@ -239,7 +151,7 @@ QByteArray waitForReply(QNetworkReply *reply, QString &errorText, int &status, c
         return QByteArray();
     }
     const QByteArray body = reply->readAll();
-    const QString notWholeBecause = notWhole(reply, body, bounds.lengthNeeded);
+    const QString notWholeBecause = notWhole(reply, body);
     if (!notWholeBecause.isEmpty()) {
         errorText = notWholeBecause;
         return QByteArray();
@@ -301,13 +213,7 @@ QByteArray httpDownloadSync(const QString &url, QString &errorText, int &status,
     status = 0;
     if (refuseEmptyAddress(url, errorText))
         return QByteArray();
-    ReplyBounds bounds;
-    bounds.idleMs = qMax(limits.idleTimeoutMs, 0);
-    bounds.deadlineMs = qMax(limits.baseDeadlineMs, 0);
-    bounds.bytesPerSecond = limits.minimumBytesPerSecond;
-    bounds.maxSize = limits.maxSize;
-    bounds.lengthNeeded = true;
-    return get(url, errorText, status, bounds);
+    return HttpFileDownload(url, limits).run(errorText, status);
 }
 
 QByteArray httpGetSync(const QString &url)

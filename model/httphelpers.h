@@ -48,12 +48,12 @@ QByteArray httpGetSync(const QString &url, QString &errorText, int &status,
 // The bounds of a download of a whole file (httpDownloadSync).
 struct HttpDownloadLimits
 {
-    // The reply may pause this long between two pieces.
+    // The reply may pause this long between two pieces, head or body.
     int idleTimeoutMs = 30000;
-    // The whole reply must have arrived within this time, counted from the
-    // start of the request, plus the time its announced length takes at
-    // minimumBytesPerSecond: a reply that keeps trickling is not waited for
-    // without end.
+    // The reply's head must have ended within this time, counted from the
+    // start of the request, and the whole reply within it plus the time its
+    // announced length takes at minimumBytesPerSecond: a reply that keeps
+    // trickling, head or body, is not waited for without end.
     int baseDeadlineMs = 60000;
     qint64 minimumBytesPerSecond = 4096;
     qint64 maxSize = httpDefaultMaxReplySize;
@@ -62,9 +62,11 @@ struct HttpDownloadLimits
 // A GET for a file that must arrive whole: only a reply that announces its
 // length, in the identity encoding, and delivers every byte of it counts. A
 // reply without a length (HTTP/1.0 closing the connection, a chunked
-// reply, whose end the network layer does not always check) is refused
-// when its headers arrive, as is a compressed one. The status as in
-// httpGetSync.
+// reply) is refused when its headers arrive, as is a compressed one, one
+// whose head is larger than any real one, and one of status 400 or more.
+// Read over a connection of its own, byte by byte (httpfiledownload.h), so
+// that its bounds hold over the head too; failures say what happened. The
+// status as in httpGetSync.
 QByteArray httpDownloadSync(const QString &url, QString &errorText, int &status,
                             const HttpDownloadLimits &limits);
 

@@ -183,10 +183,14 @@ public:
     // (the whole page for an empty list, a null pixmap when the box misses
     // the page). Here the format is compared with "PNG" as it is.
     QPixmap renderShapesToPixmap(const QList<SketchShape *> &shapes, bool drawBorder, const QString &imageFormat);
-    // One image per slice in sortedSlices order, cut from one PNG rendering
-    // without border; a slice with no area on the page gives a null pixmap.
-    // Without any slice image, the whole page alone. Builds the slice grid
-    // when there is none.
+    // The slice images, cut from one PNG rendering without border: with a
+    // slice grid one per block of the grid, in the grid's reading order
+    // (the order of the slice numbers and of the exported table's cells),
+    // so hand-drawn slices without a block of their own have none. Without
+    // a grid (more cells than it holds) one per slice in sortedSlices
+    // order, a null pixmap for a slice with no area on the page, and the
+    // whole page alone when no slice has any. Builds the slice grid when
+    // there is none.
     QList<QPixmap> slicePixmaps();
 
     // --- Storage ------------------------------------------------------------

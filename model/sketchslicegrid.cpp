@@ -36,6 +36,28 @@ std::vector<int> sortedUnique(std::vector<int> edges)
     return edges;
 }
 
+// Every distinct edge of the slices clipped to the page, and the page's
+// own, across (xs) and down (ys), in order.
+void pageEdges(const QSize &paperSize, const QList<SketchSlice *> &slices, std::vector<int> *xs,
+               std::vector<int> *ys)
+{
+    *xs = {0, paperSize.width()};
+    *ys = {0, paperSize.height()};
+    xs->reserve(2 + 2 * size_t(slices.count()));
+    ys->reserve(2 + 2 * size_t(slices.count()));
+    for (const SketchSlice *slice : slices) {
+        PageArea area;
+        if (!areaOnPage(slice, paperSize, &area))
+            continue;
+        xs->push_back(area.left);
+        xs->push_back(area.right);
+        ys->push_back(area.top);
+        ys->push_back(area.bottom);
+    }
+    *xs = sortedUnique(std::move(*xs));
+    *ys = sortedUnique(std::move(*ys));
+}
+
 template <typename Line>
 int indexOfStart(const QList<Line *> &lines, int start, int (Line::*startOf)() const)
 {
@@ -126,6 +148,12 @@ void SketchSliceGridCell::layBlock(int columnSpan, int rowSpan)
                 other->m_covered = true;
         }
     }
+}
+
+void SketchSliceGridCell::joinRight(SketchSliceGridCell *right)
+{
+    m_columnSpan += right->m_columnSpan;
+    right->m_covered = true;
 }
 
 int SketchSliceGridCell::x() const
@@ -223,28 +251,26 @@ void SketchSliceGrid::clear()
     std::vector<SketchSliceGridCell>().swap(m_cellStore);
 }
 
+qint64 SketchSliceGrid::cellCount(const QSize &paperSize, const QList<SketchSlice *> &slices)
+{
+    if (paperSize.width() <= 0 || paperSize.height() <= 0)
+        return 0;
+    std::vector<int> xs;
+    std::vector<int> ys;
+    pageEdges(paperSize, slices, &xs, &ys);
+    return qint64(xs.size() - 1) * qint64(ys.size() - 1);
+}
+
 // Every distinct edge of the slices, clipped to the page, cuts it into
 // columns and rows. False when there is nothing to cut or too much.
 bool SketchSliceGrid::makeLines(const QSize &paperSize, const QList<SketchSlice *> &slices)
 {
     if (paperSize.width() <= 0 || paperSize.height() <= 0)
         return false;
-    std::vector<int> xs{0, paperSize.width()};
-    std::vector<int> ys{0, paperSize.height()};
-    xs.reserve(2 + 2 * size_t(slices.count()));
-    ys.reserve(2 + 2 * size_t(slices.count()));
-    for (const SketchSlice *slice : slices) {
-        PageArea area;
-        if (!areaOnPage(slice, paperSize, &area))
-            continue;
-        xs.push_back(area.left);
-        xs.push_back(area.right);
-        ys.push_back(area.top);
-        ys.push_back(area.bottom);
-    }
-    xs = sortedUnique(std::move(xs));
-    ys = sortedUnique(std::move(ys));
-    if (int(xs.size()) > MaxEdges || int(ys.size()) > MaxEdges)
+    std::vector<int> xs;
+    std::vector<int> ys;
+    pageEdges(paperSize, slices, &xs, &ys);
+    if (qint64(xs.size() - 1) * qint64(ys.size() - 1) > MaxCells)
         return false;
 
     for (size_t i = 0; i + 1 < xs.size(); ++i) {
@@ -328,7 +354,9 @@ void SketchSliceGrid::layBlocksUnderSlices()
     }
 }
 
-// Free areas under neighbouring slices of the same height become one.
+// Free areas under neighbouring slices of the same height become one. Each
+// join only covers the owner taken in, so a long row of them costs no more
+// than its cells.
 void SketchSliceGrid::joinSideBySide()
 {
     for (SketchSliceGridCell *left : qAsConst(m_cells)) {
@@ -339,7 +367,7 @@ void SketchSliceGrid::joinSideBySide()
             if (!right || !right->isTaken() || right->isCovered() || !right->isAutoSlice()
                 || right->rowSpan() != left->rowSpan())
                 break;
-            left->layBlock(left->columnSpan() + right->columnSpan(), left->rowSpan());
+            left->joinRight(right);
         }
     }
 }

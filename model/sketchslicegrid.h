@@ -110,6 +110,9 @@ private:
     void setCoveredInBlock();
     // Makes this cell the taken owner of a block of that size, in one pass.
     void layBlock(int columnSpan, int rowSpan);
+    // Takes in the block of the owner right beside it, of the same rows,
+    // whose cells are already taken: only that owner becomes covered.
+    void joinRight(SketchSliceGridCell *right);
 
     SketchSliceGrid *m_grid;
     int m_column;
@@ -135,9 +138,11 @@ private:
 class SketchSliceGrid
 {
 public:
-    // Edges per axis beyond which no grid is built: a grid of that many cells
-    // is no longer a usable web page, and its size grows with the square.
-    static const int MaxEdges = 512;
+    // Cells beyond which no grid is built: what a build and the exported
+    // table cost grows with the cells (columns times rows), not with the
+    // edges of one axis, so a page cut into many thin columns but few rows
+    // still gets its table. As many as 512 edges across and down make.
+    static constexpr qint64 MaxCells = 511 * 511;
 
     SketchSliceGrid();
     ~SketchSliceGrid();
@@ -151,10 +156,14 @@ public:
     // slice with no area on it owns no block; of overlapping slices the
     // earlier one in the list keeps its block. Slices without a block are
     // numbered after every block, in list order. Returns null, making no
-    // automatic slice, when the page is empty or an axis would have more than
-    // MaxEdges edges; the hand-drawn slices are then numbered in list order.
+    // automatic slice, when the page is empty or the grid would have more
+    // than MaxCells cells; the hand-drawn slices are then numbered in list
+    // order. The work is in proportion to the cells.
     static SketchSliceGrid *build(const QSize &paperSize, const QList<SketchSlice *> &slices,
                                   SketchDocument *document, QList<SketchSlice *> *autoSlices);
+    // The cells a build would make for these slices on that page: 0 for an
+    // empty page. Tells an export why no grid was built.
+    static qint64 cellCount(const QSize &paperSize, const QList<SketchSlice *> &slices);
 
     const QList<SketchSliceGridColumn *> &columns() const { return m_columns; }
     const QList<SketchSliceGridRow *> &rows() const { return m_rows; }

@@ -32,7 +32,7 @@ SkinBrushControl::SkinBrushControl(QWidget *parent)
     m_tabControl->setContextMenu(m_colorTableThemeMenu);
     for (const QString &name : {tr("General"), tr("Human"), tr("Nature")}) {
         QAction *action = m_colorTableThemeMenu->addAction(name);
-        connect(action, &QAction::triggered, this, &SkinBrushControl::onChangeColorTableTheme);
+        connect(action, &QAction::triggered, this, [this, action] { onChangeColorTableTheme(action); });
         action->setCheckable(true);
         m_colorTableThemeActions.append(action);
     }
@@ -245,9 +245,8 @@ void SkinBrushControl::setImageBrushEnabled(bool enabled)
     m_tabControl->updateTabs();
 }
 
-void SkinBrushControl::onChangeColorTableTheme()
+void SkinBrushControl::onChangeColorTableTheme(QAction *source)
 {
-    auto *source = qobject_cast<QAction *>(sender());
     for (QAction *action : qAsConst(m_colorTableThemeActions))
         action->setChecked(action == source);
     m_colorTable->setPalette(m_colorTableThemeActions.indexOf(source));

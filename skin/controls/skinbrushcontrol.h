@@ -107,7 +107,7 @@ public slots:
     void onRadialColorPicking();
     void onConicalColorPicking();
     // A palette action: only it checked, and the table shows its palette.
-    void onChangeColorTableTheme();
+    void onChangeColorTableTheme(QAction *source);
 
 signals:
     void selectedBrushChanged();

@@ -15,7 +15,7 @@ QPushButton *SkinButtonGroup::addButton(const QIcon &icon, const QString &text, 
     button->setToolTip(toolTip);
     button->setGeometry(step * count, 0, m_buttonWidth, m_buttonHeight);
     button->setCheckable(true);
-    connect(button, &QPushButton::clicked, this, &SkinButtonGroup::itemClicked);
+    connect(button, &QPushButton::clicked, this, [this, button] { itemClicked(button); });
     m_buttons.append(button);
     resize(step * (count + 1) + 1, m_buttonHeight);
     return button;
@@ -41,9 +41,8 @@ void SkinButtonGroup::setSelectedIndex(int index)
         m_buttons.at(m_selectedIndex)->setChecked(true);
 }
 
-void SkinButtonGroup::itemClicked()
+void SkinButtonGroup::itemClicked(QPushButton *button)
 {
-    auto *button = qobject_cast<QPushButton *>(sender());
     if (!button)
         return;
     const int clicked = m_buttons.indexOf(button);

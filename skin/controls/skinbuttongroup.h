@@ -60,12 +60,12 @@ signals:
     void buttonCheckedChanged(int index);
 
 public slots:
-    // The clicked() of every button: selects the sending button, then emits
-    // selectedIndexChanged(int) and selectedIndexChanged() when the index
-    // changed, always buttonClicked(int) and buttonClicked(), and in
+    // The clicked() of every button, with that button: selects it, then
+    // emits selectedIndexChanged(int) and selectedIndexChanged() when the
+    // index changed, always buttonClicked(int) and buttonClicked(), and in
     // multi-check mode buttonCheckedChanged(int) and buttonCheckedChanged().
-    // A call from anything but a QPushButton does nothing.
-    void itemClicked();
+    // A null button does nothing.
+    void itemClicked(QPushButton *button);
 
 private:
     int m_selectedIndex = -1;

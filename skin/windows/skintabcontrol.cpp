@@ -90,7 +90,7 @@ void SkinTabControl::insertPage(QWidget *page, bool select)
         button->setCursor(Qt::ArrowCursor);
         button->resize(16, 16);
         button->setToolTip(tr("Close"));
-        connect(button, &QPushButton::clicked, this, &SkinTabControl::closeButtonClicked);
+        connect(button, &QPushButton::clicked, this, [this, page] { closeButtonClicked(page); });
         m_closeButtons.append({button, page});
         updateButtonIcons();
     }
@@ -300,16 +300,11 @@ void SkinTabControl::showContextMenu()
     menu->show();
 }
 
-void SkinTabControl::closeButtonClicked()
+void SkinTabControl::closeButtonClicked(QWidget *page)
 {
-    for (const CloseButton &close : qAsConst(m_closeButtons)) {
-        if (close.button != sender())
-            continue;
-        const int index = m_pages.indexOf(close.page);
-        if (index >= 0)
-            emit pageClosing(index);
-        return;
-    }
+    const int index = page ? int(m_pages.indexOf(page)) : -1;
+    if (index >= 0)
+        emit pageClosing(index);
 }
 
 // --- Events -------------------------------------------------------------------------

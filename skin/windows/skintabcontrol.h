@@ -135,7 +135,9 @@ public slots:
     // Emits contextMenuShowing(), then drops the menu down under the visible
     // context button if it has any action.
     void showContextMenu();
-    void closeButtonClicked();
+    // The close button of that page was clicked: emits pageClosing() with
+    // the page's index, nothing for a page not (or no longer) shown.
+    void closeButtonClicked(QWidget *page);
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;

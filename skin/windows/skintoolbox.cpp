@@ -30,7 +30,7 @@ QPushButton *SkinToolBox::addButton(const QIcon &icon, const QString &toolTip, b
     const int top = nextItemTop();
     button->setGeometry(QRect(QPoint(8, top), QPoint(35, top + 23)));
     button->setToolTip(toolTip);
-    connect(button, &QPushButton::pressed, this, &SkinToolBox::buttonPressed);
+    connect(button, &QPushButton::pressed, this, [this, button] { buttonPressed(button); });
     m_items.append(button);
     m_buttons.append(button);
     if (!exclusive)
@@ -48,9 +48,8 @@ QFrame *SkinToolBox::addSeparator()
     return separator;
 }
 
-void SkinToolBox::buttonPressed()
+void SkinToolBox::buttonPressed(QPushButton *pressed)
 {
-    auto *pressed = qobject_cast<QPushButton *>(sender());
     for (QPushButton *button : qAsConst(m_buttons)) {
         if (button->isChecked() && button != pressed && !m_nonExclusiveButtons.contains(button))
             button->setChecked(false);

@@ -40,7 +40,7 @@ public:
 
 private slots:
     // Runs on the press, before the pressed button toggles on its release.
-    void buttonPressed();
+    void buttonPressed(QPushButton *pressed);
 
 protected:
     void paintEvent(QPaintEvent *event) override;

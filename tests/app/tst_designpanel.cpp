@@ -78,6 +78,7 @@ private slots:
     void survivesATargetFreedMidDrag();
     void survivesTheWindowGoingMidDrag();
     void picksAStrokeColourFromThePage();
+    void theWindowsSlotsServeTheControlTheyAreGiven();
 
     void wheelPassingOverAControlChangesNothing_data();
     void wheelPassingOverAControlChangesNothing();
@@ -560,6 +561,46 @@ void TestDesignPanel::picksAStrokeColourFromThePage()
     QCOMPARE(undoTextList(view()), QStringList{"changeStrokeBrush"});
     for (SketchShape *box : boxes)
         QCOMPARE(box->stroke().brush().stops().firstColor().rgb(), QColor(Qt::red).rgb());
+}
+
+// The window's slots for the panel's controls take the control as an
+// argument: called directly, they serve the control they are handed, as
+// they do when its signal reaches them.
+void TestDesignPanel::theWindowsSlotsServeTheControlTheyAreGiven()
+{
+    const QList<SketchShape *> boxes = newTabWithSelectedBoxes();
+    m_window->beginFillColorPicking(child<SkinBrushControl>("fillBrushControl"));
+    QCOMPARE(view()->currentToolType(), int(SketchToolTypePickFillColor));
+    m_window->fillColorPicked(QColor(Qt::yellow));
+    m_window->beginStrokeColorPicking(child<SkinBrushPicker>("strokeBrushPicker"));
+    QCOMPARE(view()->currentToolType(), int(SketchToolTypePickStrokeColor));
+    m_window->strokeColorPicked(QColor(Qt::magenta));
+    m_window->beginForeColorPicking(child<SkinColorPicker>("fontColorPicker"));
+    QCOMPARE(view()->currentToolType(), int(SketchToolTypePickColor));
+    m_window->gradientColorPicked(QColor(Qt::darkGreen));
+    for (SketchShape *box : boxes) {
+        QCOMPARE(box->fill().stops().firstColor().rgb(), QColor(Qt::yellow).rgb());
+        QCOMPARE(box->stroke().brush().stops().firstColor().rgb(), QColor(Qt::magenta).rgb());
+        QCOMPARE(box->fontColor().rgb(), QColor(Qt::darkGreen).rgb());
+    }
+
+    // The frame editor's shape (the face of the shown shape) shows the
+    // frame asked for, as one step.
+    for (SketchShape *box : boxes)
+        box->setSelected(false);
+    SketchShape *framed = makeFramedShape(layer(), QRectF(500, 300, 40, 40));
+    framed->setName(QStringLiteral("face"));
+    selectShape(framed);
+    refresh();
+    auto *editor = child<SketchFrameEditor>("frameEditor");
+    QCOMPARE(editor->shape(), framed);
+    const int steps = view()->commandManager()->undoCount();
+    m_window->changeShapeFrame(editor, 0);
+    QCOMPARE(framed->frameIndex(), 0);
+    QCOMPARE(view()->commandManager()->undoCount(), steps + 1);
+    // No editor, no change.
+    m_window->changeShapeFrame(nullptr, 1);
+    QCOMPARE(framed->frameIndex(), 0);
 }
 
 // --- Edits in progress that lose their ground ---------------------------------------------

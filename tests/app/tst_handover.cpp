@@ -1,16 +1,22 @@
 // Two real processes of the built program: a second start hands its
 // documents to the running instance, whose window opens them as they are
 // named, and ends; a dead instance's lock is taken over, a hung one makes
-// the sender give up, say so and withdraw, a flood of connections does not
-// lock later starts out, and an image export runs beside a running
-// instance without talking to it.
+// the sender give up, say so and withdraw, an instance of the previous
+// hand-over wire refuses at once and is named as another version, a flood
+// of connections does not lock later starts out, and an image export runs
+// beside a running instance without talking to it.
 #include "app/programfixture.h"
 #include "app/programprocess.h"
+#include "app/instancelock.h"
 #include "app/singleinstanceapplication.h"
 
 #include <QCoreApplication>
 #include <QImage>
+#include <QLocalServer>
 #include <QLocalSocket>
+#include <QLockFile>
+#include <QSemaphore>
+#include <QThread>
 #include <QStandardPaths>
 #include <QtTest>
 
@@ -21,6 +27,78 @@ using namespace programfixture;
 using programprocess::Echo;
 using programprocess::Result;
 using programprocess::Sandbox;
+
+namespace {
+
+// Stands in for a running instance of the previous version, whose wire
+// starts with the mark "LDH1": holds the instance lock of the built program
+// in the runtime folder and, on a thread of its own (the test blocks while
+// the program runs), reads each connection's mark byte by byte and hangs up
+// at the first byte that is not its own, as that version does.
+class OlderInstance : public QThread
+{
+public:
+    explicit OlderInstance(const QString &runtimeFolder)
+    {
+        const QByteArray own = qgetenv("XDG_RUNTIME_DIR");
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtimeFolder));
+        m_lock = std::make_unique<QLockFile>(instanceLockPath(LOOMDRAW_PROGRAM_PATH));
+        m_socketPath = instanceSocketPath(LOOMDRAW_PROGRAM_PATH);
+        qputenv("XDG_RUNTIME_DIR", own);
+        if (!m_lock->tryLock(0))
+            return;
+        start();
+        m_started.acquire();
+    }
+    ~OlderInstance() override
+    {
+        quit();
+        wait();
+    }
+
+    bool isListening() const { return m_listening; }
+    int refusals() const { return m_refusals.loadAcquire(); }
+
+protected:
+    void run() override
+    {
+        QLocalServer server;
+        server.setSocketOptions(QLocalServer::UserAccessOption);
+        m_listening = server.listen(m_socketPath);
+        QObject::connect(&server, &QLocalServer::newConnection, [this, &server] {
+            while (QLocalSocket *socket = server.nextPendingConnection())
+                serve(socket);
+        });
+        m_started.release();
+        exec();
+    }
+
+private:
+    void serve(QLocalSocket *socket)
+    {
+        auto read = std::make_shared<int>(0);
+        QObject::connect(socket, &QLocalSocket::readyRead, socket, [this, socket, read] {
+            static const char mark[] = {'L', 'D', 'H', '1'};
+            const QByteArray bytes = socket->readAll();
+            for (int i = 0; i < bytes.size() && *read < 4; ++i, ++*read) {
+                if (bytes.at(i) != mark[*read]) {
+                    m_refusals.fetchAndAddRelease(1);
+                    socket->abort();
+                    return;
+                }
+            }
+        });
+        QObject::connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+    }
+
+    std::unique_ptr<QLockFile> m_lock;
+    QString m_socketPath;
+    QSemaphore m_started;
+    bool m_listening = false;
+    QAtomicInt m_refusals;
+};
+
+} // namespace
 
 class TestHandOver : public QObject
 {
@@ -40,6 +118,8 @@ private slots:
     void withdrawsWhatAStoppedInstanceDidNotTake_data();
     void withdrawsWhatAStoppedInstanceDidNotTake();
     void staysReachableThroughAFloodOfConnections();
+    void namesAnOlderInstanceThatRefusesAtOnce_data();
+    void namesAnOlderInstanceThatRefusesAtOnce();
     void exportsBesideARunningInstance();
 
 private:
@@ -279,6 +359,49 @@ void TestHandOver::staysReachableThroughAFloodOfConnections()
                              SingleInstanceApplication::frameMilliseconds / 2);
     flood.clear();
     expectHandOver(*receiver, "after.slf");
+}
+
+void TestHandOver::namesAnOlderInstanceThatRefusesAtOnce_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("line");   // on the error stream
+    QTest::addColumn<QByteArray>("box"); // as the echo writes it
+    QTest::newRow("two documents")
+        << QStringList{"x.slf", "sub/y.slf"}
+        << "Loomdraw: the running instance is another version of Loomdraw and refused the documents; "
+           "not opened: x.slf, sub/y.slf"
+        << QByteArray("dialog: Error: The running instance is another version of Loomdraw and cannot take "
+                      "documents from this one.\nClose it, then open the documents again.\n"
+                      "Not opened:\nx.slf\nsub/y.slf\n");
+    QTest::newRow("no document")
+        << QStringList() << "Loomdraw: the running instance is another version of Loomdraw and refused the documents"
+        << QByteArray("dialog: Error: The running instance is another version of Loomdraw and cannot take "
+                      "documents from this one.\nClose it, then open the documents again.\n");
+}
+
+// An instance of the previous wire hangs up on this one's frame at once: the
+// sender does not wait out its time-out as for a hung instance, and says
+// what it met.
+void TestHandOver::namesAnOlderInstanceThatRefusesAtOnce()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, line);
+    QFETCH(QByteArray, box);
+    OlderInstance older(m_sandbox->folder("runtime"));
+    QVERIFY(older.isListening());
+    QProcessEnvironment echoing = m_sandbox->environment();
+    echoing.insert(echoMessagesVariable, "1");
+    const Result sent = m_sandbox->run(arguments, QString(), echoing);
+    QVERIFY(sent.finished);
+    QCOMPARE(sent.exitStatus, QProcess::NormalExit);
+    QCOMPARE(sent.exitCode, 1);
+    QCOMPARE(sent.programLines(), QStringList({line}));
+    QCOMPARE(sent.output, box);
+    QVERIFY(older.refusals() >= 1);
+    // Well within the 5 seconds a hung instance is waited for; the start of
+    // the program, slow under the sanitizers, is most of it.
+    qInfo("the refused start took %lld ms", sent.milliseconds);
+    QVERIFY2(sent.milliseconds < 4000, qPrintable(QString::number(sent.milliseconds)));
 }
 
 void TestHandOver::exportsBesideARunningInstance()

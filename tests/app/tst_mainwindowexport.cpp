@@ -607,10 +607,15 @@ void TestMainWindowExport::savesNoMaterialWithoutSelectionOrEntry()
     QMenu *entries = m_window->findChild<QMenu *>("menuSaveAsMaterial");
     entries->actions().at(0)->trigger();
     QCOMPARE(box->materialFile()->materials().size(), before);
-    // Selected, but not from one of the entries.
+    // Selected, but with a number that is no entry's.
     view->currentLayer()->shapes().first()->setSelected(true);
-    m_window->saveAsMaterial();
+    m_window->saveAsMaterial(-1);
+    m_window->saveAsMaterial(7);
     QCOMPARE(box->materialFile()->materials().size(), before);
+    // Called directly with an entry's category, it saves as the entry does.
+    m_window->saveAsMaterial(4);
+    QCOMPARE(box->materialFile()->materials().size(), before + 1);
+    QCOMPARE(box->materialFile()->materials().last()->category(), 4);
 }
 
 QTEST_MAIN(TestMainWindowExport)

@@ -227,6 +227,16 @@ void TestMainWindowTabs::listsThePagesInTheContextMenu()
     emit tabControl()->contextMenuShowing();
     QCOMPARE(menu->actions().size(), 3);
     QVERIFY(menu->actions().at(2)->isChecked());
+
+    // Called directly, the slot selects the page of the index it is given,
+    // and nothing for an index of no page.
+    m_window->tabControlContextMenuItemClicked(0);
+    QCOMPARE(tabControl()->currentIndex(), 0);
+    QCOMPARE(refreshes.count(), 2);
+    m_window->tabControlContextMenuItemClicked(3);
+    m_window->tabControlContextMenuItemClicked(-1);
+    QCOMPARE(tabControl()->currentIndex(), 0);
+    QCOMPARE(refreshes.count(), 2);
 }
 
 void TestMainWindowTabs::offersCloseOthersAndAllWithSeveralTabs()

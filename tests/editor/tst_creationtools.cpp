@@ -37,6 +37,8 @@ private slots:
     void undoWhileDraggingRemovesTheShape();
     void cancelNeverTakesAnotherCommand();
     void deleteWhileDraggingEndsTheCreationFirst();
+    void deleteInClickModeDeletesTheNewShape_data();
+    void deleteInClickModeDeletesTheNewShape();
     void pressesNeedALayer();
 
 private:
@@ -302,6 +304,44 @@ void TestCreationTools::deleteWhileDraggingEndsTheCreationFirst()
 
     releaseAt(m_view, QPoint(150, 120));
     QCOMPARE(undoCount(), 0);
+}
+
+void TestCreationTools::deleteInClickModeDeletesTheNewShape_data()
+{
+    QTest::addColumn<int>("tool");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("rectangle") << int(SketchToolTypeRect) << "addRect";
+    QTest::newRow("ellipse") << int(SketchToolTypeEllipse) << "addEllipse";
+    QTest::newRow("bubble") << int(SketchToolTypeBubble) << "addBubble";
+}
+
+// In click mode the new shape stands on the page, selected, waiting for the
+// second click: Delete deletes it as it deletes any selected shape, as one
+// step that Undo gives back.
+void TestCreationTools::deleteInClickModeDeletesTheNewShape()
+{
+    QFETCH(int, tool);
+    QFETCH(QString, text);
+    SketchShape *kept = addBox(layer(), 400, 400, 20, 20);
+    m_view->setCurrentTool(tool, true);
+    clickAt(m_view, QPoint(100, 100));
+    moveTo(m_view, QPoint(140, 120), Qt::NoButton);
+    SketchShape *shape = creationTool(tool)->newShape();
+    QVERIFY(shape);
+    const QList<QPointF> points = pointsOf(shape);
+
+    m_view->deleteSelection();
+    QCOMPARE(layer()->shapes(), QList<SketchShape *>{kept});
+    QCOMPARE(undoTexts(m_view), text + QStringLiteral(",delelteSelection"));
+    QCOMPARE(m_view->currentToolType(), int(SketchToolTypeSelect));
+    QVERIFY(!creationTool(tool)->newShape());
+
+    m_view->commandManager()->undo();
+    QCOMPARE(layer()->shapes().size(), 2);
+    QCOMPARE(pointsOf(layer()->shapes().last()), points);
+    // The next click starts nothing: the select tool is current.
+    clickAt(m_view, QPoint(300, 300));
+    QCOMPARE(layer()->shapes().size(), 2);
 }
 
 void TestCreationTools::pressesNeedALayer()

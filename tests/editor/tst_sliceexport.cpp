@@ -90,6 +90,10 @@ private slots:
     void failedWritesAreReported_data();
     void failedWritesAreReported();
     void emptyNameDoesNothing();
+    void manyColumnsKeepTheirTable_data();
+    void manyColumnsKeepTheirTable();
+    void tooManyCellsAreRefusedBeforeAnythingIsWritten_data();
+    void tooManyCellsAreRefusedBeforeAnythingIsWritten();
 
 private:
     void addSlice(const QRect &rect)
@@ -106,6 +110,7 @@ private:
 
     QTemporaryDir *m_dir = nullptr;
     int m_warnings = 0;
+    QString m_lastWarning;
     SketchDocumentView *m_view = nullptr;
 };
 
@@ -116,8 +121,9 @@ void TestSliceExport::init()
     m_view = new SketchDocumentView;
     // A failed export tells the user in a box; answer it and count it.
     m_warnings = 0;
-    SkinMessageBox::setAnswerHook([this](SkinMessageBox *) {
+    SkinMessageBox::setAnswerHook([this](SkinMessageBox *box) {
         ++m_warnings;
+        m_lastWarning = box->text();
         return 1;
     });
 }
@@ -397,6 +403,68 @@ void TestSliceExport::emptyNameDoesNothing()
     QCOMPARE(failed.count(), 0);
     QCOMPARE(m_warnings, 0);
     QVERIFY(!m_view->document()->sliceGrid());
+}
+
+// More than 512 edges one way, but few cells: the page still gets its
+// table, and every block its image, the free areas too.
+void TestSliceExport::manyColumnsKeepTheirTable_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("page") << "page.html";
+    QTest::newRow("images only") << "page.png";
+}
+
+void TestSliceExport::manyColumnsKeepTheirTable()
+{
+    QFETCH(QString, name);
+    for (int i = 0; i < 600; ++i)
+        addSlice(QRect(i, 100, 1, 100));
+    QSignalSpy failed(m_view, &SketchDocumentView::imageExportFailed);
+    m_view->exportToSliceImages(path(name));
+    QCOMPARE(failed.count(), 0);
+    QCOMPARE(m_warnings, 0);
+
+    // The 600 slices, the free area above them, the one to their right and,
+    // last, the one under them.
+    const int blocks = 603;
+    QCOMPARE(entries(QStringLiteral("page")).size(), blocks);
+    QCOMPARE(QImageReader(path(QStringLiteral("page/Slice_%1.png").arg(blocks))).size(), QSize(600, 395));
+    if (!name.endsWith(QLatin1String(".html")))
+        return;
+    const QString page = QString::fromUtf8(readAll(path(name)));
+    const QList<CellLine> cells = cellLines(page);
+    QCOMPARE(cells.size(), blocks);
+    QCOMPARE(cells.first().size, QSize(842, 100));
+    QCOMPARE(cells.first().columnSpan, 601);
+    QCOMPARE(sumOf(page, QStringLiteral("<td width='(\\d+)'></td>")), 842);
+    QCOMPARE(sumOf(page, QStringLiteral("<tr height='(\\d+)'>")), 595);
+}
+
+// A grid of more cells than it holds is not built: the export says so and
+// writes nothing, rather than the hand-drawn slices' images alone and a page
+// without its table.
+void TestSliceExport::tooManyCellsAreRefusedBeforeAnythingIsWritten_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("page") << "page.html";
+    QTest::newRow("images only") << "page.png";
+}
+
+void TestSliceExport::tooManyCellsAreRefusedBeforeAnythingIsWritten()
+{
+    QFETCH(QString, name);
+    // Each on the diagonal adds two edges across and two down.
+    for (int i = 0; i < 290; ++i)
+        addSlice(QRect(2 * i, 2 * i, 1, 1));
+    QSignalSpy failed(m_view, &SketchDocumentView::imageExportFailed);
+    m_view->exportToSliceImages(path(name));
+    QCOMPARE(failed.count(), 1);
+    QCOMPARE(failed.first().first().toString(), path(name));
+    QCOMPARE(m_warnings, 1);
+    // 580 columns and 580 rows.
+    QVERIFY2(m_lastWarning.contains(QStringLiteral("336400 cells")), qPrintable(m_lastWarning));
+    QVERIFY2(m_lastWarning.contains(QStringLiteral("Nothing was exported")), qPrintable(m_lastWarning));
+    QCOMPARE(entries(QString()), QStringList());
 }
 
 QTEST_MAIN(TestSliceExport)

@@ -49,7 +49,9 @@ private slots:
     void overlapNeedsASharedLeftOrTopEdge();
     void endsOnThePapersFarEdges_data();
     void endsOnThePapersFarEdges();
-    void movedToThePapersEdgeEndsOnIt();
+    void movedPastThePapersEdgeKeepsItsSize();
+    void nudgedOffAFarEdgeMovesAndKeepsItsSize_data();
+    void nudgedOffAFarEdgeMovesAndKeepsItsSize();
     void slicesWithoutAreaAreNowhere();
     void drawingOnAnAutomaticSliceStartsANewOne();
     void cancelWhileDrawingTakesTheSliceBack_data();
@@ -273,20 +275,52 @@ void TestSliceTool::endsOnThePapersFarEdges()
     }
 }
 
-void TestSliceTool::movedToThePapersEdgeEndsOnIt()
+void TestSliceTool::movedPastThePapersEdgeKeepsItsSize()
 {
-    // Moved past the right edge: the part off the paper is cut away.
+    // Moved past the right edge: a move keeps the size; the grid and the
+    // export cut away the part off the paper.
     SketchSlice *slice = addSlice(QRect(600, 100, 200, 100));
     drag(QPoint(650, 150), QPoint(750, 150));
-    QCOMPARE(slice->rect(), QRect(700, 100, 142, 100));
+    QCOMPARE(slice->rect(), QRect(700, 100, 200, 100));
     QCOMPARE(undoTexts(m_view), QStringLiteral("handleSlice"));
 
     // Moved so far that less than the least width stays on the paper: the
     // move is taken back.
     drag(QPoint(750, 150), QPoint(890, 150));
-    QCOMPARE(slice->rect(), QRect(700, 100, 142, 100));
+    QCOMPARE(slice->rect(), QRect(700, 100, 200, 100));
     QCOMPARE(undoTexts(m_view), QStringLiteral("handleSlice"));
     QCOMPARE(m_view->currentToolType(), int(SketchToolTypeSelect));
+}
+
+// A slice on the paper's right or bottom edge, dragged one screen pixel
+// away from it, moves by that pixel: the edge it left is not pulled back.
+void TestSliceTool::nudgedOffAFarEdgeMovesAndKeepsItsSize_data()
+{
+    QTest::addColumn<qreal>("zoom");
+    QTest::addColumn<QRect>("slice");
+    QTest::addColumn<QPoint>("step"); // in screen pixels
+    // At double size the press lies half-way into a paper pixel, so that
+    // the screen pixel's step crosses into the next one.
+    for (const qreal zoom : {1.0, 2.0}) {
+        const QByteArray at = zoom == 1.0 ? " at zoom 1" : " at zoom 2";
+        QTest::newRow("off the right edge" + at) << zoom << QRect(742, 400, 100, 100) << QPoint(-1, 0);
+        QTest::newRow("off the bottom edge" + at) << zoom << QRect(400, 495, 100, 100) << QPoint(0, -1);
+        QTest::newRow("off the corner" + at) << zoom << QRect(742, 495, 100, 100) << QPoint(-1, -1);
+    }
+}
+
+void TestSliceTool::nudgedOffAFarEdgeMovesAndKeepsItsSize()
+{
+    QFETCH(qreal, zoom);
+    QFETCH(QRect, slice);
+    QFETCH(QPoint, step);
+    m_view->setZoom(float(zoom));
+    SketchSlice *moved = addSlice(slice);
+    const QPointF inside(slice.center().x() + 0.5, slice.center().y() + 0.5);
+    const QPoint from = m_view->mapFromDocument(inside).toPoint();
+    drag(from, from + step);
+    QCOMPARE(moved->rect(), slice.translated(step));
+    QCOMPARE(undoTexts(m_view), QStringLiteral("handleSlice"));
 }
 
 void TestSliceTool::slicesWithoutAreaAreNowhere()

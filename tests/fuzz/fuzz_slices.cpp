@@ -17,9 +17,9 @@
 // its block cut from the page, and is the one the table names at that
 // place; the blocks tile the paper once; a hand-drawn slice with area owns
 // the block of its area on the page or is numbered after every block; an
-// automatic slice is its block and never the whole page. Without a grid
-// (too many edges) every slice with area on the paper has its image, and
-// the page has none of a slice without; the page then holds no table.
+// automatic slice is its block and never the whole page. Slices that cut
+// the paper into more cells than a grid holds are refused with one message
+// and nothing written; fewer always make a grid, however many edges one way.
 //
 // Every input writes its files, each saved atomically: with TMPDIR on a
 // memory file system (/dev/shm) the search runs about three times faster.
@@ -36,6 +36,7 @@
 #include <QImage>
 #include <QMap>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStringList>
 #include <QVector>
 #include <QtEndian>
@@ -44,7 +45,7 @@ namespace {
 
 constexpr int HeaderSize = 5;
 constexpr int SliceSize = 9;
-// Beyond the grid's edge cap on a paper wide enough for it, with room to
+// Beyond the grid's cell cap on a paper large enough for it, with room to
 // spare; on a small paper a few dozen make every kind of block, and more
 // only slow the search down with the files of thousands of blocks.
 constexpr int MaxSlices = 300;
@@ -176,31 +177,36 @@ QList<QRect> checkedBlocks(const SketchSliceGrid *grid, const SketchDocument &do
     return blocks;
 }
 
-// The images the export promises, by file name: the blocks, or without a
-// grid the slices that lie on the paper (the page when none does).
+// The images the export promises, by file name: the blocks (none on an
+// empty paper, which has no grid).
 QMap<QString, QRect> expectedImages(const SketchDocument &document, const SketchSliceGrid *grid,
                                     const QString &format)
 {
     QMap<QString, QRect> images;
-    const QSize paper = document.paperSize();
-    if (paper.isEmpty())
+    if (!grid)
         return images;
     auto name = [&format](int number) { return QStringLiteral("Slice_%1.%2").arg(number).arg(format); };
-    if (grid) {
-        const QList<QRect> blocks = checkedBlocks(grid, document);
-        for (int i = 0; i < blocks.size(); ++i)
-            images.insert(name(i + 1), blocks.at(i));
-        return images;
-    }
-    const QList<SketchSlice *> sorted = document.sortedSlices();
-    for (int i = 0; i < sorted.size(); ++i) {
-        const QRect onPage = sorted.at(i)->areaOnPage(paper);
-        if (!onPage.isEmpty())
-            images.insert(name(i + 1), onPage);
-    }
-    if (images.isEmpty())
-        images.insert(name(1), QRect(QPoint(0, 0), paper));
+    const QList<QRect> blocks = checkedBlocks(grid, document);
+    for (int i = 0; i < blocks.size(); ++i)
+        images.insert(name(i + 1), blocks.at(i));
     return images;
+}
+
+// The cells of the grid the slices make: their distinct edges on the paper
+// and the paper's own, counted plainly.
+qint64 cellsOf(const SketchDocument &document)
+{
+    const QSize paper = document.paperSize();
+    QSet<int> xs{0, paper.width()};
+    QSet<int> ys{0, paper.height()};
+    for (const SketchSlice *slice : document.slices()) {
+        const QRect onPage = slice->areaOnPage(paper);
+        if (onPage.isEmpty())
+            continue;
+        xs << onPage.left() << onPage.left() + onPage.width();
+        ys << onPage.top() << onPage.top() + onPage.height();
+    }
+    return qint64(xs.size() - 1) * qint64(ys.size() - 1);
 }
 
 QByteArray fileBytes(const QString &path)
@@ -287,15 +293,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QString fileName = folder + QStringLiteral("/page.") + input.suffix;
     view.exportToSliceImages(fileName);
     SkinMessageBox::setAnswerHook(SkinMessageBox::AnswerHook());
+
+    const SketchSliceGrid *grid = document->sliceGrid();
+    const bool paperEmpty = document->paperSize().isEmpty();
+    if (!paperEmpty && cellsOf(*document) > SketchSliceGrid::MaxCells) {
+        if (grid || failures != 1)
+            fuzzFail(QStringLiteral("%1 cells gave a grid or %2 messages").arg(cellsOf(*document)).arg(failures));
+        if (!QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty())
+            fuzzFail(QStringLiteral("a refused export wrote something"));
+        return 0;
+    }
     if (failures)
         fuzzFail(QStringLiteral("the export reported a failure"));
+    if (!paperEmpty && !grid)
+        fuzzFail(QStringLiteral("no grid for %1 cells").arg(cellsOf(*document)));
 
     const QString suffix = input.suffix.toLower();
     const bool htmlMode = suffix == QLatin1String("html") || suffix == QLatin1String("htm");
     const QString format = htmlMode ? QStringLiteral("png") : input.suffix;
-    const SketchSliceGrid *grid = document->sliceGrid();
-    if (!document->paperSize().isEmpty() && !grid && document->slices().size() < SketchSliceGrid::MaxEdges / 2 - 1)
-        fuzzFail(QStringLiteral("no grid for %1 slices").arg(document->slices().size()));
     const QMap<QString, QRect> images = expectedImages(*document, grid, format);
 
     // Beside the images' folder only the page, and that only for a page.

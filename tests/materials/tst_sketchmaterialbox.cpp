@@ -442,7 +442,9 @@ void TestSketchMaterialBox::moveRefusals_data()
     QTest::newRow("to its own category") << 0 << 0 << true;
     QTest::newRow("empty cell selected") << 4 << 3 << true;
     QTest::newRow("nothing selected") << -1 << 3 << true;
-    QTest::newRow("not from the menu") << 0 << 3 << false;
+    // Called directly, with a number that names no category.
+    QTest::newRow("past the last category") << 0 << 7 << false;
+    QTest::newRow("before the first category") << 0 << -1 << false;
 }
 
 void TestSketchMaterialBox::moveRefusals()
@@ -460,9 +462,10 @@ void TestSketchMaterialBox::moveRefusals()
     if (fromMenu)
         box.categoryMenu()->actions().at(target)->trigger();
     else
-        box.changeSelectedMaterialCategory();
+        box.changeSelectedMaterialCategory(target);
     QCOMPARE(pageNames(box.grids().at(0)), QStringList({"r1", "r2"}));
-    QCOMPARE(pageNames(box.grids().at(target)).size(), target == 0 ? 2 : 0);
+    if (target >= 0 && target < box.grids().size())
+        QCOMPARE(pageNames(box.grids().at(target)).size(), target == 0 ? 2 : 0);
     QCOMPARE(readFileBytes(m_folder->libraryPath()), before);
 }
 

@@ -72,6 +72,8 @@ private slots:
     void downloadWithoutALengthStopsAtItsHeaders();
     void headThatDoesNotReadIsRefused_data();
     void headThatDoesNotReadIsRefused();
+    void downloadBoundsHoldOverTheHead_data();
+    void downloadBoundsHoldOverTheHead();
 
 private:
     std::unique_ptr<LoopbackHttpServer> m_server;
@@ -396,6 +398,57 @@ void TestHttpHelpers::headThatDoesNotReadIsRefused()
     errorText.clear();
     QCOMPARE(httpPostFormSync(m_server->url(), {{"a", "b"}}, errorText), body);
     QCOMPARE(errorText.isEmpty(), !body.isEmpty());
+}
+
+// A download's head is read as it comes: header lines that keep trickling
+// in are not "nothing arriving", yet they end at the deadline, and a head of
+// megabytes is refused as soon as it is larger than any real one, rather
+// than taken in whole (the network layer then sorts its headers for tens of
+// seconds, past every deadline).
+void TestHttpHelpers::downloadBoundsHoldOverTheHead_data()
+{
+    QTest::addColumn<int>("lineBytes");
+    QTest::addColumn<int>("linesPerTick");
+    QTest::addColumn<qint64>("headBytes");
+    QTest::addColumn<int>("idleMs");
+    QTest::addColumn<int>("deadlineMs");
+    QTest::addColumn<QString>("reason");
+    QTest::addColumn<int>("atLeastMs");
+    QTest::addColumn<int>("atMostMs");
+    // One short line every 20 ms: never idle, never ending.
+    QTest::newRow("header lines trickling on") << 60 << 1 << qint64(-1) << 300 << 1200
+                                               << "The reply's headers did not end within 1200 ms." << 1100 << 2700;
+    // As fast as the loopback takes them, well within a deadline of 20 s.
+    QTest::newRow("10 MB of header lines") << 200 << 2000 << qint64(10 * 1000 * 1000) << 20000 << 20000
+                                           << "The reply's headers are larger than 65536 bytes." << 0 << 1500;
+}
+
+void TestHttpHelpers::downloadBoundsHoldOverTheHead()
+{
+    QFETCH(int, lineBytes);
+    QFETCH(int, linesPerTick);
+    QFETCH(qint64, headBytes);
+    QFETCH(int, idleMs);
+    QFETCH(int, deadlineMs);
+    QFETCH(QString, reason);
+    QFETCH(int, atLeastMs);
+    QFETCH(int, atMostMs);
+    m_server->mode = LoopbackHttpServer::TrickledHead;
+    m_server->headLine = "X-Padding: " + QByteArray(lineBytes - 13, 'p') + "\r\n";
+    m_server->headLinesPerTick = linesPerTick;
+    m_server->headTickMs = linesPerTick > 1 ? 1 : 20;
+    m_server->headBytes = headBytes;
+    HttpDownloadLimits limits;
+    limits.idleTimeoutMs = idleMs;
+    limits.baseDeadlineMs = deadlineMs;
+    QString errorText;
+    int status = 0;
+    QElapsedTimer clock;
+    clock.start();
+    QVERIFY(httpDownloadSync(m_server->url(), errorText, status, limits).isEmpty());
+    const qint64 elapsed = clock.elapsed();
+    QCOMPARE(errorText, reason);
+    QVERIFY2(elapsed >= atLeastMs && elapsed < atMostMs, qPrintable(QString::number(elapsed)));
 }
 
 QTEST_GUILESS_MAIN(TestHttpHelpers)

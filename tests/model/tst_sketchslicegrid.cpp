@@ -88,7 +88,7 @@ void verifyGrid(const SliceFixture &f)
     const int columnCount = grid->columns().count();
     const int rowCount = grid->rows().count();
     QVERIFY(columnCount > 0 && rowCount > 0);
-    QVERIFY(columnCount < SketchSliceGrid::MaxEdges && rowCount < SketchSliceGrid::MaxEdges);
+    QVERIFY(qint64(columnCount) * rowCount <= SketchSliceGrid::MaxCells);
     int x = 0;
     for (int i = 0; i < columnCount; ++i) {
         const SketchSliceGridColumn *column = grid->columns().at(i);
@@ -182,7 +182,9 @@ private slots:
     void partlyFreeRowUnderSlice();
     void randomSlicesKeepInvariant_data();
     void randomSlicesKeepInvariant();
-    void tooManyEdgesBuildsNoGrid();
+    void tooManyCellsBuildsNoGrid();
+    void manyEdgesOneWayStillMakeAGrid_data();
+    void manyEdgesOneWayStillMakeAGrid();
     void emptyPaperBuildsNoGrid();
     void lookups();
     void cellSpans();
@@ -635,24 +637,59 @@ void TestSketchSliceGrid::randomSlicesKeepInvariant()
     QCOMPARE(f.autoRects(), rects);
 }
 
-void TestSketchSliceGrid::tooManyEdgesBuildsNoGrid()
+void TestSketchSliceGrid::tooManyCellsBuildsNoGrid()
 {
-    SliceFixture f(QSize(2000, 100));
-    // Each slice adds two vertical edges.
-    const int count = SketchSliceGrid::MaxEdges / 2;
+    SliceFixture f(QSize(2000, 2000));
+    // The first slice on the diagonal adds one edge across and one down,
+    // each further one two: 256 of them, with the page's own, make 513 x 513
+    // edges, 512 x 512 cells.
+    const int count = 256;
     for (int i = 0; i < count; ++i)
-        f.add(QRect(1 + 3 * i, 10, 1, 10));
+        f.add(QRect(3 * i, 3 * i, 1, 1));
+    QCOMPARE(SketchSliceGrid::cellCount(f.paper, f.slices), qint64(512) * 512);
     f.build();
     QVERIFY(!f.grid);
     QVERIFY(f.autoSlices.isEmpty());
     for (int i = 0; i < count; ++i)
         QCOMPARE(f.slices.at(i)->number(), i);
 
-    // One fewer slice keeps the edges within the cap.
-    delete f.slices.takeLast();
+    // The last slice reaching the paper's corner adds one edge each way,
+    // not two: the cells are then within the bound, exactly.
+    f.slices.last()->setRect(QRect(QPoint(3 * (count - 1), 3 * (count - 1)), QPoint(1999, 1999)));
+    QCOMPARE(SketchSliceGrid::cellCount(f.paper, f.slices), SketchSliceGrid::MaxCells);
     f.build();
     verifyGrid(f);
-    QCOMPARE(f.grid->columns().count(), SketchSliceGrid::MaxEdges - 1);
+    QCOMPARE(f.grid->columns().count(), 511);
+}
+
+// What is costly is the number of cells, not the edges of one axis: a page
+// cut into thousands of columns but few rows (or the other way round) is
+// still a table, and the free areas under a long row of slices of the same
+// height are joined into one.
+void TestSketchSliceGrid::manyEdgesOneWayStillMakeAGrid_data()
+{
+    QTest::addColumn<bool>("across");
+    QTest::addColumn<int>("count");
+    QTest::newRow("600 slices across") << true << 600;
+    QTest::newRow("600 slices down") << false << 600;
+    QTest::newRow("40000 slices across") << true << 40000;
+}
+
+void TestSketchSliceGrid::manyEdgesOneWayStillMakeAGrid()
+{
+    QFETCH(bool, across);
+    QFETCH(int, count);
+    const int length = count + 10;
+    SliceFixture f(across ? QSize(length, 100) : QSize(100, length));
+    for (int i = 0; i < count; ++i)
+        f.add(across ? QRect(i, 10, 1, 10) : QRect(10, i, 10, 1));
+    f.build();
+    verifyGrid(f);
+    QCOMPARE(across ? f.grid->columns().count() : f.grid->rows().count(), count + 1);
+    QCOMPARE(across ? f.grid->rows().count() : f.grid->columns().count(), 3);
+    // The free areas under the row of slices are one.
+    if (across)
+        QVERIFY(f.autoRects().contains(QRect(0, 20, count, 80)));
 }
 
 void TestSketchSliceGrid::emptyPaperBuildsNoGrid()

@@ -216,14 +216,14 @@ void TestSkinButtonGroup::onlyButtonsCountAsClicks()
     auto group = makeGroup(3);
     group->setSelectedIndex(1);
     GroupLog log(group.get());
-    QVERIFY(QMetaObject::invokeMethod(group.get(), "itemClicked"));
+    // A direct call hands on the button it is given: none, nothing.
+    group->itemClicked(nullptr);
     QCOMPARE(log.entries, QStringList());
     QCOMPARE(group->selectedIndex(), 1);
 
-    // A button from elsewhere wired to the slot is no button of the row.
+    // A button from elsewhere is no button of the row.
     QPushButton stranger;
-    QObject::connect(&stranger, &QPushButton::clicked, group.get(), &SkinButtonGroup::itemClicked);
-    stranger.click();
+    group->itemClicked(&stranger);
     QCOMPARE(log.entries, QStringList({"selectedIndexChanged(-1)", "selectedIndexChanged()", "buttonClicked(-1)",
                                        "buttonClicked()"}));
     QCOMPARE(checkedStates(*group), QList<bool>({false, false, false}));

@@ -569,6 +569,14 @@ void TestSkinTabControl::closeButtonsNameTheirOwnPage()
     // A removed page takes its button along.
     tabs->removePage(b);
     QCOMPARE(tabs->findChildren<QPushButton *>().size(), 1);
+
+    // Called directly, the slot names the page it is given, and nothing for
+    // no page or one that is gone.
+    log.entries.clear();
+    tabs->closeButtonClicked(c);
+    tabs->closeButtonClicked(nullptr);
+    tabs->closeButtonClicked(b);
+    QCOMPARE(log.entries, QStringList{"closing 0"});
 }
 
 void TestSkinTabControl::closeButtonsFollowTheFlag()

@@ -80,6 +80,14 @@ inline QJsonObject trickled(const QJsonObject &answer, int milliseconds)
     return with(answer, "trickle_ms", milliseconds);
 }
 
+// Any answer whose head first trickles: a padding header line every so many
+// milliseconds, `lines` of them (-1: until the client leaves).
+inline QJsonObject headTrickled(const QJsonObject &answer, int milliseconds, int lines = -1)
+{
+    QJsonObject trickling = with(answer, "head_trickle_ms", milliseconds);
+    return lines < 0 ? trickling : with(trickling, "head_lines", lines);
+}
+
 // Any answer, its body gzip-compressed and sent as "Content-Encoding: gzip".
 inline QJsonObject gzipped(const QJsonObject &answer) { return with(answer, "gzip", true); }
 // Any answer without a Content-Length: the closed connection ends it.

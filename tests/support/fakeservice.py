@@ -29,6 +29,9 @@ bare path ("/Services/MaterialGet.ashx"); a request no route matches gets a
     cut_at      announce the whole body's length but send only this many
                 bytes of it, then close the connection
     trickle_ms  send the body in ten pieces, pausing this long before each
+    head_trickle_ms  before the headers, send padding header lines
+                ("X-Padding-N: ..."), pausing this long before each, for
+                head_lines lines (default: until the client leaves)
     gzip        true: send the body gzip-compressed, as "Content-Encoding: gzip"
                 (cut_at and cut_fraction then count compressed bytes)
     length      false: announce no Content-Length; the end of the connection
@@ -306,6 +309,8 @@ class Handler(BaseHTTPRequestHandler):
             self.protocol_version = "HTTP/1.0"
         chunked = answer.get("chunked", False)
         self.send_response(answer.get("status", 200))
+        if "head_trickle_ms" in answer and not self.trickle_head(answer):
+            return
         self.send_header("Content-Type", answer.get("type", default_type))
         if chunked:
             self.send_header("Transfer-Encoding", "chunked")
@@ -334,6 +339,22 @@ class Handler(BaseHTTPRequestHandler):
                 return
             self.wfile.write(body[start:start + step])
             self.wfile.flush()
+
+    def trickle_head(self, answer):
+        """Padding header lines, one at a time; False once the client left."""
+        self.flush_headers()
+        lines = answer.get("head_lines")
+        sent = 0
+        while lines is None or sent < lines:
+            if self.service.stopping.wait(answer["head_trickle_ms"] / 1000.0):
+                return False
+            try:
+                self.wfile.write(b"X-Padding-%d: %s\r\n" % (sent, b"p" * 40))
+                self.wfile.flush()
+            except OSError:
+                return False
+            sent += 1
+        return True
 
     def send_chunks(self, body, cut_at):
         size = 16 * 1024

@@ -10,6 +10,8 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <memory>
+
 // A small HTTP server on 127.0.0.1, on a port of its own choosing, that
 // records the last request it read and answers it in one of a few ways. The
 // network tests talk to nothing else.
@@ -26,6 +28,9 @@ public:
         HugeLength,  // 200 announcing a body larger than any cap
         CutShort,    // 200 announcing the reply body, only its first half sent
         Raw,         // the reply body is the whole answer, head and all
+        TrickledHead, // 200, then headLine every headTickMs (headLinesPerTick
+                      // at a time) until headBytes of them, then the length
+                      // and the reply body; headBytes < 0: never ends
     };
 
     explicit LoopbackHttpServer(QObject *parent = nullptr) : QObject(parent)
@@ -41,6 +46,11 @@ public:
 
     Mode mode = Answer;
     QByteArray replyBody = "reply";
+    // For TrickledHead.
+    QByteArray headLine = "X-Padding: " + QByteArray(40, 'p') + "\r\n";
+    int headLinesPerTick = 1;
+    int headTickMs = 20;
+    qint64 headBytes = -1;
 
     int requestCount = 0;
     QByteArray method;
@@ -117,6 +127,28 @@ private:
             socket->write("HTTP/1.1 200 OK\r\nContent-Length: 1000000000000\r\nConnection: close\r\n\r\n");
             socket->write(QByteArray(1024, 'x'));
             break;
+        case TrickledHead: {
+            socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\n");
+            auto *pump = new QTimer(socket);
+            auto sent = std::make_shared<qint64>(0);
+            const QPointer<QTcpSocket> guarded(socket);
+            connect(pump, &QTimer::timeout, socket, [this, guarded, pump, sent] {
+                if (!guarded || guarded->state() != QAbstractSocket::ConnectedState)
+                    return pump->stop();
+                if (guarded->bytesToWrite() > 1024 * 1024)
+                    return;
+                for (int i = 0; i < headLinesPerTick && (headBytes < 0 || *sent < headBytes); ++i)
+                    *sent += guarded->write(headLine);
+                if (headBytes < 0 || *sent < headBytes)
+                    return;
+                pump->stop();
+                guarded->write("Content-Length: " + QByteArray::number(replyBody.size())
+                               + "\r\nConnection: close\r\n\r\n" + replyBody);
+                guarded->disconnectFromHost();
+            });
+            pump->start(headTickMs);
+            break;
+        }
         case Endless: {
             socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\n"
                           "Connection: close\r\n\r\n");

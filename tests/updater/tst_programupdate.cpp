@@ -141,6 +141,7 @@ private slots:
     void refusesWhatIsNotTheWholeProgram();
     void downloadHasADeadline_data();
     void downloadHasADeadline();
+    void aTricklingHeadEndsAtTheDeadline();
     void writeCutShortOnDiskIsNotInstalled();
     void backupInTheWayKeepsTheProgram();
     void programThatFailsItsCheckIsNotInstalled_data();
@@ -391,6 +392,25 @@ void TestProgramUpdate::downloadHasADeadline_data()
     QTest::addColumn<bool>("installed");
     QTest::newRow("steady, within its deadline of 0.5 s + 4 s") << 150 << 4 << true;
     QTest::newRow("trickling past its deadline of 0.5 s + 1 s") << 400 << 1 << false;
+}
+
+// Header lines that keep trickling in keep the download from going idle,
+// but not past its deadline: the failure says the headers did not end.
+void TestProgramUpdate::aTricklingHeadEndsAtTheDeadline()
+{
+    QVERIFY(m_folder->installOldPrograms());
+    QVERIFY(serve(fakeanswer::headTrickled(fakeanswer::file(servedFile()), 100)));
+    ProgramUpdate run = update();
+    HttpDownloadLimits limits = run.downloadLimits();
+    limits.idleTimeoutMs = 500;
+    limits.baseDeadlineMs = 1500;
+    run.setDownloadLimits(limits);
+    QElapsedTimer clock;
+    clock.start();
+    QCOMPARE(run.run(), Result::DownloadFailed);
+    QVERIFY2(clock.elapsed() >= 1400 && clock.elapsed() < 6000, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY2(run.failure().contains("headers did not end within 1500 ms"), qPrintable(run.failure()));
+    QCOMPARE(m_folder->read(ProgramFiles::program), oldProgram);
 }
 
 void TestProgramUpdate::downloadHasADeadline()
