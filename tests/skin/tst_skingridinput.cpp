@@ -442,14 +442,15 @@ void TestSkinGridInput::elidedCellsShowTheirText()
     QVERIFY(grid.showTooltipTimer()->isActive());
     QVERIFY(!QToolTip::isVisible());
     QTRY_VERIFY_WITH_TIMEOUT(QToolTip::isVisible(), 2000);
-    QVERIFY(clock.elapsed() >= 500);
+    // A coarse timer may fire up to 5 % before its interval.
+    QVERIFY(clock.elapsed() >= 475);
     QCOMPARE(QToolTip::text(), longText);
     QVERIFY(grid.hideTooltipTimer()->isActive());
     QCOMPARE(grid.hideTooltipTimer()->interval(), 1000);
     const qint64 shownAt = clock.elapsed();
     // Qt takes the label away a moment after it is told to.
     QTRY_VERIFY_WITH_TIMEOUT(!QToolTip::isVisible(), 3000);
-    QVERIFY(clock.elapsed() - shownAt >= 1000);
+    QVERIFY(clock.elapsed() - shownAt >= 950);
     QCOMPARE(grid.hoverToolTip(), QString());
 }
 
