@@ -8,7 +8,6 @@
 
 #include <array>
 #include <cstring>
-#include <vector>
 
 namespace {
 
@@ -66,48 +65,6 @@ inline bool isReferableCharacter(uint c)
 {
     return c == 0x9 || c == 0xa || c == 0xd || (c >= 0x20 && c <= 0xd7ff) || (c >= 0xe000 && c <= 0xfffd);
 }
-
-// The names met, each made a string once: the elements and attributes of a
-// page share a few dozen names, and a shared string costs the tree no copy.
-class NameCache
-{
-public:
-    NameCache()
-        : m_slots(kSlots)
-    {
-    }
-
-    QString name(const char *bytes, int size)
-    {
-        uint hash = 2166136261u;
-        for (int i = 0; i < size; ++i)
-            hash = (hash ^ uchar(bytes[i])) * 16777619u;
-        for (uint probe = 0; probe < kSlots; ++probe) {
-            Slot &slot = m_slots[(hash + probe) & (kSlots - 1)];
-            if (slot.key.isNull()) {
-                if (m_used >= kSlots / 2)
-                    break;
-                ++m_used;
-                slot.key = QByteArray(bytes, size);
-                slot.name = QString::fromLatin1(bytes, size);
-                return slot.name;
-            }
-            if (slot.key.size() == size && std::memcmp(slot.key.constData(), bytes, size_t(size)) == 0)
-                return slot.name;
-        }
-        return QString::fromLatin1(bytes, size);
-    }
-
-private:
-    static constexpr uint kSlots = 512;
-    struct Slot
-    {
-        QByteArray key;
-        QString name;
-    };
-    std::vector<Slot> m_slots;
-    uint m_used = 0;
-};
 
 class PlainParser
 {
@@ -256,7 +213,7 @@ private:
         if (depth > MaxXmlTextDepth)
             return false;
         const bool building = m_emptyFrom == 0;
-        Open open{QDomElement(), m_names.name(name, int(p - name))};
+        Open open{QDomElement(), QString::fromLatin1(name, int(p - name))};
         if (building)
             open.element = m_document->createElement(open.name);
         bool empty = false;
@@ -293,7 +250,7 @@ private:
             if (!p || !decodeValue(value, p))
                 return false;
             if (building)
-                open.element.setAttribute(m_names.name(attribute, attributeLength), m_value);
+                open.element.setAttribute(QString::fromLatin1(attribute, attributeLength), m_value);
             ++p;
         }
         if (building) {
@@ -474,7 +431,6 @@ private:
     int m_pos = 0;
     bool m_atEnd = false;
     bool m_failed = false;
-    NameCache m_names;
     // The elements open in the text, the root first.
     QVector<Open> m_open;
     // The depth of the element left empty that is open, or 0.
