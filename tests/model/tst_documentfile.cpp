@@ -501,7 +501,7 @@ void TestDocumentFile::streamReadsWhatTheWholeFileReads_data()
     // Of the plain form the program writes, read by its own reader.
     QTest::newRow("line ends, tabs and references in values")
         << "<?xml version=\"1.0\"?>\r\n"
-               + inLayer("<Shape Text='a\r\nb\tc&#xd;&#10;&quot;\"&#x263A;\xf0\x9f\x8e\xa8' Name=\"x\" Name=\"y\"\n"
+               + inLayer("<Shape Text='a\r\nb\tc&#xd;&#10;&quot;\"&apos;&lt;&gt;&amp;&#x263A;\xf0\x9f\x8e\xa8' Name=\"x\" Name=\"y\"\n"
                          "  Points=\"0,0;1,1\" />\r\n")
         << true;
 }
