@@ -11,12 +11,15 @@
 #include "model/streamedxmltree.h"
 #include "model/filehelpers.h"
 #include "model/filestamp.h"
+#include "model/plainxmltree.h"
 #include "model/xmlattributes.h"
 #include "model/xmltextwriter.h"
 
 #include <QBuffer>
 #include <QDomDocument>
 #include <QDomElement>
+
+#include <memory>
 
 namespace {
 
@@ -38,13 +41,15 @@ SketchStroke defaultPaperBorder()
 
 // --- Reading the XML text ----------------------------------------------------
 // The file is parsed as it is read, a piece at a time, into the tree the
-// whole-file read (QDomDocument::setContent) builds of it, by that read's
-// own parser and builder, so that both take and refuse the same files and
-// read the same content. Each shape is read as soon as its element is
-// complete and then taken out of the tree, and whatever nothing reads is
-// taken out or left empty, so that the whole file never lives as one tree.
-// New layers are made on the side and handed over only when the whole file
-// has proved well-formed.
+// whole-file read (QDomDocument::setContent) builds of it, so that both take
+// and refuse the same files and read the same content: by PlainXmlTree where
+// the text is of the plain form the program writes, and otherwise, reading
+// the file once more, by the whole-file read's own parser and builder
+// (StreamedXmlTree). Each shape is read as soon as its element is complete
+// and then taken out of the tree, and whatever nothing reads is taken out or
+// left empty, so that the whole file never lives as one tree. New layers are
+// made on the side and handed over only when the whole file has proved
+// well-formed.
 
 // The depth of the Document element's children; 1 is the root. A text
 // nested deeper than MaxXmlTextDepth is refused as it is parsed: a shape too
@@ -61,8 +66,16 @@ bool isShapeTag(const QString &name)
 class DocumentFileReader : public StreamedXmlTree::Watcher
 {
 public:
-    explicit DocumentFileReader(SketchDocument *document)
-        : m_document(document)
+    enum Parser
+    {
+        // PlainXmlTree: reads a text of the plain form only.
+        PlainForm,
+        // StreamedXmlTree: reads any text.
+        AnyForm
+    };
+
+    DocumentFileReader(SketchDocument *document, Parser parser)
+        : m_document(document), m_parser(parser)
     {
     }
     ~DocumentFileReader() override { qDeleteAll(m_layers); }
@@ -72,9 +85,14 @@ public:
     // False when the text is not well-formed, the root's first child is
     // not a "Document" element, or a shape holds members or frames deeper
     // than the shape readers read them: such a file would lose them on the
-    // way.
+    // way. Also false, with leftToAnyForm(), where the plain form's reader
+    // did not read the text.
     bool read(QIODevice *device)
     {
+        if (m_parser == PlainForm) {
+            m_leftToAnyForm = m_plainTree.read(device, this) != PlainXmlTree::Read;
+            return !m_leftToAnyForm && !m_element.isNull();
+        }
         switch (m_tree.read(device, this)) {
         case StreamedXmlTree::Streamed:
             return !m_element.isNull();
@@ -90,6 +108,8 @@ public:
     // read already: what is left of it once its shapes were read, or the
     // whole element where the file was read as one tree (no layers then).
     QDomElement documentElement() const { return m_element; }
+    // The text is for the reader of any form to read, from its start.
+    bool leftToAnyForm() const { return m_leftToAnyForm; }
     // The layers read, one for each child named "Layer" in file order; the
     // caller takes them over.
     QList<SketchLayer *> takeLayers()
@@ -227,6 +247,9 @@ private:
     }
 
     SketchDocument *m_document;
+    const Parser m_parser;
+    bool m_leftToAnyForm = false;
+    PlainXmlTree m_plainTree;
     StreamedXmlTree m_tree;
     QDomElement m_element;
     QDomNode m_lastKept;
@@ -397,18 +420,24 @@ bool SketchDocument::saveToFile(const QString &fileName, FileStamp *stamp) const
 bool SketchDocument::loadFromFile(const QString &fileName, FileStamp *stamp,
                                   const std::function<void()> &replacing)
 {
-    // Everything is read before anything of the document changes.
-    DocumentFileReader reader(this);
+    // Everything is read before anything of the document changes. A text
+    // the plain form's reader leaves is read again from the file's start.
+    std::unique_ptr<DocumentFileReader> reader;
     FileStamp read;
-    if (!streamRegularFile(
-            fileName, MaximumFileSize, [&reader](QIODevice *device) { return reader.read(device); }, &read))
-        return false;
+    for (const DocumentFileReader::Parser parser : {DocumentFileReader::PlainForm, DocumentFileReader::AnyForm}) {
+        reader = std::make_unique<DocumentFileReader>(this, parser);
+        if (streamRegularFile(
+                fileName, MaximumFileSize, [&reader](QIODevice *device) { return reader->read(device); }, &read))
+            break;
+        if (!reader->leftToAnyForm())
+            return false;
+    }
     if (stamp)
         *stamp = read;
     if (replacing)
         replacing();
-    QList<SketchLayer *> layers = reader.takeLayers();
-    readXml(reader.documentElement(), &layers);
+    QList<SketchLayer *> layers = reader->takeLayers();
+    readXml(reader->documentElement(), &layers);
     updateSliceGrid();
     return true;
 }

@@ -5,17 +5,32 @@
 // that element. Any bytes load exactly when the whole-file read takes them
 // and give the same document, but for a text nested deeper than
 // MaxXmlTextDepth elements, which loading refuses: there the whole-file
-// read recurses through the nesting until the stack runs out.
+// read recurses through the nesting until the stack runs out. Where the
+// plain form's reader reads the bytes, which loading then does, the
+// document tree's own parser reads them with the same steps and tree.
 #include "fuzz/fuzzsupport.h"
 #include "fuzz/roundtrip.h"
 
 #include "support/wholefileread.h"
+#include "support/xmltreesteps.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     if (size > FuzzMaxInputSize)
         return 0;
     const QByteArray bytes = fuzzBytes(data, size);
+    const XmlTreeReads reads = readXmlTreeBothWays(bytes);
+    if (reads.plainRead && !reads.fullRead)
+        fuzzFail(QStringLiteral("the plain reader reads a text the document tree's parser refuses"));
+    if (reads.plainRead && reads.plainSteps != reads.fullSteps) {
+        int step = 0;
+        while (reads.plainSteps.value(step) == reads.fullSteps.value(step))
+            ++step;
+        fuzzFail(QStringLiteral("the plain reader reads otherwise than the document tree's parser, at step %1:\n"
+                                "  plain: %2\n  full:  %3")
+                     .arg(step)
+                     .arg(reads.plainSteps.value(step).left(300), reads.fullSteps.value(step).left(300)));
+    }
     bool tooDeep = false;
     const std::unique_ptr<SketchDocument> whole = wholeFileRead(bytes, &tooDeep);
     const std::unique_ptr<SketchDocument> streamed =

@@ -498,6 +498,12 @@ void TestDocumentFile::streamReadsWhatTheWholeFileReads_data()
         << true;
     QTest::newRow("comments, text and CDATA among the shapes")
         << inLayer("<!-- c --><![CDATA[ <Shape/> ]]>" + box + " text <?pi?>" + box) << true;
+    // Of the plain form the program writes, read by its own reader.
+    QTest::newRow("line ends, tabs and references in values")
+        << "<?xml version=\"1.0\"?>\r\n"
+               + inLayer("<Shape Text='a\r\nb\tc&#xd;&#10;&quot;\"&apos;&lt;&gt;&amp;&#x263A;\xf0\x9f\x8e\xa8' Name=\"x\" Name=\"y\"\n"
+                         "  Points=\"0,0;1,1\" />\r\n")
+        << true;
 }
 
 // Whatever the whole-file read (QDomDocument::setContent of the bytes, then
