@@ -660,7 +660,8 @@ SketchShape *SketchDocumentView::textShownByEditor() const
 bool SketchDocumentView::hasTypedText() const
 {
     const SketchTextEditor *editor = textEditor();
-    return m_textEditShape && !editor->isHidden() && editor->toPlainText() != m_textEditOpenedWith;
+    return m_textEditShape && !editor->isHidden()
+        && (editor->toPlainText() != m_textEditOpenedWith || !editor->preeditText().isEmpty());
 }
 
 bool SketchDocumentView::storeTypedText()

@@ -24,6 +24,7 @@
 #include "windowfixture.h"
 
 #include <QClipboard>
+#include <QInputMethodEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
@@ -61,6 +62,8 @@ private slots:
     void undoTakesBackTheStoredTextAsOneStep();
     void otherEditsTakeTheTypedTextFirst_data();
     void otherEditsTakeTheTypedTextFirst();
+    void aCompositionLandsWithTheText_data();
+    void aCompositionLandsWithTheText();
     void anotherToolKeepsTheTypedText_data();
     void anotherToolKeepsTheTypedText();
     void editingAgainKeepsTheTypedOne_data();
@@ -513,6 +516,68 @@ void TestMainWindowTypedText::otherEditsTakeTheTypedTextFirst()
             texts.append(shape->text());
         QVERIFY2(texts.contains(typed), qPrintable(texts.join('|')));
     }
+}
+
+void TestMainWindowTypedText::aCompositionLandsWithTheText_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("before"); // typed before the composition
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("a click on the page") << "click" << "Save " << true;
+    QTest::newRow("Ctrl+S") << "Ctrl+S" << "Save " << true;
+    QTest::newRow("another tool") << "tool" << "Save " << true;
+    QTest::newRow("Copy") << "Copy" << "Save " << true;
+    QTest::newRow("only a composition, a click") << "click" << "" << true;
+    QTest::newRow("only a composition, Ctrl+S") << "Ctrl+S" << "" << true;
+    QTest::newRow("Escape") << "Escape" << "Save " << false;
+}
+
+// What an input method is still composing when the edit ends is taken as
+// typed, as the platform commits it when the focus leaves a field, on every
+// path that stores the text; Escape throws it away with the rest, and the
+// input method's composition goes with it.
+void TestMainWindowTypedText::aCompositionLandsWithTheText()
+{
+    QFETCH(QString, how);
+    QFETCH(QString, before);
+    QFETCH(bool, kept);
+    SketchDocumentView *view = openRedPage("red.slf");
+    QVERIFY(view);
+    typeIntoTheBox(view, before);
+    const QPointer<SketchShape> edited = box(view);
+    const QString composed = QStringLiteral(u"\u306b\u307b\u3093"); // romaji "nihon" in kana
+    QTextCharFormat underlined;
+    underlined.setFontUnderline(true);
+    QInputMethodEvent composing(composed, {QInputMethodEvent::Attribute(QInputMethodEvent::TextFormat, 0, 3, underlined),
+                                           QInputMethodEvent::Attribute(QInputMethodEvent::Cursor, 3, 1, QVariant())});
+    QApplication::sendEvent(view->textEditor(), &composing);
+    QCOMPARE(view->textEditor()->preeditText(), composed);
+    QVERIFY(view->isModified());
+    QCOMPARE(tabTexts(*m_window), QStringList({"red @ 100% *"}));
+
+    if (how == "click") {
+        clickAt(view, at(view, 700, 500));
+    } else if (how == "Ctrl+S") {
+        QTest::keyClick(view->textEditor(), Qt::Key_S, Qt::ControlModifier);
+        QVERIFY(QString::fromUtf8(readFile(path("red.slf"))).contains(before + composed));
+    } else if (how == "tool") {
+        QTest::mouseClick(m_window->toolButton(SketchToolTypeRect), Qt::LeftButton);
+    } else if (how == "Copy") {
+        windowAction("actionCopy")->trigger();
+        QVERIFY(QApplication::clipboard()->text().contains(before + composed));
+    } else {
+        QTest::keyClick(view->textEditor(), Qt::Key_Escape);
+    }
+    QVERIFY(view->textEditor()->isHidden());
+    QCOMPARE(view->textEditor()->preeditText(), QString());
+    QVERIFY(edited);
+    QCOMPARE(edited->text(), kept ? before + composed : QString());
+    QCOMPARE(undoTexts(view), kept ? QString("saveText") : QString());
+    // The next edit starts with no composition left over.
+    QTest::mouseClick(m_window->toolButton(SketchToolTypeSelect), Qt::LeftButton);
+    typeIntoTheBox(view, QString());
+    QCOMPARE(view->textEditor()->preeditText(), QString());
+    QCOMPARE(view->textEditor()->toPlainText(), edited->text());
 }
 
 void TestMainWindowTypedText::anotherToolKeepsTheTypedText_data()
