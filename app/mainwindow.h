@@ -96,6 +96,12 @@ public:
     // any other id.
     QPushButton *toolButton(int id) const;
 
+signals:
+    // The check for a newer version after start is over: nothing offered,
+    // or the offer answered and, where the user chose to, the hand-off to
+    // the updater done or refused.
+    void updateCheckOver();
+
 public slots:
     // --- Files --------------------------------------------------------------
     void newFile();

@@ -623,7 +623,10 @@ void TestProgramUpdate::killedInstallIsFinishedByTheNextRun()
     child.setProcessEnvironment(environment);
     child.start(QCoreApplication::applicationFilePath(), QStringList());
     QVERIFY(child.waitForFinished(boundMs));
-    QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+    QVERIFY2(child.exitStatus() == QProcess::CrashExit,
+             qPrintable(QStringLiteral("not killed: exit code %1, %2")
+                            .arg(child.exitCode())
+                            .arg(QString::fromLocal8Bit(child.readAllStandardError()))));
     QCOMPARE(checkRun(m_folder->program()), ProgramUpdate::checkExitCode);
 
     QStringList seen{"killed: " + programFilesIn(*m_folder)};
