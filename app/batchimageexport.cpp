@@ -71,7 +71,7 @@ struct Job
 // One file, however the command line spells it.
 QString targetOf(const QString &image)
 {
-    return QDir::cleanPath(QFileInfo(image).absoluteFilePath());
+    return absoluteFileName(image);
 }
 
 // The documents in flight at once: enough to keep the processors this
@@ -153,10 +153,10 @@ BatchImageExport::Result BatchImageExport::run(const QStringList &documents,
         // A fresh document per pair, so nothing of one reaches the next. It
         // is read on this thread, where its objects live and die.
         auto document = std::make_unique<SketchDocument>(nullptr);
-        if (document->loadFromFile(documents.at(i))) {
+        if (document->loadFromFile(absoluteFileName(documents.at(i)))) {
             job.written = std::make_unique<bool>(false);
             job.painted = std::make_unique<Handover>();
-            job.worker = std::thread([page = document.get(), image = images.at(i), drawBorder,
+            job.worker = std::thread([page = document.get(), image = job.target, drawBorder,
                                       written = job.written.get(), painted = job.painted.get()]() {
                 *written = paintAndWrite(page, image, drawBorder, painted);
             });

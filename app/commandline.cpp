@@ -1,6 +1,7 @@
 #include "app/commandline.h"
 
 #include "app/handovermessage.h"
+#include "model/filehelpers.h"
 #include "model/sketchglobals.h"
 
 #include <QDebug>
@@ -104,9 +105,8 @@ QString CommandLine::message() const
 
 QString CommandLine::absoluteMessage() const
 {
-    const QDir current = QDir::current();
     QStringList paths;
     for (const QString &document : m_documents)
-        paths.append(QDir::cleanPath(current.absoluteFilePath(document)));
+        paths.append(absoluteFileName(document));
     return handOverMessage(paths);
 }

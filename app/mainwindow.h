@@ -96,6 +96,12 @@ public:
     // any other id.
     QPushButton *toolButton(int id) const;
 
+signals:
+    // The check for a newer version after start is over: nothing offered,
+    // or the offer answered and, where the user chose to, the hand-off to
+    // the updater done or refused.
+    void updateCheckOver();
+
 public slots:
     // --- Files --------------------------------------------------------------
     void newFile();
@@ -366,8 +372,9 @@ private:
     // The current document view's tool becomes `type`, reset; nothing
     // without a document view.
     void selectTool(int type);
-    // The current document view, its select-tool drag taken back first; null
-    // when the current tab is no document.
+    // The current document view, its select-tool drag taken back and the
+    // text typed into its open editor taken in first, for an edit that
+    // changes the document; null when the current tab is no document.
     SketchDocumentView *documentViewForEdit();
     void takeBackDrag(SketchDocumentView *view);
     // Closes the in-place editor without a step when its text is unchanged;

@@ -142,8 +142,13 @@ void MainWindow::toolActionFrameChecked() { selectTool(SketchToolTypeFrame); }
 SketchDocumentView *MainWindow::documentViewForEdit()
 {
     SketchDocumentView *view = currentDocumentView();
-    if (view)
+    if (view) {
         takeBackDrag(view);
+        // Text typed into the open editor is taken in first, as a click on
+        // the page takes it: an edit that removes or replaces its shape
+        // would lose it, and its step comes before the command's.
+        takeInTypedText(view);
+    }
     return view;
 }
 
@@ -211,8 +216,11 @@ void MainWindow::cut()
 
 void MainWindow::copy()
 {
-    if (SketchView *view = currentSketchView())
+    // The copy holds what the open editor shows.
+    if (SketchView *view = currentSketchView()) {
+        takeInTypedText(view);
         view->copy();
+    }
 }
 
 void MainWindow::paste()
@@ -231,18 +239,22 @@ void MainWindow::deleting()
     }
 }
 
+// A selection changes no shape: the open editor stays open.
 void MainWindow::selectAll()
 {
     if (SketchView *view = currentSketchView()) {
-        documentViewForEdit();
+        if (SketchDocumentView *document = currentDocumentView())
+            takeBackDrag(document);
         view->selectAll();
     }
 }
 
 void MainWindow::selectAllOfCurrentLayer()
 {
-    if (SketchDocumentView *view = documentViewForEdit())
+    if (SketchDocumentView *view = currentDocumentView()) {
+        takeBackDrag(view);
         view->selectAllOfCurrentLayer();
+    }
 }
 
 void MainWindow::copyFormat()
@@ -255,11 +267,9 @@ void MainWindow::copyFormat()
 
 void MainWindow::pasteFormat()
 {
-    SketchDocumentView *view = currentDocumentView();
-    if (view && view->selectedUnlockedShapeCount() >= 1) {
-        takeBackDrag(view);
+    SketchDocumentView *view = documentViewForEdit();
+    if (view && view->selectedUnlockedShapeCount() >= 1)
         view->pasteFormat();
-    }
 }
 
 // --- Shape commands --------------------------------------------------------------------

@@ -186,9 +186,11 @@ void MainWindow::editGroup()
 void MainWindow::saveAsMaterial(int category)
 {
     SketchDocumentView *view = currentDocumentView();
-    if (!view || view->selectedUnlockedShapeCount() < 1 || !materialBox)
+    if (!view || !materialBox || category < 0 || category >= menuSaveAsMaterial->actions().size())
         return;
-    if (category < 0 || category >= menuSaveAsMaterial->actions().size())
+    // The material holds what the open editor shows.
+    takeInTypedText(view);
+    if (view->selectedUnlockedShapeCount() < 1)
         return;
     // The box keeps a copy of its own.
     const auto material = std::make_unique<SketchMaterial>(category, view->editableSelectedShapes(), true);

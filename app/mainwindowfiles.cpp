@@ -8,6 +8,7 @@
 #include "commands/sketchcommandupdate.h"
 #include "editor/sketchdocumentview.h"
 #include "editor/sketchtool.h"
+#include "model/filehelpers.h"
 #include "model/sketchdocument.h"
 #include "model/sketchglobals.h"
 #include "model/sketchgroup.h"
@@ -118,7 +119,7 @@ void MainWindow::openFiles(QStringList fileNames)
 
 void MainWindow::openDocument(const QString &fileName)
 {
-    const QString absoluteName = QDir::cleanPath(QFileInfo(fileName).absoluteFilePath());
+    const QString absoluteName = absoluteFileName(fileName);
     SketchDocumentView *view = createSketchView();
     if (!view->openFile(absoluteName)) {
         // Bound to a tab, the unread file would be overwritten by the next
@@ -173,8 +174,8 @@ void MainWindow::reportError(const QString &title, const QString &text)
 
 QString MainWindow::askSaveFileName(SketchView *view)
 {
-    return FileDialogs::getSaveFileName(this, tr("Save"), FileDialogs::saveStart(documentFolder(view), view->title()),
-                                        view->fileFilter());
+    return absoluteFileName(FileDialogs::getSaveFileName(
+        this, tr("Save"), FileDialogs::saveStart(documentFolder(view), view->title()), view->fileFilter()));
 }
 
 QString MainWindow::documentFolder(const SketchView *view)

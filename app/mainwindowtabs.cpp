@@ -6,6 +6,7 @@
 #include "app/filedialogs.h"
 #include "editor/sketchdocumentview.h"
 #include "editor/sketchtool.h"
+#include "model/filehelpers.h"
 #include "skin/windows/skinmenu.h"
 #include "skin/windows/skintabcontrol.h"
 
@@ -71,9 +72,9 @@ int MainWindow::indexOfView(const SketchView *view) const
 
 QString MainWindow::fileIdentity(const QString &fileName)
 {
-    const QFileInfo file(fileName);
-    const QString canonical = file.canonicalFilePath();
-    return canonical.isEmpty() ? QDir::cleanPath(file.absoluteFilePath()) : canonical;
+    const QString absolute = absoluteFileName(fileName);
+    const QString canonical = QFileInfo(absolute).canonicalFilePath();
+    return canonical.isEmpty() ? absolute : canonical;
 }
 
 SketchView *MainWindow::findOpenView(const QString &fileName) const

@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QHash>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QUrl>
 
 namespace {
@@ -39,6 +40,7 @@ QString messageText(const QString &messageTemplate, const QString &version)
 
 void MainWindow::registerTimerTrigger()
 {
+    const auto over = qScopeGuard([this] { emit updateCheckOver(); });
     const UserSettings &settings = UserSettings::instance();
     if (settings.lastVersion() != SketchGlobals::version)
         updateVersionToServer();

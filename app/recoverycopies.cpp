@@ -62,8 +62,7 @@ QString mark(int number)
 // with ":" for a resource: the folder is joined as text.
 QString absoluteFolder(const QString &folder)
 {
-    return QDir::cleanPath(folder.startsWith(QLatin1Char('/')) ? folder
-                                                               : QDir::currentPath() + QLatin1Char('/') + folder);
+    return absoluteFileName(folder);
 }
 
 // The folder of a file name, made absolute.

@@ -346,6 +346,11 @@ void SketchLayerControl::gridCellTextChanged(SkinGridCell *cell)
         cell->setText(tr("untitled"));
     if (cell->text() == layer->name())
         return;
+    // Every layer edit takes in the text typed into the page's open editor
+    // first, as a click on the page would, once the layers it acts on are
+    // known: the stored shape is selected again, which may change the
+    // current layer.
+    m_documentView->storeTypedText();
     m_documentView->commandManager()->push(new SketchCommandRename(m_documentView, layer, cell->text()),
                                            QStringLiteral("renameLayer"));
 }
@@ -361,6 +366,7 @@ void SketchLayerControl::gridSelectionDroped()
     const int to = rows - dropRow - 1;
     if (from == to)
         return;
+    m_documentView->storeTypedText();
     m_documentView->commandManager()->push(new SketchCommandPlace(m_documentView, from, to),
                                            QStringLiteral("dragDropLayer"));
 }
@@ -372,6 +378,7 @@ void SketchLayerControl::newLayer()
     SketchDocument *doc = document();
     if (!doc)
         return;
+    m_documentView->storeTypedText();
     auto *layer = new SketchLayer(doc, newLayerName());
     m_documentView->commandManager()->push(new SketchCommandAdd(m_documentView, layer),
                                            QStringLiteral("newLayer"));
@@ -387,6 +394,7 @@ void SketchLayerControl::deleteLayer()
     const QList<SketchLayer *> layers = selectedLayers();
     if (layers.isEmpty())
         return;
+    m_documentView->storeTypedText();
     m_documentView->commandManager()->push(new SketchCommandRemove(m_documentView, layers),
                                            QStringLiteral("deleteLayer"));
     refreshLayers();
@@ -397,6 +405,7 @@ void SketchLayerControl::duplicateLayer()
     SketchLayer *source = selectedLayer();
     if (!m_documentView || !source)
         return;
+    m_documentView->storeTypedText();
     SketchLayer *copy = source->clone();
     copy->setName(copy->name() + tr("_Copy"));
     m_documentView->commandManager()->push(new SketchCommandAdd(m_documentView, copy),

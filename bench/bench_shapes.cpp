@@ -99,7 +99,8 @@ struct Page
     void paintShapes(QImage *image)
     {
         QPainter painter(image);
-        view.document()->paint(&painter, false);
+        view.document()->paint(
+            &painter, [this](SketchShape *shape) { return view.shapeTransform(shape); }, false);
     }
 
     void paintDirect(QImage *image)

@@ -47,7 +47,8 @@ struct ViewPage
     void paintDocument(QImage *image)
     {
         QPainter painter(image);
-        view.document()->paint(&painter, true);
+        view.document()->paint(
+            &painter, [this](SketchShape *shape) { return view.shapeTransform(shape); }, true);
     }
 
     void showCorner(float zoom)

@@ -67,7 +67,7 @@ SketchDocumentView::SketchDocumentView(QWidget *parent)
     ++SketchGlobals::DocumentViewCount;
     // Every pixel is the view's own: a scroll moves them.
     setAttribute(Qt::WA_OpaquePaintEvent);
-    m_document = new SketchDocument(this);
+    m_document = new SketchDocument(this, this);
     m_currentLayer = m_document->layers().isEmpty() ? nullptr : m_document->layers().first();
 
     m_hScrollBar = new QScrollBar(Qt::Horizontal, this);
@@ -660,7 +660,8 @@ SketchShape *SketchDocumentView::textShownByEditor() const
 bool SketchDocumentView::hasTypedText() const
 {
     const SketchTextEditor *editor = textEditor();
-    return m_textEditShape && !editor->isHidden() && editor->toPlainText() != m_textEditOpenedWith;
+    return m_textEditShape && !editor->isHidden()
+        && (editor->toPlainText() != m_textEditOpenedWith || !editor->preeditText().isEmpty());
 }
 
 bool SketchDocumentView::storeTypedText()

@@ -380,9 +380,9 @@ public:
     // The shape whose text the open editor shows in place of the page: the
     // page is painted without it meanwhile. Null outside a text edit.
     SketchShape *textShownByEditor() const;
-    // The open editor holds a text other than the one it opened with: work
-    // typed that the document does not hold yet. The view counts as
-    // modified meanwhile.
+    // The open editor holds a text other than the one it opened with, or
+    // what an input method composes: work typed that the document does not
+    // hold yet. The view counts as modified meanwhile.
     bool hasTypedText() const;
     // Takes a typed text into the document as a click on the page does
     // (endTextEdit(true): one "saveText" or "saveId" step, the editor

@@ -455,6 +455,13 @@ void SketchDocumentView::endTextEdit(bool accept)
     SketchCommand *newShapeCommand = m_newShapeCommand;
     m_newShapeCommand = nullptr;
     if (!editor->isHidden()) {
+        // What an input method still composes lands with the text stored, as
+        // the platform commits it on leaving the field, and goes with the
+        // text thrown away.
+        if (accept)
+            editor->commitPreedit();
+        else
+            editor->dropPreedit();
         // A shape that left the document while the editor was open (removed,
         // or taken away with its layer) keeps what it had.
         const bool inDocument = shape && isInDocument(shape);

@@ -6,6 +6,7 @@
 #include <QDragMoveEvent>
 #include <QDropEvent>
 #include <QFocusEvent>
+#include <QInputMethod>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineF>
@@ -254,6 +255,32 @@ SketchTextLayout::Caret SketchTextEditor::shownCaret(const SketchTextLayout &lay
     if (start >= 0)
         return layout.caretOn(start + qBound(0, m_preeditCaret, preeditText().size()));
     return layout.caretOn(textCursor().position(), m_caretLine);
+}
+
+void SketchTextEditor::commitPreedit()
+{
+    if (preeditText().isEmpty())
+        return;
+    if (hasFocus())
+        QGuiApplication::inputMethod()->commit();
+    const QString left = preeditText();
+    if (left.isEmpty())
+        return;
+    QInputMethodEvent commit;
+    commit.setCommitString(left);
+    QCoreApplication::sendEvent(this, &commit);
+    if (hasFocus())
+        QGuiApplication::inputMethod()->reset();
+}
+
+void SketchTextEditor::dropPreedit()
+{
+    if (preeditText().isEmpty())
+        return;
+    QInputMethodEvent clear;
+    QCoreApplication::sendEvent(this, &clear);
+    if (hasFocus())
+        QGuiApplication::inputMethod()->reset();
 }
 
 void SketchTextEditor::inputMethodEvent(QInputMethodEvent *event)

@@ -56,6 +56,16 @@ public:
     void showPlain();
     // The shape whose paint is shown; null while plain.
     SketchShape *paintingShape() const;
+    // What an input method composes, as QTextEdit holds it; empty when
+    // nothing is composed.
+    QString preeditText() const;
+    // Takes what an input method still composes into the text, where it is
+    // composed, as the platform commits it when the focus leaves a field:
+    // the input method is asked first; what it leaves is committed here, so
+    // that no composition is lost where no input method answers.
+    void commitPreedit();
+    // Throws away what is composed; the input method forgets it too.
+    void dropPreedit();
 
     // The text typed so far, with what an input method composes at the
     // caret, laid out as the shape paints it on this editor, in the shape's
@@ -106,9 +116,7 @@ private:
 
     bool showsAsPainted() const;
     void setTransparent(bool transparent);
-    // What an input method composes, as QTextEdit holds it, and where in
-    // the text it stands (-1: nothing).
-    QString preeditText() const;
+    // Where in the text the preedit stands (-1: nothing).
     int preeditStart() const;
     QString shownText() const;
     // A position of the text typed in the text shown, and back: a position

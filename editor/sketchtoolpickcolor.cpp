@@ -50,21 +50,28 @@ void SketchToolPickColor::mouseReleaseEvent(QMouseEvent *event)
     emit completed();
 }
 
-QColor SketchToolPickColor::colorAt(QPoint pos) const
+QImage SketchToolPickColor::picture() const
 {
     SketchDocumentView *view = documentView();
     if (!view || view->width() < 1 || view->height() < 1)
-        return QColor(0, 0, 0, 0);
+        return QImage();
     QImage image(view->width(), view->height(), QImage::Format_ARGB32);
     image.fill(Qt::white);
-    {
-        QPainter painter(&image);
-        const SkinBrush paper = view->paperColor();
-        // A gradient paper spans the whole picture here, not just the paper.
-        if (!paper.isTransparent())
-            paper.fillRect(&painter, QRectF(0, 0, image.width(), image.height()));
-        view->document()->paint(&painter, true, view->handleStyle());
-    }
+    QPainter painter(&image);
+    const SkinBrush paper = view->paperColor();
+    // A gradient paper spans the whole picture here, not just the paper.
+    if (!paper.isTransparent())
+        paper.fillRect(&painter, QRectF(0, 0, image.width(), image.height()));
+    view->document()->paint(
+        &painter, [view](SketchShape *shape) { return view->shapeTransform(shape); }, true, view->handleStyle());
+    return image;
+}
+
+QColor SketchToolPickColor::colorAt(QPoint pos) const
+{
+    const QImage image = picture();
+    if (image.isNull())
+        return QColor(0, 0, 0, 0);
     // A click on the last column or row rounds onto the pixel past it; that
     // one reads the edge pixel rather than whatever lies outside the image.
     const int x = qBound(0, pos.x(), image.width() - 1);

@@ -4,6 +4,7 @@
 #include "editor/sketchtool.h"
 
 #include <QColor>
+#include <QImage>
 
 // Reads the colour shown under a click and hands it on through one of the
 // view's three picked signals, then returns to the select tool. The target
@@ -29,6 +30,10 @@ public:
     QCursor cursor() const override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+
+    // The rendering a press reads, at the view's size (its zoom, scroll
+    // and the shapes' handles); null without a view or an area.
+    QImage picture() const;
 
 private:
     // The colour shown at a widget pixel; transparent outside the view.

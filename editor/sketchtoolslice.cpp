@@ -421,7 +421,7 @@ bool SketchToolSlice::updateHover(SketchSlice *slice, const QPoint &paperPoint)
     view->setCursor(cursor());
     if (slice->isAutoSlice())
         return false;
-    m_handle = slice->handleAt(paperPoint.x(), paperPoint.y());
+    m_handle = slice->handleAt(paperPoint.x(), paperPoint.y(), view->zoom());
     if (m_handle < 0)
         return false;
     view->setCursor(handleCursor(m_handle));
@@ -454,13 +454,14 @@ void SketchToolSlice::paint(QPainter *painter)
         return;
     painter->setTransform(view->viewTransform());
     painter->save();
+    const float zoom = view->zoom();
     const QList<SketchSlice *> slices = view->slices();
     for (const SketchSlice *slice : slices)
-        slice->paint(painter);
+        slice->paint(painter, zoom);
     if (view->isAutoSliceVisible()) {
         const QList<SketchSlice *> autoSlices = view->autoSlices();
         for (const SketchSlice *slice : autoSlices)
-            slice->paint(painter);
+            slice->paint(painter, zoom);
     }
     painter->restore();
     painter->resetTransform();

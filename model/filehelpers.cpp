@@ -33,6 +33,16 @@ QString joinFilePath(QString &path)
     return path;
 }
 
+QString absoluteFileName(const QString &name)
+{
+    if (name.isEmpty())
+        return QString();
+    // QDir and QFileInfo call a ":" name absolute (a resource): it is
+    // joined to the working folder as text.
+    const bool absolute = QDir::isAbsolutePath(name) && !name.startsWith(QLatin1Char(':'));
+    return QDir::cleanPath(absolute ? name : QDir::currentPath() + QLatin1Char('/') + name);
+}
+
 QString ensureDirectory(QString &path)
 {
     if (path.isEmpty())

@@ -25,6 +25,12 @@ class QWidget;
 // returns its new value; an empty path stays empty.
 QString joinFilePath(QString &path);
 
+// The name as a clean absolute path, a relative one taken from the working
+// folder. A name that begins with ":" is a file of that name there: Qt would
+// read it as one of the program's built-in resources, which no document is.
+// An empty name stays empty.
+QString absoluteFileName(const QString &name);
+
 // Makes sure the folder of a path exists. A path that is not an existing
 // folder is replaced in place by its folder part; a missing folder is created
 // (one level only). Returns the folder, or an empty string when it could not

@@ -3,7 +3,6 @@
 // renders in sketchdocumentrender.cpp.
 #include "model/sketchdocument.h"
 
-#include "editor/sketchdocumentview.h"
 #include "model/pagerenderer.h"
 #include "model/sketchglobals.h"
 #include "model/sketchgroup.h"
@@ -77,8 +76,8 @@ QList<SketchGroup *> asGroups(const QList<SketchShape *> &shapes)
 
 // --- Life --------------------------------------------------------------------
 
-SketchDocument::SketchDocument(SketchDocumentView *view)
-    : QObject(view),
+SketchDocument::SketchDocument(SketchDocumentView *view, QObject *parent)
+    : QObject(parent),
       m_view(view),
       m_paperSize(SketchGlobals::defaultPaperSize),
       m_paperBorder(Qt::black, 1, SketchStrokeSquare)
@@ -305,12 +304,12 @@ void SketchDocument::updateSliceGrid()
 
 // --- Painting ----------------------------------------------------------------
 
-void SketchDocument::paint(QPainter *painter, bool showHandles, const HandleStyle &handles)
+void SketchDocument::paint(QPainter *painter, const ShapePlacement &placement, bool showHandles,
+                           const HandleStyle &handles)
 {
     const QList<SketchShape *> shapes = visibleShapes();
-    const PlacedShapes entries = m_view
-        ? PageRenderer::placed(shapes, [this](SketchShape *shape) { return m_view->shapeTransform(shape); })
-        : PageRenderer::placed(shapes, QTransform());
+    const PlacedShapes entries =
+        placement ? PageRenderer::placed(shapes, placement) : PageRenderer::placed(shapes, QTransform());
     PageRenderer::Style style;
     style.handles = showHandles ? SketchHandlesAll : SketchHandlesHidden;
     style.handleStyle = handles;
@@ -414,7 +413,7 @@ SketchDocument *SketchDocument::clone() const
 {
     if (!m_view)
         return nullptr;
-    SketchDocument *copy = new SketchDocument(m_view);
+    SketchDocument *copy = new SketchDocument(m_view, parent());
     copyTo(copy);
     return copy;
 }

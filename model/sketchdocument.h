@@ -47,7 +47,8 @@ class SketchDocument : public QObject
 public:
     // One empty layer named "Layer1", the default paper size, white paper
     // with a black square border of width 1, no slices and no slice grid.
-    explicit SketchDocument(SketchDocumentView *view);
+    // The view makes its document with itself as the parent too.
+    explicit SketchDocument(SketchDocumentView *view, QObject *parent = nullptr);
     ~SketchDocument() override;
 
     SketchDocumentView *view() const { return m_view; }
@@ -143,10 +144,15 @@ public:
 
     // --- Painting -----------------------------------------------------------
 
-    // The shapes of the visible layers, each under the view's transform for
-    // it (the identity without a view); with showHandles the handles of
-    // every selected shape, in the look the caller's view gives them.
-    void paint(QPainter *painter, bool showHandles, const HandleStyle &handles = HandleStyle());
+    // Where a paint puts each shape: its own coordinates to the painter's
+    // device, such as a view's SketchDocumentView::shapeTransform.
+    using ShapePlacement = std::function<QTransform(SketchShape *)>;
+    // The shapes of the visible layers, each where the placement puts it
+    // (without one, under its own turn alone); with showHandles the handles
+    // of every selected shape, in the look given. The caller hands whatever
+    // a view makes of the paint: it asks no view.
+    void paint(QPainter *painter, const ShapePlacement &placement, bool showHandles,
+               const HandleStyle &handles = HandleStyle());
     // The shapes scaled and centred into target, the paper fitted inside a
     // margin of 3. Nothing without shapes, layers or an area to paint.
     void paintShapesInRect(QPainter *painter, const QList<SketchShape *> &shapes, const QRectF &target);
@@ -236,7 +242,8 @@ public:
     // document's; the work fields, automatic slices and grid stay.
     void copyTo(SketchDocument *target) const;
     // A new document of the same view holding a copy; the caller owns it (it
-    // is also a QObject child of the view). Null without a view.
+    // is also a QObject child of this document's parent, the view). Null
+    // without a view.
     SketchDocument *clone() const;
     // Writes the shapes of this document (an "Edit Group" tab) back into the
     // group it edits: copies of every shape become the members, and the

@@ -1,6 +1,5 @@
 #include "model/sketchslice.h"
 
-#include "editor/sketchdocumentview.h"
 #include "model/coordinates.h"
 #include "model/sketchdocument.h"
 #include "model/xmlattributes.h"
@@ -130,23 +129,23 @@ QList<QPoint> SketchSlice::handlePoints() const
             QPoint(m_x, bottom),   QPoint(m_x, middleY)};
 }
 
-QList<QRectF> SketchSlice::handleRects() const
+QList<QRectF> SketchSlice::handleRects(float zoom) const
 {
     QList<QRectF> rects;
     for (const QPoint &point : handlePoints())
-        rects.append(handleRect(point.x(), point.y()));
+        rects.append(handleRect(point.x(), point.y(), zoom));
     return rects;
 }
 
-QRectF SketchSlice::handleRect(int px, int py) const
+QRectF SketchSlice::handleRect(int px, int py, float zoom) const
 {
-    const qreal half = 2.0 / viewZoom();
+    const qreal half = 2.0 / zoom;
     return QRectF(px - half, py - half, 2 * half + 1, 2 * half + 1);
 }
 
-int SketchSlice::handleAt(int x, int y) const
+int SketchSlice::handleAt(int x, int y, float zoom) const
 {
-    const QList<QRectF> rects = handleRects();
+    const QList<QRectF> rects = handleRects(zoom);
     for (int code = 0; code < rects.count(); ++code) {
         const QRectF &square = rects.at(code);
         if (square.width() > 0 && square.height() > 0 && square.contains(QPointF(x, y)))
@@ -155,19 +154,19 @@ int SketchSlice::handleAt(int x, int y) const
     return -1;
 }
 
-void SketchSlice::paint(QPainter *painter) const
+void SketchSlice::paint(QPainter *painter, float zoom) const
 {
     if (!hasArea())
         return;
     painter->save();
-    painter->setPen(QPen(QBrush(Qt::blue), 1.0 / viewZoom(), Qt::SolidLine, Qt::SquareCap,
+    painter->setPen(QPen(QBrush(Qt::blue), 1.0 / zoom, Qt::SolidLine, Qt::SquareCap,
                          Qt::BevelJoin));
     painter->setBrush(Qt::NoBrush);
     painter->drawRect(rect());
 
     const QColor markColor = m_autoSlice ? Qt::gray : Qt::blue;
     if (m_selected) {
-        for (const QRectF &square : handleRects())
+        for (const QRectF &square : handleRects(zoom))
             painter->fillRect(square, markColor);
     }
     const QRect label(QPoint(m_x + 2, m_y + 2), QPoint(m_x + 16, m_y + 13));
@@ -188,12 +187,4 @@ void SketchSlice::writeXml(QDomElement &element) const
 void SketchSlice::readXml(const QDomElement &element)
 {
     setRect(readXmlRectAttribute(element, RectAttribute, QRect(0, 0, 0, 0)));
-}
-
-// Handles and outline keep their size on screen: they are divided by the zoom
-// of the view that shows the document, 1 while there is none.
-float SketchSlice::viewZoom() const
-{
-    const SketchDocumentView *documentView = view();
-    return documentView ? documentView->zoom() : 1.0f;
 }

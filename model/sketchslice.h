@@ -76,14 +76,17 @@ public:
 
     // The 8 resize handles, in code order: top-left, top-middle, top-right,
     // right-middle, bottom-right, bottom-middle, bottom-left, left-middle.
-    // They keep their size on screen whatever the zoom.
-    QList<QRectF> handleRects() const;
-    QRectF handleRect(int px, int py) const;
+    // They keep their size on screen: `zoom` is that of the view that shows
+    // them, which the caller gives (1 where none does).
+    QList<QRectF> handleRects(float zoom) const;
+    QRectF handleRect(int px, int py, float zoom) const;
     // Code of the first handle whose square holds the point, -1 if none.
-    int handleAt(int x, int y) const;
+    int handleAt(int x, int y, float zoom) const;
 
-    // The outline, the handles when selected, and the numbered label.
-    void paint(QPainter *painter) const;
+    // The outline, the handles when selected, and the numbered label, the
+    // outline and the handles keeping their size on screen at that zoom.
+    // Reads the slice alone, never a view.
+    void paint(QPainter *painter, float zoom) const;
 
     // The "Slice" element: the single attribute "Rect".
     void writeXml(QDomElement &element) const;
@@ -91,7 +94,6 @@ public:
 
 private:
     QList<QPoint> handlePoints() const;
-    float viewZoom() const;
 
     SketchDocument *m_document;
     int m_x = 0;

@@ -72,7 +72,8 @@ public:
     bool isValid() const { return m_valid; }
     QString folder(const QString &name) const { return QDir(m_root.path()).filePath(name); }
     // A path in the work folder.
-    QString path(const QString &name) const { return QDir(folder("work")).filePath(name); }
+    // Joined as text: QDir takes a name that begins with ":" for a resource.
+    QString path(const QString &name) const { return folder("work") + QLatin1Char('/') + name; }
 
     QProcessEnvironment environment() const
     {

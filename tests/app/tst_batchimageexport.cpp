@@ -46,6 +46,7 @@ private slots:
 
     void writesThePageAsTheViewExportsIt();
     void pairsDocumentsAndImagesByOrder();
+    void readsAndWritesNamesThatBeginWithAColon();
     void drawsThePaperBorderOnlyWhenAsked();
     void reportsEachFailureAndGoesOn_data();
     void reportsEachFailureAndGoesOn();
@@ -55,7 +56,8 @@ private slots:
     void theLaterPairWinsARepeatedImage();
 
 private:
-    QString path(const QString &name) const { return QDir(m_folder->path()).filePath(name); }
+    // Joined as text: QDir takes a name that begins with ":" for a resource.
+    QString path(const QString &name) const { return m_folder->path() + QLatin1Char('/') + name; }
 
     std::unique_ptr<QTemporaryDir> m_folder;
     QString m_red;
@@ -101,6 +103,23 @@ void TestBatchImageExport::pairsDocumentsAndImagesByOrder()
     QCOMPARE(QImage(path("1.png")), viewExport(m_red, path("red.png"), false));
     QCOMPARE(QImage(path("2.jpg")), viewExport(m_green, path("green.jpg"), false));
     QCOMPARE(QImageReader(path("2.jpg")).format(), QByteArray("jpeg"));
+}
+
+// Qt reads a name that begins with ":" as a built-in resource: on the
+// command line it names a file in the working folder, the document and
+// the image alike.
+void TestBatchImageExport::readsAndWritesNamesThatBeginWithAColon()
+{
+    const QString previous = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(m_folder->path()));
+    QVERIFY(writeFile(path(":draft.slf"), redPage()));
+    QString errors;
+    QTextStream errorStream(&errors);
+    const auto result = BatchImageExport::run({":draft.slf"}, {":draft.png"}, false, errorStream);
+    QVERIFY(QDir::setCurrent(previous));
+    QCOMPARE(result, BatchImageExport::Succeeded);
+    QCOMPARE(errors, QString());
+    QCOMPARE(QImage(path(":draft.png")), viewExport(m_red, path("red.png"), false));
 }
 
 void TestBatchImageExport::drawsThePaperBorderOnlyWhenAsked()

@@ -157,6 +157,10 @@ void TestCommandLine::makesTheHandOverMessageAbsolute()
                                                 + "/abs/z.slf," + current.absoluteFilePath("a%2Cb.slf")
                                                 + ",");
     QCOMPARE(CommandLine::fromTexts({"x.png"}).absoluteMessage(), QString());
+    // Qt takes a name that begins with ":" for a built-in resource, and
+    // calls it absolute: here it is a file in the working folder.
+    QCOMPARE(CommandLine::fromTexts({":draft.slf", "sub/:x.slf"}).absoluteMessage(),
+             QDir::currentPath() + "/:draft.slf," + QDir::currentPath() + "/sub/:x.slf,");
 }
 
 void TestCommandLine::decidesTheCommandMode_data()

@@ -126,7 +126,8 @@ private:
     // Where the program finds a name of its work folder.
     QString workPath(const QString &name) const
     {
-        return QDir(QFileInfo(m_sandbox->folder("work")).canonicalFilePath()).filePath(name);
+        // Joined as text: QDir takes a name that begins with ":" for a resource.
+        return QFileInfo(m_sandbox->folder("work")).canonicalFilePath() + QLatin1Char('/') + name;
     }
     // A later start in the work folder with the document: the receiver
     // gets its absolute path.
@@ -233,7 +234,7 @@ void TestHandOver::opensHandedOverNamesAsTheyAre()
 {
     QProcess *receiver = startReceiver();
     QVERIFY(receiver);
-    const QStringList names{"a,b.slf", "50%2C off.slf", "\u00fcber,\u5716.slf"};
+    const QStringList names{"a,b.slf", "50%2C off.slf", "\u00fcber,\u5716.slf", ":draft.slf"};
     for (const QString &name : names)
         QVERIFY(writeFile(m_sandbox->path(name), redPage()));
     QVERIFY(writeFile(m_sandbox->path("b.slf"), greenPage()));

@@ -92,6 +92,9 @@ void TestInteractiveStart::opensItsOwnDocuments_data()
     // b.slf is there too, and is not the one meant.
     QTest::newRow("a comma in a name") << QStringList{"a,b.slf", "%2C.slf"}
                                        << QStringList{"@a,b.slf", "@%2C.slf"} << QStringList();
+    // Qt reads a name that begins with ":" as a built-in resource.
+    QTest::newRow("a name that begins with a colon") << QStringList{":draft.slf"} << QStringList{"@:draft.slf"}
+                                                     << QStringList();
     QTest::newRow("a document that cannot be read")
         << QStringList{"gone.slf", "a.slf"} << QStringList{"@a.slf"}
         << QStringList{"Open: Cannot open file @gone.slf"};
@@ -108,6 +111,7 @@ void TestInteractiveStart::opensItsOwnDocuments()
     QVERIFY(writeFile(sandbox.path("b.slf"), greenPage()));
     QVERIFY(writeFile(sandbox.path("a,b.slf"), greenPage()));
     QVERIFY(writeFile(sandbox.path("%2C.slf"), redPage()));
+    QVERIFY(writeFile(sandbox.path(":draft.slf"), redPage()));
     const QString work = QFileInfo(sandbox.folder("work")).canonicalFilePath() + "/";
     views.replaceInStrings("@", work);
     dialogs.replaceInStrings("@", work);

@@ -64,6 +64,7 @@ private slots:
     void reportsAWriteThatFailed_data();
     void reportsAWriteThatFailed();
     void savesAsANewFileEvenWithOne();
+    void keepsNamesThatBeginWithAColonFiles();
     void asksBeforeOverwritingAFileChangedElsewhere_data();
     void asksBeforeOverwritingAFileChangedElsewhere();
     void savesAsOverTheChangedFileOnlyWhenAllowed();
@@ -92,7 +93,8 @@ private slots:
     void startsAGroupTabsDialogsInItsSourcesFolder();
 
 private:
-    QString path(const QString &name) const { return QDir(m_files->path()).filePath(name); }
+    // Joined as text: QDir takes a name that begins with ":" for a resource.
+    QString path(const QString &name) const { return m_files->path() + QLatin1Char('/') + name; }
     // A document file in the files folder: two shapes on one layer.
     QString document(const QString &name) const;
     QString picture(const QString &name, int side) const;
@@ -331,6 +333,7 @@ void TestMainWindowFiles::opensTheHandedOverMessage_data()
     QTest::newRow("empty") << "" << QStringList();
     QTest::newRow("a package") << "c.slp," << QStringList();
     QTest::newRow("empty parts and a picture") << ",a.slf,,photo.png," << QStringList{"a"};
+    QTest::newRow("a name that begins with a colon") << ":draft.slf,./:draft.slf," << QStringList{":draft"};
 }
 
 void TestMainWindowFiles::opensTheHandedOverMessage()
@@ -339,6 +342,7 @@ void TestMainWindowFiles::opensTheHandedOverMessage()
     QFETCH(QStringList, titles);
     document("a.slf");
     document("b.slf");
+    document(":draft.slf");
     picture("photo.png", 10);
     DialogScript script;
     m_window->openFile(message.arg(m_files->path()));
@@ -536,6 +540,37 @@ void TestMainWindowFiles::savesAsANewFileEvenWithOne()
     script.cancelFile();
     m_window->saveAs();
     QCOMPARE(tabTexts(*m_window), QStringList({"untitled1 @ 100% *"}));
+    QCOMPARE(script.unexpected(), QStringList());
+}
+
+// Qt reads a name that begins with ":" as one of the program's built-in
+// resources: a document of that name in the working folder opens, saves
+// and saves as that file, under its absolute path.
+void TestMainWindowFiles::keepsNamesThatBeginWithAColonFiles()
+{
+    document(":draft.slf");
+    DialogScript script;
+    script.answerFiles({":draft.slf"});
+    m_window->openFile();
+    SketchDocumentView *view = m_window->currentDocumentView();
+    QVERIFY(view);
+    QCOMPARE(view->fileName(), path(":draft.slf"));
+    QCOMPARE(view->document()->shapeCount(), 2);
+    QCOMPARE(tabTexts(*m_window), QStringList({":draft @ 100%"}));
+
+    view->selectAll();
+    view->deleteSelection();
+    QVERIFY(m_window->saveFile());
+    QVERIFY(!readFile(path(":draft.slf")).contains("<Shape"));
+    QCOMPARE(tabTexts(*m_window), QStringList({":draft @ 100%"}));
+
+    modify(view);
+    script.answerFile(":copy.slf");
+    m_window->saveAs();
+    QCOMPARE(view->fileName(), path(":copy.slf"));
+    QVERIFY(readFile(path(":copy.slf")).contains("<Storyloom>"));
+    QCOMPARE(tabTexts(*m_window), QStringList({":copy @ 100%"}));
+    QCOMPARE(script.boxes().size(), 0);
     QCOMPARE(script.unexpected(), QStringList());
 }
 

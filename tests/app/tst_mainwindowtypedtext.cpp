@@ -9,6 +9,9 @@
 #include "dialogscript.h"
 #include "editor/sketchdocumentview.h"
 #include "editor/sketchtexteditor.h"
+#include "materials/sketchmaterial.h"
+#include "materials/sketchmaterialbox.h"
+#include "materials/sketchmaterialfile.h"
 #include "model/sketchdocument.h"
 #include "model/sketchgroup.h"
 #include "model/sketchlayer.h"
@@ -20,6 +23,9 @@
 #include "support/input.h"
 #include "windowfixture.h"
 
+#include <QClipboard>
+#include <QInputMethodEvent>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
 #include <QPrinter>
@@ -54,6 +60,10 @@ private slots:
     void writesTheTypedTextAsAClickWouldStoreIt();
     void printsTheTypedText();
     void undoTakesBackTheStoredTextAsOneStep();
+    void otherEditsTakeTheTypedTextFirst_data();
+    void otherEditsTakeTheTypedTextFirst();
+    void aCompositionLandsWithTheText_data();
+    void aCompositionLandsWithTheText();
     void anotherToolKeepsTheTypedText_data();
     void anotherToolKeepsTheTypedText();
     void editingAgainKeepsTheTypedOne_data();
@@ -437,6 +447,138 @@ void TestMainWindowTypedText::undoTakesBackTheStoredTextAsOneStep()
 }
 
 // --- Tools and other edits -----------------------------------------------------------------
+
+void TestMainWindowTypedText::otherEditsTakeTheTypedTextFirst_data()
+{
+    QTest::addColumn<QString>("how");     // the menu item a user picks
+    QTest::addColumn<QString>("history"); // the steps it leaves
+    QTest::newRow("Copy") << "actionCopy" << "saveText";
+    QTest::newRow("Cut") << "actionCut" << "saveText,delelteSelection";
+    QTest::newRow("Paste") << "actionPaste" << "saveText,pasteFromClipboard";
+    QTest::newRow("Delete") << "actionDelete" << "saveText,delelteSelection";
+    QTest::newRow("Group") << "actionGroup" << "saveText,groupSelection";
+    QTest::newRow("New Layer") << "actionNewLayer" << "saveText,newLayer";
+    QTest::newRow("Delete Layer") << "actionDeleteLayer" << "newLayer,saveText,deleteLayer";
+    QTest::newRow("Duplicate Layer") << "actionDuplicateLayer" << "saveText,duplicateLayer";
+    QTest::newRow("Save as Material") << "Save as Material" << "saveText";
+}
+
+// An edit picked from a menu while the editor is open takes the typed text
+// in first, as a click on the page does: its step comes before the edit's,
+// and what the edit copies, removes or replaces holds the text.
+void TestMainWindowTypedText::otherEditsTakeTheTypedTextFirst()
+{
+    QFETCH(QString, how);
+    QFETCH(QString, history);
+    SketchDocumentView *view = openRedPage("red.slf");
+    QVERIFY(view);
+    QApplication::clipboard()->clear();
+    if (how == "actionPaste") {
+        view->selectAll();
+        QVERIFY(view->copy());
+    }
+    if (how == "actionDeleteLayer") {
+        // Two layers, the box's the one the layer list has chosen.
+        windowAction("actionNewLayer")->trigger();
+        view->setCurrentLayer(view->document()->layers().first(), true);
+    }
+    typeIntoTheBox(view, typed);
+    const QPointer<SketchShape> edited = box(view);
+    QVERIFY(edited);
+    QCOMPARE(edited->text(), QString());
+
+    if (how == "Save as Material") {
+        QMenu *menu = m_window->findChild<QMenu *>(QStringLiteral("menuSaveAsMaterial"));
+        QVERIFY(menu && !menu->actions().isEmpty());
+        menu->actions().first()->trigger();
+    } else {
+        QVERIFY2(windowAction(qPrintable(how))->isEnabled(), qPrintable(how));
+        windowAction(qPrintable(how))->trigger();
+    }
+    QVERIFY(view->textEditor()->isHidden());
+    QVERIFY(edited);
+    QCOMPARE(edited->text(), typed);
+    QCOMPARE(undoTexts(view), history);
+    if (how == "actionCopy" || how == "actionCut")
+        QVERIFY(QApplication::clipboard()->text().contains(typed));
+    if (how == "actionDuplicateLayer") {
+        const QList<SketchLayer *> layers = view->document()->layers();
+        QCOMPARE(layers.size(), 2);
+        QCOMPARE(layers.last()->shapes().first()->text(), typed);
+    }
+    if (how == "Save as Material") {
+        auto *box = m_window->findChild<SketchMaterialBox *>();
+        QVERIFY(box && box->materialFile());
+        const QList<SketchMaterial *> materials = box->materialFile()->materials();
+        QVERIFY(!materials.isEmpty());
+        QStringList texts;
+        for (SketchShape *shape : materials.last()->shapes())
+            texts.append(shape->text());
+        QVERIFY2(texts.contains(typed), qPrintable(texts.join('|')));
+    }
+}
+
+void TestMainWindowTypedText::aCompositionLandsWithTheText_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("before"); // typed before the composition
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("a click on the page") << "click" << "Save " << true;
+    QTest::newRow("Ctrl+S") << "Ctrl+S" << "Save " << true;
+    QTest::newRow("another tool") << "tool" << "Save " << true;
+    QTest::newRow("Copy") << "Copy" << "Save " << true;
+    QTest::newRow("only a composition, a click") << "click" << "" << true;
+    QTest::newRow("only a composition, Ctrl+S") << "Ctrl+S" << "" << true;
+    QTest::newRow("Escape") << "Escape" << "Save " << false;
+}
+
+// What an input method is still composing when the edit ends is taken as
+// typed, as the platform commits it when the focus leaves a field, on every
+// path that stores the text; Escape throws it away with the rest, and the
+// input method's composition goes with it.
+void TestMainWindowTypedText::aCompositionLandsWithTheText()
+{
+    QFETCH(QString, how);
+    QFETCH(QString, before);
+    QFETCH(bool, kept);
+    SketchDocumentView *view = openRedPage("red.slf");
+    QVERIFY(view);
+    typeIntoTheBox(view, before);
+    const QPointer<SketchShape> edited = box(view);
+    const QString composed = QStringLiteral(u"\u306b\u307b\u3093"); // romaji "nihon" in kana
+    QTextCharFormat underlined;
+    underlined.setFontUnderline(true);
+    QInputMethodEvent composing(composed, {QInputMethodEvent::Attribute(QInputMethodEvent::TextFormat, 0, 3, underlined),
+                                           QInputMethodEvent::Attribute(QInputMethodEvent::Cursor, 3, 1, QVariant())});
+    QApplication::sendEvent(view->textEditor(), &composing);
+    QCOMPARE(view->textEditor()->preeditText(), composed);
+    QVERIFY(view->isModified());
+    QCOMPARE(tabTexts(*m_window), QStringList({"red @ 100% *"}));
+
+    if (how == "click") {
+        clickAt(view, at(view, 700, 500));
+    } else if (how == "Ctrl+S") {
+        QTest::keyClick(view->textEditor(), Qt::Key_S, Qt::ControlModifier);
+        QVERIFY(QString::fromUtf8(readFile(path("red.slf"))).contains(before + composed));
+    } else if (how == "tool") {
+        QTest::mouseClick(m_window->toolButton(SketchToolTypeRect), Qt::LeftButton);
+    } else if (how == "Copy") {
+        windowAction("actionCopy")->trigger();
+        QVERIFY(QApplication::clipboard()->text().contains(before + composed));
+    } else {
+        QTest::keyClick(view->textEditor(), Qt::Key_Escape);
+    }
+    QVERIFY(view->textEditor()->isHidden());
+    QCOMPARE(view->textEditor()->preeditText(), QString());
+    QVERIFY(edited);
+    QCOMPARE(edited->text(), kept ? before + composed : QString());
+    QCOMPARE(undoTexts(view), kept ? QString("saveText") : QString());
+    // The next edit starts with no composition left over.
+    QTest::mouseClick(m_window->toolButton(SketchToolTypeSelect), Qt::LeftButton);
+    typeIntoTheBox(view, QString());
+    QCOMPARE(view->textEditor()->preeditText(), QString());
+    QCOMPARE(view->textEditor()->toPlainText(), edited->text());
+}
 
 void TestMainWindowTypedText::anotherToolKeepsTheTypedText_data()
 {

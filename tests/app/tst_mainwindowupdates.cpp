@@ -10,8 +10,6 @@
 
 #include <QApplication>
 #include <QDesktopServices>
-#include <QThread>
-#include <QTimer>
 #include <QtTest>
 
 #include <unistd.h>
@@ -67,16 +65,13 @@ int updateCheckScenario(int argc, char **argv)
         if (qEnvironmentVariableIsSet(modifiedVariable))
             windowfixture::modify(window.currentSketchView());
         window.show();
-        // The check runs 100 ms after the window is built; once it is over,
-        // the loop is back at its own level.
-        QTimer poll;
-        QElapsedTimer clock;
-        clock.start();
-        QObject::connect(&poll, &QTimer::timeout, &application, [&] {
-            if (clock.elapsed() > 300 && QThread::currentThread()->loopLevel() == 1)
-                QCoreApplication::exit(keptRunning);
-        });
-        poll.start(20);
+        // The check runs 100 ms after the window is built, however late the
+        // loop gets to it on a busy machine. Once it is over, the window has
+        // kept running unless the hand-off ended the loop: the exit is
+        // queued, so that the loop ends with the hand-off's code first.
+        QObject::connect(
+            &window, &MainWindow::updateCheckOver, &application,
+            [] { QCoreApplication::exit(keptRunning); }, Qt::QueuedConnection);
         code = application.exec();
         report("tabs", QString::number(windowfixture::tabs(window)->pages().size()));
     }

@@ -4,6 +4,7 @@
 #include "support/paintcounter.h"
 #include "support/pixels.h"
 #include "support/shapes.h"
+#include "support/viewpictures.h"
 
 #include "commands/sketchcommandmanager.h"
 #include "editor/sketchdocumentview.h"
@@ -32,6 +33,8 @@ private slots:
     void rightClickLeavesWithoutPicking();
     void pickAtTheFarEdgeReadsAnEdgePixel_data();
     void pickAtTheFarEdgeReadsAnEdgePixel();
+    void picksFromThePageAsShown_data();
+    void picksFromThePageAsShown();
 
     void zoomClickKeepsThePaperPoint_data();
     void zoomClickKeepsThePaperPoint();
@@ -132,6 +135,57 @@ void TestPickColor::pickAtTheFarEdgeReadsAnEdgePixel()
     releaseAt(m_view, at, Qt::NoModifier, Qt::LeftButton);
     QCOMPARE(m_picked.size(), 1);
     QCOMPARE(m_picked.first().second, QColor(Qt::green));
+}
+
+void TestPickColor::picksFromThePageAsShown_data()
+{
+    QTest::addColumn<float>("zoom");
+    QTest::newRow("zoom 0.5") << 0.5f;
+    QTest::newRow("zoom 1") << 1.0f;
+    QTest::newRow("zoom 2") << 2.0f;
+}
+
+// What a press reads is the page as the view shows it, pixel for pixel, at
+// any zoom and scroll: a turned shape, group members and the handles of
+// the selection where the view puts them.
+void TestPickColor::picksFromThePageAsShown()
+{
+    QFETCH(float, zoom);
+    SketchLayer *layer = m_view->currentLayer();
+    SketchShape *box = addBox(layer, 100, 100, 200, 100, Qt::red);
+    SketchShape *turned = addBox(layer, 350, 120, 120, 80, QColor(0, 128, 0));
+    turned->setRotatePoint(QPointF(410, 160));
+    turned->setRotateAngle(0.1f);
+    groupShapes(layer, {addBox(layer, 200, 300, 60, 60, Qt::blue), addBox(layer, 280, 320, 60, 40, Qt::yellow)});
+    selectShape(box);
+    selectShape(turned);
+    m_view->setZoom(zoom);
+    m_view->horizontalScrollBar()->setValue(m_view->horizontalScrollBar()->maximum() / 3);
+    m_view->verticalScrollBar()->setValue(m_view->verticalScrollBar()->maximum() / 3);
+    m_view->setCurrentTool(SketchToolTypePickFillColor, true);
+    auto *tool = qobject_cast<SketchToolPickColor *>(m_view->currentTool());
+    QVERIFY(tool);
+
+    const QImage picked = tool->picture();
+    const QImage shown = m_view->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    QCOMPARE(picked.size(), shown.size());
+    // The paper within the viewport, less the paper's border and the
+    // view's frame.
+    const QPointF paperEnd(m_view->paperSize().width(), m_view->paperSize().height());
+    const QRect paper = QRectF(m_view->mapFromDocument(QPointF(0, 0)), m_view->mapFromDocument(paperEnd))
+                            .toAlignedRect()
+                            .adjusted(2, 2, -2, -2)
+        & viewpictures::pageViewport(*m_view).adjusted(2, 2, -2, -2);
+    QVERIFY(paper.width() > 300 && paper.height() > 200);
+    for (int y = paper.top(); y <= paper.bottom(); ++y) {
+        for (int x = paper.left(); x <= paper.right(); ++x) {
+            if (picked.pixel(x, y) != shown.pixel(x, y))
+                QFAIL(qPrintable(QStringLiteral("(%1, %2): %3 picked, %4 shown")
+                                     .arg(x)
+                                     .arg(y)
+                                     .arg(QColor(picked.pixel(x, y)).name(), QColor(shown.pixel(x, y)).name())));
+        }
+    }
 }
 
 void TestPickColor::zoomClickKeepsThePaperPoint_data()

@@ -76,6 +76,8 @@ private slots:
     void shapeEditsWaitWhileSlicing();
     void overlayShowsTheSlices_data();
     void overlayShowsTheSlices();
+    void overlayKeepsItsSizeOnScreen_data();
+    void overlayKeepsItsSizeOnScreen();
 
 private:
     SketchToolSlice *tool() const
@@ -720,6 +722,56 @@ void TestSliceTool::overlayShowsTheSlices()
     QCOMPARE(sameColor(image, 103, 103, Qt::blue), shown);
     QCOMPARE(sameColor(image, 100, 250, Qt::blue), shown);
     QVERIFY(sameColor(image, 150, 150, Qt::white));
+}
+
+void TestSliceTool::overlayKeepsItsSizeOnScreen_data()
+{
+    QTest::addColumn<float>("zoom");
+    QTest::newRow("zoom 0.5") << 0.5f;
+    QTest::newRow("zoom 1") << 1.0f;
+    QTest::newRow("zoom 2") << 2.0f;
+}
+
+// The outline and the handles of the overlay keep their size on screen at
+// the view's zoom, where the view puts the slice; a handle takes the press
+// where it is painted.
+void TestSliceTool::overlayKeepsItsSizeOnScreen()
+{
+    QFETCH(float, zoom);
+    SketchSlice *slice = addSlice(QRect(100, 80, 200, 150));
+    m_view->setZoom(zoom);
+    arm();
+    slice->setSelected(true);
+    QImage overlay(m_view->size(), QImage::Format_ARGB32);
+    overlay.fill(Qt::white);
+    {
+        QPainter painter(&overlay);
+        tool()->paint(&painter);
+    }
+    const auto blueRun = [&overlay](QPoint from, QPoint step) {
+        int run = 0;
+        for (QPoint at = from; overlay.rect().contains(at); at += step) {
+            if (sameColor(overlay, at.x(), at.y(), Qt::blue, 0))
+                ++run;
+            else if (run > 0)
+                break;
+        }
+        return run;
+    };
+    // Across the left edge between its handles: a line one pixel wide.
+    const QPoint left = m_view->mapFromDocument(QPointF(100, 115)).toPoint();
+    QCOMPARE(blueRun(left - QPoint(10, 0), QPoint(1, 0)), 1);
+    // The top-middle handle, 2 / zoom paper units each side of its point
+    // and one unit more: 4 + zoom pixels, rounded to the pixel grid (across
+    // below the outline that runs through it).
+    const QPoint handle = m_view->mapFromDocument(QPointF(200, 80)).toPoint();
+    const int across = blueRun(handle + QPoint(-10, 1), QPoint(1, 0));
+    const int down = blueRun(handle - QPoint(0, 10), QPoint(0, 1));
+    QVERIFY2(qAbs(across - (4 + zoom)) <= 1 && qAbs(down - (4 + zoom)) <= 1,
+             qPrintable(QStringLiteral("%1 x %2").arg(across).arg(down)));
+    // Just above the slice, whose inside takes a press for a move.
+    moveTo(m_view, handle - QPoint(0, qCeil(zoom)), Qt::NoButton);
+    QCOMPARE(tool()->handle(), 1);
 }
 
 QTEST_MAIN(TestSliceTool)

@@ -59,7 +59,7 @@ QImage paintedWith(SketchDocument &document)
     QImage image(200, 150, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::white);
     QPainter painter(&image);
-    document.paint(&painter, true);
+    document.paint(&painter, nullptr, true);
     return image;
 }
 

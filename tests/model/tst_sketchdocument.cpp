@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QRandomGenerator>
+#include <QScrollBar>
 #include <QSet>
 #include <QStandardPaths>
 #include <QtTest>
@@ -73,6 +74,7 @@ private slots:
     void paintShapesInRectFitsPaper();
     void paintShapesInRectIgnoresEmptyInput();
     void paintUsesViewTransform();
+    void paintWithoutPlacementAsksNoView();
     void cachedImage();
     void copyToIsDeep();
     void cloneNeedsView();
@@ -469,13 +471,34 @@ void TestSketchDocument::paintUsesViewTransform()
     QImage image(200, 200, QImage::Format_ARGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
-    m_document->paint(&painter, false);
+    m_document->paint(
+        &painter, [this](SketchShape *shape) { return m_view->shapeTransform(shape); }, false);
     QVERIFY(!painter.testRenderHint(QPainter::Antialiasing));
     QCOMPARE(painter.transform(), QTransform());
     painter.end();
     QCOMPARE(image.pixel(30, 30), qRgb(0, 0, 0));
     QCOMPARE(image.pixel(15, 15), qRgb(255, 255, 255));
     QCOMPARE(image.pixel(120, 120), qRgb(255, 255, 255));
+}
+
+// A paint without a placement puts every shape where the page has it,
+// whatever the view that shows the document does: the model asks no view
+// while it paints, so a thumbnail or a worker's paint reads the shapes alone.
+void TestSketchDocument::paintWithoutPlacementAsksNoView()
+{
+    m_view->setZoom(2.0f);
+    m_view->horizontalScrollBar()->setValue(m_view->horizontalScrollBar()->maximum() / 2);
+    SketchShape *shape = makeBox(m_layer, QRectF(10, 10, 10, 10));
+    shape->setFill(SkinBrush(QColor(Qt::black)));
+    QImage image(200, 200, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    m_document->paint(&painter, nullptr, false);
+    painter.end();
+    QCOMPARE(image.pixel(15, 15), qRgb(0, 0, 0));
+    QCOMPARE(image.pixel(25, 25), qRgb(255, 255, 255));
+    // The box and its outline, at the page's scale.
+    QCOMPARE(inkedPixels(image, qRgb(255, 255, 255)), 11 * 11);
 }
 
 void TestSketchDocument::cachedImage()

@@ -244,7 +244,7 @@ void TestSketchSliceGrid::sliceArithmeticSaturates()
     QCOMPARE(slice.height(), -limit);
     QCOMPARE(slice.rect().width(), limit);
     QCOMPARE(slice.rect().height(), -limit);
-    QCOMPARE(slice.handleRects().count(), 8);
+    QCOMPARE(slice.handleRects(1.0f).count(), 8);
 
     slice.setRect(QRect(QPoint(max, 0), QPoint(min, 0)));
     QCOMPARE(slice.x(), limit);
@@ -281,25 +281,25 @@ void TestSketchSliceGrid::handles()
 {
     SketchSlice slice(nullptr);
     slice.setRect(QRect(10, 20, 101, 51));
-    const QList<QRectF> rects = slice.handleRects();
+    const QList<QRectF> rects = slice.handleRects(1.0f);
     const QList<QPointF> centres{{10, 20},  {60, 20},  {111, 20}, {111, 45},
                                  {111, 71}, {60, 71},  {10, 71},  {10, 45}};
     QCOMPARE(rects.count(), 8);
     for (int i = 0; i < 8; ++i) {
         QCOMPARE(rects.at(i), QRectF(centres.at(i) - QPointF(2, 2), QSizeF(5, 5)));
-        QCOMPARE(slice.handleAt(int(centres.at(i).x()), int(centres.at(i).y())), i);
+        QCOMPARE(slice.handleAt(int(centres.at(i).x()), int(centres.at(i).y()), 1.0f), i);
     }
-    QCOMPARE(slice.handleRect(0, 0), QRectF(-2, -2, 5, 5));
+    QCOMPARE(slice.handleRect(0, 0, 1.0f), QRectF(-2, -2, 5, 5));
     // Edges count.
-    QCOMPARE(slice.handleAt(13, 23), 0);
-    QCOMPARE(slice.handleAt(14, 20), -1);
-    QCOMPARE(slice.handleAt(50, 45), -1);
+    QCOMPARE(slice.handleAt(13, 23, 1.0f), 0);
+    QCOMPARE(slice.handleAt(14, 20, 1.0f), -1);
+    QCOMPARE(slice.handleAt(50, 45, 1.0f), -1);
 
     // A tiny slice's squares overlap: the lower code wins.
     slice.setRect(QRect(0, 0, 2, 2));
-    QCOMPARE(slice.handleAt(1, 1), 0);
-    QCOMPARE(slice.handleAt(3, 3), 0);
-    QCOMPARE(slice.handleAt(4, 4), 3);
+    QCOMPARE(slice.handleAt(1, 1, 1.0f), 0);
+    QCOMPARE(slice.handleAt(3, 3, 1.0f), 0);
+    QCOMPARE(slice.handleAt(4, 4, 1.0f), 3);
 }
 
 void TestSketchSliceGrid::documentAndView()
@@ -319,14 +319,28 @@ void TestSketchSliceGrid::documentAndView()
     QVERIFY(!orphan.view());
     QCOMPARE(orphan.indexInDocument(), -1);
 
-    // Handles keep their size on screen.
+    // Handles keep their size on screen at the zoom the caller gives.
     first->setRect(QRect(10, 10, 20, 20));
-    view.setZoom(2.0f);
-    QCOMPARE(first->handleRect(10, 10), QRectF(9, 9, 3, 3));
-    QCOMPARE(first->handleAt(12, 12), 0);
-    QCOMPARE(first->handleAt(13, 10), -1);
-    view.setZoom(0.5f);
-    QCOMPARE(first->handleRect(10, 10), QRectF(6, 6, 9, 9));
+    QCOMPARE(first->handleRect(10, 10, 2.0f), QRectF(9, 9, 3, 3));
+    QCOMPARE(first->handleAt(12, 12, 2.0f), 0);
+    QCOMPARE(first->handleAt(13, 10, 2.0f), -1);
+    QCOMPARE(first->handleRect(10, 10, 0.5f), QRectF(6, 6, 9, 9));
+    // A paint reads the zoom it is handed, never that of the view showing
+    // the document: a picture at the page's own scale while the view shows
+    // it at 4x has handles five pixels wide and a one-pixel outline.
+    view.setZoom(4.0f);
+    first->setSelected(true);
+    QImage picture(40, 40, QImage::Format_ARGB32);
+    picture.fill(Qt::transparent);
+    {
+        QPainter painter(&picture);
+        first->paint(&painter, 1.0f);
+    }
+    QCOMPARE(picture.pixelColor(8, 8), QColor(Qt::blue));
+    QCOMPARE(picture.pixelColor(12, 12), QColor(Qt::blue));
+    QCOMPARE(picture.pixelColor(10, 25), QColor(Qt::blue));
+    QCOMPARE(picture.pixelColor(11, 25).alpha(), 0);
+    first->setSelected(false);
 
     // Automatic slices belong to the document but not to its list.
     second->setRect(QRect(100, 100, 50, 50));
@@ -347,7 +361,7 @@ void TestSketchSliceGrid::paint()
         QImage image(60, 40, QImage::Format_ARGB32);
         image.fill(Qt::transparent);
         QPainter painter(&image);
-        slice.paint(&painter);
+        slice.paint(&painter, 1.0f);
         return image;
     };
     SketchSlice slice(nullptr);

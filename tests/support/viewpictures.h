@@ -99,7 +99,8 @@ inline QImage referencePicture(SketchDocumentView &view, const QRect &exposed)
     picture.setDotsPerMeterY(qRound(view.logicalDpiY() / 0.0254));
     QPainter painter(&picture);
     painter.setClipRect(exposed);
-    document->paint(&painter, false);
+    document->paint(
+        &painter, [&view](SketchShape *shape) { return view.shapeTransform(shape); }, false);
     painter.resetTransform();
     const QSize paper = view.paperSize();
     const qreal z = view.zoom();

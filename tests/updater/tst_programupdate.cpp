@@ -209,6 +209,10 @@ ProgramUpdate TestProgramUpdate::update() const
 {
     ProgramUpdate update(m_folder->folder(), m_service->baseUrl() + downloadPath);
     update.setInstanceWait(boundMs);
+    // A check that must end does within the bound, however busy the machine
+    // (the served program starts under the sanitizers); only a check that
+    // must hang is given a short time-out.
+    update.setCheckTimeout(boundMs);
     HttpDownloadLimits limits = update.downloadLimits();
     limits.idleTimeoutMs = 2000;
     update.setDownloadLimits(limits);
@@ -483,29 +487,33 @@ void TestProgramUpdate::programThatFailsItsCheckIsNotInstalled_data()
 {
     QTest::addColumn<QString>("served");
     QTest::addColumn<QString>("reason");
-    QTest::newRow("crashes in its check") << servedWithMark(servedprogram::crashInCheck) << "crashed";
-    QTest::newRow("hangs past the bound") << servedWithMark(servedprogram::hangInCheck) << "did not end";
+    QTest::addColumn<int>("checkTimeoutMs");
+    QTest::newRow("crashes in its check") << servedWithMark(servedprogram::crashInCheck) << "crashed" << boundMs;
+    QTest::newRow("hangs past the bound") << servedWithMark(servedprogram::hangInCheck) << "did not end" << 1500;
     QTest::newRow("ends with 0: no check mode") << servedWithMark(servedprogram::passEveryCheck)
-                                                << "ended its check with 0 instead of 2";
-    QTest::newRow("does not run at all") << QString() << "cannot be started";
+                                                << "ended its check with 0 instead of 2" << boundMs;
+    QTest::newRow("does not run at all") << QString() << "cannot be started" << boundMs;
 }
 
 void TestProgramUpdate::programThatFailsItsCheckIsNotInstalled()
 {
     QFETCH(QString, served);
     QFETCH(QString, reason);
+    QFETCH(int, checkTimeoutMs);
     QVERIFY(m_folder->write(ProgramFiles::program, testProgram()));
     QVERIFY(m_folder->write(ProgramFiles::programBackup, olderProgram));
     QVERIFY(serve(served.isEmpty() ? fakeanswer::text("\x7f" "ELF, and nothing that runs")
                                    : fakeanswer::file(served)));
 
     ProgramUpdate run = update();
-    run.setCheckTimeout(1500);
+    run.setCheckTimeout(checkTimeoutMs);
     QElapsedTimer clock;
     clock.start();
     QCOMPARE(run.run(), Result::UpdateFailed);
     QVERIFY2(run.failure().contains(reason), qPrintable(run.failure()));
-    QVERIFY(clock.elapsed() < 30000);
+    // A check that hangs ends at its time-out, not at the bound.
+    if (checkTimeoutMs < boundMs)
+        QVERIFY2(clock.elapsed() < 30000, qPrintable(QString::number(clock.elapsed())));
     QCOMPARE(m_folder->read(ProgramFiles::program), testProgram());
     QCOMPARE(m_folder->read(ProgramFiles::programBackup), olderProgram);
     QVERIFY(m_folder->waitFor("started"));
@@ -623,7 +631,10 @@ void TestProgramUpdate::killedInstallIsFinishedByTheNextRun()
     child.setProcessEnvironment(environment);
     child.start(QCoreApplication::applicationFilePath(), QStringList());
     QVERIFY(child.waitForFinished(boundMs));
-    QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+    QVERIFY2(child.exitStatus() == QProcess::CrashExit,
+             qPrintable(QStringLiteral("not killed: exit code %1, %2")
+                            .arg(child.exitCode())
+                            .arg(QString::fromLocal8Bit(child.readAllStandardError()))));
     QCOMPARE(checkRun(m_folder->program()), ProgramUpdate::checkExitCode);
 
     QStringList seen{"killed: " + programFilesIn(*m_folder)};
