@@ -15,10 +15,12 @@
 // hold until it. The whole list runs twice, on the global thread pool as it
 // is and then on one thread, and reports medians; it asserts nothing.
 //
-//     bench_interaction [shapes=10000] [repetitions=15] [part of action names]
+//     bench_interaction [--ratio R] [shapes=10000] [repetitions=15] [part of action names]
 //
 // It runs on the platform it is given (offscreen when none is):
-// bench/interaction.sh runs it offscreen and under an X server.
+// bench/interaction.sh runs it offscreen and under an X server. --ratio R
+// shows the window at R device pixels to each of its pixels, as a desktop
+// set to R x 100 % does (Qt's QT_SCALE_FACTOR, which it sets).
 //
 // The page comes from the generator named by LOOMDRAW_GEN_SCENE
 // (/work/shared/bench/gen_scene.py by default). The opening of the page is
@@ -758,11 +760,13 @@ private:
         QTextStream out(stdout);
         out << "\n== " << mode << " (" << QThreadPool::globalInstance()->maxThreadCount() << " pool threads, "
             << QThread::idealThreadCount() << " cores, load " << loadAverage() << ")\n";
-        out << QStringLiteral("full view repaint: %1 ms at zoom 1, %2 ms at zoom 2 (view %3 x %4)\n")
+        out << QStringLiteral("full view repaint: %1 ms at zoom 1, %2 ms at zoom 2 (view %3 x %4, device pixel "
+                              "ratio %5)\n")
                    .arg(wholePage, 0, 'f', 1)
                    .arg(magnified, 0, 'f', 1)
                    .arg(m_view->width())
-                   .arg(m_view->height());
+                   .arg(m_view->height())
+                   .arg(m_view->devicePixelRatioF());
         out << QStringLiteral("platform %1; real input: %2\n")
                    .arg(QGuiApplication::platformName(),
                         m_input ? m_input->road() : QStringLiteral("none (%1)").arg(m_inputError));
@@ -849,10 +853,32 @@ private:
 
 } // namespace
 
+// Takes --ratio R (or --ratio=R) out of the arguments: the scale Qt is to
+// show the window at, set before the application starts.
+void takeRatio(int *argc, char **argv)
+{
+    int kept = 1;
+    for (int i = 1; i < *argc; ++i) {
+        const QByteArray argument(argv[i]);
+        QByteArray ratio;
+        if (argument == "--ratio" && i + 1 < *argc)
+            ratio = argv[++i];
+        else if (argument.startsWith("--ratio="))
+            ratio = argument.mid(8);
+        else
+            argv[kept++] = argv[i];
+        if (!ratio.isEmpty())
+            qputenv("QT_SCALE_FACTOR", ratio);
+    }
+    *argc = kept;
+    argv[kept] = nullptr;
+}
+
 int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    takeRatio(&argc, argv);
     TimingApplication app(argc, argv);
     const QStringList arguments = QCoreApplication::arguments();
     const int shapes = arguments.size() > 1 ? arguments.at(1).toInt() : 10000;

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Runs bench_interaction on both platforms and prints both tables: first
-# offscreen, then on an X server (Xvfb, 1600 x 1000, openbox as the window
-# manager), where its real input goes through XTest. Reports, asserts
-# nothing.
+# offscreen, then on an X server (Xvfb, 1600 x 1000 at ratio 1, openbox as
+# the window manager), where its real input goes through XTest; each at every
+# device pixel ratio of LOOMDRAW_RATIOS ("1 2" by default: a normal screen,
+# then one at 200 %, the X server's screen that much larger). Reports,
+# asserts nothing.
 #
 #   bench/interaction.sh [SHAPES] [REPETITIONS] [part of action names]
 #
@@ -37,11 +39,13 @@ runtime="$(mktemp -d)"
 trap 'rm -rf "$runtime"' EXIT
 export XDG_RUNTIME_DIR="$runtime"
 
-echo "######## offscreen"
-QT_QPA_PLATFORM=offscreen "$bench" "$@"
+ratios="${LOOMDRAW_RATIOS:-1 2}"
+for ratio in $ratios; do
+    echo "######## offscreen, ratio $ratio"
+    QT_QPA_PLATFORM=offscreen "$bench" --ratio "$ratio" "$@"
+    echo
+done
 
-echo
-echo "######## xcb: Xvfb with openbox"
 # Under the X server: the window manager first, the benchmark once it has
 # taken over the screen.
 under_x='
@@ -56,4 +60,9 @@ QT_QPA_PLATFORM=xcb "$@" || status=$?
 kill "$manager"
 exit "$status"
 '
-xvfb-run -a -s "-screen 0 1600x1000x24" bash -c "$under_x" bash "$bench" "$@"
+for ratio in $ratios; do
+    echo "######## xcb: Xvfb with openbox, ratio $ratio"
+    screen="$(awk -v r="$ratio" 'BEGIN { printf "%dx%d", 1600 * r + 0.5, 1000 * r + 0.5 }')"
+    xvfb-run -a -s "-screen 0 ${screen}x24" bash -c "$under_x" bash "$bench" --ratio "$ratio" "$@"
+    echo
+done

@@ -56,4 +56,10 @@ public:
 
 protected:
     WindowInput() = default;
+
+    // Where `pos` of `widget` lies in the platform's own pixels, which on a
+    // high-density screen are more than Qt's (QT_SCALE_FACTOR): on the
+    // screen, and in the widget's top-level window.
+    static QPoint screenPixels(const QWidget *widget, const QPoint &pos);
+    static QPointF windowPixels(const QWidget *widget, const QPoint &pos);
 };

@@ -34,8 +34,8 @@ void WindowSystemInput::release(QWidget *widget, const QPoint &pos)
 
 void WindowSystemInput::wheel(QWidget *widget, const QPoint &pos, bool up)
 {
-    QWindowSystemInterface::handleWheelEvent(m_window->windowHandle(), QPointF(widget->mapTo(m_window, pos)),
-                                             QPointF(widget->mapToGlobal(pos)), QPoint(),
+    QWindowSystemInterface::handleWheelEvent(m_window->windowHandle(), windowPixels(widget, pos),
+                                             QPointF(screenPixels(widget, pos)), QPoint(),
                                              QPoint(0, up ? QWheelEvent::DefaultDeltasPerStep
                                                           : -QWheelEvent::DefaultDeltasPerStep),
                                              m_modifiers);
@@ -59,10 +59,10 @@ bool WindowSystemInput::deliver()
 
 void WindowSystemInput::mouse(QWidget *widget, const QPoint &pos, Qt::MouseButton button, QEvent::Type type)
 {
-    // The platform gives window coordinates and the buttons held after
-    // the event.
-    QWindowSystemInterface::handleMouseEvent(m_window->windowHandle(), QPointF(widget->mapTo(m_window, pos)),
-                                             QPointF(widget->mapToGlobal(pos)), m_buttons, button,
+    // The platform gives window coordinates, in its own pixels, and the
+    // buttons held after the event.
+    QWindowSystemInterface::handleMouseEvent(m_window->windowHandle(), windowPixels(widget, pos),
+                                             QPointF(screenPixels(widget, pos)), m_buttons, button,
                                              type, m_modifiers);
 }
 

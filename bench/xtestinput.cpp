@@ -166,7 +166,7 @@ bool XTestInput::nativeEventFilter(const QByteArray &eventType, void *message, l
 
 void XTestInput::pointerTo(QWidget *widget, const QPoint &pos)
 {
-    const QPoint global = widget->mapToGlobal(pos);
+    const QPoint global = screenPixels(widget, pos);
     if (global == m_pointer)
         return;
     m_pointer = global;

@@ -17,7 +17,8 @@ bool MovePreview::Setting::operator==(const Setting &other) const
 }
 
 MovePreview::MovePreview(SketchDocumentView *view, const QList<SketchShape *> &moving)
-    : m_view(view)
+    : m_view(view),
+      m_pixels(view->repainter().pagePixels())
 {
     const QSet<SketchShape *> movingSet(moving.begin(), moving.end());
     const QList<SketchShape *> order = view->paintOrder();
@@ -41,10 +42,13 @@ MovePreview::MovePreview(SketchDocumentView *view, const QList<SketchShape *> &m
     for (SketchShape *shape : shapes)
         m_moving.append(shape);
 
+    // The backdrop and the border in view pixels, laid on the device pixels
+    // as the view's picture lays them.
     const QRect area = view->rect();
     m_under = blankPicture();
     {
         QPainter painter(&m_under);
+        painter.setTransform(m_pixels.toDevice());
         painter.setClipRect(area);
         view->paintBackdrop(&painter, area);
     }
@@ -53,6 +57,7 @@ MovePreview::MovePreview(SketchDocumentView *view, const QList<SketchShape *> &m
     paintShapes(&m_over, over);
     {
         QPainter painter(&m_over);
+        painter.setTransform(m_pixels.toDevice());
         painter.setClipRect(area);
         view->paintPaperBorder(&painter);
     }
@@ -75,16 +80,9 @@ void MovePreview::paintMovingShapes()
 
 void MovePreview::paintShapes(QImage *picture, const QList<SketchShape *> &shapes) const
 {
-    const QRect area = m_view->rect();
-    // One picture pixel to one of the view's: the view's repaint paints so,
-    // in bands. The whole page goes into the pictures as the drag begins.
-    if (picture->devicePixelRatio() == 1.0) {
-        m_view->repainter().paintShapesInto(picture, area, shapes);
-        return;
-    }
-    QPainter painter(picture);
-    painter.setClipRect(area);
-    m_view->paintShapes(&painter, area, shapes);
+    // As the view's repaint paints them, in bands, at the screen's pixels.
+    // The whole page goes into the pictures as the drag begins.
+    m_view->repainter().paintShapesInto(picture, m_view->rect(), shapes, m_pixels);
 }
 
 QRect MovePreview::movingReach() const
@@ -122,10 +120,14 @@ void MovePreview::paint(QPainter *painter)
     const QRect shown = m_reachAtShapes.translated(shift()) & view;
     if (!shown.isEmpty() && !view.translated(shift()).contains(shown))
         paintMovingShapes();
+    // Pixel for pixel onto the device; the moving shapes by whole device
+    // pixels, the nearest to how far they have gone.
+    const qreal ratio = m_pixels.ratio();
+    painter->setTransform(QTransform::fromScale(1.0 / ratio, 1.0 / ratio));
+    painter->drawImage(QPoint(0, 0), m_under);
+    painter->drawImage(QPoint(qRound(shift().x() * ratio), qRound(shift().y() * ratio)), m_shapes);
+    painter->drawImage(QPoint(0, 0), m_over);
     painter->resetTransform();
-    painter->drawImage(QPointF(0.0, 0.0), m_under);
-    painter->drawImage(QPointF(shift()), m_shapes);
-    painter->drawImage(QPointF(0.0, 0.0), m_over);
 }
 
 MovePreview::Setting MovePreview::currentSetting() const
@@ -145,9 +147,7 @@ MovePreview::Setting MovePreview::currentSetting() const
 
 QImage MovePreview::blankPicture() const
 {
-    const qreal ratio = m_view->devicePixelRatioF();
-    QImage picture(m_view->size() * ratio, QImage::Format_ARGB32_Premultiplied);
-    picture.setDevicePixelRatio(ratio);
+    QImage picture(m_pixels.deviceSize(m_view->size()), QImage::Format_ARGB32_Premultiplied);
     // Text given in points comes out at the size the view shows it.
     picture.setDotsPerMeterX(qRound(m_view->logicalDpiX() / 0.0254));
     picture.setDotsPerMeterY(qRound(m_view->logicalDpiY() / 0.0254));

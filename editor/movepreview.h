@@ -1,6 +1,8 @@
 #ifndef MOVEPREVIEW_H
 #define MOVEPREVIEW_H
 
+#include "editor/devicepixels.h"
+
 #include <QImage>
 #include <QList>
 #include <QPointF>
@@ -72,6 +74,8 @@ private:
     QPoint shift() const;
 
     SketchDocumentView *m_view;
+    // The pictures hold the view's device pixels as its repainter's does.
+    DevicePixels m_pixels;
     QList<QPointer<SketchShape>> m_moving;
     Setting m_setting;
     QImage m_under;

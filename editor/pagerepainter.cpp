@@ -81,9 +81,21 @@ PageRenderer bandedRenderer(const QRect &area, const PlacedShapes &entries)
     return PageRenderer(qBound(1, area.height() / kMinBandRows, threads), true);
 }
 
-// The rectangles a region is painted in.
-QVector<QRect> paintPasses(const QRegion &region)
+// Device pixels per view pixel as the painter maps them now: on the
+// window's backing store, or on whatever device a render of the view paints.
+// 0 where the painter maps them otherwise.
+qreal deviceRatio(const QPainter *painter)
 {
+    const QTransform &toDevice = painter->deviceTransform();
+    if (toDevice.type() > QTransform::TxScale || toDevice.m11() != toDevice.m22() || !(toDevice.m11() > 0))
+        return 0.0;
+    return toDevice.m11();
+}
+
+// The rectangles a region (device pixels) is painted in.
+QVector<QRect> paintPasses(const QRegion &region, const DevicePixels &pixels)
+{
+    const qint64 pixelsWorthAPass = qint64(kPixelsWorthAPass * pixels.ratio() * pixels.ratio());
     QVector<QRect> passes(region.begin(), region.end());
     for (;;) {
         int first = -1;
@@ -102,7 +114,7 @@ QVector<QRect> paintPasses(const QRegion &region)
         }
         if (first < 0)
             break;
-        const qint64 worth = qMax(kPixelsWorthAPass, (pixelCount(passes.at(first)) + pixelCount(passes.at(second))) / 4);
+        const qint64 worth = qMax(pixelsWorthAPass, (pixelCount(passes.at(first)) + pixelCount(passes.at(second))) / 4);
         if (passes.size() <= kMostPaintPasses && leastGrowth > worth)
             break;
         passes[first] |= passes.at(second);
@@ -129,10 +141,18 @@ void PageRepainter::requestUpdate(const QRegion &region)
 {
     if (region.isEmpty())
         return;
+    // Where a device pixel lies across the edge of two view pixels, a
+    // repaint of the view pixels on one side leaves it out: the change may
+    // have altered it all the same.
+    QRegion asked = region;
+    if (!DevicePixels(m_view->devicePixelRatioF()).isWhole()) {
+        for (const QRect &rect : region)
+            asked += rect.adjusted(-1, -1, 1, 1);
+    }
     if (m_screen)
-        m_screen->update(region);
+        m_screen->update(asked);
     else
-        m_view->update(region);
+        m_view->update(asked);
 }
 
 // --- Painting ----------------------------------------------------------------
@@ -145,7 +165,7 @@ void PageRepainter::paint(QPainter *painter, const QRegion &exposed)
         painter->setClipRegion(exposed);
         preview->paint(painter);
         const QRect area = exposed.boundingRect();
-        paintHandles(painter, area, selectionHandles(area), m_view->handleStyle());
+        paintHandles(painter, area, selectionHandles(area, DevicePixels()), m_view->handleStyle());
     } else {
         const PageSetting setting = pageSetting();
         const bool whole = coversView(exposed);
@@ -160,18 +180,18 @@ void PageRepainter::paint(QPainter *painter, const QRegion &exposed)
             m_shownToolArea = QRect();
         }
         m_pictureSetting = setting;
-        if (QImage *picture = preparePicture()) {
+        if (QImage *picture = preparePicture(painter)) {
             const QRegion outdated = m_picture.outdatedPart(exposed);
-            for (const QRect &area : paintPasses(outdated))
+            for (const QRect &area : paintPasses(outdated, m_picture.pixels()))
                 paintIntoPicture(picture, area, outdated);
             m_picture.validate(outdated);
             showPicture(painter, *picture, exposed);
         } else {
-            for (const QRect &area : paintPasses(exposed))
+            for (const QRect &area : paintPasses(exposed, DevicePixels()))
                 paintDirectly(painter, area, exposed);
             painter->setClipRegion(exposed);
             const QRect area = exposed.boundingRect();
-            paintHandles(painter, area, selectionHandles(area), m_view->handleStyle());
+            paintHandles(painter, area, selectionHandles(area, DevicePixels()), m_view->handleStyle());
         }
     }
     painter->resetTransform();
@@ -182,34 +202,48 @@ void PageRepainter::paint(QPainter *painter, const QRegion &exposed)
     }
 }
 
-QImage *PageRepainter::preparePicture()
+QImage *PageRepainter::preparePicture(const QPainter *painter)
 {
-    // The bands paint one image pixel per view pixel.
-    if (m_view->devicePixelRatioF() != 1.0) {
-        release();
+    // The picture holds the pixels of the view's screen. A render of the
+    // view onto a device of another density is painted straight on it, and
+    // the picture is kept for the screen.
+    const qreal ratio = m_view->devicePixelRatioF();
+    if (!qFuzzyCompare(deviceRatio(painter), ratio))
         return nullptr;
-    }
-    return m_picture.prepare(m_view->size(), m_view->logicalDpiX(), m_view->logicalDpiY());
+    return m_picture.prepare(m_view->size(), m_view->logicalDpiX(), m_view->logicalDpiY(), pagePixels());
+}
+
+DevicePixels PageRepainter::pagePixels() const
+{
+    return DevicePixels(m_view->devicePixelRatioF(), QPoint(m_view->scrollX(), m_view->scrollY()));
 }
 
 void PageRepainter::paintIntoPicture(QImage *picture, const QRect &area, const QRegion &painted)
 {
+    m_freshPixels += pixelCount(area);
+    // The backdrop and the border are painted in view pixels, the shapes
+    // straight in device pixels.
+    const DevicePixels &pixels = m_picture.pixels();
     {
         QPainter backdrop(picture);
         backdrop.setClipRect(area);
-        m_view->paintBackdrop(&backdrop, area);
+        backdrop.setTransform(pixels.toDevice());
+        m_view->paintBackdrop(&backdrop, pixels.toView(area));
     }
-    const QVector<VisibleShapes::Entry> visible = m_view->visibleShapes(area, m_view->paintOrder());
-    recordPainted(visible, painted);
+    const QVector<VisibleShapes::Entry> visible = m_view->visibleShapes(area, m_view->paintOrder(), pixels.toDevice());
+    recordPainted(visible, painted, pixels);
     paintVisibleInto(picture, area, visible);
     QPainter border(picture);
     border.setClipRect(area);
+    border.setTransform(pixels.toDevice());
     m_view->paintPaperBorder(&border);
 }
 
-void PageRepainter::paintShapesInto(QImage *picture, const QRect &area, const QList<SketchShape *> &shapes) const
+void PageRepainter::paintShapesInto(QImage *picture, const QRect &area, const QList<SketchShape *> &shapes,
+                                    const DevicePixels &pixels) const
 {
-    paintVisibleInto(picture, area, m_view->visibleShapes(area, shapes));
+    const QRect deviceArea = pixels.toDevice(area) & picture->rect();
+    paintVisibleInto(picture, deviceArea, m_view->visibleShapes(deviceArea, shapes, pixels.toDevice()));
 }
 
 void PageRepainter::paintVisibleInto(QImage *picture, const QRect &area,
@@ -221,11 +255,12 @@ void PageRepainter::paintVisibleInto(QImage *picture, const QRect &area,
 
 void PageRepainter::paintDirectly(QPainter *painter, const QRect &area, const QRegion &painted)
 {
+    m_freshPixels += pixelCount(area);
     painter->save();
     painter->setClipRect(area);
     m_view->paintBackdrop(painter, area);
     const QVector<VisibleShapes::Entry> visible = m_view->visibleShapes(area, m_view->paintOrder());
-    recordPainted(visible, painted);
+    recordPainted(visible, painted, DevicePixels());
     m_view->paintVisibleShapes(painter, visible);
     m_view->paintPaperBorder(painter);
     painter->restore();
@@ -233,10 +268,16 @@ void PageRepainter::paintDirectly(QPainter *painter, const QRect &area, const QR
 
 void PageRepainter::showPicture(QPainter *painter, const QImage &picture, const QRegion &exposed)
 {
-    const QVector<VisibleShapes::Entry> handles = selectionHandles(exposed.boundingRect());
+    const DevicePixels &pixels = m_picture.pixels();
+    const QVector<VisibleShapes::Entry> handles = selectionHandles(exposed.boundingRect(), pixels);
+    // Copied pixel for pixel: the painter maps the picture's pixels onto the
+    // device's one to one (the view's clip stays where it is).
+    const QRegion shown = m_picture.shownPart(exposed);
+    if (!pixels.isOneToOne())
+        painter->setTransform(QTransform::fromScale(1.0 / pixels.ratio(), 1.0 / pixels.ratio()));
     painter->setCompositionMode(QPainter::CompositionMode_Source);
     if (handles.isEmpty()) {
-        for (const QRect &area : exposed)
+        for (const QRect &area : shown)
             painter->drawImage(area.topLeft(), picture, area);
     } else {
         // The handles go over a copy of the exposed part of the picture,
@@ -246,27 +287,29 @@ void PageRepainter::showPicture(QPainter *painter, const QImage &picture, const 
         m_handleImage.setDotsPerMeterX(picture.dotsPerMeterX());
         m_handleImage.setDotsPerMeterY(picture.dotsPerMeterY());
         const int bytesPerPixel = picture.depth() / 8;
-        for (const QRect &area : exposed) {
-            const QRect part = area & picture.rect();
+        for (const QRect &part : shown) {
             for (int y = part.top(); y <= part.bottom(); ++y)
                 std::memcpy(m_handleImage.scanLine(y) + part.left() * bytesPerPixel,
                             picture.constScanLine(y) + part.left() * bytesPerPixel,
                             size_t(part.width()) * size_t(bytesPerPixel));
         }
-        paintHandlesInBands(&m_handleImage, exposed, handles, m_view->handleStyle());
-        for (const QRect &area : exposed)
+        paintHandlesInBands(&m_handleImage, shown, handles, m_view->handleStyle());
+        for (const QRect &area : shown)
             painter->drawImage(area.topLeft(), m_handleImage, area);
     }
     painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
+    painter->resetTransform();
 }
 
-QVector<VisibleShapes::Entry> PageRepainter::selectionHandles(const QRect &area)
+QVector<VisibleShapes::Entry> PageRepainter::selectionHandles(const QRect &area, const DevicePixels &pixels)
 {
     QVector<VisibleShapes::Entry> handles;
     // The resize tool hides every handle.
     if (m_view->currentToolType() == SketchToolTypeResize)
         return handles;
     const QTransform view = m_view->viewTransform();
+    const QTransform toDevice = pixels.toDevice();
+    const QRect deviceArea = pixels.toDevice(area);
     const QPoint toPage(-m_view->scrollX(), -m_view->scrollY());
     for (SketchShape *shape : m_view->paintOrder()) {
         if (!shape->isSelected())
@@ -275,7 +318,9 @@ QVector<VisibleShapes::Entry> PageRepainter::selectionHandles(const QRect &area)
         const QRect reach = handleReach(shape, transform);
         if (!reach.intersects(area))
             continue;
-        handles.append({shape, transform, reach & area, reach});
+        const QRect deviceReach = pixels.toDevice(reach);
+        handles.append({shape, pixels.isOneToOne() ? transform : transform * toDevice, deviceReach & deviceArea,
+                        deviceReach});
         m_shown.recordDrawnOver(shape, reach.translated(toPage));
     }
     return handles;
@@ -330,13 +375,14 @@ void PageRepainter::paintHandlesInBands(QImage *image, const QRegion &exposed,
         SharedTasks::run(QThreadPool::globalInstance(), bands.size(), [&](int index) { paintBand(bands.at(index)); });
 }
 
-void PageRepainter::recordPainted(const QVector<VisibleShapes::Entry> &visible, const QRegion &painted)
+void PageRepainter::recordPainted(const QVector<VisibleShapes::Entry> &visible, const QRegion &painted,
+                                  const DevicePixels &pixels)
 {
     // Kept in page pixels, which a scroll leaves as they are.
     const QPoint toPage(-m_view->scrollX(), -m_view->scrollY());
-    const QRegion exposed = painted.translated(toPage);
+    const QRegion exposed = pixels.viewPixelsWithin(painted).translated(toPage);
     for (const VisibleShapes::Entry &entry : visible)
-        m_shown.recordPainted(entry.shape, entry.reach.translated(toPage), exposed);
+        m_shown.recordPainted(entry.shape, pixels.toView(entry.reach).translated(toPage), exposed);
 }
 
 void PageRepainter::startAfresh()
@@ -360,15 +406,16 @@ bool PageRepainter::coversView(const QRegion &region) const
 
 bool PageRepainter::PageSetting::operator==(const PageSetting &other) const
 {
-    return size == other.size && zoom == other.zoom && scrollX == other.scrollX && scrollY == other.scrollY
-        && grid == other.grid && handlesHidden == other.handlesHidden && paper == other.paper
-        && paperColor == other.paperColor && paperBorder == other.paperBorder && layers == other.layers;
+    return size == other.size && ratio == other.ratio && zoom == other.zoom && scrollX == other.scrollX
+        && scrollY == other.scrollY && grid == other.grid && handlesHidden == other.handlesHidden
+        && paper == other.paper && paperColor == other.paperColor && paperBorder == other.paperBorder && layers == other.layers;
 }
 
 PageRepainter::PageSetting PageRepainter::pageSetting() const
 {
     PageSetting setting;
     setting.size = m_view->size();
+    setting.ratio = m_view->devicePixelRatioF();
     setting.zoom = m_view->zoom();
     setting.scrollX = m_view->scrollX();
     setting.scrollY = m_view->scrollY();
@@ -531,14 +578,22 @@ void PageRepainter::pageScrolled(int dx, int dy)
         repaintAll();
         return;
     }
-    m_picture.scroll(dx, dy);
+    m_picture.scroll(pagePixels());
     m_pictureSetting.scrollX = m_view->scrollX();
     m_pictureSetting.scrollY = m_view->scrollY();
     const QRect viewport = pageViewport();
-    if (m_screen)
-        m_screen->scroll(dx, dy, viewport);
-    else
-        m_view->scroll(dx, dy, viewport);
+    if (m_picture.pixels().movesWhole(dx, dy)) {
+        if (m_screen)
+            m_screen->scroll(dx, dy, viewport);
+        else
+            m_view->scroll(dx, dy, viewport);
+    } else {
+        // The screen moves no fraction of a device pixel (it would repaint
+        // the whole of it): the view is shown again from the picture,
+        // which moved by whole ones.
+        m_keepPicture = true;
+        requestUpdate(m_view->rect());
+    }
     // What stays in its place while the page moves is painted again where
     // it is and where the move took a copy of it. The picture moved whole,
     // what lay under the scroll bars too, which a later move brings into

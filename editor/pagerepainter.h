@@ -58,11 +58,21 @@ class SketchShape;
 // that paints the view into an image, so that all of this can be followed
 // without a window.
 //
+// On a high-density screen the picture and the handles are painted at the
+// screen's own pixels, device pixels (two to one at 200 %, 1.5 to one at
+// 150 %), and copied onto the screen pixel for pixel; the repaints asked for
+// and the shapes' areas stay in the view's pixels. Where a view pixel is not
+// a whole number of device pixels, the picture holds the page's origin on
+// whole device pixels (less than half of one from where the view would put
+// it), so that a scroll moves its pixels by whole ones all the same; the
+// screen itself moves none by a fraction of one, and shows the moved
+// picture whole again instead.
+//
 // Belongs to its view, which outlives it and whose page layers (backdrop,
 // shapes, border) it paints; keeps at most one picture and one image for the
-// handles, of the view's size, both freed while the view is hidden. Where the
-// view's pixels are not one to one with the picture's (a high-resolution
-// screen), it keeps none and paints straight on the view every time.
+// handles, of the view's device pixels, both freed while the view is
+// hidden. A render of the view onto a device of another density than its
+// screen's is painted straight on it.
 class PageRepainter
 {
 public:
@@ -102,11 +112,21 @@ public:
     // and asks for the rest of the view as well.
     void paint(QPainter *painter, const QRegion &exposed);
     // Paints the shapes (bottom first) as the view shows them within the
-    // area into a picture of the view's pixels one to one, at the view's
-    // resolution, in bands on the worker threads where that is worth it;
-    // records nothing as shown. The pictures of a move preview are painted
-    // so.
-    void paintShapesInto(QImage *picture, const QRect &area, const QList<SketchShape *> &shapes) const;
+    // area (view pixels) into a picture of the view's device pixels, laid
+    // on them as `pixels` tells, at the view's resolution, in bands on the
+    // worker threads where that is worth it; records nothing as shown. The
+    // pictures of a move preview are painted so.
+    void paintShapesInto(QImage *picture, const QRect &area, const QList<SketchShape *> &shapes,
+                         const DevicePixels &pixels) const;
+    // How the view's pixels lie on its picture's now: at the screen's
+    // density, the page's origin on whole device pixels.
+    DevicePixels pagePixels() const;
+
+    // How many of the page's device pixels its paints have painted afresh so
+    // far, into the picture or straight on the view, the handles and the
+    // overlay left out: the work of the repaints, where the screen may have
+    // been shown much more from the picture.
+    qint64 freshPixels() const { return m_freshPixels; }
 
     // --- What changed ---------------------------------------------------------
 
@@ -127,8 +147,9 @@ public:
 
     // The view's offsets have just moved by (dx, dy) at a move of a scroll
     // bar: the pixels shown move along where the page allows it (a plain
-    // paper, no grid, no editor or overlay over the view), and only what
-    // comes into view is painted; else everything is repainted.
+    // paper, no grid, no editor or overlay over the view) and the move is
+    // one of whole device pixels, and only what comes into view is painted;
+    // else everything is repainted.
     void pageScrolled(int dx, int dy);
     // The zoom or the offsets changed otherwise (the zoom tool, a setter):
     // nothing shown is where it was.
@@ -142,6 +163,7 @@ private:
     struct PageSetting
     {
         QSize size;
+        qreal ratio = 1.0;
         float zoom = 1.0f;
         int scrollX = 0;
         int scrollY = 0;
@@ -161,12 +183,13 @@ private:
     // The region, with the view's children over it, covers the whole view.
     bool coversView(const QRegion &region) const;
 
-    // The picture made or kept for the view's size; null where the view's
-    // pixels are not one to one.
-    QImage *preparePicture();
+    // The picture made or kept for the view's size and density; null where
+    // the painter paints on a device of another density.
+    QImage *preparePicture(const QPainter *painter);
     // The page without the selection, into the picture, area by area: the
     // backdrop, the shapes in bands on the worker threads, the border.
-    // `painted` is the whole region the paint paints.
+    // The area and `painted`, the whole region the paint paints, are in the
+    // picture's device pixels.
     void paintIntoPicture(QImage *picture, const QRect &area, const QRegion &painted);
     // The shapes an occlusion pass kept, into the picture within the area.
     void paintVisibleInto(QImage *picture, const QRect &area, const QVector<VisibleShapes::Entry> &visible) const;
@@ -175,10 +198,10 @@ private:
     // The exposed part of the picture, with the selection's handles over it.
     void showPicture(QPainter *painter, const QImage &picture, const QRegion &exposed);
 
-    // The selected top-level shapes whose handles reach the area, bottom
-    // first, recorded as drawn over the page; none while the handles are
-    // hidden.
-    QVector<VisibleShapes::Entry> selectionHandles(const QRect &area);
+    // The selected top-level shapes whose handles reach the area (view
+    // pixels), bottom first, placed on the device pixels given, recorded as
+    // drawn over the page; none while the handles are hidden.
+    QVector<VisibleShapes::Entry> selectionHandles(const QRect &area, const DevicePixels &pixels);
     // Those handles drawn in the style (the view's, taken on its thread)
     // within the area (device pixels) on a painter clipped to it.
     static void paintHandles(QPainter *painter, const QRect &area, const QVector<VisibleShapes::Entry> &handles,
@@ -187,8 +210,10 @@ private:
     // worker threads where there are many.
     static void paintHandlesInBands(QImage *image, const QRegion &exposed,
                                     const QVector<VisibleShapes::Entry> &handles, const HandleStyle &style);
-    // The shapes painted by a paint of the region are recorded as shown.
-    void recordPainted(const QVector<VisibleShapes::Entry> &visible, const QRegion &painted);
+    // The shapes painted by a paint of the region are recorded as shown;
+    // the region and the shapes' areas are in those device pixels.
+    void recordPainted(const QVector<VisibleShapes::Entry> &visible, const QRegion &painted,
+                       const DevicePixels &pixels);
 
     // Widget rectangles of the shapes' last painted areas and their present
     // ones.
@@ -227,6 +252,7 @@ private:
     // The repaint of the whole view asked for next changes nothing on the
     // page: the picture stays where it is up to date.
     bool m_keepPicture = false;
+    qint64 m_freshPixels = 0;
 };
 
 #endif // PAGEREPAINTER_H

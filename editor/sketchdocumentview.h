@@ -583,15 +583,15 @@ private:
     void paintGrid(QPainter *painter, const QRect &paper, const QRect &exposed);
     // The shapes of the visible layers, bottom first.
     QList<SketchShape *> paintOrder() const;
-    // Those of the shapes (bottom first) that can show inside the exposed
-    // rectangle, each under its shape transform, as SketchDocument::paint
-    // paints them.
-    void paintShapes(QPainter *painter, const QRect &exposed, const QList<SketchShape *> &shapes);
     // Through the renderer; the painter is left as it was.
     void paintVisibleShapes(QPainter *painter, const QVector<VisibleShapes::Entry> &visible);
+    // Under the painter's transform, which maps view pixels.
     void paintPaperBorder(QPainter *painter);
-    // Of the shapes (bottom first), those that can show in the area.
-    QVector<VisibleShapes::Entry> visibleShapes(const QRect &area, const QList<SketchShape *> &shapes) const;
+    // Of the shapes (bottom first), those that can show in the area; the
+    // area and the entries are in the device pixels toDevice maps the view's
+    // pixels to.
+    QVector<VisibleShapes::Entry> visibleShapes(const QRect &area, const QList<SketchShape *> &shapes,
+                                                const QTransform &toDevice = QTransform()) const;
     // How many shapes a repaint of the whole view draws.
     int paintedShapeCount() const;
     // Whether the view's own repaint keeps the outlines of the shapes it

@@ -109,7 +109,6 @@ void SketchDocumentView::paintBackdrop(QPainter *painter, const QRect &exposed)
 void SketchDocumentView::paintPaperBorder(QPainter *painter)
 {
     const QRect visiblePaper = visiblePaperRect();
-    painter->resetTransform();
     if (!visiblePaper.isEmpty())
         paperBorder().drawBorder(painter, QRectF(visiblePaper), 1.0f);
 }
@@ -149,15 +148,21 @@ QList<SketchShape *> SketchDocumentView::paintOrder() const
 }
 
 QVector<VisibleShapes::Entry> SketchDocumentView::visibleShapes(const QRect &area,
-                                                                const QList<SketchShape *> &shapes) const
+                                                                const QList<SketchShape *> &shapes,
+                                                                const QTransform &toDevice) const
 {
     VisibleShapes::prepareShapes(shapes);
     VisibleShapes visible(area);
     // Most shapes sit straight on their layer, under the view's own
     // transform: made once, it is not built anew for each of them.
-    const QTransform view = viewTransform();
-    for (SketchShape *shape : shapes)
-        visible.offer(shape, shape->group() || shape->isTurned() ? shapeTransform(shape) : view);
+    const bool oneToOne = toDevice.isIdentity();
+    const QTransform view = oneToOne ? viewTransform() : viewTransform() * toDevice;
+    for (SketchShape *shape : shapes) {
+        if (shape->group() || shape->isTurned())
+            visible.offer(shape, oneToOne ? shapeTransform(shape) : shapeTransform(shape) * toDevice);
+        else
+            visible.offer(shape, view);
+    }
     return visible.unhidden();
 }
 
@@ -171,11 +176,6 @@ int SketchDocumentView::paintedShapeCount() const
 bool SketchDocumentView::keepsOutlinesWhenPainting() const
 {
     return zoom() > 1.0f;
-}
-
-void SketchDocumentView::paintShapes(QPainter *painter, const QRect &exposed, const QList<SketchShape *> &shapes)
-{
-    paintVisibleShapes(painter, visibleShapes(exposed, shapes));
 }
 
 PageRenderer::Style SketchDocumentView::shapePaintStyle() const

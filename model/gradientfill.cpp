@@ -109,16 +109,19 @@ bool takes(const QPainter *painter, const QBrush &brush)
         return false;
     }
     const QPaintEngine *engine = painter->paintEngine();
-    const QTransform toDevice = painter->combinedTransform();
-    return engine && engine->type() == QPaintEngine::Raster && painter->brushOrigin().isNull()
-        && toDevice.type() <= QTransform::TxShear && toDevice.isInvertible();
+    const QTransform &toDevice = painter->deviceTransform();
+    return engine && engine->type() == QPaintEngine::Raster && engine->paintDevice()
+        && painter->brushOrigin().isNull() && toDevice.type() <= QTransform::TxShear && toDevice.isInvertible();
 }
 
-// The device pixels the fill may touch.
+// The device pixels the fill may touch. They are those of the engine's
+// device: a widget's painter paints, through its logical pixels, on the
+// window's backing store, which holds the widget somewhere inside it and, on
+// a high-density screen, more pixels than the widget has logical ones.
 QRect deviceArea(QPainter *painter, const QPainterPath &path)
 {
-    const QTransform &toDevice = painter->combinedTransform();
-    const QPaintDevice *device = painter->device();
+    const QTransform &toDevice = painter->deviceTransform();
+    const QPaintDevice *device = painter->paintEngine()->paintDevice();
     QRectF area = toDevice.mapRect(path.controlPointRect()) & QRectF(0, 0, device->width(), device->height());
     if (painter->hasClipping())
         area &= toDevice.mapRect(painter->clipBoundingRect());
@@ -202,7 +205,7 @@ bool GradientFill::fillPath(QPainter *painter, const QPainterPath &path, const Q
     const QRect area = deviceArea(painter, path);
     if (area.isEmpty())
         return true;
-    const QTransform fromDevice = painter->combinedTransform().inverted();
+    const QTransform fromDevice = painter->deviceTransform().inverted();
     const QGradient &gradient = *brush.gradient();
     const std::vector<QRgb> table = colourTable(gradient.stops(), entriesFor(gradient.stops()));
     const bool linear = gradient.type() == QGradient::LinearGradient;

@@ -66,7 +66,12 @@ private slots:
 private:
     // A grid of 300 small grey boxes over the paper, bottom of the layer.
     void fillCrowd();
-    QImage shown() { return m_view->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+    // One pixel per view pixel, also on a high-density screen (where the
+    // program runs once more, tests/CMakeLists.txt).
+    QImage shown()
+    {
+        return m_view->grab().toImage().scaled(m_view->size()).convertToFormat(QImage::Format_RGB32);
+    }
     // What the view shows when every shape is painted as it stands now.
     QImage repainted()
     {

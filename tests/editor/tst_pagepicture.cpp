@@ -34,6 +34,8 @@ private slots:
     void outdatedPartsFollowInvalidation();
     void scrollMovesPixelsAndLeavesTheStripOutdated_data();
     void scrollMovesPixelsAndLeavesTheStripOutdated();
+    void densePictureHoldsDevicePixels();
+    void scrollAtAFractionalRatioMovesWholePixels();
 };
 
 void TestPagePicture::keptWhileItFits()
@@ -107,7 +109,7 @@ void TestPagePicture::scrollMovesPixelsAndLeavesTheStripOutdated()
     picture.validate(whole);
     // A part painted nowhere yet moves along as out of date.
     picture.invalidate(QRect(20, 20, 4, 4));
-    picture.scroll(dx, dy);
+    picture.scroll(DevicePixels(1.0, QPoint(dx, dy)));
 
     QRegion expectedOutdated = QRegion(whole) - QRegion(whole.translated(dx, dy));
     expectedOutdated += QRegion(QRect(20, 20, 4, 4).translated(dx, dy)) & whole;
@@ -124,6 +126,50 @@ void TestPagePicture::scrollMovesPixelsAndLeavesTheStripOutdated()
                                      .arg(y - dy)));
         }
     }
+}
+
+// At 200 % the picture holds four device pixels for every view pixel, and
+// the parts to paint are told in them.
+void TestPagePicture::densePictureHoldsDevicePixels()
+{
+    PagePicture picture;
+    QImage *image = picture.prepare(PictureSize, 96, 96, DevicePixels(2.0));
+    QVERIFY(image);
+    QCOMPARE(image->size(), PictureSize * 2);
+    QCOMPARE(picture.outdatedPart(QRect(10, 10, 5, 5)), QRegion(QRect(20, 20, 10, 10)));
+    picture.validate(image->rect());
+    picture.invalidate(QRect(11, 12, 1, 1));
+    QCOMPARE(picture.outdatedPart(QRect(10, 10, 5, 5)), QRegion(QRect(22, 24, 2, 2)));
+    // Another density is another picture.
+    QImage *other = picture.prepare(PictureSize, 96, 96, DevicePixels(1.5));
+    QCOMPARE(other->size(), QSize(97, 73));
+    QVERIFY(!picture.isUpToDate(QRect(0, 0, 1, 1)));
+    // At 150 % a view pixel's edge may cut a device pixel: both view pixels
+    // take it, and the neighbours of the pixels shown too, for a view that
+    // lies at a fraction of a device pixel on its screen.
+    QCOMPARE(picture.outdatedPart(QRect(1, 0, 1, 1)), QRegion(QRect(0, 0, 4, 3)));
+}
+
+// At 150 % a scroll by one view pixel is one and a half device pixels: the
+// page's origin stays on whole device pixels, and the picture moves by one
+// or two of them.
+void TestPagePicture::scrollAtAFractionalRatioMovesWholePixels()
+{
+    PagePicture picture;
+    QImage *image = picture.prepare(PictureSize, 96, 96, DevicePixels(1.5));
+    paintPlaces(image);
+    picture.validate(image->rect());
+    int moved = 0;
+    for (int anchor = 1; anchor <= 4; ++anchor) {
+        const DevicePixels after(1.5, QPoint(anchor, 0));
+        QCOMPARE(after.toDevice().map(QPointF(anchor, 0)), QPointF(after.deviceAnchor()));
+        picture.scroll(after);
+        moved = after.deviceAnchor().x();
+        QCOMPARE(image->pixel(40, 7), placeColour(40 - moved, 7));
+        QCOMPARE(picture.outdatedPart(QRect(QPoint(0, 0), PictureSize)) & QRect(0, 0, moved, 10),
+                 QRegion(QRect(0, 0, moved, 10)));
+    }
+    QCOMPARE(moved, 6);
 }
 
 QTEST_MAIN(TestPagePicture)

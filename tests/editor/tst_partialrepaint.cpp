@@ -4,7 +4,9 @@
 // a repaint of the whole view from scratch; they also check how much of the
 // view the change repainted. Every case runs twice: on a shown view, whose
 // screen is the window's, and on a view never shown, whose repainter paints
-// into an image (ImageScreen).
+// into an image (ImageScreen). The whole program runs once more on screens
+// of 200 % and 150 % (tests/CMakeLists.txt), where the picture holds the
+// screen's device pixels.
 
 #include "commands/sketchcommandadd.h"
 #include "commands/sketchcommandmanager.h"
@@ -211,6 +213,8 @@ private:
     void scrollAcross(int by);
     // What the view shows of the page now, and after a repaint of all of it.
     QImage onScreen() { return m_screen ? m_screen->image() : shownPicture(*m_view); }
+    // The device pixels of what it shows that lie wholly within its page.
+    QRect shownViewport() const { return devicePixelsWithin(pageViewport(*m_view), m_view->devicePixelRatioF()); }
     QImage repaintedAfresh()
     {
         m_view->repainter().repaintAll();
@@ -604,16 +608,28 @@ void TestPartialRepaint::changeRepaintsWhatItAlters()
         applyThemeStyleSheet();
     prepare(change);
     startRecording();
+    const qint64 freshBefore = m_view->repainter().freshPixels();
     apply(change);
     settle();
     const QImage partial = onScreen();
-    QVERIFY2(recordedShare() <= share, qPrintable(QStringLiteral("repainted %1 of the view").arg(recordedShare())));
+    // A screen moves its pixels by whole device pixels only, and shows the
+    // view again whole instead of moving it by a fraction of one (a step of
+    // one pixel at 150 %): the view then shows it from its picture, moved,
+    // and paints little of it afresh.
+    const qreal ratio = m_view->devicePixelRatioF();
+    const double fresh = double(m_view->repainter().freshPixels() - freshBefore)
+        / (double(m_view->width()) * m_view->height() * ratio * ratio);
+    if (share < 1.0)
+        QVERIFY2(fresh <= share, qPrintable(QStringLiteral("painted %1 of the view afresh").arg(fresh)));
+    if (!movesPixels(change) || std::floor(ratio) == ratio)
+        QVERIFY2(recordedShare() <= share,
+                 qPrintable(QStringLiteral("repainted %1 of the view").arg(recordedShare())));
     const QImage whole = repaintedAfresh();
     // Qt shades a gradient from where each clipped span starts: a level
     // apart here and there. Pixels a scroll moved were painted at the old
     // offsets, where the edges of some shapes come out a few levels apart.
     const int tolerance = movesPixels(change) ? 3 : 1;
-    const QString fault = difference(partial, whole, pageViewport(*m_view), tolerance);
+    const QString fault = difference(partial, whole, shownViewport(), tolerance);
     QVERIFY2(fault.isEmpty(), qPrintable(fault));
     releaseAt(m_view, m_view->rect().center());
 }
@@ -669,7 +685,7 @@ void TestPartialRepaint::changesOfEveryShapeRepaintOnce()
     settle();
     QCOMPARE(recordedPaints(), 1);
     const QImage partial = onScreen();
-    const QString fault = difference(partial, repaintedAfresh(), pageViewport(*m_view), 1);
+    const QString fault = difference(partial, repaintedAfresh(), shownViewport(), 1);
     QVERIFY2(fault.isEmpty(), qPrintable(fault));
 }
 

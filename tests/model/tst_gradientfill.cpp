@@ -4,15 +4,18 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPdfWriter>
+#include <QWidget>
 #include <QtTest>
 
 namespace {
 
 constexpr QSize kPicture(120, 90);
 
-QImage blank()
+// A picture of kPicture logical pixels, ratio device pixels to each.
+QImage blank(qreal ratio = 1.0)
 {
-    QImage image(kPicture, QImage::Format_ARGB32_Premultiplied);
+    QImage image(QSizeF(kPicture * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
     image.fill(Qt::white);
     return image;
 }
@@ -47,6 +50,8 @@ struct Setting
     QTransform transform;
     QRect clip; // none when empty
     qreal opacity = 1.0;
+    // Of the picture: a high-density screen's backing store.
+    qreal ratio = 1.0;
 };
 
 void setUp(QPainter *painter, const Setting &setting)
@@ -72,6 +77,32 @@ int largestDifference(const QImage &a, const QImage &b)
     return largest;
 }
 
+// Fills the blob as it paints itself, through GradientFill or the painter.
+class BlobWidget : public QWidget
+{
+public:
+    BlobWidget(const QBrush &brush, bool own, QWidget *parent)
+        : QWidget(parent), m_brush(brush), m_own(own)
+    {
+    }
+    bool filled = false;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        if (m_own)
+            filled = GradientFill::fillPath(&painter, blob(), m_brush);
+        else
+            painter.fillPath(blob(), m_brush);
+    }
+
+private:
+    QBrush m_brush;
+    bool m_own;
+};
+
 } // namespace
 
 Q_DECLARE_METATYPE(Setting)
@@ -84,6 +115,8 @@ private slots:
     void paintsAsThePainterWould_data();
     void paintsAsThePainterWould();
     void bandsJoinWithoutSeams();
+    void fillsAWidgetsDevicePixels_data();
+    void fillsAWidgetsDevicePixels();
     void leavesOtherBrushesToThePainter_data();
     void leavesOtherBrushesToThePainter();
     void leavesVectorPaintersAlone();
@@ -104,6 +137,10 @@ void TestGradientFill::paintsAsThePainterWould_data()
     faint.opacity = 0.45;
     Setting magnified;
     magnified.transform = QTransform().scale(6, 6).translate(-20, -15);
+    const auto dense = [](Setting setting, qreal ratio) {
+        setting.ratio = ratio;
+        return setting;
+    };
 
     QTest::newRow("linear across") << linear({12, 0}, {102, 0}) << plain;
     QTest::newRow("linear slanted, see-through end") << linear({20, 10}, {90, 80}, QColor(0, 0, 255, 90)) << plain;
@@ -121,6 +158,15 @@ void TestGradientFill::paintsAsThePainterWould_data()
     QTest::newRow("radial turned") << radial({57, 40}, 30) << turned;
     QTest::newRow("radial clipped") << radial({30, 40}, 70) << clipped;
     QTest::newRow("radial magnified") << radial({25, 20}, 8) << magnified;
+    // The picture's own device pixels, not its logical ones: a fill worked
+    // out for these restarted every logical width and left out what lay
+    // beyond it.
+    QTest::newRow("linear, ratio 2") << linear({12, 0}, {102, 0}) << dense(plain, 2);
+    QTest::newRow("linear turned, ratio 1.5") << linear({12, 0}, {102, 30}) << dense(turned, 1.5);
+    QTest::newRow("linear clipped, ratio 1.25") << linear({12, 0}, {102, 0}) << dense(clipped, 1.25);
+    QTest::newRow("radial, ratio 2") << radial({57, 40}, 45) << dense(plain, 2);
+    QTest::newRow("radial clipped, ratio 1.5") << radial({30, 40}, 70) << dense(clipped, 1.5);
+    QTest::newRow("radial magnified, ratio 2") << radial({25, 20}, 8) << dense(magnified, 2);
 }
 
 // The raster engine's own tables hold 1024 colours and round their position
@@ -132,45 +178,85 @@ void TestGradientFill::paintsAsThePainterWould()
     QFETCH(QBrush, brush);
     QFETCH(Setting, setting);
 
-    QImage theirs = blank();
+    QImage theirs = blank(setting.ratio);
     {
         QPainter painter(&theirs);
         setUp(&painter, setting);
         painter.fillPath(blob(), brush);
     }
-    QImage own = blank();
+    QImage own = blank(setting.ratio);
     {
         QPainter painter(&own);
         setUp(&painter, setting);
         QVERIFY(GradientFill::fillPath(&painter, blob(), brush));
     }
-    QVERIFY(own != blank());
+    QVERIFY(own != blank(setting.ratio));
     QVERIFY2(largestDifference(own, theirs) <= 3, qPrintable(QString::number(largestDifference(own, theirs))));
 }
 
 // A picture filled in horizontal bands, each under its own clip, is the
-// picture filled whole, to the level.
+// picture filled whole, to the level, at any device pixel ratio.
 void TestGradientFill::bandsJoinWithoutSeams()
 {
     const QTransform turned = QTransform().translate(60, 45).rotate(20).translate(-60, -45);
-    for (const QBrush &brush : {linear({12, 5}, {102, 40}), radial({50, 40}, 40)}) {
-        QImage whole = blank();
-        {
-            QPainter painter(&whole);
-            painter.setRenderHint(QPainter::Antialiasing);
-            painter.setTransform(turned);
-            QVERIFY(GradientFill::fillPath(&painter, blob(), brush));
+    for (const qreal ratio : {1.0, 2.0, 1.5}) {
+        for (const QBrush &brush : {linear({12, 5}, {102, 40}), radial({50, 40}, 40)}) {
+            QImage whole = blank(ratio);
+            {
+                QPainter painter(&whole);
+                painter.setRenderHint(QPainter::Antialiasing);
+                painter.setTransform(turned);
+                QVERIFY(GradientFill::fillPath(&painter, blob(), brush));
+            }
+            QImage banded = blank(ratio);
+            for (int top = 0; top < kPicture.height(); top += 17) {
+                QPainter painter(&banded);
+                painter.setRenderHint(QPainter::Antialiasing);
+                painter.setClipRect(QRect(0, top, kPicture.width(), 17));
+                painter.setTransform(turned);
+                QVERIFY(GradientFill::fillPath(&painter, blob(), brush));
+            }
+            QCOMPARE(banded, whole);
         }
-        QImage banded = blank();
-        for (int top = 0; top < kPicture.height(); top += 17) {
-            QPainter painter(&banded);
-            painter.setRenderHint(QPainter::Antialiasing);
-            painter.setClipRect(QRect(0, top, kPicture.width(), 17));
-            painter.setTransform(turned);
-            QVERIFY(GradientFill::fillPath(&painter, blob(), brush));
-        }
-        QCOMPARE(banded, whole);
     }
+}
+
+void TestGradientFill::fillsAWidgetsDevicePixels_data()
+{
+    QTest::addColumn<QBrush>("brush");
+    QTest::addColumn<qreal>("ratio");
+    QTest::newRow("linear, ratio 2") << linear({12, 0}, {102, 0}) << 2.0;
+    QTest::newRow("radial, ratio 2") << radial({57, 40}, 45) << 2.0;
+    QTest::newRow("linear slanted, ratio 1.5") << linear({20, 10}, {90, 80}) << 1.5;
+    QTest::newRow("radial, ratio 1.25") << radial({30, 40}, 70) << 1.25;
+}
+
+// A widget's painter works in logical pixels while its device, the window's
+// backing store (here a picture the window is rendered into), holds more
+// pixels than that, and the widget sits inside the window. A fill that took
+// the widget's size in logical pixels for its device's repeated its first
+// stretch over the rest and left out what lay beyond it.
+void TestGradientFill::fillsAWidgetsDevicePixels()
+{
+    QFETCH(QBrush, brush);
+    QFETCH(qreal, ratio);
+    const auto rendered = [&](bool own, bool *filled) {
+        BlobWidget widget(brush, own, nullptr);
+        widget.resize(kPicture);
+        // Rendered a little inside the picture, as a widget sits in its
+        // window.
+        QImage picture(QSizeF((kPicture + QSize(11, 9)) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+        picture.setDevicePixelRatio(ratio);
+        picture.fill(Qt::white);
+        widget.render(&picture, QPoint(7, 5), QRegion(), QWidget::RenderFlags());
+        *filled = widget.filled;
+        return picture;
+    };
+    bool filled = false;
+    const QImage theirs = rendered(false, &filled);
+    const QImage own = rendered(true, &filled);
+    QVERIFY(filled);
+    QVERIFY2(largestDifference(own, theirs) <= 3, qPrintable(QString::number(largestDifference(own, theirs))));
 }
 
 void TestGradientFill::leavesOtherBrushesToThePainter_data()

@@ -12,6 +12,7 @@
 #include "model/sketchstroke.h"
 #include "model/skinbrush.h"
 
+#include <QBackingStore>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -21,6 +22,8 @@
 #include <QScrollBar>
 #include <QString>
 #include <QWindow>
+
+#include <cmath>
 
 namespace viewpictures {
 
@@ -50,12 +53,27 @@ inline QImage widgetPicture(QWidget &widget, const QRect &exposed)
     return whole;
 }
 
-// What a shown view puts on the screen now, its children included.
+// What a shown view puts on the screen now, its children included, in the
+// screen's pixels.
 inline QImage shownPicture(QWidget &widget)
 {
     QWindow *window = widget.window()->windowHandle();
     if (!window)
         return QImage();
+    const qreal ratio = widget.devicePixelRatioF();
+    if (ratio != 1.0) {
+        // A grab of a window of the offscreen platform at a high density
+        // takes the corner of the window's pixels as large as its view
+        // pixels: the window's backing store holds them all.
+        QPaintDevice *device = widget.window()->backingStore()->paintDevice();
+        if (!device || device->devType() != QInternal::Image)
+            return QImage();
+        const QPoint origin = widget.mapTo(widget.window(), QPoint(0, 0));
+        QImage part = static_cast<const QImage *>(device)->copy(
+            QRect(QPoint(qRound(origin.x() * ratio), qRound(origin.y() * ratio)), widget.size() * ratio));
+        part.setDevicePixelRatio(ratio);
+        return part.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    }
     const QPoint origin = widget.mapTo(widget.window(), QPoint(0, 0));
     return window->screen()
         ->grabWindow(window->winId(), origin.x(), origin.y(), widget.width(), widget.height())
@@ -72,6 +90,17 @@ inline QRect pageViewport(const SketchDocumentView &view)
     if (!view.horizontalScrollBar()->isHidden())
         viewport.setBottom(view.horizontalScrollBar()->geometry().top() - 1);
     return viewport;
+}
+
+// The device pixels wholly inside a rectangle of a widget's pixels, where
+// each of those is `ratio` device pixels across (a high-density screen).
+inline QRect devicePixelsWithin(const QRect &rect, qreal ratio)
+{
+    const int left = int(std::ceil(rect.left() * ratio));
+    const int top = int(std::ceil(rect.top() * ratio));
+    const int right = int(std::floor((rect.right() + 1) * ratio));
+    const int bottom = int(std::floor((rect.bottom() + 1) * ratio));
+    return QRect(left, top, right - left, bottom - top);
 }
 
 // The page painted plainly into a picture of the view's size, as the view
