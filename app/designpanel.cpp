@@ -6,6 +6,7 @@
 
 #include "app/sketchframeeditor.h"
 #include "app/sketchlayercontrol.h"
+#include "app/sketchlayerthumbnails.h"
 #include "editor/sketchdocumentview.h"
 #include "model/sketchglobals.h"
 #include "skin/controls/skinbrushcontrol.h"
@@ -24,6 +25,7 @@
 #include <QFontComboBox>
 #include <QIcon>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -364,6 +366,18 @@ int DesignPanel::leastLayersHeight() const
     // rows and the grid's border.
     const int rows = layerControl ? layerRowsAlwaysShown * layerControl->grid()->defaultRowHeight() : 0;
     return groupLayers->titleHeight() - 2 + rows + 2;
+}
+
+void DesignPanel::setLayersPanel(SketchLayerControl *panel)
+{
+    layerControl = panel;
+    if (!panel)
+        return;
+    // A slider held down changes the shapes at every step: their thumbnails
+    // are made once, when the value lands (or the edit is taken back), and
+    // the workers stay with the page's repaints meanwhile.
+    const QPointer<DesignPanel> self(this);
+    panel->thumbnails()->setHeldWhile([self]() { return self && self->pendingUpdateCommand.isOpen(); });
 }
 
 QRect DesignPanel::layerControlRect() const

@@ -81,8 +81,9 @@ public:
     SkinGroupBox *layersSection() const { return groupLayers; }
     SketchFrameEditor *frameEditor() const { return m_frameEditor; }
     // The layers panel, a Qt child of the Layers section; placed by
-    // adjustGeometry().
-    void setLayersPanel(SketchLayerControl *panel) { layerControl = panel; }
+    // adjustGeometry(). Its thumbnails wait for the end of a live edit of
+    // the shapes.
+    void setLayersPanel(SketchLayerControl *panel);
 
     // --- Layout and theme ----------------------------------------------------
 

@@ -522,6 +522,21 @@ void SketchShape::copyTo(SketchShape *target, bool withFrames)
         return;
     target->m_name = m_name;
     target->setLayer(m_layer);
+    copyLookTo(target, withFrames);
+}
+
+SketchShape *SketchShape::paintingCopy()
+{
+    SketchShape *copy = createSketchShape(typeName(), nullptr);
+    if (!copy)
+        return nullptr;
+    copyLookTo(copy, false);
+    copy->m_paintsText = m_paintsText;
+    return copy;
+}
+
+void SketchShape::copyLookTo(SketchShape *target, bool withFrames)
+{
     target->setBehavior(m_behavior);
     target->setFill(m_fill);
     target->setStroke(m_stroke);

@@ -260,6 +260,15 @@ public:
     SketchShape *clone(bool withFrames);
     // Copies this shape's state into the target (a deep copy).
     virtual void copyTo(SketchShape *target, bool withFrames);
+    // A copy of what the shape shows, to be painted on another thread while
+    // this one goes on changing: the same type, look and members, its text
+    // left out where this shape leaves it out (paintsText), no name and no
+    // frames, in no layer and with no QObject parent, so that nothing else
+    // refers to it. The blurred picture and the picture fills are shared as
+    // they stand: call prepareToPaint() on this shape first, so that the
+    // copy has them made. Owned by the caller, who deletes it on this
+    // thread (shapes and points are counted there).
+    virtual SketchShape *paintingCopy();
 
     // --- XML ----------------------------------------------------------------
 
@@ -449,6 +458,8 @@ protected:
 private:
     // Takes the revision to a new number, and those of the enclosing groups.
     void noteChange();
+    // What copyTo copies besides the name and the layer.
+    void copyLookTo(SketchShape *target, bool withFrames);
 
     // What the hit tests and painting derive from the outline. The first
     // members are what a hit test of a shape far from the point reads. The
