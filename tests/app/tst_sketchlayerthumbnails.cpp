@@ -192,6 +192,7 @@ private slots:
     void madeOnAWorkerAsMadeAtOnce_data();
     void madeOnAWorkerAsMadeAtOnce();
     void aLaterChangeSupersedesAMaking();
+    void madeAgainForAnotherRatio();
     void aMakingOutlivesNothing_data();
     void aMakingOutlivesNothing();
 };
@@ -302,6 +303,22 @@ void TestSketchLayerThumbnails::aLaterChangeSupersedesAMaking()
     const QImage after = shownThumbnail(thumbnails, layer);
     QVERIFY(after != before);
     QCOMPARE(after, madeAtOnce(layer, 1.0));
+}
+
+// A window moved to a screen of another device pixel ratio wants every
+// picture at that ratio: it is made again, though the shapes stayed as they
+// were, and back on the first screen once more.
+void TestSketchLayerThumbnails::madeAgainForAnotherRatio()
+{
+    SketchDocument document(nullptr);
+    SketchLayer *layer = fillEveryLook(&document, 300);
+    SketchLayerThumbnails thumbnails(nullptr);
+    for (qreal ratio : {1.0, 2.0, 1.0}) {
+        shownThumbnail(thumbnails, layer, ratio);
+        QVERIFY(thumbnails.hasWanted());
+        QTRY_VERIFY(!thumbnails.hasWanted());
+        QCOMPARE(shownThumbnail(thumbnails, layer, ratio), madeAtOnce(layer, ratio));
+    }
 }
 
 void TestSketchLayerThumbnails::aMakingOutlivesNothing_data()
