@@ -35,6 +35,11 @@ const QEvent::Type kMakeWantedEvent = QEvent::Type(QEvent::registerEventType());
 constexpr int kMakeWantedPriority = Qt::LowEventPriority - 1;
 // Posted by a worker when a making has ended.
 const QEvent::Type kMakingEndedEvent = QEvent::Type(QEvent::registerEventType());
+// Posted to delete the copies of makings that have ended, a batch at a
+// time below the repaints and the input: the copies of a crowded page take
+// several milliseconds to delete.
+const QEvent::Type kDeleteSpentEvent = QEvent::Type(QEvent::registerEventType());
+constexpr int kSpentBatch = 512;
 
 QImage transparentImage(const QSize &pixels)
 {
@@ -154,6 +159,7 @@ SketchLayerThumbnails::~SketchLayerThumbnails()
         lock.unlock();
         job->deleteCopies();
     }
+    qDeleteAll(m_spentCopies);
 }
 
 void SketchLayerThumbnails::setHeldWhile(std::function<bool()> held)
@@ -175,7 +181,7 @@ void SketchLayerThumbnails::paint(QPainter *painter, const QRectF &box, const Sk
         connect(layer, &QObject::destroyed, this, &SketchLayerThumbnails::forget);
     }
     Picture &picture = *found;
-    if (!isCurrent(picture, pixels.size(), ratio) && !isComing(picture, pixels.size(), ratio)) {
+    if (!isCurrentOrComing(picture, pixels.size(), ratio)) {
         picture.wanted = true;
         picture.wantedSize = pixels.size();
         picture.wantedRatio = ratio;
@@ -203,6 +209,11 @@ bool SketchLayerThumbnails::event(QEvent *event)
         ended(static_cast<Job *>(static_cast<MakingEnded *>(event)->job));
         return true;
     }
+    if (event->type() == kDeleteSpentEvent) {
+        m_deletingSoon = false;
+        deleteSpentCopies();
+        return true;
+    }
     return QObject::event(event);
 }
 
@@ -220,11 +231,16 @@ bool SketchLayerThumbnails::isCurrent(const Picture &picture, const QSize &size,
         && picture.revision == picture.layer->shapesRevision();
 }
 
-bool SketchLayerThumbnails::isComing(const Picture &picture, const QSize &size, qreal ratio) const
+bool SketchLayerThumbnails::isCurrentOrComing(const Picture &picture, const QSize &size, qreal ratio) const
 {
+    // The revision sums up every shape of the layer: taken once.
     const Job *job = picture.job.get();
-    return job && job->size == size && qFuzzyCompare(job->ratio, ratio)
-        && job->revision == picture.layer->shapesRevision();
+    const bool shown = !picture.image.isNull() && picture.size == size && qFuzzyCompare(picture.ratio, ratio);
+    const bool coming = job && job->size == size && qFuzzyCompare(job->ratio, ratio);
+    if (!shown && !coming)
+        return false;
+    const quint64 revision = picture.layer->shapesRevision();
+    return (shown && picture.revision == revision) || (coming && job->revision == revision);
 }
 
 void SketchLayerThumbnails::beginWanted()
@@ -238,8 +254,7 @@ void SketchLayerThumbnails::beginWanted()
         if (!picture.wanted)
             continue;
         picture.wanted = false;
-        if (isCurrent(picture, picture.wantedSize, picture.wantedRatio)
-            || isComing(picture, picture.wantedSize, picture.wantedRatio))
+        if (isCurrentOrComing(picture, picture.wantedSize, picture.wantedRatio))
             continue;
         shown = begin(&picture) || shown;
     }
@@ -420,7 +435,10 @@ void SketchLayerThumbnails::ended(Job *job)
         const std::lock_guard<std::mutex> lock(ending->mutex);
         image = ending->image;
     }
-    ending->deleteCopies();
+    for (const QList<SketchShape *> &copies : qAsConst(ending->copies))
+        m_spentCopies += copies;
+    ending->copies.clear();
+    deleteSpentCopies();
     const auto picture = m_pictures.find(ending->layer);
     if (ending->superseded || picture == m_pictures.end() || picture->job != ending)
         return;
@@ -435,6 +453,17 @@ void SketchLayerThumbnails::ended(Job *job)
     m_paintedShapes += ending->copiedShapes;
     if (m_shownBy)
         m_shownBy->update();
+}
+
+void SketchLayerThumbnails::deleteSpentCopies()
+{
+    const int count = qMin(kSpentBatch, m_spentCopies.size());
+    for (int i = 0; i < count; ++i)
+        delete m_spentCopies.takeLast();
+    if (!m_spentCopies.isEmpty() && !m_deletingSoon) {
+        m_deletingSoon = true;
+        QCoreApplication::postEvent(this, new QEvent(kDeleteSpentEvent), kMakeWantedPriority);
+    }
 }
 
 QVector<SketchLayerThumbnails::Run> SketchLayerThumbnails::runsFor(const Picture &picture, const QSize &pixels,

@@ -60,7 +60,8 @@ class SketchShape;
 // say, no making begins: the thumbnails asked for are made at the first
 // paint after it.
 //
-// Owns the pictures and the copies being painted, none of the layers: a
+// Owns the pictures and the copies being painted (deleted a batch at a
+// time once painted), none of the layers: a
 // layer's picture goes with the layer, and its making is superseded. The
 // destructor stops the makings under way and waits for those already
 // running on a worker (a run at most). GUI thread only; the pool must
@@ -145,7 +146,8 @@ private:
     };
 
     bool isCurrent(const Picture &picture, const QSize &size, qreal ratio) const;
-    bool isComing(const Picture &picture, const QSize &size, qreal ratio) const;
+    // Current, or a making under way will make it so.
+    bool isCurrentOrComing(const Picture &picture, const QSize &size, qreal ratio) const;
     void postMaking();
     void beginWanted();
     Plan planFor(const Picture &picture) const;
@@ -156,6 +158,9 @@ private:
     void show(Picture *picture, const Plan &plan, const QImage &image, quint64 revision);
     void supersede(Picture *picture);
     void ended(Job *job);
+    // Deletes a batch of the copies spent and posts the deletion of the
+    // rest.
+    void deleteSpentCopies();
     // The runs of the layer as it is now, with the pictures of the old
     // runs that still show the same shapes in the same place.
     QVector<Run> runsFor(const Picture &picture, const QSize &pixels, bool samePlace) const;
@@ -171,7 +176,10 @@ private:
     // Every making handed to the pool and not yet ended, superseded ones
     // included: their copies are deleted here once they have ended.
     std::vector<std::shared_ptr<Job>> m_jobs;
+    // The copies of makings that have ended, still to delete.
+    QList<SketchShape *> m_spentCopies;
     bool m_makingSoon = false;
+    bool m_deletingSoon = false;
     qint64 m_paintedShapes = 0;
 };
 

@@ -458,8 +458,6 @@ protected:
 private:
     // Takes the revision to a new number, and those of the enclosing groups.
     void noteChange();
-    // What copyTo copies besides the name and the layer.
-    void copyLookTo(SketchShape *target, bool withFrames);
 
     // What the hit tests and painting derive from the outline. The first
     // members are what a hit test of a shape far from the point reads. The
