@@ -1,6 +1,7 @@
 #include "app/sketchlayerthumbnails.h"
 
 #include "materials/sketchmaterial.h"
+#include "model/imagehelpers.h"
 #include "model/pagerenderer.h"
 #include "model/sharedtasks.h"
 #include "model/sketchlayer.h"
@@ -172,7 +173,7 @@ void SketchLayerThumbnails::paint(QPainter *painter, const QRectF &box, const Sk
     if (!painter || !layer)
         return;
     const QRect pixels = painter->transform().mapRect(box).toAlignedRect();
-    const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+    const qreal ratio = devicePixelRatioOf(painter);
     auto found = m_pictures.find(layer);
     if (found == m_pictures.end()) {
         Picture fresh;
