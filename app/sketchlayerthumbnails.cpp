@@ -36,6 +36,11 @@ const QEvent::Type kMakeWantedEvent = QEvent::Type(QEvent::registerEventType());
 constexpr int kMakeWantedPriority = Qt::LowEventPriority - 1;
 // Posted by a worker when a making has ended.
 const QEvent::Type kMakingEndedEvent = QEvent::Type(QEvent::registerEventType());
+// Posted to copy the shapes of the runs a making paints, a batch at a time
+// below the repaints and the input: a crowded page takes milliseconds to
+// copy, and a key pressed meanwhile is handled between two batches.
+const QEvent::Type kCopySomeEvent = QEvent::Type(QEvent::registerEventType());
+constexpr int kCopyBatch = 512;
 // Posted to delete the copies of makings that have ended, a batch at a
 // time below the repaints and the input: the copies of a crowded page take
 // several milliseconds to delete.
@@ -160,6 +165,8 @@ SketchLayerThumbnails::~SketchLayerThumbnails()
         lock.unlock();
         job->deleteCopies();
     }
+    for (const std::shared_ptr<Job> &job : m_copying)
+        job->deleteCopies();
     qDeleteAll(m_spentCopies);
 }
 
@@ -210,6 +217,11 @@ bool SketchLayerThumbnails::event(QEvent *event)
         ended(static_cast<Job *>(static_cast<MakingEnded *>(event)->job));
         return true;
     }
+    if (event->type() == kCopySomeEvent) {
+        m_copyingSoon = false;
+        copySome();
+        return true;
+    }
     if (event->type() == kDeleteSpentEvent) {
         m_deletingSoon = false;
         deleteSpentCopies();
@@ -250,17 +262,20 @@ void SketchLayerThumbnails::beginWanted()
     // for them again.
     if (m_held && m_held())
         return;
-    bool shown = false;
+    // One picture at a time: working out what a crowded layer is to show
+    // takes a while, and input comes in between two layers.
     for (Picture &picture : m_pictures) {
         if (!picture.wanted)
             continue;
         picture.wanted = false;
-        if (isCurrentOrComing(picture, picture.wantedSize, picture.wantedRatio))
-            continue;
-        shown = begin(&picture) || shown;
+        if (!isCurrentOrComing(picture, picture.wantedSize, picture.wantedRatio)) {
+            if (begin(&picture) && m_shownBy)
+                m_shownBy->update();
+            break;
+        }
     }
-    if (shown && m_shownBy)
-        m_shownBy->update();
+    if (hasWantedToBegin())
+        postMaking();
 }
 
 void SketchLayerThumbnails::makeWanted()
@@ -284,6 +299,15 @@ void SketchLayerThumbnails::makeWanted()
     }
     if (made && m_shownBy)
         m_shownBy->update();
+}
+
+bool SketchLayerThumbnails::hasWantedToBegin() const
+{
+    for (const Picture &picture : m_pictures) {
+        if (picture.wanted)
+            return true;
+    }
+    return false;
 }
 
 bool SketchLayerThumbnails::hasWanted() const
@@ -377,10 +401,34 @@ bool SketchLayerThumbnails::begin(Picture *picture)
     job->runs.detach();
     job->unpainted = plan.unpainted;
     job->receiver = this;
-    const QList<SketchShape *> shapes = picture->layer->shapes();
-    job->copies.reserve(plan.unpainted.size());
-    for (int index : qAsConst(plan.unpainted)) {
-        const Run &run = plan.runs.at(index);
+    job->revision = picture->layer->shapesRevision();
+    picture->job = job;
+    m_copying.push_back(job);
+    postCopying();
+    return false;
+}
+
+void SketchLayerThumbnails::postCopying()
+{
+    if (m_copyingSoon)
+        return;
+    m_copyingSoon = true;
+    QCoreApplication::postEvent(this, new QEvent(kCopySomeEvent), kMakeWantedPriority);
+}
+
+void SketchLayerThumbnails::copySome()
+{
+    int budget = kCopyBatch;
+    while (budget > 0 && !m_copying.empty()) {
+        const std::shared_ptr<Job> job = m_copying.front();
+        const auto picture = m_pictures.find(job->layer);
+        if (picture == m_pictures.end() || picture->job != job) {
+            m_copying.pop_front();
+            job->deleteCopies();
+            continue;
+        }
+        const Run &run = job->runs.at(job->unpainted.at(job->copies.size()));
+        const QList<SketchShape *> shapes = picture->layer->shapes();
         QList<SketchShape *> copies;
         copies.reserve(run.count);
         for (int i = run.first; i < run.first + run.count; ++i) {
@@ -390,14 +438,28 @@ bool SketchLayerThumbnails::begin(Picture *picture)
             if (SketchShape *copy = shapes.at(i)->paintingCopy())
                 copies.append(copy);
         }
-        job->copiedShapes += run.count;
         job->copies.append(copies);
+        job->copiedShapes += run.count;
+        budget -= run.count;
+        if (job->copies.size() < job->unpainted.size())
+            continue;
+        m_copying.pop_front();
+        if (picture->layer->shapesRevision() != job->revision) {
+            // The shapes changed between two batches: the making begins
+            // anew from the shapes as they are now.
+            picture->wanted = true;
+            picture->wantedSize = job->size;
+            picture->wantedRatio = job->ratio;
+            job->deleteCopies();
+            picture->job.reset();
+            postMaking();
+            continue;
+        }
+        m_jobs.push_back(job);
+        m_pool->start([job]() { job->run(); });
     }
-    job->revision = picture->layer->shapesRevision();
-    picture->job = job;
-    m_jobs.push_back(job);
-    m_pool->start([job]() { job->run(); });
-    return false;
+    if (!m_copying.empty())
+        postCopying();
 }
 
 void SketchLayerThumbnails::show(Picture *picture, const Plan &plan, const QImage &image, quint64 revision)
@@ -420,6 +482,12 @@ void SketchLayerThumbnails::supersede(Picture *picture)
     if (!picture->job)
         return;
     picture->job->superseded = true;
+    // Not handed to the pool yet: its copies go now.
+    const auto copying = std::find(m_copying.begin(), m_copying.end(), picture->job);
+    if (copying != m_copying.end()) {
+        (*copying)->deleteCopies();
+        m_copying.erase(copying);
+    }
     picture->job.reset();
 }
 
@@ -439,7 +507,7 @@ void SketchLayerThumbnails::ended(Job *job)
     for (const QList<SketchShape *> &copies : qAsConst(ending->copies))
         m_spentCopies += copies;
     ending->copies.clear();
-    deleteSpentCopies();
+    postDeleting();
     const auto picture = m_pictures.find(ending->layer);
     if (ending->superseded || picture == m_pictures.end() || picture->job != ending)
         return;
@@ -456,15 +524,20 @@ void SketchLayerThumbnails::ended(Job *job)
         m_shownBy->update();
 }
 
+void SketchLayerThumbnails::postDeleting()
+{
+    if (m_deletingSoon || m_spentCopies.isEmpty())
+        return;
+    m_deletingSoon = true;
+    QCoreApplication::postEvent(this, new QEvent(kDeleteSpentEvent), kMakeWantedPriority);
+}
+
 void SketchLayerThumbnails::deleteSpentCopies()
 {
     const int count = qMin(kSpentBatch, m_spentCopies.size());
     for (int i = 0; i < count; ++i)
         delete m_spentCopies.takeLast();
-    if (!m_spentCopies.isEmpty() && !m_deletingSoon) {
-        m_deletingSoon = true;
-        QCoreApplication::postEvent(this, new QEvent(kDeleteSpentEvent), kMakeWantedPriority);
-    }
+    postDeleting();
 }
 
 QVector<SketchLayerThumbnails::Run> SketchLayerThumbnails::runsFor(const Picture &picture, const QSize &pixels,

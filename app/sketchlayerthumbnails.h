@@ -10,6 +10,7 @@
 #include <QTransform>
 #include <QVector>
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -51,9 +52,10 @@ class SketchShape;
 //
 // The runs to paint are painted on a worker thread of the pool, one after
 // the other, while the event loop goes on: the GUI thread only copies
-// their shapes (SketchShape::paintingCopy), which the worker paints while
-// the shapes themselves go on changing, and takes the finished picture
-// when the worker is done. A picture asked for again while its making is
+// their shapes (SketchShape::paintingCopy), a batch of runs at a time below
+// the input, and takes the finished picture when the worker is done; the
+// worker paints the copies while the shapes themselves go on changing. A
+// change between two batches begins the making anew. A picture asked for again while its making is
 // under way (the layer changed once more, or is wanted at another size)
 // supersedes it: the earlier making stops at its next run and its picture
 // is never shown. While the hold given (setHeldWhile) holds, a live drag
@@ -61,18 +63,18 @@ class SketchShape;
 // paint after it.
 //
 // Owns the pictures and the copies being painted (deleted a batch at a
-// time once painted), none of the layers: a
-// layer's picture goes with the layer, and its making is superseded. The
-// destructor stops the makings under way and waits for those already
-// running on a worker (a run at most). GUI thread only; the pool must
-// outlive this object.
+// time once painted), none of the layers: a layer's picture goes with the
+// layer, and its making is superseded. The destructor stops the makings
+// under way and waits for those already running on a worker (a run at
+// most). GUI thread only; the pool must outlive this object.
 class SketchLayerThumbnails : public QObject
 {
     Q_OBJECT
 
 public:
     // Pictures shown by that widget (not owned), which is repainted once
-    // pictures asked for were made, made on the pool's workers.
+    // pictures asked for were made, made on the pool's workers (null: the
+    // global pool).
     explicit SketchLayerThumbnails(QWidget *shownBy, QThreadPool *pool = nullptr);
     ~SketchLayerThumbnails() override;
 
@@ -158,9 +160,15 @@ private:
     void show(Picture *picture, const Plan &plan, const QImage &image, quint64 revision);
     void supersede(Picture *picture);
     void ended(Job *job);
+    // Copies the shapes of a batch of runs of the makings begun, and hands
+    // each making whose runs are all copied to the pool.
+    void postCopying();
+    void copySome();
     // Deletes a batch of the copies spent and posts the deletion of the
     // rest.
+    void postDeleting();
     void deleteSpentCopies();
+    bool hasWantedToBegin() const;
     // The runs of the layer as it is now, with the pictures of the old
     // runs that still show the same shapes in the same place.
     QVector<Run> runsFor(const Picture &picture, const QSize &pixels, bool samePlace) const;
@@ -173,12 +181,15 @@ private:
     // By the layer as an object: a layer is forgotten once it has become
     // nothing more than that, in its destruction.
     QHash<const QObject *, Picture> m_pictures;
+    // The makings begun whose shapes are still being copied, oldest first.
+    std::deque<std::shared_ptr<Job>> m_copying;
     // Every making handed to the pool and not yet ended, superseded ones
     // included: their copies are deleted here once they have ended.
     std::vector<std::shared_ptr<Job>> m_jobs;
     // The copies of makings that have ended, still to delete.
     QList<SketchShape *> m_spentCopies;
     bool m_makingSoon = false;
+    bool m_copyingSoon = false;
     bool m_deletingSoon = false;
     qint64 m_paintedShapes = 0;
 };

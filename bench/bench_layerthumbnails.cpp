@@ -253,7 +253,9 @@ BENCHMARK(BM_LayerPanelRepaintAfterEdit)->Arg(1)->Arg(0)->Unit(benchmark::kMilli
 // were made; and the GUI thread's time in the thumbnails' events (the
 // making begun, the shapes copied; the picture taken; the copies deleted),
 // on the clock and in the thread's processor time, with the longest of
-// them: what input that comes in while they run waits for them.
+// them: what input that comes in while they run waits for them (on a busy
+// machine the clock also counts the time the thread waited for a
+// processor).
 class StepTimer : public QObject
 {
 public:
@@ -271,6 +273,7 @@ public:
         guiMs = 0.0;
         guiCpuMs = 0.0;
         longestMs = 0.0;
+        longestCpuMs = 0.0;
         m_clock.start();
     }
     // A mouse move over the view, as a user's next input.
@@ -287,6 +290,7 @@ public:
     double guiMs = 0.0;
     double guiCpuMs = 0.0;
     double longestMs = 0.0;
+    double longestCpuMs = 0.0;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -299,7 +303,9 @@ protected:
             const double ms = (m_clock.nsecsElapsed() - begin) / 1.0e6;
             guiMs += ms;
             longestMs = std::max(longestMs, ms);
-            guiCpuMs += threadCpuMilliseconds() - cpuBegin;
+            const double cpu = threadCpuMilliseconds() - cpuBegin;
+            guiCpuMs += cpu;
+            longestCpuMs = std::max(longestCpuMs, cpu);
             return true;
         }
         if (watched == m_view && event->type() == QEvent::MouseMove && inputMs < 0.0)
@@ -338,6 +344,7 @@ void BM_LayerThumbnailsAfterAStep(benchmark::State &state)
     StepTimer timer(p.panel->thumbnails(), p.view);
     std::vector<double> input;
     std::vector<double> longest;
+    std::vector<double> longestCpu;
     std::vector<double> made;
     std::vector<double> gui;
     std::vector<double> guiCpu;
@@ -361,6 +368,7 @@ void BM_LayerThumbnailsAfterAStep(benchmark::State &state)
         emptyEventQueue();
         input.push_back(timer.inputMs);
         longest.push_back(timer.longestMs);
+        longestCpu.push_back(timer.longestCpuMs);
         gui.push_back(timer.guiMs);
         guiCpu.push_back(timer.guiCpuMs);
     }
@@ -370,6 +378,7 @@ void BM_LayerThumbnailsAfterAStep(benchmark::State &state)
     state.counters["gui_ms"] = median(gui);
     state.counters["gui_cpu_ms"] = median(guiCpu);
     state.counters["longest_gui_ms"] = median(longest);
+    state.counters["longest_gui_cpu_ms"] = median(longestCpu);
     state.counters["input_view_repaints"] = median(input) / repaint;
     state.counters["made_view_repaints"] = median(made) / repaint;
     state.counters["gui_view_repaints"] = median(gui) / repaint;

@@ -24,6 +24,7 @@
 #include <QtTest>
 
 #include <array>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -133,6 +134,36 @@ QImage madeAtOnce(const SketchLayer *layer, qreal ratio)
     return shownThumbnail(thumbnails, layer, ratio);
 }
 
+// Runs an action when the thumbnails have handled so many of their own
+// events: input that comes in between two of them.
+class BetweenEvents : public QObject
+{
+public:
+    BetweenEvents(QObject *thumbnails, int count, std::function<void()> action)
+        : m_thumbnails(thumbnails),
+          m_count(count),
+          m_action(std::move(action))
+    {
+        qApp->installEventFilter(this);
+    }
+    bool done = false;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_thumbnails && event->type() >= QEvent::User && !done && m_count-- == 0) {
+            done = true;
+            m_action();
+        }
+        return false;
+    }
+
+private:
+    QObject *m_thumbnails;
+    int m_count;
+    std::function<void()> m_action;
+};
+
 // The largest of the three mean differences per channel, in levels, between
 // the thumbnail and the layer's export brought down to the same pixels by a
 // smooth scaling, over the thumbnail's pixels that lie wholly on the paper
@@ -192,6 +223,7 @@ private slots:
     void madeOnAWorkerAsMadeAtOnce_data();
     void madeOnAWorkerAsMadeAtOnce();
     void aLaterChangeSupersedesAMaking();
+    void aChangeWhileCopyingBeginsAnew();
     void madeAgainForAnotherRatio();
     void aMakingOutlivesNothing_data();
     void aMakingOutlivesNothing();
@@ -308,6 +340,30 @@ void TestSketchLayerThumbnails::aLaterChangeSupersedesAMaking()
 // A window moved to a screen of another device pixel ratio wants every
 // picture at that ratio: it is made again, though the shapes stayed as they
 // were, and back on the first screen once more.
+// The shapes of a crowded layer are copied a batch of runs at a time, and
+// input may change them between two batches: the making then begins anew,
+// and the picture shown is the layer as it ended, not a mix of the two.
+void TestSketchLayerThumbnails::aChangeWhileCopyingBeginsAnew()
+{
+    SketchDocument document(nullptr);
+    SketchLayer *layer = fillEveryLook(&document, 1500);
+    SketchLayerThumbnails thumbnails(nullptr);
+    shownThumbnail(thumbnails, layer);
+    QTRY_VERIFY(!thumbnails.hasWanted());
+    for (SketchShape *shape : layer->shapes())
+        shape->setOpacity(0.5f);
+    // After the making's beginning and its first batch, which holds the
+    // first run: every shape of that run made black.
+    const QList<SketchShape *> firstRun = layer->shapes().mid(0, 256);
+    BetweenEvents change(&thumbnails, 2, [firstRun]() {
+        for (SketchShape *shape : firstRun)
+            shape->setFill(SkinBrush(QColor(Qt::black)));
+    });
+    shownThumbnail(thumbnails, layer);
+    QTRY_VERIFY(change.done && !thumbnails.hasWanted());
+    QCOMPARE(shownThumbnail(thumbnails, layer), madeAtOnce(layer, 1.0));
+}
+
 void TestSketchLayerThumbnails::madeAgainForAnotherRatio()
 {
     SketchDocument document(nullptr);
