@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs the tests of the page renderer and of the batch export under
-# ThreadSanitizer: the tasks shared with the pool, the banded paint, concurrent renders of one document,
-# the layer thumbnails and documents painted on threads of their own.
+# ThreadSanitizer: the tasks shared with the pool, the banded paint, concurrent renders of one document
+# (at one resolution and at two), the layer thumbnails, the handles the view draws in bands, an image
+# brush's picture read from two threads at once and documents painted on threads of their own.
 # Builds only those tests, in a tree of its own (build-tsan, -g1), and
 # deletes the tree afterwards: a ThreadSanitizer build of the whole program
 # is large and slow, too slow for ./test.sh.
@@ -23,7 +24,8 @@ cmake -S "$root" -B "$tree" -DCMAKE_BUILD_TYPE=Debug -DLOOMDRAW_SANITIZE=OFF -DL
     -DLOOMDRAW_GALLERY=OFF -DCMAKE_CXX_FLAGS="-fsanitize=thread -g1 -O1" \
     -DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread \
     ${CMAKE_CXX_COMPILER_LAUNCHER:+-DCMAKE_CXX_COMPILER_LAUNCHER=$CMAKE_CXX_COMPILER_LAUNCHER} > /dev/null
-cmake --build "$tree" -j"$jobs" --target tst_sharedtasks tst_pagerenderer tst_batchimageexport > /dev/null
+cmake --build "$tree" -j"$jobs" --target tst_sharedtasks tst_pagerenderer tst_batchimageexport tst_handlepainter \
+    tst_sketchlayerthumbnails tst_skinbrush > /dev/null
 c++ -std=c++17 -fsanitize=thread -g -O1 "$root/tools/tsancanary.cpp" -o "$tree/tsancanary"
 
 export QT_QPA_PLATFORM=offscreen
@@ -41,6 +43,9 @@ run() {
 run tests/tst_sharedtasks
 run tests/tst_pagerenderer
 run tests/tst_batchimageexport
+run tests/tst_handlepainter
+run tests/tst_sketchlayerthumbnails
+run tests/tst_skinbrush
 
 # One report is the lines from its WARNING to its SUMMARY; it is ours when
 # any of its frames lies in a source file below the root.
