@@ -590,28 +590,45 @@ void TestMainWindowLayers::aLiveDragMakesItsThumbnailsOnceItEnds()
 void TestMainWindowLayers::closingWhileThumbnailsAreMade_data()
 {
     QTest::addColumn<bool>("window");
-    QTest::newRow("the document's tab closes") << false;
-    QTest::newRow("the window closes") << true;
+    QTest::addColumn<bool>("running");
+    QTest::newRow("the document's tab closes, the making waiting") << false << false;
+    QTest::newRow("the window closes, the making waiting") << true << false;
+    QTest::newRow("the document's tab closes, the making running") << false << true;
+    QTest::newRow("the window closes, the making running") << true << true;
 }
 
 // A document's tab or the whole window may close while its thumbnails wait
-// for a worker: the making is dropped and its copies with it, and nothing
-// it would have touched is left behind (the sanitizers watch the rest).
+// for a worker or are being painted on one: the making is dropped and its
+// copies with it, the window going waits for a worker painting, and
+// nothing the making would have touched is left behind (the sanitizers
+// watch the rest).
 void TestMainWindowLayers::closingWhileThumbnailsAreMade()
 {
     QFETCH(bool, window);
+    QFETCH(bool, running);
     QVERIFY(QTest::qWaitForWindowExposed(m_window));
     QTemporaryDir folder;
     const LiveCounts before;
     SketchDocumentView *view = openCrowdedPage(folder, 600);
     QVERIFY(view);
     SketchLayerThumbnails *thumbnails = panel()->thumbnails();
+    QThreadPool *pool = QThreadPool::globalInstance();
     {
-        PoolBlocker blocker(QThreadPool::globalInstance());
-        view->currentLayer()->shapes().first()->setOpacity(0.5f);
+        PoolBlocker blocker(pool);
+        // Every run painted again: the making lasts.
+        for (SketchShape *shape : view->currentLayer()->shapes())
+            shape->setOpacity(0.5f);
         panel()->grid()->repaint();
-        QCoreApplication::sendPostedEvents(thumbnails, 0);
+        // The making's beginning and the batches copying its shapes.
+        for (int i = 0; i < 4; ++i)
+            QCoreApplication::sendPostedEvents(thumbnails, 0);
         QVERIFY(thumbnails->isMaking());
+        if (running) {
+            // The blocking tasks end and the making takes a thread: it runs
+            // or, on a fast machine, has just ended unseen.
+            blocker.release();
+            QVERIFY(QTest::qWaitFor([pool]() { return pool->activeThreadCount() <= 1; }, 5000));
+        }
         if (window) {
             delete m_window;
             m_window = nullptr;

@@ -337,9 +337,6 @@ void TestSketchLayerThumbnails::aLaterChangeSupersedesAMaking()
     QCOMPARE(after, madeAtOnce(layer, 1.0));
 }
 
-// A window moved to a screen of another device pixel ratio wants every
-// picture at that ratio: it is made again, though the shapes stayed as they
-// were, and back on the first screen once more.
 // The shapes of a crowded layer are copied a batch of runs at a time, and
 // input may change them between two batches: the making then begins anew,
 // and the picture shown is the layer as it ended, not a mix of the two.
@@ -364,6 +361,9 @@ void TestSketchLayerThumbnails::aChangeWhileCopyingBeginsAnew()
     QCOMPARE(shownThumbnail(thumbnails, layer), madeAtOnce(layer, 1.0));
 }
 
+// A window moved to a screen of another device pixel ratio wants every
+// picture at that ratio: it is made again, though the shapes stayed as they
+// were, and back on the first screen once more.
 void TestSketchLayerThumbnails::madeAgainForAnotherRatio()
 {
     SketchDocument document(nullptr);
