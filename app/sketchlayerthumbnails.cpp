@@ -18,6 +18,8 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <deque>
+#include <map>
 #include <mutex>
 
 namespace {
@@ -34,8 +36,6 @@ constexpr int kMostRuns = 512;
 // all, comes first, even one asked for after it was posted.
 const QEvent::Type kMakeWantedEvent = QEvent::Type(QEvent::registerEventType());
 constexpr int kMakeWantedPriority = Qt::LowEventPriority - 1;
-// Posted by a worker when a making has ended.
-const QEvent::Type kMakingEndedEvent = QEvent::Type(QEvent::registerEventType());
 // Posted to copy the shapes of the runs a making paints, a batch at a time
 // below the repaints and the input: a crowded page takes milliseconds to
 // copy, and a key pressed meanwhile is handled between two batches.
@@ -109,16 +109,27 @@ struct SketchLayerThumbnails::Job
 
 namespace {
 
-class MakingEnded : public QEvent
+// The makings handed to each pool, oldest first. The pool's own queue
+// carries no data, only the turn to take the oldest making from here: the
+// hand-over goes through a lock of the standard library, which a race
+// detector follows, and a making's copies are seen whole by its worker. A
+// pool's queue goes when it is empty, so that a pool deleted after its
+// last making leaves nothing behind for a new one at its address.
+std::mutex handedOverMutex;
+std::map<const QThreadPool *, std::deque<std::shared_ptr<SketchLayerThumbnails::Job>>> handedOver;
+
+std::shared_ptr<SketchLayerThumbnails::Job> takeHandedOver(const QThreadPool *pool)
 {
-public:
-    explicit MakingEnded(void *job)
-        : QEvent(kMakingEndedEvent),
-          job(job)
-    {
-    }
-    void *const job;
-};
+    const std::lock_guard<std::mutex> lock(handedOverMutex);
+    const auto found = handedOver.find(pool);
+    if (found == handedOver.end())
+        return nullptr;
+    std::shared_ptr<SketchLayerThumbnails::Job> job = found->second.front();
+    found->second.pop_front();
+    if (found->second.empty())
+        handedOver.erase(found);
+    return job;
+}
 
 } // namespace
 
@@ -142,7 +153,9 @@ void SketchLayerThumbnails::Job::run()
     image = made;
     finished = true;
     if (receiver)
-        QCoreApplication::postEvent(receiver, new MakingEnded(this));
+        // Carries nothing: the GUI thread reads what the making left under
+        // its lock (takeEnded).
+        QMetaObject::invokeMethod(receiver, "takeEnded", Qt::QueuedConnection);
     endedCondition.notify_all();
 }
 
@@ -211,10 +224,6 @@ bool SketchLayerThumbnails::event(QEvent *event)
     if (event->type() == kMakeWantedEvent) {
         m_makingSoon = false;
         beginWanted();
-        return true;
-    }
-    if (event->type() == kMakingEndedEvent) {
-        ended(static_cast<Job *>(static_cast<MakingEnded *>(event)->job));
         return true;
     }
     if (event->type() == kCopySomeEvent) {
@@ -456,7 +465,15 @@ void SketchLayerThumbnails::copySome()
             continue;
         }
         m_jobs.push_back(job);
-        m_pool->start([job]() { job->run(); });
+        {
+            const std::lock_guard<std::mutex> lock(handedOverMutex);
+            handedOver[m_pool].push_back(job);
+        }
+        QThreadPool *pool = m_pool;
+        m_pool->start([pool]() {
+            if (const std::shared_ptr<Job> taken = takeHandedOver(pool))
+                taken->run();
+        });
     }
     if (!m_copying.empty())
         postCopying();
@@ -491,14 +508,24 @@ void SketchLayerThumbnails::supersede(Picture *picture)
     picture->job.reset();
 }
 
-void SketchLayerThumbnails::ended(Job *job)
+void SketchLayerThumbnails::takeEnded()
 {
-    const auto found = std::find_if(m_jobs.begin(), m_jobs.end(),
-                                    [job](const std::shared_ptr<Job> &running) { return running.get() == job; });
-    if (found == m_jobs.end())
-        return;
-    const std::shared_ptr<Job> ending = *found;
-    m_jobs.erase(found);
+    std::vector<std::shared_ptr<Job>> ending;
+    for (auto job = m_jobs.begin(); job != m_jobs.end();) {
+        const std::lock_guard<std::mutex> lock((*job)->mutex);
+        if ((*job)->finished) {
+            ending.push_back(*job);
+            job = m_jobs.erase(job);
+        } else {
+            ++job;
+        }
+    }
+    for (const std::shared_ptr<Job> &job : ending)
+        ended(job);
+}
+
+void SketchLayerThumbnails::ended(const std::shared_ptr<Job> &ending)
+{
     QImage image;
     {
         const std::lock_guard<std::mutex> lock(ending->mutex);

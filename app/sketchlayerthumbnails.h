@@ -66,7 +66,9 @@ class SketchShape;
 // time once painted), none of the layers: a layer's picture goes with the
 // layer, and its making is superseded. The destructor stops the makings
 // under way and waits for those already running on a worker (a run at
-// most). GUI thread only; the pool must outlive this object.
+// most). GUI thread only; the pool must outlive this object. What a worker
+// paints and makes is handed over and back under locks of the standard
+// library.
 class SketchLayerThumbnails : public QObject
 {
     Q_OBJECT
@@ -97,10 +99,19 @@ public:
     // Shapes painted into pictures shown so far: what making them cost.
     qint64 paintedShapeCount() const { return m_paintedShapes; }
 
+    // One making of a picture on a worker; defined with the code, which
+    // hands it to the pool's workers.
+    struct Job;
+
 protected:
-    // Begins the makings asked for, posted below the repaints, and takes
-    // the pictures the workers made.
+    // Begins the makings asked for, copies their shapes and deletes the
+    // copies spent, each posted below the repaints and the input.
     bool event(QEvent *event) override;
+
+private slots:
+    // Takes the makings that have ended; a worker asks for it once a making
+    // has ended.
+    void takeEnded();
 
 private:
     // The picture of the shapes [first, first + count) of the layer.
@@ -111,8 +122,6 @@ private:
         quint64 revision = 0;
         QImage image;
     };
-    struct Job;
-
     struct Picture
     {
         const SketchLayer *layer = nullptr;
@@ -159,7 +168,9 @@ private:
     bool begin(Picture *picture);
     void show(Picture *picture, const Plan &plan, const QImage &image, quint64 revision);
     void supersede(Picture *picture);
-    void ended(Job *job);
+    // Shows the picture of a making that has ended, unless superseded, and
+    // hands its copies to the deletion.
+    void ended(const std::shared_ptr<Job> &job);
     // Copies the shapes of a batch of runs of the makings begun, and hands
     // each making whose runs are all copied to the pool.
     void postCopying();
