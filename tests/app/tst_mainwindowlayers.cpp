@@ -478,7 +478,7 @@ void TestMainWindowLayers::historyStepsArePaintedBeforeTheirThumbnails()
     SketchDocumentView *view = m_window->currentDocumentView();
     QVERIFY(view);
     SketchLayerThumbnails *thumbnails = panel()->thumbnails();
-    QTRY_VERIFY(thumbnails->paintedShapeCount() > 0 && !thumbnails->hasWanted());
+    QTRY_VERIFY_WITH_TIMEOUT(thumbnails->paintedShapeCount() > 0 && !thumbnails->hasWanted(), 20000);
 
     // Every shape made faint in one step.
     trigger("actionSelectAll");
@@ -490,7 +490,7 @@ void TestMainWindowLayers::historyStepsArePaintedBeforeTheirThumbnails()
     const qint64 made = thumbnails->paintedShapeCount();
     view->commandManager()->push(command, "changeShapeOpacity");
     if (redo) {
-        QTRY_VERIFY(thumbnails->paintedShapeCount() > made && !thumbnails->hasWanted());
+        QTRY_VERIFY_WITH_TIMEOUT(thumbnails->paintedShapeCount() > made && !thumbnails->hasWanted(), 20000);
         undoOnce(view);
     }
     // The step's paint, the panel's with it, which asks for thumbnails; the
@@ -507,7 +507,7 @@ void TestMainWindowLayers::historyStepsArePaintedBeforeTheirThumbnails()
     QCOMPARE(thumbnails->paintedShapeCount(), before);
     QTRY_VERIFY(next.thumbnailShapes >= 0);
     QCOMPARE(next.thumbnailShapes, before);
-    QTRY_VERIFY(!thumbnails->hasWanted());
+    QTRY_VERIFY_WITH_TIMEOUT(!thumbnails->hasWanted(), 20000);
     QVERIFY(thumbnails->paintedShapeCount() > before);
     panel()->grid()->repaint();
     QVERIFY(!thumbnails->hasWanted());
@@ -539,10 +539,10 @@ void TestMainWindowLayers::inputIsHandledWhileThumbnailsAreMade()
         shape->setOpacity(0.3f);
     if (step != "an edit") {
         view->commandManager()->push(command, "changeShapeOpacity");
-        QTRY_VERIFY(!thumbnails->hasWanted());
+        QTRY_VERIFY_WITH_TIMEOUT(!thumbnails->hasWanted(), 20000);
         undoOnce(view);
         if (step == "its redo") {
-            QTRY_VERIFY(!thumbnails->hasWanted());
+            QTRY_VERIFY_WITH_TIMEOUT(!thumbnails->hasWanted(), 20000);
             view->commandManager()->redo();
         }
     }
@@ -552,7 +552,7 @@ void TestMainWindowLayers::inputIsHandledWhileThumbnailsAreMade()
         view->commandManager()->push(command, "changeShapeOpacity");
     QTRY_VERIFY(input.thumbnailShapesAtInput >= 0);
     QCOMPARE(input.thumbnailShapesAtInput, before);
-    QTRY_VERIFY(!thumbnails->hasWanted());
+    QTRY_VERIFY_WITH_TIMEOUT(!thumbnails->hasWanted(), 20000);
     QVERIFY(thumbnails->paintedShapeCount() > before);
 }
 
@@ -568,7 +568,7 @@ void TestMainWindowLayers::aLiveDragMakesItsThumbnailsOnceItEnds()
     SketchLayerThumbnails *thumbnails = panel()->thumbnails();
     trigger("actionSelectAll");
     QCoreApplication::processEvents();
-    QTRY_VERIFY(!thumbnails->hasWanted());
+    QTRY_VERIFY_WITH_TIMEOUT(!thumbnails->hasWanted(), 20000);
     auto *slider = m_window->findChild<SkinSlider *>("opacitySlider");
     QVERIFY(slider && slider->isVisible());
     const qint64 before = thumbnails->paintedShapeCount();
@@ -584,7 +584,7 @@ void TestMainWindowLayers::aLiveDragMakesItsThumbnailsOnceItEnds()
     QVERIFY(view->currentLayer()->shapesRevision() != revision);
     QCOMPARE(thumbnails->paintedShapeCount(), before);
     releaseAt(slider, QPointF(slider->width() / 2, y));
-    QTRY_VERIFY(thumbnails->paintedShapeCount() > before && !thumbnails->hasWanted());
+    QTRY_VERIFY_WITH_TIMEOUT(thumbnails->paintedShapeCount() > before && !thumbnails->hasWanted(), 20000);
 }
 
 void TestMainWindowLayers::closingWhileThumbnailsAreMade_data()

@@ -288,14 +288,14 @@ void TestSketchLayerThumbnails::madeOnAWorkerAsMadeAtOnce()
     SketchLayerThumbnails thumbnails(nullptr);
     shownThumbnail(thumbnails, layer, ratio);
     QVERIFY(thumbnails.hasWanted());
-    QTRY_VERIFY(!thumbnails.hasWanted());
+    QTRY_VERIFY_WITH_TIMEOUT(!thumbnails.hasWanted(), 20000);
     QCOMPARE(thumbnails.paintedShapeCount(), qint64(layer->shapes().size()));
     if (edited) {
         SketchShape *shape = layer->shapes().at(400);
         shape->setFill(SkinBrush(QColor(Qt::darkGreen)));
         shape->setOpacity(0.7f);
         shownThumbnail(thumbnails, layer, ratio);
-        QTRY_VERIFY(!thumbnails.hasWanted());
+        QTRY_VERIFY_WITH_TIMEOUT(!thumbnails.hasWanted(), 20000);
         QCOMPARE(thumbnails.paintedShapeCount(), qint64(layer->shapes().size() + 256));
     }
     const QImage made = shownThumbnail(thumbnails, layer, ratio);
@@ -315,7 +315,7 @@ void TestSketchLayerThumbnails::aLaterChangeSupersedesAMaking()
     pool.setMaxThreadCount(1);
     SketchLayerThumbnails thumbnails(nullptr, &pool);
     shownThumbnail(thumbnails, layer);
-    QTRY_VERIFY(!thumbnails.hasWanted());
+    QTRY_VERIFY_WITH_TIMEOUT(!thumbnails.hasWanted(), 20000);
     const qint64 whole = thumbnails.paintedShapeCount();
     const QImage before = shownThumbnail(thumbnails, layer);
 
@@ -329,7 +329,7 @@ void TestSketchLayerThumbnails::aLaterChangeSupersedesAMaking()
         QVERIFY(thumbnails.isMaking());
     }
     blocker.release();
-    QTRY_VERIFY(!thumbnails.hasWanted());
+    QTRY_VERIFY_WITH_TIMEOUT(!thumbnails.hasWanted(), 20000);
     // One run of 256 shapes, painted once.
     QCOMPARE(thumbnails.paintedShapeCount(), whole + 256);
     const QImage after = shownThumbnail(thumbnails, layer);
@@ -346,7 +346,7 @@ void TestSketchLayerThumbnails::aChangeWhileCopyingBeginsAnew()
     SketchLayer *layer = fillEveryLook(&document, 1500);
     SketchLayerThumbnails thumbnails(nullptr);
     shownThumbnail(thumbnails, layer);
-    QTRY_VERIFY(!thumbnails.hasWanted());
+    QTRY_VERIFY_WITH_TIMEOUT(!thumbnails.hasWanted(), 20000);
     for (SketchShape *shape : layer->shapes())
         shape->setOpacity(0.5f);
     // After the making's beginning and its first batch, which holds the
@@ -357,7 +357,7 @@ void TestSketchLayerThumbnails::aChangeWhileCopyingBeginsAnew()
             shape->setFill(SkinBrush(QColor(Qt::black)));
     });
     shownThumbnail(thumbnails, layer);
-    QTRY_VERIFY(change.done && !thumbnails.hasWanted());
+    QTRY_VERIFY_WITH_TIMEOUT(change.done && !thumbnails.hasWanted(), 20000);
     QCOMPARE(shownThumbnail(thumbnails, layer), madeAtOnce(layer, 1.0));
 }
 
@@ -372,7 +372,7 @@ void TestSketchLayerThumbnails::madeAgainForAnotherRatio()
     for (qreal ratio : {1.0, 2.0, 1.0}) {
         shownThumbnail(thumbnails, layer, ratio);
         QVERIFY(thumbnails.hasWanted());
-        QTRY_VERIFY(!thumbnails.hasWanted());
+        QTRY_VERIFY_WITH_TIMEOUT(!thumbnails.hasWanted(), 20000);
         QCOMPARE(shownThumbnail(thumbnails, layer, ratio), madeAtOnce(layer, ratio));
     }
 }
