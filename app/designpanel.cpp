@@ -6,6 +6,7 @@
 
 #include "app/sketchframeeditor.h"
 #include "app/sketchlayercontrol.h"
+#include "app/sketchlayerthumbnails.h"
 #include "editor/sketchdocumentview.h"
 #include "model/sketchglobals.h"
 #include "skin/controls/skinbrushcontrol.h"
@@ -370,21 +371,27 @@ void DesignPanel::adjustGeometry(int width, int height)
         layerControl->setGeometry(layerControlRect());
 }
 
-void DesignPanel::setLayersPanel(SketchLayerControl *panel)
-{
-    layerControl = panel;
-    // Tab goes on from the Layers title bar to the list, wherever the
-    // window made the panel.
-    if (panel)
-        setTabOrder(groupLayers, panel->grid());
-}
-
 int DesignPanel::leastLayersHeight() const
 {
     // Under the title bar, which the layers panel overlaps by 2 pixels, the
     // rows and the grid's border.
     const int rows = layerControl ? layerRowsAlwaysShown * layerControl->grid()->defaultRowHeight() : 0;
     return groupLayers->titleHeight() - 2 + rows + 2;
+}
+
+void DesignPanel::setLayersPanel(SketchLayerControl *panel)
+{
+    layerControl = panel;
+    if (!panel)
+        return;
+    // Tab goes on from the Layers title bar to the list, wherever the
+    // window made the panel.
+    setTabOrder(groupLayers, panel->grid());
+    // A slider held down changes the shapes at every step: their thumbnails
+    // are made once, when the value lands (or the edit is taken back), and
+    // the workers stay with the page's repaints meanwhile.
+    const QPointer<DesignPanel> self(this);
+    panel->thumbnails()->setHeldWhile([self]() { return self && self->pendingUpdateCommand.isOpen(); });
 }
 
 QRect DesignPanel::layerControlRect() const

@@ -93,7 +93,8 @@ public:
     SkinGroupBox *layersSection() const { return groupLayers; }
     SketchFrameEditor *frameEditor() const { return m_frameEditor; }
     // The layers panel, a Qt child of the Layers section; placed by
-    // adjustGeometry(), and last in the panel's Tab order.
+    // adjustGeometry(), and last in the panel's Tab order. Its thumbnails
+    // wait for the end of a live edit of the shapes.
     void setLayersPanel(SketchLayerControl *panel);
 
     // --- Layout and theme ----------------------------------------------------

@@ -2,6 +2,7 @@
 
 #include "app/batchimageexport.h"
 #include "app/commandline.h"
+#include "app/desktopscale.h"
 #include "app/glintegrationchoice.h"
 #include "app/handoverfailure.h"
 #include "app/interactivestart.h"
@@ -83,6 +84,7 @@ int qMain(int argc, char **argv)
     const CommandLine commandLine = CommandLine::fromArguments(argc, argv);
     if (commandLine.isCommandMode())
         return runCommandMode(commandLine, argc, argv);
+    desktopscale::follow(argc, argv);
     GlIntegrationChoice noGlUnlessAsked;
     SingleInstanceApplication application(argc, argv);
     noGlUnlessAsked.giveBack();

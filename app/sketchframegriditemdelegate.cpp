@@ -1,6 +1,7 @@
 #include "app/sketchframegriditemdelegate.h"
 
 #include "materials/sketchmaterial.h"
+#include "model/imagehelpers.h"
 #include "skin/controls/skingridcell.h"
 #include "skin/controls/skingridview.h"
 
@@ -24,9 +25,12 @@ void SketchFrameGridItemDelegate::paintCellText(QPainter *painter, SkinGridView 
     const QRect rect = cell->rect();
     if (!cell->isSelected())
         painter->fillRect(rect, Qt::white);
+    // Made once, at the cell's size on the screen's pixels; again only for
+    // a screen of another device pixel ratio.
+    const qreal ratio = devicePixelRatioOf(painter);
     const QImage *thumbnail = material->thumbnail();
-    if (!thumbnail)
-        thumbnail = material->updateThumbnail(rect.width(), rect.height());
+    if (!thumbnail || thumbnail->devicePixelRatio() != ratio)
+        thumbnail = material->updateThumbnail(rect.width(), rect.height(), ratio);
     if (thumbnail && !thumbnail->isNull())
         painter->drawImage(QRectF(rect), *thumbnail, QRectF(thumbnail->rect()));
 }

@@ -3,17 +3,25 @@
 
 #include <QHash>
 #include <QImage>
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QSize>
 #include <QTransform>
 #include <QVector>
 
+#include <deque>
+#include <functional>
+#include <memory>
+#include <vector>
+
 class QEvent;
 class QPainter;
 class QRectF;
+class QThreadPool;
 class QWidget;
 class SketchLayer;
+class SketchShape;
 
 // The pictures of the layers panel's thumbnails: for each layer, its shapes
 // fitted into the thumbnail's box as FittedShapes::fit fits them,
@@ -33,27 +41,43 @@ class SketchLayer;
 // made, the document view's among them; then the widget that shows the
 // thumbnails is repainted. So a crowded page is painted before its first
 // thumbnail is made, and an edit, an undo or a redo is painted before the
-// thumbnails it changes, even one that came in while thumbnails asked for
-// earlier were still waiting.
+// thumbnails it changes.
 //
 // A layer's picture is laid together from the pictures of runs of its
 // shapes in stacking order, each kept with what its shapes showed: after a
-// change of a few shapes only their runs are painted again, and a picture
-// made whole paints its runs on the worker threads. Laying the runs
+// change of a few shapes only their runs are painted again. Laying the runs
 // together rounds a channel differently from painting every shape onto
 // one picture: by a level or two where shapes are few, by up to ten where
 // the faint lines of many shapes cross one pixel.
 //
-// Owns the pictures, none of the layers: a layer's picture goes with the
-// layer. GUI thread only.
+// The runs to paint are painted on a worker thread of the pool, one after
+// the other, while the event loop goes on: the GUI thread only copies
+// their shapes (SketchShape::paintingCopy), a batch of runs at a time below
+// the input, and takes the finished picture when the worker is done; the
+// worker paints the copies while the shapes themselves go on changing. A
+// change between two batches begins the making anew. A picture asked for again while its making is
+// under way (the layer changed once more, or is wanted at another size)
+// supersedes it: the earlier making stops at its next run and its picture
+// is never shown. While the hold given (setHeldWhile) holds, a live drag
+// say, no making begins: the thumbnails asked for are made at the first
+// paint after it.
+//
+// Owns the pictures and the copies being painted (deleted a batch at a
+// time once painted), none of the layers: a layer's picture goes with the
+// layer, and its making is superseded. The destructor stops the makings
+// under way and waits for those already running on a worker (a run at
+// most). GUI thread only; the pool must outlive this object. What a worker
+// paints and makes is handed over and back under locks of the standard
+// library.
 class SketchLayerThumbnails : public QObject
 {
     Q_OBJECT
 
 public:
     // Pictures shown by that widget (not owned), which is repainted once
-    // pictures asked for were made.
-    explicit SketchLayerThumbnails(QWidget *shownBy);
+    // pictures asked for were made, made on the pool's workers (null: the
+    // global pool).
+    explicit SketchLayerThumbnails(QWidget *shownBy, QThreadPool *pool = nullptr);
     ~SketchLayerThumbnails() override;
 
     // Draws the layer's picture over the box, aligned to the painter's
@@ -61,17 +85,33 @@ public:
     // this one is missing or out of date. Null layer: nothing.
     void paint(QPainter *painter, const QRectF &box, const SketchLayer *layer);
 
-    // Makes now every picture asked for and still out of date, then
-    // repaints the widget when there was one.
+    // No making begins while held() gives true; null: never held.
+    void setHeldWhile(std::function<bool()> held);
+
+    // Makes now, on the calling thread, every picture asked for and still
+    // out of date from the shapes themselves, superseding makings under
+    // way, then repaints the widget when there was one.
     void makeWanted();
-    // Pictures asked for and not yet made.
+    // Pictures asked for and not yet made, those being made included.
     bool hasWanted() const;
-    // Shapes painted into pictures so far: what making them cost.
+    // Pictures being made on a worker.
+    bool isMaking() const;
+    // Shapes painted into pictures shown so far: what making them cost.
     qint64 paintedShapeCount() const { return m_paintedShapes; }
 
+    // One making of a picture on a worker; defined with the code, which
+    // hands it to the pool's workers.
+    struct Job;
+
 protected:
-    // Makes the pictures asked for, posted below the repaints.
+    // Begins the makings asked for, copies their shapes and deletes the
+    // copies spent, each posted below the repaints and the input.
     bool event(QEvent *event) override;
+
+private slots:
+    // Takes the makings that have ended; a worker asks for it once a making
+    // has ended.
+    void takeEnded();
 
 private:
     // The picture of the shapes [first, first + count) of the layer.
@@ -82,37 +122,86 @@ private:
         quint64 revision = 0;
         QImage image;
     };
-
     struct Picture
     {
         const SketchLayer *layer = nullptr;
         // The runs laid together, at the device pixel ratio.
         QImage image;
         quint64 revision = 0;
-        // What the picture shows, or is wanted to show next.
+        // What the picture shows.
         QSize size;
         qreal ratio = 1.0;
+        // What it is wanted to show next.
         bool wanted = false;
+        QSize wantedSize;
+        qreal wantedRatio = 1.0;
         // The page to the runs' pixels, as they were painted.
         QTransform base;
         QVector<Run> runs;
+        // The making under way on a worker; null when none is.
+        std::shared_ptr<Job> job;
+    };
+
+    // What a picture is to show next, worked out on the GUI thread: the
+    // runs of its layer as it is now, those still to paint without a
+    // picture.
+    struct Plan
+    {
+        QSize size;
+        qreal ratio = 1.0;
+        QSize pixels;
+        QTransform base;
+        QVector<Run> runs;
+        QVector<int> unpainted;
+        bool empty = false;
     };
 
     bool isCurrent(const Picture &picture, const QSize &size, qreal ratio) const;
-    void make(Picture *picture);
+    // Current, or a making under way will make it so.
+    bool isCurrentOrComing(const Picture &picture, const QSize &size, qreal ratio) const;
+    void postMaking();
+    void beginWanted();
+    Plan planFor(const Picture &picture) const;
+    void makeNow(Picture *picture);
+    // Hands the making to a worker, or shows the picture at once when no
+    // run is to be painted (then true).
+    bool begin(Picture *picture);
+    void show(Picture *picture, const Plan &plan, const QImage &image, quint64 revision);
+    void supersede(Picture *picture);
+    // Shows the picture of a making that has ended, unless superseded, and
+    // hands its copies to the deletion.
+    void ended(const std::shared_ptr<Job> &job);
+    // Copies the shapes of a batch of runs of the makings begun, and hands
+    // each making whose runs are all copied to the pool.
+    void postCopying();
+    void copySome();
+    // Deletes a batch of the copies spent and posts the deletion of the
+    // rest.
+    void postDeleting();
+    void deleteSpentCopies();
+    bool hasWantedToBegin() const;
     // The runs of the layer as it is now, with the pictures of the old
     // runs that still show the same shapes in the same place.
     QVector<Run> runsFor(const Picture &picture, const QSize &pixels, bool samePlace) const;
-    void paintRuns(QVector<Run> *runs, const QVector<int> &indices, const SketchLayer *layer,
-                   const QTransform &base, const QSize &pixels);
     static QImage laidTogether(const QVector<Run> &runs, const QSize &pixels);
     void forget(const QObject *layer);
 
     QPointer<QWidget> m_shownBy;
+    QThreadPool *m_pool;
+    std::function<bool()> m_held;
     // By the layer as an object: a layer is forgotten once it has become
     // nothing more than that, in its destruction.
     QHash<const QObject *, Picture> m_pictures;
+    // The makings begun whose shapes are still being copied, oldest first.
+    std::deque<std::shared_ptr<Job>> m_copying;
+    // Every making handed to the pool and not yet ended, superseded ones
+    // included: their copies are deleted here once they have ended.
+    std::vector<std::shared_ptr<Job>> m_jobs;
+    // The copies of makings that have ended, still to delete.
+    QList<SketchShape *> m_spentCopies;
     bool m_makingSoon = false;
+    bool m_copyingSoon = false;
+    bool m_deletingSoon = false;
     qint64 m_paintedShapes = 0;
 };
 

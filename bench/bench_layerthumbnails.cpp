@@ -1,10 +1,11 @@
 // The layers panel over the generated page (gen_scene.py) in the real main
 // window (1600 x 1000): its repaint, a click on the current layer's row and
 // its repaint after an edit of one shape, each followed until the event
-// queue is empty and given in full repaints of the document view measured
-// in the same process; and the resident memory of the 100,000-shape page
-// shown at 200 % before and after a thumbnail is made anew and the page is
-// exported.
+// queue is empty and the thumbnails are made, given in full repaints of the
+// document view measured in the same process; after a step of the history,
+// how soon input is handled and how soon the thumbnails are ready; and the
+// resident memory of the 100,000-shape page shown at 200 % before and after
+// a thumbnail is made anew and the page is exported.
 //
 // The argument of the timed benchmarks is the number of worker threads the
 // renderer may use (0: the machine's). The page comes from the generator
@@ -14,6 +15,8 @@
 #include "app/mainwindow.h"
 #include "app/sketchlayercontrol.h"
 #include "app/sketchlayerthumbnails.h"
+#include "commands/sketchcommandmanager.h"
+#include "commands/sketchcommandupdate.h"
 #include "editor/sketchdocumentview.h"
 #include "model/fittedshapes.h"
 #include "model/sketchdocument.h"
@@ -23,6 +26,7 @@
 #include "skin/controls/skingridselection.h"
 #include "skin/controls/skingridview.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -69,6 +73,24 @@ double cpuMilliseconds()
     timespec now{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
     return now.tv_sec * 1.0e3 + now.tv_nsec / 1.0e6;
+}
+
+// The processor time of the calling thread alone, in milliseconds.
+double threadCpuMilliseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return now.tv_sec * 1.0e3 + now.tv_nsec / 1.0e6;
+}
+
+// Runs the event loop, waiting for events, until the thumbnails asked for
+// are made (a worker makes them).
+void waitForThumbnails(const SketchLayerThumbnails *thumbnails)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (thumbnails->hasWanted() && timer.elapsed() < 60000)
+        QAbstractEventDispatcher::instance()->processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
 }
 
 double median(std::vector<double> values)
@@ -220,10 +242,149 @@ void BM_LayerPanelRepaintAfterEdit(benchmark::State &state)
         inViewRepaints(state, *p, [p](int step) {
             p->editOneShape(step);
             p->grid()->repaint();
+            waitForThumbnails(p->panel->thumbnails());
         });
     }
 }
 BENCHMARK(BM_LayerPanelRepaintAfterEdit)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+// Times a step of the history: until the input given right after it was
+// handled (the view repaints the step first), and until the thumbnails
+// were made; and the GUI thread's time in the thumbnails' events (the
+// making begun, the shapes copied; the picture taken; the copies deleted),
+// on the clock and in the thread's processor time, with the longest of
+// them: what input that comes in while they run waits for them (on a busy
+// machine the clock also counts the time the thread waited for a
+// processor).
+class StepTimer : public QObject
+{
+public:
+    StepTimer(SketchLayerThumbnails *thumbnails, QWidget *view)
+        : m_thumbnails(thumbnails),
+          m_view(view)
+    {
+        qApp->installEventFilter(this);
+    }
+    ~StepTimer() override { qApp->removeEventFilter(this); }
+
+    void start()
+    {
+        inputMs = -1.0;
+        guiMs = 0.0;
+        guiCpuMs = 0.0;
+        longestMs = 0.0;
+        longestCpuMs = 0.0;
+        m_clock.start();
+    }
+    // A mouse move over the view, as a user's next input.
+    void postInput()
+    {
+        const QPointF at(m_view->width() / 2, m_view->height() / 2);
+        QCoreApplication::postEvent(m_view, new QMouseEvent(QEvent::MouseMove, at,
+                                                            QPointF(m_view->mapToGlobal(at.toPoint())), Qt::NoButton,
+                                                            Qt::NoButton, Qt::NoModifier));
+    }
+    double elapsedMs() const { return m_clock.nsecsElapsed() / 1.0e6; }
+
+    double inputMs = -1.0;
+    double guiMs = 0.0;
+    double guiCpuMs = 0.0;
+    double longestMs = 0.0;
+    double longestCpuMs = 0.0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_thumbnails && event->type() >= QEvent::User) {
+            // Delivered here, to be timed whole.
+            const qint64 begin = m_clock.nsecsElapsed();
+            const double cpuBegin = threadCpuMilliseconds();
+            m_thumbnails->event(event);
+            const double ms = (m_clock.nsecsElapsed() - begin) / 1.0e6;
+            guiMs += ms;
+            longestMs = std::max(longestMs, ms);
+            const double cpu = threadCpuMilliseconds() - cpuBegin;
+            guiCpuMs += cpu;
+            longestCpuMs = std::max(longestCpuMs, cpu);
+            return true;
+        }
+        if (watched == m_view && event->type() == QEvent::MouseMove && inputMs < 0.0)
+            inputMs = elapsedMs();
+        return false;
+    }
+
+private:
+    // Reached through QObject, whose event() is public.
+    QObject *m_thumbnails;
+    QWidget *m_view;
+    QElapsedTimer m_clock;
+};
+
+// A step of the history on the 10,000-shape page, pushed: the fill of one
+// shape (a run of each picture painted again) or the opacity of every
+// shape (every run painted again), with the panel's thumbnails up to date
+// before it. Reports, in milliseconds and in full view repaints, when the
+// input given right after the step was handled, when the thumbnails were
+// made, the GUI thread's share of making them and the longest event of
+// theirs (what input coming in then waits).
+void BM_LayerThumbnailsAfterAStep(benchmark::State &state)
+{
+    WindowPage *ready = readyPage(state, 10000);
+    if (!ready)
+        return;
+    WindowPage &p = *ready;
+    const bool everyShape = state.range(0) == 1;
+    p.view->setZoom(1.0f);
+    emptyEventQueue();
+    waitForThumbnails(p.panel->thumbnails());
+    const double repaint = p.viewRepaintMilliseconds().first;
+    QList<SketchShape *> shapes;
+    for (SketchLayer *layer : p.view->document()->layers())
+        shapes += everyShape ? layer->shapes() : layer->shapes().mid(layer->shapes().size() / 2, 1);
+    StepTimer timer(p.panel->thumbnails(), p.view);
+    std::vector<double> input;
+    std::vector<double> longest;
+    std::vector<double> longestCpu;
+    std::vector<double> made;
+    std::vector<double> gui;
+    std::vector<double> guiCpu;
+    int step = 0;
+    for (auto _ : state) {
+        auto *command = new SketchCommandUpdate(p.view, shapes);
+        for (SketchShape *shape : shapes) {
+            if (everyShape)
+                shape->setOpacity(step % 2 ? 0.6f : 0.4f);
+            else
+                shape->setFill(SkinBrush(step % 2 ? QColor(Qt::red) : QColor(Qt::blue)));
+        }
+        ++step;
+        timer.start();
+        p.view->commandManager()->push(command, QStringLiteral("changeShapeOpacity"));
+        timer.postInput();
+        while ((timer.inputMs < 0.0 || p.panel->thumbnails()->hasWanted()) && timer.elapsedMs() < 60000.0)
+            QAbstractEventDispatcher::instance()->processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        made.push_back(timer.elapsedMs());
+        // The copies spent are deleted after, below the input.
+        emptyEventQueue();
+        input.push_back(timer.inputMs);
+        longest.push_back(timer.longestMs);
+        longestCpu.push_back(timer.longestCpuMs);
+        gui.push_back(timer.guiMs);
+        guiCpu.push_back(timer.guiCpuMs);
+    }
+    state.counters["view_repaint_ms"] = repaint;
+    state.counters["input_ms"] = median(input);
+    state.counters["made_ms"] = median(made);
+    state.counters["gui_ms"] = median(gui);
+    state.counters["gui_cpu_ms"] = median(guiCpu);
+    state.counters["longest_gui_ms"] = median(longest);
+    state.counters["longest_gui_cpu_ms"] = median(longestCpu);
+    state.counters["input_view_repaints"] = median(input) / repaint;
+    state.counters["made_view_repaints"] = median(made) / repaint;
+    state.counters["gui_view_repaints"] = median(gui) / repaint;
+    state.counters["longest_gui_view_repaints"] = median(longest) / repaint;
+}
+BENCHMARK(BM_LayerThumbnailsAfterAStep)->Arg(0)->Arg(1)->Iterations(15)->Unit(benchmark::kMillisecond);
 
 // A thumbnail of the whole 10,000-shape layer made from nothing (a page
 // just opened), beside the fitted paint of the layer that every repaint of

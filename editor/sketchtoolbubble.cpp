@@ -2,6 +2,7 @@
 
 #include "model/sketchpoint.h"
 #include "model/sketchshape.h"
+#include "skin/windows/skintheme.h"
 
 #include <QPixmap>
 
@@ -20,7 +21,7 @@ SketchToolBubble::SketchToolBubble(SketchView *view)
 
 QCursor SketchToolBubble::cursor() const
 {
-    return QCursor(QPixmap(QStringLiteral(":/tools/images/CursorCreateBubble.png")), 0, 0);
+    return skinCursor(QStringLiteral(":/tools/images/CursorCreateBubble.png"), 0, 0);
 }
 
 QString SketchToolBubble::commandText() const

@@ -10,6 +10,7 @@
 #include "model/sketchlayer.h"
 #include "model/sketchpoint.h"
 #include "model/sketchshape.h"
+#include "skin/windows/skintheme.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -49,7 +50,7 @@ SketchToolConnect::SketchToolConnect(SketchView *view)
 
 QCursor SketchToolConnect::cursor() const
 {
-    return QCursor(QPixmap(QStringLiteral(":/tools/images/PenConnect.png")), 8, 0);
+    return skinCursor(QStringLiteral(":/tools/images/PenConnect.png"), 8, 0);
 }
 
 void SketchToolConnect::reset()

@@ -8,6 +8,7 @@
 #include "model/sketchlayer.h"
 #include "model/sketchpoint.h"
 #include "model/sketchshape.h"
+#include "skin/windows/skintheme.h"
 
 #include <QLineF>
 #include <QMouseEvent>
@@ -34,7 +35,7 @@ SketchToolCutoff::SketchToolCutoff(SketchView *view)
 
 QCursor SketchToolCutoff::cursor() const
 {
-    return QCursor(QPixmap(QStringLiteral(":/tools/images/PenCutoff.png")), 8, 0);
+    return skinCursor(QStringLiteral(":/tools/images/PenCutoff.png"), 8, 0);
 }
 
 bool SketchToolCutoff::mouseMoveEvent(QMouseEvent *event)

@@ -2,6 +2,7 @@
 
 #include "model/sketchpoint.h"
 #include "model/sketchshape.h"
+#include "skin/windows/skintheme.h"
 
 #include <QPixmap>
 
@@ -17,7 +18,7 @@ SketchToolEllipse::SketchToolEllipse(SketchView *view)
 
 QCursor SketchToolEllipse::cursor() const
 {
-    return QCursor(QPixmap(QStringLiteral(":/tools/images/CursorCreateEllipse.png")), 0, 0);
+    return skinCursor(QStringLiteral(":/tools/images/CursorCreateEllipse.png"), 0, 0);
 }
 
 QString SketchToolEllipse::commandText() const

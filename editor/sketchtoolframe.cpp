@@ -8,6 +8,7 @@
 #include "model/sketchlayer.h"
 #include "model/sketchshape.h"
 #include "skin/windows/skinmessagebox.h"
+#include "skin/windows/skintheme.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -29,7 +30,7 @@ SketchToolFrame::SketchToolFrame(SketchView *view)
 
 QCursor SketchToolFrame::cursor() const
 {
-    return QCursor(QPixmap(QStringLiteral(":/tools/images/CursorArrow.png")), 0, 0);
+    return skinCursor(QStringLiteral(":/tools/images/CursorArrow.png"), 0, 0);
 }
 
 SketchTool *SketchToolFrame::selectTool() const
@@ -56,7 +57,7 @@ void SketchToolFrame::mousePressEvent(QMouseEvent *event)
     SketchDocumentView *view = documentView();
     if (view && view->pressedButton() == Qt::LeftButton && view->selectedUnlockedShapeCount() > 0) {
         m_dragging = true;
-        setViewCursor(QCursor(QPixmap(QStringLiteral(":/tools/images/CursorDrag.png")), 0, 0));
+        setViewCursor(skinCursor(QStringLiteral(":/tools/images/CursorDrag.png"), 0, 0));
     } else {
         setViewCursor(cursor());
     }

@@ -5,6 +5,7 @@
 #include "editor/sketchdocumentview.h"
 #include "model/sketchpoint.h"
 #include "model/sketchshape.h"
+#include "skin/windows/skintheme.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -27,7 +28,7 @@ SketchToolPath::SketchToolPath(SketchView *view)
 
 QCursor SketchToolPath::cursor() const
 {
-    return QCursor(QPixmap(QStringLiteral(":/tools/images/Pen.png")), 8, 0);
+    return skinCursor(QStringLiteral(":/tools/images/Pen.png"), 8, 0);
 }
 
 void SketchToolPath::setCurveMode(bool on)

@@ -2,6 +2,7 @@
 
 #include "editor/sketchdocumentview.h"
 #include "model/sketchdocument.h"
+#include "skin/windows/skintheme.h"
 
 #include <QImage>
 #include <QMouseEvent>
@@ -16,7 +17,7 @@ SketchToolPickColor::SketchToolPickColor(SketchView *view, int target)
 
 QCursor SketchToolPickColor::cursor() const
 {
-    return QCursor(QPixmap(QStringLiteral(":/tools/images/ColorPicker.png")), 1, 14);
+    return skinCursor(QStringLiteral(":/tools/images/ColorPicker.png"), 1, 14);
 }
 
 void SketchToolPickColor::mousePressEvent(QMouseEvent *event)

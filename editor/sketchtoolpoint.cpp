@@ -6,6 +6,7 @@
 #include "model/coordinates.h"
 #include "model/sketchpoint.h"
 #include "model/sketchshape.h"
+#include "skin/windows/skintheme.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -44,7 +45,7 @@ QCursor SketchToolPoint::cursor() const
 {
     const QString image = m_curve ? QStringLiteral(":/tools/images/PenSmooth.png")
                                   : QStringLiteral(":/tools/images/Pen.png");
-    return QCursor(QPixmap(image), 8, 0);
+    return skinCursor(image, 8, 0);
 }
 
 void SketchToolPoint::mousePressEvent(QMouseEvent *event)

@@ -2,6 +2,7 @@
 
 #include "model/sketchpoint.h"
 #include "model/sketchshape.h"
+#include "skin/windows/skintheme.h"
 
 #include <QPixmap>
 
@@ -12,7 +13,7 @@ SketchToolRect::SketchToolRect(SketchView *view)
 
 QCursor SketchToolRect::cursor() const
 {
-    return QCursor(QPixmap(QStringLiteral(":/tools/images/CursorCreateRect.png")), 0, 0);
+    return skinCursor(QStringLiteral(":/tools/images/CursorCreateRect.png"), 0, 0);
 }
 
 QString SketchToolRect::commandText() const

@@ -8,6 +8,7 @@
 #include "editor/sketchdocumentview.h"
 #include "model/sketchgroup.h"
 #include "model/sketchlayer.h"
+#include "skin/windows/skintheme.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -51,7 +52,7 @@ SketchToolResize::~SketchToolResize() = default;
 
 QCursor SketchToolResize::cursor() const
 {
-    return QCursor(QPixmap(QStringLiteral(":/tools/images/CursorArrow.png")), 0, 0);
+    return skinCursor(QStringLiteral(":/tools/images/CursorArrow.png"), 0, 0);
 }
 
 void SketchToolResize::reset()

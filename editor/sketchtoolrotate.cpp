@@ -7,6 +7,7 @@
 #include "model/sketchlayer.h"
 #include "model/sketchpoint.h"
 #include "model/sketchshape.h"
+#include "skin/windows/skintheme.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -34,7 +35,7 @@ SketchToolRotate::~SketchToolRotate() = default;
 
 QCursor SketchToolRotate::cursor() const
 {
-    return QCursor(QPixmap(QStringLiteral(":/tools/images/CursorArrow.png")), 0, 0);
+    return skinCursor(QStringLiteral(":/tools/images/CursorArrow.png"), 0, 0);
 }
 
 void SketchToolRotate::reset()

@@ -7,6 +7,7 @@
 #include "model/coordinates.h"
 #include "model/sketchdocument.h"
 #include "model/sketchslice.h"
+#include "skin/windows/skintheme.h"
 
 #include <QFontMetrics>
 #include <QMouseEvent>
@@ -76,7 +77,7 @@ SketchToolSlice::~SketchToolSlice() = default;
 
 QCursor SketchToolSlice::cursor() const
 {
-    return QCursor(QPixmap(QStringLiteral(":/tools/images/Slice.png")), 0, 14);
+    return skinCursor(QStringLiteral(":/tools/images/Slice.png"), 0, 14);
 }
 
 void SketchToolSlice::reset()
@@ -415,7 +416,7 @@ bool SketchToolSlice::updateHover(SketchSlice *slice, const QPoint &paperPoint)
         return false;
     // Over the inside of any hand-drawn slice a press moves: no handle there.
     if (view->sliceAt(float(currentPos().x()), float(currentPos().y()), false)) {
-        view->setCursor(QCursor(QPixmap(QStringLiteral(":/tools/images/CursorArrow.png")), 0, 0));
+        view->setCursor(skinCursor(QStringLiteral(":/tools/images/CursorArrow.png"), 0, 0));
         return false;
     }
     view->setCursor(cursor());

@@ -5,6 +5,7 @@
 #include "editor/sketchdocumentview.h"
 #include "model/sketchpoint.h"
 #include "model/sketchshape.h"
+#include "skin/windows/skintheme.h"
 
 #include <QMouseEvent>
 #include <QPixmap>
@@ -24,7 +25,7 @@ SketchToolText::SketchToolText(SketchView *view)
 
 QCursor SketchToolText::cursor() const
 {
-    return QCursor(QPixmap(QStringLiteral(":/tools/images/Text.png")), 7, 2);
+    return skinCursor(QStringLiteral(":/tools/images/Text.png"), 7, 2);
 }
 
 void SketchToolText::reset()

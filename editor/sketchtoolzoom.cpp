@@ -1,6 +1,7 @@
 #include "editor/sketchtoolzoom.h"
 
 #include "editor/sketchdocumentview.h"
+#include "skin/windows/skintheme.h"
 
 #include <QMouseEvent>
 #include <QPixmap>
@@ -49,7 +50,7 @@ QCursor SketchToolZoom::cursor() const
 {
     const QString image = m_zoomIn ? QStringLiteral(":/tools/images/CursorZoomIn.png")
                                    : QStringLiteral(":/tools/images/CursorZoomOut.png");
-    return QCursor(QPixmap(image), 6, 6);
+    return skinCursor(image, 6, 6);
 }
 
 void SketchToolZoom::mousePressEvent(QMouseEvent *event)

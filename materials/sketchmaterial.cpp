@@ -348,17 +348,25 @@ void SketchMaterial::paint(QPainter *painter, const QRectF &rect) const
     PageRenderer::paintThrough(painter, PageRenderer::placed(m_shapes, toRect * painter->transform()), style);
 }
 
-QImage *SketchMaterial::renderImage(int width, int height) const
+QImage *SketchMaterial::renderImage(int width, int height, qreal ratio) const
 {
-    if (width <= 0 || height <= 0)
+    if (width <= 0 || height <= 0 || !(ratio > 0.0))
         return new QImage;
-    auto *image = new QImage(width, height, QImage::Format_ARGB32);
+    const QSize pixels = (QSizeF(width, height) * ratio).toSize();
+    auto *image = new QImage(pixels, QImage::Format_ARGB32);
     if (image->isNull())
         return image;
     image->fill(Qt::transparent);
-    QPainter painter(image);
-    painter.setRenderHint(QPainter::Antialiasing, true);
-    paint(&painter, QRectF(0, 0, width, height));
+    {
+        // Painted on the pixels under a transform of the ratio, the shapes
+        // laid out at the size asked for; the ratio is the image's after.
+        QPainter painter(image);
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        if (ratio != 1.0)
+            painter.scale(qreal(pixels.width()) / width, qreal(pixels.height()) / height);
+        paint(&painter, QRectF(0, 0, width, height));
+    }
+    image->setDevicePixelRatio(ratio);
     return image;
 }
 
@@ -370,9 +378,9 @@ void SketchMaterial::setThumbnail(QImage *thumbnail)
     m_thumbnail = thumbnail;
 }
 
-QImage *SketchMaterial::updateThumbnail(int width, int height)
+QImage *SketchMaterial::updateThumbnail(int width, int height, qreal ratio)
 {
     setThumbnail(nullptr);
-    setThumbnail(renderImage(width, height));
+    setThumbnail(renderImage(width, height, ratio));
     return m_thumbnail;
 }

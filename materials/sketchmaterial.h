@@ -143,17 +143,19 @@ public:
     void paint(QPainter *painter, const QRectF &rect) const;
     // A new transparent width by height ARGB32 image with the material
     // painted into it antialiased; a null image for a size that is not
-    // positive or too large to allocate. Owned by the caller.
-    QImage *renderImage(int width, int height) const;
+    // positive or too large to allocate. Owned by the caller. At a device
+    // pixel ratio above 1 the image has that many times the pixels and the
+    // ratio, for a screen of that ratio: the same picture, sharper.
+    QImage *renderImage(int width, int height, qreal ratio = 1.0) const;
 
     // The cached thumbnail, owned by the material; null until made.
     QImage *thumbnail() const { return m_thumbnail; }
     // Takes the image over; the old one is deleted when another is set, and
     // null just drops it.
     void setThumbnail(QImage *thumbnail);
-    // Renders and caches a thumbnail of that size in place of the old one;
-    // the material keeps it.
-    QImage *updateThumbnail(int width, int height);
+    // Renders and caches a thumbnail of that size (and device pixel ratio)
+    // in place of the old one; the material keeps it.
+    QImage *updateThumbnail(int width, int height, qreal ratio = 1.0);
 
 private:
     void readAttributes(const QDomElement &element);

@@ -1,6 +1,7 @@
 #include "materials/sketchmaterialdialoggriditemdelegate.h"
 
 #include "materials/sketchmaterial.h"
+#include "model/imagehelpers.h"
 #include "skin/controls/skingridcell.h"
 #include "skin/controls/skingridselection.h"
 #include "skin/controls/skingridview.h"
@@ -37,11 +38,13 @@ void SketchMaterialDialogGridItemDelegate::paintCellText(QPainter *painter, Skin
     const QRect r = cellRect(view, column, row);
     if (r.isEmpty())
         return;
-    if (material->thumbnail() && material->thumbnail()->size() != r.size())
+    const qreal ratio = devicePixelRatioOf(painter);
+    const QImage *kept = material->thumbnail();
+    if (kept && (kept->size() != (QSizeF(r.size()) * ratio).toSize() || kept->devicePixelRatio() != ratio))
         material->setThumbnail(nullptr);
     const QImage *thumbnail = material->thumbnail();
     if (!thumbnail)
-        thumbnail = material->updateThumbnail(r.width(), r.height());
+        thumbnail = material->updateThumbnail(r.width(), r.height(), ratio);
     if (thumbnail && !thumbnail->isNull())
         painter->drawImage(r, *thumbnail, thumbnail->rect());
 }

@@ -1,6 +1,7 @@
 #include "materials/sketchmaterialgriditemdelegate.h"
 
 #include "materials/sketchmaterial.h"
+#include "model/imagehelpers.h"
 #include "skin/controls/skingridcell.h"
 #include "skin/controls/skingridview.h"
 #include "skin/windows/skintheme.h"
@@ -70,12 +71,15 @@ void SketchMaterialGridItemDelegate::paintCellText(QPainter *painter, SkinGridVi
     const QRect rect = cellRect(view, column, row);
     if (rect.isEmpty())
         return;
-    // Cells follow the panel's width: a thumbnail of another size is stale.
-    if (material->thumbnail() && material->thumbnail()->size() != rect.size())
+    // Cells follow the panel's width, and the window the screen's device
+    // pixel ratio: a thumbnail of other pixels is stale.
+    const qreal ratio = devicePixelRatioOf(painter);
+    const QImage *kept = material->thumbnail();
+    if (kept && (kept->size() != (QSizeF(rect.size()) * ratio).toSize() || kept->devicePixelRatio() != ratio))
         material->setThumbnail(nullptr);
     const QImage *thumbnail = material->thumbnail();
     if (!thumbnail)
-        thumbnail = material->updateThumbnail(rect.width(), rect.height());
+        thumbnail = material->updateThumbnail(rect.width(), rect.height(), ratio);
     if (thumbnail && !thumbnail->isNull())
         painter->drawImage(rect.topLeft(), *thumbnail);
 }

@@ -15,7 +15,8 @@ class SketchMaterial;
 // that hold materials), so a reorder never opens a gap in the page.
 //
 // Holds nothing: the thumbnails are cached by the materials themselves, at
-// the size of the cell last painted, and rendered again when that changes.
+// the size of the cell last painted on the screen's pixels (twice as many
+// at a device pixel ratio of 2), and rendered again when either changes.
 class SketchMaterialGridItemDelegate : public SkinGridItemDelegate
 {
 public:

@@ -3,6 +3,7 @@
 #include "materials/sketchmaterial.h"
 #include "materials/sketchmaterialfile.h"
 #include "materials/sketchmateriallistview.h"
+#include "model/imagehelpers.h"
 #include "skin/controls/skingridcell.h"
 #include "skin/controls/skingridview.h"
 
@@ -68,11 +69,13 @@ void SketchMaterialListViewGridItemDelegate::paintCellText(QPainter *painter, Sk
     const QRect area = previewRect(r);
     painter->fillRect(area, PreviewColor);
 
-    if (preview->thumbnail() && preview->thumbnail()->size() != area.size())
+    const qreal ratio = devicePixelRatioOf(painter);
+    const QImage *kept = preview->thumbnail();
+    if (kept && (kept->size() != (QSizeF(area.size()) * ratio).toSize() || kept->devicePixelRatio() != ratio))
         preview->setThumbnail(nullptr);
     const QImage *thumbnail = preview->thumbnail();
     if (!thumbnail)
-        thumbnail = preview->updateThumbnail(area.width(), area.height());
+        thumbnail = preview->updateThumbnail(area.width(), area.height(), ratio);
     if (thumbnail && !thumbnail->isNull())
         painter->drawImage(area, *thumbnail, thumbnail->rect());
 

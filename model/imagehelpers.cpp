@@ -1,6 +1,7 @@
 #include "model/imagehelpers.h"
 
 #include <QColor>
+#include <QPaintEngine>
 #include <QPainter>
 
 namespace {
@@ -44,4 +45,13 @@ QColor dropShadowBaseColor()
 void setDropShadowBaseColor(const QColor &color)
 {
     shadowBase = color;
+}
+
+qreal devicePixelRatioOf(const QPainter *painter)
+{
+    if (!painter || !painter->isActive())
+        return 1.0;
+    const QPaintEngine *engine = painter->paintEngine();
+    const QPaintDevice *device = engine && engine->paintDevice() ? engine->paintDevice() : painter->device();
+    return device ? device->devicePixelRatioF() : 1.0;
 }

@@ -24,4 +24,10 @@ void drawDropShadow(QPainter *painter, QRect rect, int size);
 QColor dropShadowBaseColor();
 void setDropShadowBaseColor(const QColor &color);
 
+// The device pixel ratio of the pixels the painter paints on: of the
+// picture a widget's painting is sent to (its window's backing store, the
+// image of QWidget::render or grab), which the painter's device, the
+// widget, may not share; 1 for a painter not painting.
+qreal devicePixelRatioOf(const QPainter *painter);
+
 #endif // IMAGEHELPERS_H

@@ -343,6 +343,21 @@ void SketchGroup::copyTo(SketchShape *target, bool withFrames)
     }
 }
 
+SketchShape *SketchGroup::paintingCopy()
+{
+    SketchShape *copy = SketchShape::paintingCopy();
+    if (!copy || !copy->isGroup())
+        return copy;
+    auto *group = static_cast<SketchGroup *>(copy);
+    for (SketchShape *member : qAsConst(m_shapes)) {
+        if (SketchShape *memberCopy = member->paintingCopy()) {
+            memberCopy->setGroup(group);
+            group->m_shapes.append(memberCopy);
+        }
+    }
+    return copy;
+}
+
 void SketchGroup::writeXml(QDomElement &element)
 {
     SketchShape::writeXml(element);

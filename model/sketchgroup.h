@@ -82,6 +82,7 @@ public:
     void applyRotation(float angle, const QPointF &centre) override;
 
     void copyTo(SketchShape *target, bool withFrames) override;
+    SketchShape *paintingCopy() override;
     void writeXml(QDomElement &element) override;
     void readXml(const QDomElement &element) override;
 

@@ -568,6 +568,38 @@ void SketchShape::copyTo(SketchShape *target, bool withFrames)
     }
 }
 
+SketchShape *SketchShape::paintingCopy()
+{
+    SketchShape *copy = createSketchShape(typeName(), nullptr);
+    if (!copy)
+        return nullptr;
+    // Straight into the new shape, past the setters: the brushes, the font
+    // and the pictures are shared as they stand (a setter would make the
+    // brushes anew for the opacity), and the caches are left to the paint.
+    copy->m_revision = m_revision;
+    copy->m_fill = m_fill;
+    copy->m_stroke = m_stroke;
+    copy->m_points.reserve(m_points.size());
+    for (const SketchPoint *point : qAsConst(m_points))
+        copy->m_points.append(point->clone());
+    copy->m_text = m_text;
+    copy->m_font = m_font;
+    copy->m_fontColor = m_fontColor;
+    copy->m_rotatePoint = m_rotatePoint;
+    copy->m_blurImage = m_blurImage ? new QImage(*m_blurImage) : nullptr;
+    copy->m_innerPosition = m_innerPosition;
+    copy->m_behavior = m_behavior;
+    copy->m_align = m_align;
+    copy->m_opacity = m_opacity;
+    copy->m_rotateAngle = m_rotateAngle;
+    copy->m_tension = m_tension;
+    copy->m_direction = m_direction;
+    copy->m_blur = m_blur;
+    copy->m_closed = m_closed;
+    copy->m_paintsText = m_paintsText;
+    return copy;
+}
+
 // --- XML ---------------------------------------------------------------------
 
 void SketchShape::writeXml(QDomElement &element)

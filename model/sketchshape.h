@@ -262,6 +262,15 @@ public:
     SketchShape *clone(bool withFrames);
     // Copies this shape's state into the target (a deep copy).
     virtual void copyTo(SketchShape *target, bool withFrames);
+    // A copy of what the shape shows, to be painted on another thread while
+    // this one goes on changing: the same type, look and members, its text
+    // left out where this shape leaves it out (paintsText), no name and no
+    // frames, in no layer and with no QObject parent, so that nothing else
+    // refers to it. The blurred picture and the picture fills are shared as
+    // they stand: call prepareToPaint() on this shape first, so that the
+    // copy has them made. Owned by the caller, who deletes it on this
+    // thread (shapes and points are counted there).
+    virtual SketchShape *paintingCopy();
 
     // --- XML ----------------------------------------------------------------
 

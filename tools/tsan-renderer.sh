@@ -48,11 +48,14 @@ run tests/tst_sketchlayerthumbnails
 run tests/tst_skinbrush
 
 # One report is the lines from its WARNING to its SUMMARY; it is ours when
-# any of its frames lies in a source file below the root.
+# any of its frames lies in a source file below the root. A compiler
+# launcher may have made the paths relative to the tree (ccache's base_dir):
+# "../model/..." is ours as well.
 reports_of_ours() {
     awk -v root="$root/" '
         /WARNING: ThreadSanitizer/ { inside = 1; mine = 0; next }
         inside && index($0, root) { mine = 1 }
+        inside && / (\.\.\/)+(app|commands|editor|materials|model|skin|tests|tools|updater)\// { mine = 1 }
         /^SUMMARY: ThreadSanitizer/ { if (inside && mine) count++; inside = 0 }
         END { print count + 0 }' "$1"
 }

@@ -1,7 +1,9 @@
 // Draws the built-in images that the resources/*.qrc files list, so that
 // every one of them can be remade from source and looks the same on every
 // machine (fixed colours, no fonts). The drawings live in one file per area
-// (toolimages.cpp, ...), each registering its set (imagespec.h).
+// (toolimages.cpp, ...), each registering its set (imagespec.h). Each is
+// also drawn at twice its size into "name@2x.png", for screens of a device
+// pixel ratio above 1.
 //
 // The PNGs are checked in; after changing a drawing, remake them with
 //   cmake -S . -B build/imagegen -DLOOMDRAW_IMAGEGEN=ON -DLOOMDRAW_TESTS=OFF -DLOOMDRAW_BENCH=OFF
@@ -22,18 +24,29 @@
 
 namespace {
 
-QImage render(const ImageSpec& spec)
+// The drawing at `scale` times its size, the painter scaled to match: the
+// same shapes, on the finer pixels of a screen of that device pixel ratio.
+QImage render(const ImageSpec& spec, int scale)
 {
-    QImage image(spec.size, QImage::Format_ARGB32_Premultiplied);
+    QImage image(spec.size * scale, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     // Fixed so the written files do not depend on the screen.
-    image.setDotsPerMeterX(3780);
-    image.setDotsPerMeterY(3780);
+    image.setDotsPerMeterX(3780 * scale);
+    image.setDotsPerMeterY(3780 * scale);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing, true);
+    p.scale(scale, scale);
     spec.draw(p);
     p.end();
     return image.convertToFormat(QImage::Format_ARGB32);
+}
+
+// "name@2x.png" beside "name.png": the file Qt takes on a screen whose
+// device pixel ratio is above 1.
+QString twiceTheSize(const QString& path)
+{
+    const int dot = path.lastIndexOf(QLatin1Char('.'));
+    return dot < 0 ? path + QLatin1String("@2x") : path.left(dot) + QLatin1String("@2x") + path.mid(dot);
 }
 
 // An icon file holding the one image as PNG, which icon readers accept since
@@ -113,9 +126,11 @@ int main(int argc, char* argv[])
     const std::vector<ImageSpec> specs = allImageSpecs();
     std::vector<QImage> rendered;
     for (const ImageSpec& spec : specs) {
-        rendered.push_back(render(spec));
+        rendered.push_back(render(spec, 1));
         const QString file = root.filePath(spec.path);
-        if (!QDir().mkpath(QFileInfo(file).path()) || !writeImage(rendered.back(), file)) {
+        const QString twice = root.filePath(twiceTheSize(spec.path));
+        if (!QDir().mkpath(QFileInfo(file).path()) || !writeImage(rendered.back(), file)
+            || !writeImage(render(spec, 2), twice)) {
             err << "cannot write " << file << "\n";
             return 1;
         }

@@ -69,14 +69,23 @@ void inkPixel(QPainter& p, QPoint at)
     p.fillRect(QRect(at, QSize(1, 1)), ink);
 }
 
+int deviceScale(const QPainter& p)
+{
+    return qMax(1, qRound(p.transform().m11()));
+}
+
 void crispGlyph(QPainter& target, QSize size, const QColor& colour,
                 const std::function<void(QPainter&)>& drawing)
 {
-    QImage scratch(size, QImage::Format_ARGB32);
+    // Decided on the target's own pixels: twice as many of them at twice
+    // the size.
+    const int scale = deviceScale(target);
+    QImage scratch(size * scale, QImage::Format_ARGB32);
     scratch.fill(Qt::transparent);
     {
         QPainter p(&scratch);
         p.setRenderHint(QPainter::Antialiasing, true);
+        p.scale(scale, scale);
         p.setPen(Qt::NoPen);
         p.setBrush(colour);
         drawing(p);
@@ -86,7 +95,10 @@ void crispGlyph(QPainter& target, QSize size, const QColor& colour,
         for (int x = 0; x < scratch.width(); ++x)
             line[x] = qAlpha(line[x]) >= 128 ? colour.rgba() : qRgba(0, 0, 0, 0);
     }
+    target.save();
+    target.resetTransform();
     target.drawImage(0, 0, scratch);
+    target.restore();
 }
 
 void fill(QPainter& p, int x, int y, int w, int h)

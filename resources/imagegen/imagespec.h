@@ -61,6 +61,10 @@ void haloLine(QPainter& p, const QPainterPath& path, qreal width = 1.0);
 // pixel itself is inked so the click point is always visible.
 void inkPixel(QPainter& p, QPoint at);
 
+// The painter's scale to the image's pixels: 1 for an image drawn at its
+// size, 2 for its twin at twice the size.
+int deviceScale(const QPainter& p);
+
 // For icons that the program tints (every pixel that is not fully
 // transparent painted opaque): runs the drawing antialiased into a scratch
 // image of the given size, its painter's brush set to the colour and no

@@ -21,16 +21,22 @@ namespace {
 // Decides a pixel by its centre (x + 0.5, y + 0.5).
 using PixelTest = std::function<bool(qreal x, qreal y)>;
 
+// Each pixel of the image decided by its own centre: at twice the size the
+// edges follow the shape on the finer pixels.
 std::function<void(QPainter&)> silhouette(QSize size, QColor colour, PixelTest inside)
 {
     return [size, colour, inside](QPainter& p) {
+        const int scale = imagegen::deviceScale(p);
+        p.save();
+        p.resetTransform();
         p.setRenderHint(QPainter::Antialiasing, false);
-        for (int y = 0; y < size.height(); ++y) {
-            for (int x = 0; x < size.width(); ++x) {
-                if (inside(x + 0.5, y + 0.5))
+        for (int y = 0; y < size.height() * scale; ++y) {
+            for (int x = 0; x < size.width() * scale; ++x) {
+                if (inside((x + 0.5) / scale, (y + 0.5) / scale))
                     p.fillRect(QRect(x, y, 1, 1), colour);
             }
         }
+        p.restore();
     };
 }
 

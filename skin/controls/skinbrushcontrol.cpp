@@ -39,13 +39,13 @@ SkinBrushControl::SkinBrushControl(QWidget *parent)
     m_colorTableThemeActions.first()->setChecked(true);
 
     buildSolidPage();
-    buildGradientPage(SkinBrushLinear, QStringLiteral(":/designs/images/FillLinear"), m_linearGradientSlider,
+    buildGradientPage(SkinBrushLinear, QStringLiteral(":/designs/images/FillLinear.png"), m_linearGradientSlider,
                       m_linearColorPicker, m_linearBrushPreview, &SkinBrushControl::onUpdateLinearBrushPreview,
                       &SkinBrushControl::onLinearColorPicking);
-    buildGradientPage(SkinBrushRadial, QStringLiteral(":/designs/images/FillRadial"), m_radialGradientSlider,
+    buildGradientPage(SkinBrushRadial, QStringLiteral(":/designs/images/FillRadial.png"), m_radialGradientSlider,
                       m_radialColorPicker, m_radialBrushPreview, &SkinBrushControl::onUpdateRadialBrushPreview,
                       &SkinBrushControl::onRadialColorPicking);
-    buildGradientPage(SkinBrushConical, QStringLiteral(":/designs/images/FillConical"), m_conicalGradientSlider,
+    buildGradientPage(SkinBrushConical, QStringLiteral(":/designs/images/FillConical.png"), m_conicalGradientSlider,
                       m_conicalColorPicker, m_conicalBrushPreview, &SkinBrushControl::onUpdateConcialBrushPreview,
                       &SkinBrushControl::onConicalColorPicking);
     buildImagePage();
@@ -59,7 +59,7 @@ SkinBrushControl::SkinBrushControl(QWidget *parent)
 void SkinBrushControl::buildSolidPage()
 {
     // The first page becomes current by itself, without a signal.
-    QWidget *page = m_tabControl->addPage(QIcon(QStringLiteral(":/designs/images/FillSolid")), false);
+    QWidget *page = m_tabControl->addPage(QIcon(QStringLiteral(":/designs/images/FillSolid.png")), false);
     m_colorTable = new SkinColorTable(page);
     m_colorSlider = new SkinColorSlider(page);
     m_pickColorButton = new QPushButton(page);
@@ -121,7 +121,7 @@ void SkinBrushControl::buildGradientPage(int type, const QString &icon, SkinGrad
 
 void SkinBrushControl::buildImagePage()
 {
-    QWidget *page = m_tabControl->addPage(QIcon(QStringLiteral(":/designs/images/FillImage")), false);
+    QWidget *page = m_tabControl->addPage(QIcon(QStringLiteral(":/designs/images/FillImage.png")), false);
     m_imageControl = new SkinImageControl(page);
     m_imageControl->setFocusPolicy(Qt::TabFocus);
     connect(m_imageControl, qOverload<>(&SkinImageControl::selectedBrushChanged), this,

@@ -147,7 +147,7 @@ void SkinGradientSlider::updateCursor(int x, int y)
     for (const QPolygonF &polygon : trackerPolygons())
         overTracker = overTracker || polygon.boundingRect().contains(point);
     if (trackerRect().contains(point) && !overTracker)
-        setCursor(QCursor(QPixmap(QStringLiteral(":/widgets/images/CursorAdd.png")), 0, 0));
+        setCursor(skinCursor(QStringLiteral(":/widgets/images/CursorAdd.png"), 0, 0));
     else
         setCursor(Qt::ArrowCursor);
 }

@@ -470,7 +470,9 @@ void SkinGridItemDelegate::drawPixmapCentered(QPainter *painter, QRectF rect, co
 {
     if (pixmap.isNull())
         return;
-    painter->drawPixmap(QPointF(rect.x() + (rect.width() - pixmap.width()) * 0.5,
-                                rect.y() + (rect.height() - pixmap.height()) * 0.5),
+    // Centred at its size on the page: an "@2x" picture takes half its pixels.
+    const QSizeF size = QSizeF(pixmap.size()) / pixmap.devicePixelRatioF();
+    painter->drawPixmap(QPointF(rect.x() + (rect.width() - size.width()) * 0.5,
+                                rect.y() + (rect.height() - size.height()) * 0.5),
                         pixmap);
 }

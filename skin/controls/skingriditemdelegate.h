@@ -80,7 +80,8 @@ public:
     // texts shorter than 4 characters come back whole, and any other text
     // comes back empty for a rect without area.
     QString elideCellText(SkinGridView *view, const QString &text, int alignment, QRectF rect);
-    // Unscaled, centred in the rect; nothing for a null pixmap.
+    // Unscaled, centred in the rect at its size on the page (an "@2x"
+    // picture at half its pixels); nothing for a null pixmap.
     static void drawPixmapCentered(QPainter *painter, QRectF rect, const QPixmap &pixmap);
 
 private:

@@ -1,5 +1,7 @@
 #include "skin/windows/skinmessagebox.h"
 
+#include "skin/windows/skintheme.h"
+
 #include <QDesktopServices>
 #include <QFrame>
 #include <QKeyEvent>
@@ -147,7 +149,7 @@ void SkinMessageBox::setIcon(int icon)
 {
     m_icon = icon;
     const QString path = iconPath(icon);
-    m_iconLabel->setPixmap(path.isEmpty() ? QPixmap() : QPixmap(path));
+    m_iconLabel->setPixmap(path.isEmpty() ? QPixmap() : skinPixmap(path));
     updateLayout();
 }
 

@@ -4,6 +4,9 @@
 
 #include "model/imagehelpers.h"
 
+#include <QCursor>
+#include <QFile>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QImage>
 #include <QPixmap>
@@ -240,7 +243,32 @@ QImage skinTintedImage(const QString& path)
 {
     if (path.isEmpty())
         return QImage();
-    return skinTintedImage(QImage(path));
+    return skinTintedImage(skinImage(path));
+}
+
+QImage skinImage(const QString& path)
+{
+    const qreal ratio = qGuiApp ? qGuiApp->devicePixelRatio() : 1.0;
+    const int dot = path.lastIndexOf(QLatin1Char('.'));
+    if (ratio > 1.0 && dot > path.lastIndexOf(QLatin1Char('/'))) {
+        // The reader gives an "@2x" file the device pixel ratio 2.
+        const QString twice = path.left(dot) + QLatin1String("@2x") + path.mid(dot);
+        if (QFile::exists(twice))
+            return QImage(twice);
+    }
+    return QImage(path);
+}
+
+QPixmap skinPixmap(const QString& path)
+{
+    return QPixmap::fromImage(skinImage(path));
+}
+
+QCursor skinCursor(const QString& path, int hotX, int hotY)
+{
+    const QPixmap pixmap = skinPixmap(path);
+    const qreal ratio = pixmap.devicePixelRatio();
+    return QCursor(pixmap, qRound(hotX * ratio), qRound(hotY * ratio));
 }
 
 QIcon skinTintedIcon(const QImage& image)

@@ -12,8 +12,10 @@
 #include <QFont>
 #include <QString>
 
+class QCursor;
 class QIcon;
 class QImage;
+class QPixmap;
 
 // The underlying type is fixed so that any int (a stored value from an older
 // or newer build, say) is a valid SkinThemeStyle; such values read as Black.
@@ -106,11 +108,26 @@ SkinThemeStyle skinThemeStyleFromName(const QString& name);
 // A null image, a null icon, an empty path or a path that does not load
 // gives a null result.
 
-// The copy keeps the image's size and format, except that a palette or
-// one-bit image comes out as 32-bit ARGB (its pixels cannot hold the colour).
+// The copy keeps the image's size, device pixel ratio and format, except
+// that a palette or one-bit image comes out as 32-bit ARGB (its pixels
+// cannot hold the colour).
 QImage skinTintedImage(const QImage& image);
-// Loads the file or ":" resource (format from the data), then tints it.
+// Loads the file or ":" resource (format from the data) as skinImage()
+// does, then tints it.
 QImage skinTintedImage(const QString& path);
+
+// The built-in images come with a twin drawn at twice the size,
+// "name@2x.png", which QIcon and the style sheets take by themselves on a
+// screen whose device pixel ratio is above 1 (the application's, the
+// highest of its screens). These take it the same way where an image is
+// loaded straight from its path: the twin with a device pixel ratio of 2
+// when it is there and a screen wants it, else the image at the path.
+QImage skinImage(const QString& path);
+QPixmap skinPixmap(const QString& path);
+// A cursor of such an image, its hot spot (hotX, hotY) given on the image
+// at its own size. Qt 5's X platform takes the hot spot on the picture's
+// own pixels, so it is given there for a twin.
+QCursor skinCursor(const QString& path, int hotX, int hotY);
 
 // Normal pixmap in `skinIconColor`, Disabled pixmap in
 // `skinDisabledIconColor`, both for the state On (Qt serves Off, Active and

@@ -1,11 +1,14 @@
 // The main window's layers panel and frames popup: the Layer menu on the
 // current document, the panel following tabs, documents and undo, the eye
 // and the lock marking the tab, the page painted before the thumbnails,
-// and the popup going with the window.
+// input handled while the thumbnails are made, none made during a live
+// drag, and the popup going with the window.
 #include "support/crowdedpage.h"
 #include "support/history.h"
 #include "support/input.h"
+#include "support/livecounts.h"
 #include "support/paintcounter.h"
+#include "support/poolblocker.h"
 
 #include "app/mainwindow.h"
 #include "app/sketchframeeditor.h"
@@ -21,6 +24,7 @@
 #include "skin/controls/skingridrow.h"
 #include "skin/controls/skingridselection.h"
 #include "skin/controls/skingridview.h"
+#include "skin/controls/skinslider.h"
 #include "skin/windows/skingroupbox.h"
 #include "skin/windows/skinmenu.h"
 #include "windowfixture.h"
@@ -28,6 +32,7 @@
 #include <QApplication>
 #include <QPointer>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <QToolButton>
 #include <QtTest>
 
@@ -58,6 +63,41 @@ protected:
 
 private:
     const SketchLayerControl *m_panel;
+};
+
+// Posts a mouse move over the view as a making of thumbnails is about to
+// begin (input that arrives while the event loop is on it), and notes how
+// many shapes the thumbnails had painted when the view handled the move.
+class InputDuringMaking : public QObject
+{
+public:
+    InputDuringMaking(SketchLayerThumbnails *thumbnails, SketchDocumentView *view)
+        : m_thumbnails(thumbnails),
+          m_view(view)
+    {
+        qApp->installEventFilter(this);
+    }
+    qint64 thumbnailShapesAtInput = -1;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        // The making's own event is the first of the thumbnails' events.
+        if (watched == m_thumbnails && event->type() >= QEvent::User && !m_posted) {
+            m_posted = true;
+            const QPointF at(m_view->width() / 2, m_view->height() / 2);
+            QCoreApplication::postEvent(m_view, new QMouseEvent(QEvent::MouseMove, at, QPointF(m_view->mapToGlobal(at.toPoint())),
+                                                                Qt::NoButton, Qt::NoButton, Qt::NoModifier));
+        }
+        if (watched == m_view && event->type() == QEvent::MouseMove && m_posted && thumbnailShapesAtInput < 0)
+            thumbnailShapesAtInput = m_thumbnails->paintedShapeCount();
+        return false;
+    }
+
+private:
+    SketchLayerThumbnails *m_thumbnails;
+    SketchDocumentView *m_view;
+    bool m_posted = false;
 };
 
 QStringList layerNames(const SketchDocumentView *view)
@@ -94,6 +134,11 @@ private slots:
     void aClickOnTheCurrentRowRepaintsNoPage();
     void historyStepsArePaintedBeforeTheirThumbnails_data();
     void historyStepsArePaintedBeforeTheirThumbnails();
+    void inputIsHandledWhileThumbnailsAreMade_data();
+    void inputIsHandledWhileThumbnailsAreMade();
+    void aLiveDragMakesItsThumbnailsOnceItEnds();
+    void closingWhileThumbnailsAreMade_data();
+    void closingWhileThumbnailsAreMade();
 
 private:
     SketchLayerControl *panel() const { return m_window->findChild<SketchLayerControl *>("layerControl"); }
@@ -112,6 +157,23 @@ private:
         releaseAt(grid, centre);
     }
     void trigger(const char *name) { action(*m_window, name)->trigger(); }
+    // Opens a crowded page of that many shapes, saved in the folder, and
+    // waits for its thumbnails.
+    SketchDocumentView *openCrowdedPage(const QTemporaryDir &folder, int shapes)
+    {
+        const QString path = folder.filePath("crowded.slf");
+        {
+            SketchDocumentView source;
+            crowdedpage::fill(source.document(), QSize(842, 595), shapes, 7);
+            if (!source.document()->saveToFile(path))
+                return nullptr;
+        }
+        m_window->openFiles({path});
+        SketchLayerThumbnails *thumbnails = panel()->thumbnails();
+        const bool made = QTest::qWaitFor(
+            [thumbnails]() { return !thumbnails->hasWanted() && thumbnails->paintedShapeCount() > 0; }, 20000);
+        return made ? m_window->currentDocumentView() : nullptr;
+    }
 
     Home m_home;
     MainWindow *m_window = nullptr;
@@ -416,7 +478,7 @@ void TestMainWindowLayers::historyStepsArePaintedBeforeTheirThumbnails()
     SketchDocumentView *view = m_window->currentDocumentView();
     QVERIFY(view);
     SketchLayerThumbnails *thumbnails = panel()->thumbnails();
-    QTRY_VERIFY(thumbnails->paintedShapeCount() > 0 && !thumbnails->hasWanted());
+    QTRY_VERIFY_WITH_TIMEOUT(thumbnails->paintedShapeCount() > 0 && !thumbnails->hasWanted(), 20000);
 
     // Every shape made faint in one step.
     trigger("actionSelectAll");
@@ -428,7 +490,7 @@ void TestMainWindowLayers::historyStepsArePaintedBeforeTheirThumbnails()
     const qint64 made = thumbnails->paintedShapeCount();
     view->commandManager()->push(command, "changeShapeOpacity");
     if (redo) {
-        QTRY_VERIFY(thumbnails->paintedShapeCount() > made && !thumbnails->hasWanted());
+        QTRY_VERIFY_WITH_TIMEOUT(thumbnails->paintedShapeCount() > made && !thumbnails->hasWanted(), 20000);
         undoOnce(view);
     }
     // The step's paint, the panel's with it, which asks for thumbnails; the
@@ -445,10 +507,143 @@ void TestMainWindowLayers::historyStepsArePaintedBeforeTheirThumbnails()
     QCOMPARE(thumbnails->paintedShapeCount(), before);
     QTRY_VERIFY(next.thumbnailShapes >= 0);
     QCOMPARE(next.thumbnailShapes, before);
-    QTRY_VERIFY(!thumbnails->hasWanted());
+    QTRY_VERIFY_WITH_TIMEOUT(!thumbnails->hasWanted(), 20000);
     QVERIFY(thumbnails->paintedShapeCount() > before);
     panel()->grid()->repaint();
     QVERIFY(!thumbnails->hasWanted());
+}
+
+void TestMainWindowLayers::inputIsHandledWhileThumbnailsAreMade_data()
+{
+    QTest::addColumn<QString>("step");
+    for (const char *step : {"an edit", "its undo", "its redo"})
+        QTest::newRow(step) << QString(step);
+}
+
+// After an edit, an undo or a redo of every shape of a crowded page, input
+// that comes in while the thumbnails are being made is handled before they
+// are ready: the making is on a worker, not on the event loop. Then the
+// panel shows them, made anew.
+void TestMainWindowLayers::inputIsHandledWhileThumbnailsAreMade()
+{
+    QFETCH(QString, step);
+    QVERIFY(QTest::qWaitForWindowExposed(m_window));
+    QTemporaryDir folder;
+    SketchDocumentView *view = openCrowdedPage(folder, 1500);
+    QVERIFY(view);
+    SketchLayerThumbnails *thumbnails = panel()->thumbnails();
+    trigger("actionSelectAll");
+    const QList<SketchShape *> shapes = view->selectedShapes();
+    auto *command = new SketchCommandUpdate(view, shapes);
+    for (SketchShape *shape : shapes)
+        shape->setOpacity(0.3f);
+    if (step != "an edit") {
+        view->commandManager()->push(command, "changeShapeOpacity");
+        QTRY_VERIFY_WITH_TIMEOUT(!thumbnails->hasWanted(), 20000);
+        undoOnce(view);
+        if (step == "its redo") {
+            QTRY_VERIFY_WITH_TIMEOUT(!thumbnails->hasWanted(), 20000);
+            view->commandManager()->redo();
+        }
+    }
+    const qint64 before = thumbnails->paintedShapeCount();
+    InputDuringMaking input(thumbnails, view);
+    if (step == "an edit")
+        view->commandManager()->push(command, "changeShapeOpacity");
+    QTRY_VERIFY(input.thumbnailShapesAtInput >= 0);
+    QCOMPARE(input.thumbnailShapesAtInput, before);
+    QTRY_VERIFY_WITH_TIMEOUT(!thumbnails->hasWanted(), 20000);
+    QVERIFY(thumbnails->paintedShapeCount() > before);
+}
+
+// A slider held down changes the selected shapes at every step, and the
+// panel is repainted meanwhile: no thumbnail is made until the value lands,
+// and then they are.
+void TestMainWindowLayers::aLiveDragMakesItsThumbnailsOnceItEnds()
+{
+    QVERIFY(QTest::qWaitForWindowExposed(m_window));
+    QTemporaryDir folder;
+    SketchDocumentView *view = openCrowdedPage(folder, 600);
+    QVERIFY(view);
+    SketchLayerThumbnails *thumbnails = panel()->thumbnails();
+    trigger("actionSelectAll");
+    QCoreApplication::processEvents();
+    QTRY_VERIFY_WITH_TIMEOUT(!thumbnails->hasWanted(), 20000);
+    auto *slider = m_window->findChild<SkinSlider *>("opacitySlider");
+    QVERIFY(slider && slider->isVisible());
+    const qint64 before = thumbnails->paintedShapeCount();
+    const quint64 revision = view->currentLayer()->shapesRevision();
+    const int y = slider->height() / 2;
+    pressAt(slider, QPointF(slider->width() - 4, y));
+    for (int x = slider->width() - 8; x > slider->width() / 2; x -= 6) {
+        moveTo(slider, QPointF(x, y));
+        panel()->grid()->repaint();
+        QCoreApplication::processEvents();
+        QVERIFY(!thumbnails->isMaking());
+    }
+    QVERIFY(view->currentLayer()->shapesRevision() != revision);
+    QCOMPARE(thumbnails->paintedShapeCount(), before);
+    releaseAt(slider, QPointF(slider->width() / 2, y));
+    QTRY_VERIFY_WITH_TIMEOUT(thumbnails->paintedShapeCount() > before && !thumbnails->hasWanted(), 20000);
+}
+
+void TestMainWindowLayers::closingWhileThumbnailsAreMade_data()
+{
+    QTest::addColumn<bool>("window");
+    QTest::addColumn<bool>("running");
+    QTest::newRow("the document's tab closes, the making waiting") << false << false;
+    QTest::newRow("the window closes, the making waiting") << true << false;
+    QTest::newRow("the document's tab closes, the making running") << false << true;
+    QTest::newRow("the window closes, the making running") << true << true;
+}
+
+// A document's tab or the whole window may close while its thumbnails wait
+// for a worker or are being painted on one: the making is dropped and its
+// copies with it, the window going waits for a worker painting, and
+// nothing the making would have touched is left behind (the sanitizers
+// watch the rest).
+void TestMainWindowLayers::closingWhileThumbnailsAreMade()
+{
+    QFETCH(bool, window);
+    QFETCH(bool, running);
+    QVERIFY(QTest::qWaitForWindowExposed(m_window));
+    QTemporaryDir folder;
+    const LiveCounts before;
+    SketchDocumentView *view = openCrowdedPage(folder, 600);
+    QVERIFY(view);
+    SketchLayerThumbnails *thumbnails = panel()->thumbnails();
+    QThreadPool *pool = QThreadPool::globalInstance();
+    {
+        PoolBlocker blocker(pool);
+        // Every run painted again: the making lasts.
+        for (SketchShape *shape : view->currentLayer()->shapes())
+            shape->setOpacity(0.5f);
+        panel()->grid()->repaint();
+        // The making's beginning and the batches copying its shapes.
+        for (int i = 0; i < 4; ++i)
+            QCoreApplication::sendPostedEvents(thumbnails, 0);
+        QVERIFY(thumbnails->isMaking());
+        if (running) {
+            // The blocking tasks end and the making takes a thread: it runs
+            // or, on a fast machine, has just ended unseen.
+            blocker.release();
+            QVERIFY(QTest::qWaitFor([pool]() { return pool->activeThreadCount() <= 1; }, 5000));
+        }
+        if (window) {
+            delete m_window;
+            m_window = nullptr;
+        } else {
+            m_window->closeAllViews();
+            QVERIFY(!m_window->currentDocumentView());
+        }
+    }
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::sendPostedEvents();
+    if (!window)
+        QVERIFY(!panel()->thumbnails()->hasWanted());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    if (window)
+        QVERIFY2(liveCountsChange(before).isEmpty(), qPrintable(liveCountsChange(before)));
 }
 
 QTEST_MAIN(TestMainWindowLayers)

@@ -115,6 +115,7 @@ private slots:
     void deletingOneOfTwoFramesCloses();
     void deleteOnALockedLayerChangesNothing();
     void thumbnailsAreMadeAtTheFirstPaint();
+    void thumbnailsAreMadeOnTheScreensPixels();
     void dragTextDropsAsANewShape();
     void realDragDropsAFrameOnAView();
     void themeColours_data();
@@ -415,6 +416,29 @@ void TestSketchFramePopupWindow::thumbnailsAreMadeAtTheFirstPaint()
     QVERIFY(hasColorNear(shot, cell.center(), half, Qt::blue));
     QVERIFY(!hasColorNear(shot, cell.center(), half, QColor(248, 134, 87)));
     QVERIFY(hasColorNear(shot, grid->cellRect(0, 0).center(), half, QColor(248, 134, 87)));
+}
+
+// On a screen of a device pixel ratio of 2 a frame's thumbnail has twice
+// the cell's pixels each way, and that ratio; on a screen of ratio 1 again
+// it is made anew at the cell's size.
+void TestSketchFramePopupWindow::thumbnailsAreMadeOnTheScreensPixels()
+{
+    m_popup->setShape(framedBox(layer(), 2, 0));
+    SkinGridView *grid = m_popup->grid();
+    SketchMaterial *second = SketchFrameGridItemDelegate::materialAt(grid, 1, 0);
+    m_popup->showPopupWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(m_popup->popupWindow()));
+    const QRect cell = grid->cellRect(1, 0);
+    for (qreal ratio : {2.0, 1.0}) {
+        QImage screen((QSizeF(grid->size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+        screen.setDevicePixelRatio(ratio);
+        grid->render(&screen);
+        QVERIFY(second->thumbnail());
+        QCOMPARE(second->thumbnail()->size(), (QSizeF(cell.size()) * ratio).toSize());
+        QCOMPARE(second->thumbnail()->devicePixelRatio(), ratio);
+        // Shown over the cell, not over four.
+        QVERIFY(hasColorNear(screen.scaled(grid->size()), cell.center(), cell.width() / 2 - 2, Qt::blue));
+    }
 }
 
 void TestSketchFramePopupWindow::dragTextDropsAsANewShape()

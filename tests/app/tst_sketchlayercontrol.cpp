@@ -174,7 +174,9 @@ void TestSketchLayerControl::showWithThumbnails()
 void TestSketchLayerControl::repaintPanel()
 {
     grid()->repaint();
-    QTRY_VERIFY(!thumbnails()->hasWanted());
+    // A crowded layer takes seconds to paint under the sanitizers on a
+    // loaded machine.
+    QTRY_VERIFY_WITH_TIMEOUT(!thumbnails()->hasWanted(), 20000);
     QCoreApplication::processEvents();
 }
 
@@ -774,7 +776,7 @@ void TestSketchLayerControl::anEditPaintsItsRunAgainOnly()
     fresh.show();
     QVERIFY(QTest::qWaitForWindowExposed(&fresh));
     fresh.grid()->repaint();
-    QTRY_VERIFY(!fresh.thumbnails()->hasWanted());
+    QTRY_VERIFY_WITH_TIMEOUT(!fresh.thumbnails()->hasWanted(), 20000);
     QCOMPARE(fresh.thumbnails()->paintedShapeCount(), qint64(shapes.size()));
     QTRY_COMPARE(differingPixels(fresh.grid()->grab().toImage().copy(grid()->cellRect(2, 0)),
                                  shot.copy(grid()->cellRect(2, 0)), 0),

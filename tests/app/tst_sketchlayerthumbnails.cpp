@@ -1,7 +1,12 @@
 // The layers panel's thumbnails as pictures: a thumbnail looks like its
 // layer exported and brought down to the thumbnail's size, on the crowded
-// generated pages the benchmarks draw and on a page of a few large shapes.
+// generated pages the benchmarks draw and on a page of a few large shapes;
+// made on a worker it is the picture made at once, a later change
+// supersedes a making under way, and a making outlives nothing it painted.
 #include "bench/generatedpage.h"
+#include "support/crowdedpage.h"
+#include "support/livecounts.h"
+#include "support/poolblocker.h"
 #include "support/shapes.h"
 
 #include "app/sketchlayerthumbnails.h"
@@ -9,14 +14,18 @@
 #include "model/pagerenderer.h"
 #include "model/sketchdocument.h"
 #include "model/sketchlayer.h"
+#include "model/sketchgroup.h"
 #include "model/sketchshape.h"
 
 #include <QPainter>
 #include <QStandardPaths>
 #include <QtMath>
+#include <QThreadPool>
 #include <QtTest>
 
 #include <array>
+#include <functional>
+#include <memory>
 
 namespace {
 
@@ -76,6 +85,85 @@ QImage thumbnailOf(const SketchLayer *layer)
     return image;
 }
 
+// The thumbnail as the panel shows it at the device pixel ratio given, over
+// a white box, from what the thumbnails hold now; asks for a picture when
+// theirs is missing or out of date.
+QImage shownThumbnail(SketchLayerThumbnails &thumbnails, const SketchLayer *layer, qreal ratio = 1.0)
+{
+    QImage image((QSizeF(Box.size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    thumbnails.paint(&painter, Box, layer);
+    return image;
+}
+
+// A crowded layer of every look the painting treats apart, with the text of
+// a shape and of a group member left out as the in-place editor has it.
+SketchLayer *fillEveryLook(SketchDocument *document, int shapes)
+{
+    crowdedpage::fill(document, Paper, shapes, 20240613);
+    SketchLayer *layer = document->layers().first();
+    bool shapeLeft = false;
+    bool memberLeft = false;
+    for (SketchShape *shape : layer->shapes()) {
+        if (!shapeLeft && !shape->isGroup() && !shape->text().isEmpty()) {
+            shape->setPaintsText(false);
+            shapeLeft = true;
+        }
+        if (!memberLeft && shape->isGroup()) {
+            for (SketchShape *member : static_cast<SketchGroup *>(shape)->shapes()) {
+                if (!member->text().isEmpty()) {
+                    member->setPaintsText(false);
+                    memberLeft = true;
+                    break;
+                }
+            }
+        }
+    }
+    return layer;
+}
+
+// The picture made at once from the shapes themselves, as it was made
+// before the workers made it.
+QImage madeAtOnce(const SketchLayer *layer, qreal ratio)
+{
+    SketchLayerThumbnails thumbnails(nullptr);
+    shownThumbnail(thumbnails, layer, ratio);
+    thumbnails.makeWanted();
+    return shownThumbnail(thumbnails, layer, ratio);
+}
+
+// Runs an action when the thumbnails have handled so many of their own
+// events: input that comes in between two of them.
+class BetweenEvents : public QObject
+{
+public:
+    BetweenEvents(QObject *thumbnails, int count, std::function<void()> action)
+        : m_thumbnails(thumbnails),
+          m_count(count),
+          m_action(std::move(action))
+    {
+        qApp->installEventFilter(this);
+    }
+    bool done = false;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_thumbnails && event->type() >= QEvent::User && !done && m_count-- == 0) {
+            done = true;
+            m_action();
+        }
+        return false;
+    }
+
+private:
+    QObject *m_thumbnails;
+    int m_count;
+    std::function<void()> m_action;
+};
+
 // The largest of the three mean differences per channel, in levels, between
 // the thumbnail and the layer's export brought down to the same pixels by a
 // smooth scaling, over the thumbnail's pixels that lie wholly on the paper
@@ -132,6 +220,13 @@ private slots:
 
     void looksLikeItsLayerMadeSmall_data();
     void looksLikeItsLayerMadeSmall();
+    void madeOnAWorkerAsMadeAtOnce_data();
+    void madeOnAWorkerAsMadeAtOnce();
+    void aLaterChangeSupersedesAMaking();
+    void aChangeWhileCopyingBeginsAnew();
+    void madeAgainForAnotherRatio();
+    void aMakingOutlivesNothing_data();
+    void aMakingOutlivesNothing();
 };
 
 void TestSketchLayerThumbnails::looksLikeItsLayerMadeSmall_data()
@@ -167,6 +262,168 @@ void TestSketchLayerThumbnails::looksLikeItsLayerMadeSmall()
                                                      .arg(document.layers().at(i)->name())
                                                      .arg(difference, 0, 'f', 1)));
     }
+}
+
+void TestSketchLayerThumbnails::madeOnAWorkerAsMadeAtOnce_data()
+{
+    QTest::addColumn<qreal>("ratio");
+    QTest::addColumn<bool>("edited");
+    QTest::newRow("at ratio 1") << 1.0 << false;
+    QTest::newRow("at ratio 2") << 2.0 << false;
+    QTest::newRow("at ratio 1.5") << 1.5 << false;
+    QTest::newRow("a run painted again after an edit") << 1.0 << true;
+}
+
+// The workers paint copies of the shapes, taken while the shapes may go on
+// changing: the picture they make is the one made at once from the shapes
+// themselves, pixel for pixel, with every look the painting treats apart
+// (gradients, picture fills, blur, turned shapes and groups, text shown and
+// text left out).
+void TestSketchLayerThumbnails::madeOnAWorkerAsMadeAtOnce()
+{
+    QFETCH(qreal, ratio);
+    QFETCH(bool, edited);
+    SketchDocument document(nullptr);
+    SketchLayer *layer = fillEveryLook(&document, 700);
+    SketchLayerThumbnails thumbnails(nullptr);
+    shownThumbnail(thumbnails, layer, ratio);
+    QVERIFY(thumbnails.hasWanted());
+    QTRY_VERIFY_WITH_TIMEOUT(!thumbnails.hasWanted(), 20000);
+    QCOMPARE(thumbnails.paintedShapeCount(), qint64(layer->shapes().size()));
+    if (edited) {
+        SketchShape *shape = layer->shapes().at(400);
+        shape->setFill(SkinBrush(QColor(Qt::darkGreen)));
+        shape->setOpacity(0.7f);
+        shownThumbnail(thumbnails, layer, ratio);
+        QTRY_VERIFY_WITH_TIMEOUT(!thumbnails.hasWanted(), 20000);
+        QCOMPARE(thumbnails.paintedShapeCount(), qint64(layer->shapes().size() + 256));
+    }
+    const QImage made = shownThumbnail(thumbnails, layer, ratio);
+    QVERIFY(!made.isNull());
+    QVERIFY(made != QImage(made.size(), made.format()));
+    QCOMPARE(made, madeAtOnce(layer, ratio));
+}
+
+// A change while a making waits for a worker supersedes it: the making
+// asked for later is the one shown, and the earlier one never paints into
+// the picture (its shapes are not counted).
+void TestSketchLayerThumbnails::aLaterChangeSupersedesAMaking()
+{
+    SketchDocument document(nullptr);
+    SketchLayer *layer = fillEveryLook(&document, 600);
+    QThreadPool pool;
+    pool.setMaxThreadCount(1);
+    SketchLayerThumbnails thumbnails(nullptr, &pool);
+    shownThumbnail(thumbnails, layer);
+    QTRY_VERIFY_WITH_TIMEOUT(!thumbnails.hasWanted(), 20000);
+    const qint64 whole = thumbnails.paintedShapeCount();
+    const QImage before = shownThumbnail(thumbnails, layer);
+
+    PoolBlocker blocker(&pool);
+    SketchShape *shape = layer->shapes().at(10);
+    for (const QColor &colour : {QColor(Qt::red), QColor(Qt::black)}) {
+        shape->setFill(SkinBrush(colour));
+        // Out of date, the picture shows what the shapes showed before.
+        QCOMPARE(shownThumbnail(thumbnails, layer), before);
+        QCoreApplication::sendPostedEvents(&thumbnails, 0);
+        QVERIFY(thumbnails.isMaking());
+    }
+    blocker.release();
+    QTRY_VERIFY_WITH_TIMEOUT(!thumbnails.hasWanted(), 20000);
+    // One run of 256 shapes, painted once.
+    QCOMPARE(thumbnails.paintedShapeCount(), whole + 256);
+    const QImage after = shownThumbnail(thumbnails, layer);
+    QVERIFY(after != before);
+    QCOMPARE(after, madeAtOnce(layer, 1.0));
+}
+
+// The shapes of a crowded layer are copied a batch of runs at a time, and
+// input may change them between two batches: the making then begins anew,
+// and the picture shown is the layer as it ended, not a mix of the two.
+void TestSketchLayerThumbnails::aChangeWhileCopyingBeginsAnew()
+{
+    SketchDocument document(nullptr);
+    SketchLayer *layer = fillEveryLook(&document, 1500);
+    SketchLayerThumbnails thumbnails(nullptr);
+    shownThumbnail(thumbnails, layer);
+    QTRY_VERIFY_WITH_TIMEOUT(!thumbnails.hasWanted(), 20000);
+    for (SketchShape *shape : layer->shapes())
+        shape->setOpacity(0.5f);
+    // After the making's beginning and its first batch, which holds the
+    // first run: every shape of that run made black.
+    const QList<SketchShape *> firstRun = layer->shapes().mid(0, 256);
+    BetweenEvents change(&thumbnails, 2, [firstRun]() {
+        for (SketchShape *shape : firstRun)
+            shape->setFill(SkinBrush(QColor(Qt::black)));
+    });
+    shownThumbnail(thumbnails, layer);
+    QTRY_VERIFY_WITH_TIMEOUT(change.done && !thumbnails.hasWanted(), 20000);
+    QCOMPARE(shownThumbnail(thumbnails, layer), madeAtOnce(layer, 1.0));
+}
+
+// A window moved to a screen of another device pixel ratio wants every
+// picture at that ratio: it is made again, though the shapes stayed as they
+// were, and back on the first screen once more.
+void TestSketchLayerThumbnails::madeAgainForAnotherRatio()
+{
+    SketchDocument document(nullptr);
+    SketchLayer *layer = fillEveryLook(&document, 300);
+    SketchLayerThumbnails thumbnails(nullptr);
+    for (qreal ratio : {1.0, 2.0, 1.0}) {
+        shownThumbnail(thumbnails, layer, ratio);
+        QVERIFY(thumbnails.hasWanted());
+        QTRY_VERIFY_WITH_TIMEOUT(!thumbnails.hasWanted(), 20000);
+        QCOMPARE(shownThumbnail(thumbnails, layer, ratio), madeAtOnce(layer, ratio));
+    }
+}
+
+void TestSketchLayerThumbnails::aMakingOutlivesNothing_data()
+{
+    QTest::addColumn<QString>("going");
+    QTest::addColumn<bool>("waiting");
+    for (const char *going : {"the thumbnails", "the layer", "the document"}) {
+        QTest::newRow(qPrintable(QString("%1 going, the making waiting").arg(going))) << QString(going) << true;
+        QTest::newRow(qPrintable(QString("%1 going, the making running").arg(going))) << QString(going) << false;
+    }
+}
+
+// The thumbnails, the layer or its document may go while a making waits
+// for a worker or runs on one: the making touches none of them, the
+// thumbnails going wait for one running, and every copy it painted is
+// deleted (the sanitizers watch the rest).
+void TestSketchLayerThumbnails::aMakingOutlivesNothing()
+{
+    QFETCH(QString, going);
+    QFETCH(bool, waiting);
+    const LiveCounts before;
+    {
+        QThreadPool pool;
+        pool.setMaxThreadCount(1);
+        auto document = std::make_unique<SketchDocument>(nullptr);
+        SketchLayer *layer = fillEveryLook(document.get(), 1500);
+        auto thumbnails = std::make_unique<SketchLayerThumbnails>(nullptr, &pool);
+        std::unique_ptr<PoolBlocker> blocker(waiting ? new PoolBlocker(&pool) : nullptr);
+        shownThumbnail(*thumbnails, layer);
+        QCoreApplication::sendPostedEvents(thumbnails.get(), 0);
+        QVERIFY(thumbnails->isMaking());
+        if (going == "the thumbnails") {
+            thumbnails.reset();
+        } else if (going == "the layer") {
+            document->layers().removeOne(layer);
+            delete layer;
+        } else {
+            document.reset();
+        }
+        if (blocker)
+            blocker->release();
+        pool.waitForDone();
+        QCoreApplication::sendPostedEvents();
+        if (thumbnails) {
+            QVERIFY(!thumbnails->hasWanted());
+            QCOMPARE(thumbnails->paintedShapeCount(), qint64(0));
+        }
+    }
+    QVERIFY2(liveCountsChange(before).isEmpty(), qPrintable(liveCountsChange(before)));
 }
 
 QTEST_MAIN(TestSketchLayerThumbnails)

@@ -3,6 +3,7 @@
 // rule then falls back silently; these tests make that loud. The test never
 // initialises the resources itself: linking loomdraw_core has to be enough.
 
+#include <QDirIterator>
 #include <QImage>
 #include <QPixmap>
 #include <QStandardPaths>
@@ -16,6 +17,7 @@ private slots:
     void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
     void loads_data();
     void loads();
+    void everyImageHasItsTwinAtTwiceTheSize();
 };
 
 namespace {
@@ -85,6 +87,46 @@ void TestResources::loads()
     // The click lands where the drawing points.
     if (hotSpot != noHotSpot)
         QCOMPARE(qAlpha(image.pixel(hotSpot)), 255);
+}
+
+// Every built-in image comes with "name@2x" beside it, drawn at twice its
+// size, which Qt reads with a device pixel ratio of 2: the image a screen
+// of a ratio above 1 takes. The twin is the same drawing: brought down to
+// the image's size, it has ink where the image has.
+void TestResources::everyImageHasItsTwinAtTwiceTheSize()
+{
+    int images = 0;
+    QDirIterator files(QStringLiteral(":/"), QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString path = files.next();
+        if (!(path.endsWith(".png") || path.endsWith(".ico")) || path.contains("@2x") || path.startsWith(":/qt-project.org"))
+            continue;
+        ++images;
+        const int dot = path.lastIndexOf('.');
+        const QString twinPath = path.left(dot) + "@2x" + path.mid(dot);
+        const QImage image(path);
+        const QImage twin(twinPath);
+        QVERIFY2(!image.isNull(), qPrintable(path));
+        QVERIFY2(!twin.isNull(), qPrintable(twinPath));
+        QCOMPARE(twin.size(), image.size() * 2);
+        if (path.endsWith(".png"))
+            QCOMPARE(twin.devicePixelRatio(), 2.0);
+        const QImage fine = twin.convertToFormat(QImage::Format_ARGB32);
+        const QImage plain = image.convertToFormat(QImage::Format_ARGB32);
+        qint64 apart = 0;
+        for (int y = 0; y < plain.height(); ++y) {
+            for (int x = 0; x < plain.width(); ++x) {
+                // The ink of the twin's four pixels over this one.
+                const int ink = qAlpha(fine.pixel(2 * x, 2 * y)) + qAlpha(fine.pixel(2 * x + 1, 2 * y))
+                    + qAlpha(fine.pixel(2 * x, 2 * y + 1)) + qAlpha(fine.pixel(2 * x + 1, 2 * y + 1));
+                apart += qAbs(4 * qAlpha(plain.pixel(x, y)) - ink);
+            }
+        }
+        // In the mean, within a sixth of full ink: edges fall on finer pixels.
+        const double mean = apart / (4.0 * plain.width() * plain.height());
+        QVERIFY2(mean <= 255.0 / 6.0, qPrintable(QString("%1: %2 levels apart in the mean").arg(path).arg(mean)));
+    }
+    QVERIFY(images >= 80);
 }
 
 QTEST_MAIN(TestResources)

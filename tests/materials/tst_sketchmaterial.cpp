@@ -67,6 +67,8 @@ private slots:
     void renderImageOfNoSizeIsNull_data();
     void renderImageOfNoSizeIsNull();
     void thumbnailIsCachedAndReplaced();
+    void renderedAtADevicePixelRatio_data();
+    void renderedAtADevicePixelRatio();
 
 private:
     static QDomElement parse(QDomDocument &document, const QString &text)
@@ -666,6 +668,56 @@ void TestSketchMaterial::thumbnailIsCachedAndReplaced()
     material->setThumbnail(nullptr);
     QVERIFY(!material->thumbnail());
     material->updateThumbnail(8, 8);
+}
+
+void TestSketchMaterial::renderedAtADevicePixelRatio_data()
+{
+    QTest::addColumn<qreal>("ratio");
+    QTest::newRow("2") << 2.0;
+    QTest::newRow("1.5") << 1.5;
+}
+
+// For a screen of a device pixel ratio above 1 the picture has that many
+// times the pixels, and that ratio: the same picture at ratio 1, laid out
+// at the size asked for, with edges on the finer pixels.
+void TestSketchMaterial::renderedAtADevicePixelRatio()
+{
+    QFETCH(qreal, ratio);
+    std::unique_ptr<SketchMaterial> material(makeBoxMaterial(0));
+    std::unique_ptr<QImage> plain(material->renderImage(66, 66));
+    std::unique_ptr<QImage> fine(material->renderImage(66, 66, ratio));
+    QCOMPARE(fine->size(), (QSizeF(66, 66) * ratio).toSize());
+    QCOMPARE(fine->devicePixelRatio(), ratio);
+    const QRect box = inkedBox(*fine);
+    QVERIFY2(qAbs(box.left() - 3 * ratio) <= 1 && qAbs(box.width() - 60 * ratio) <= 2,
+             qPrintable(QString("inked %1,%2 %3x%4").arg(box.x()).arg(box.y()).arg(box.width()).arg(box.height())));
+    // Brought down to ratio 1, the same picture but for the edges, which
+    // fall on other pixels: the mean of every block of 6 x 6 is within 24
+    // levels.
+    QImage down = fine->scaled(66, 66, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    down.setDevicePixelRatio(1.0);
+    for (int top = 0; top < 66; top += 6) {
+        for (int left = 0; left < 66; left += 6) {
+            int sums[2][4] = {};
+            for (int y = top; y < top + 6; ++y) {
+                for (int x = left; x < left + 6; ++x) {
+                    const QRgb pixels[2] = {down.pixel(x, y), plain->pixel(x, y)};
+                    for (int k = 0; k < 2; ++k) {
+                        sums[k][0] += qRed(pixels[k]);
+                        sums[k][1] += qGreen(pixels[k]);
+                        sums[k][2] += qBlue(pixels[k]);
+                        sums[k][3] += qAlpha(pixels[k]);
+                    }
+                }
+            }
+            for (int channel = 0; channel < 4; ++channel)
+                QVERIFY2(qAbs(sums[0][channel] - sums[1][channel]) <= 24 * 36, qPrintable(QString("block %1,%2").arg(left).arg(top)));
+        }
+    }
+
+    // Cached at that ratio until asked for another.
+    QCOMPARE(material->updateThumbnail(66, 66, ratio)->devicePixelRatio(), ratio);
+    QCOMPARE(material->thumbnail()->size(), fine->size());
 }
 
 QTEST_MAIN(TestSketchMaterial)

@@ -101,6 +101,7 @@ private slots:
     void aLibraryTooDeepToReadIsKeptAside_data();
     void aLibraryTooDeepToReadIsKeptAside();
     void cellsStaySquare();
+    void thumbnailsOnTheScreensPixels();
     void themeReachesEveryPage();
 
 private:
@@ -252,6 +253,29 @@ void TestSketchMaterialBox::addingShowsTheMaterialOnItsPageAndSaves()
     QVERIFY(saved.contains(material->guid()));
     QCOMPARE(saved.materials().first()->shapes().size(), 1);
     QVERIFY(recorder.boxes.isEmpty());
+}
+
+// A card's thumbnail is made on the screen's pixels: twice the cell's
+// each way at a device pixel ratio of 2, and anew at the cell's size for a
+// screen of ratio 1.
+void TestSketchMaterialBox::thumbnailsOnTheScreensPixels()
+{
+    SketchMaterialBox box;
+    std::unique_ptr<SketchMaterial> material(makeBoxMaterial(SketchMaterialBubble, QSizeF(100, 50), "Speech"));
+    box.addMaterial(material.get());
+    box.setCurrentCategory(material->category());
+    QVERIFY(showPanel(&box));
+    SkinGridView *grid = box.grids().at(2);
+    auto *shown = SketchMaterialGridItemDelegate::materialAt(grid, 0, 0);
+    const QRect cell = grid->cellRect(0, 0);
+    for (qreal ratio : {2.0, 1.0}) {
+        QImage screen((QSizeF(grid->size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+        screen.setDevicePixelRatio(ratio);
+        grid->render(&screen);
+        QVERIFY(shown->thumbnail());
+        QCOMPARE(shown->thumbnail()->size(), (QSizeF(cell.size()) * ratio).toSize());
+        QCOMPARE(shown->thumbnail()->devicePixelRatio(), ratio);
+    }
 }
 
 void TestSketchMaterialBox::addingIgnoresNullAndHeldMaterials()

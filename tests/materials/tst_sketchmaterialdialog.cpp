@@ -3,6 +3,7 @@
 #include "app/usersettings.h"
 #include "materials/cataloguefixture.h"
 #include "materials/materialboxfixture.h"
+#include "materials/sketchmaterial.h"
 #include "materials/sketchmaterialdialog.h"
 #include "skin/controls/skingridcolumn.h"
 #include "skin/controls/skingridrow.h"
@@ -302,6 +303,20 @@ void TestSketchMaterialDialog::laysOutTheButtonAndSquareCells()
     const QImage image = dialog.grid()->grab().toImage();
     QVERIFY(sameColor(image, dialog.grid()->cellRect(1, 0).left() + 3, 3, skinHighlightColor));
     QVERIFY(sameColor(image, dialog.grid()->cellRect(0, 0).left() + 3, 3, Qt::white));
+
+    // On a screen of a device pixel ratio of 2 a cell's thumbnail is made
+    // on its pixels, twice the cell's each way; back at ratio 1, anew.
+    auto *material = qobject_cast<SketchMaterial *>(dialog.grid()->cellData(0, 0));
+    QVERIFY(material && material->thumbnail());
+    const QSize cellSize = material->thumbnail()->size();
+    for (qreal ratio : {2.0, 1.0}) {
+        QImage screen((QSizeF(dialog.grid()->size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+        screen.setDevicePixelRatio(ratio);
+        dialog.grid()->render(&screen);
+        QVERIFY(material->thumbnail());
+        QCOMPARE(material->thumbnail()->size(), (QSizeF(cellSize) * ratio).toSize());
+        QCOMPARE(material->thumbnail()->devicePixelRatio(), ratio);
+    }
 }
 
 void TestSketchMaterialDialog::downloadClosesThenImports()

@@ -375,6 +375,19 @@ void TestSketchMaterialListView::paintsCards()
     QCOMPARE(thumbnail->size(), QSize(88, 106));
     view.grid()->grab();
     QCOMPARE(view.materialFiles().first()->materials().first()->thumbnail(), thumbnail);
+
+    // On a screen of a device pixel ratio of 2 the preview is made on its
+    // pixels, twice the area's each way; back on one of ratio 1, anew.
+    for (qreal ratio : {2.0, 1.0}) {
+        QImage screen((QSizeF(view.grid()->size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+        screen.setDevicePixelRatio(ratio);
+        view.grid()->render(&screen);
+        const QImage *made = view.materialFiles().first()->materials().first()->thumbnail();
+        QVERIFY(made);
+        QCOMPARE(made->size(), (QSizeF(88, 106) * ratio).toSize());
+        QCOMPARE(made->devicePixelRatio(), ratio);
+        QVERIFY(sameColor(screen.scaled(view.grid()->size()), 60, 68, QColor(0x30, 0x80, 0xc0)));
+    }
 }
 
 void TestSketchMaterialListView::veilsTheCardUnderTheMouse()
