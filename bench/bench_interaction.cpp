@@ -490,28 +490,47 @@ private:
         showWholePage();
     }
 
-    // One shape dragged by 8 px four times: its press, its first move
-    // (which takes the picture of what moves), the later moves and the
-    // release, each timed on its own. Each drag is undone, untimed.
+    // A drag of one shape, then of every shape (a press on one of them
+    // after select all), by 8 px four times: from the press to the first
+    // frame that shows the shapes moved, and from the release to the page
+    // settled, against a full repaint of the page as the drag found it
+    // (selected), which the limits are given in; then its steps, each
+    // timed on its own: the press, the first move (which opens the drag's
+    // command and takes the pictures the later moves are painted from),
+    // the later moves and the release. Each drag is undone, untimed.
     void measureRealDrag(double reference)
     {
-        const QString prefix = QStringLiteral("real: drag: ");
-        std::vector<Row> rows{{prefix + QStringLiteral("press on a shape"), 0.0, {}, reference},
-                              {prefix + QStringLiteral("first move (8 px)"), 0.0, {}, reference},
-                              {prefix + QStringLiteral("each later move (8 px)"), 0.0, {}, reference},
-                              {prefix + QStringLiteral("release"), 0.0, {}, reference}};
+        measureRealDragOf(QStringLiteral("one shape"), 1.0, 0.5, reference, [this] { deselect(); });
+        measureRealDragOf(QStringLiteral("all shapes"), 1.5, 1.2, reference, [this] {
+            deselect();
+            m_selectAll->trigger();
+            settle();
+        });
+    }
+
+    void measureRealDragOf(const QString &what, double startLimit, double endLimit, double reference,
+                           const std::function<void()> &prepare)
+    {
+        const QString prefix = QStringLiteral("real: drag %1: ").arg(what);
+        std::vector<Row> rows{{prefix + QStringLiteral("press to first moved frame"), startLimit, {}, reference},
+                              {prefix + QStringLiteral("release to settled page"), endLimit, {}, reference},
+                              {prefix + QStringLiteral("  press"), 0.0, {}, reference},
+                              {prefix + QStringLiteral("  first move (8 px)"), 0.0, {}, reference},
+                              {prefix + QStringLiteral("  each later move (8 px)"), 0.0, {}, reference}};
         if (!m_input || std::none_of(rows.begin(), rows.end(), [this](const Row &row) {
                 return row.name.contains(m_only);
             }))
             return;
-        Row &press = rows[0];
-        Row &first = rows[1];
-        Row &later = rows[2];
-        Row &release = rows[3];
+        Row &start = rows[0];
+        Row &release = rows[1];
+        Row &press = rows[2];
+        Row &first = rows[3];
+        Row &later = rows[4];
         const QPoint grip = m_targets.front();
         for (int i = 0; i < m_repetitions; ++i) {
-            deselect();
+            prepare();
             pointAt(grip);
+            const double before = repaintTime();
             press.samples.push_back(timeReal(press, [&] { m_input->press(m_view, grip); }));
             QPoint at = grip;
             for (int move = 0; move < 4; ++move) {
@@ -520,9 +539,18 @@ private:
                 row.samples.push_back(timeReal(row, [&] { m_input->move(m_view, at); }));
             }
             release.samples.push_back(timeReal(release, [&] { m_input->release(m_view, at); }));
+            // A user who moves at once after the press waits for the press
+            // to be handled and shown, then for the move.
+            Sample started = first.samples.back();
+            started.total += press.samples.back().total;
+            started.shown += press.samples.back().total;
+            start.samples.push_back(started);
+            for (Row *row : {&start, &release, &press, &first})
+                row->samples.back().reference = before;
             m_undo->trigger();
             settle();
         }
+        start.lost = std::max(press.lost, first.lost);
         deselect();
         m_rows.insert(m_rows.end(), rows.begin(), rows.end());
     }

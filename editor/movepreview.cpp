@@ -3,6 +3,7 @@
 #include "commands/sketchcommandmanager.h"
 #include "editor/sketchdocumentview.h"
 #include "model/coordinates.h"
+#include "model/handlepainter.h"
 #include "model/paintculling.h"
 #include "model/sketchshape.h"
 
@@ -39,8 +40,10 @@ MovePreview::MovePreview(SketchDocumentView *view, const QList<SketchShape *> &m
         else
             over.append(shape);
     }
-    for (SketchShape *shape : shapes)
+    for (SketchShape *shape : shapes) {
         m_moving.append(shape);
+        m_carried.insert(shape);
+    }
 
     // The backdrop and the border in view pixels, laid on the device pixels
     // as the view's picture lays them.
@@ -65,15 +68,23 @@ MovePreview::MovePreview(SketchDocumentView *view, const QList<SketchShape *> &m
     m_setting = currentSetting();
 }
 
-void MovePreview::paintMovingShapes()
+QList<SketchShape *> MovePreview::movingShapes() const
 {
     QList<SketchShape *> shapes;
-    for (const QPointer<SketchShape> &shape : qAsConst(m_moving)) {
+    for (const QPointer<SketchShape> &shape : m_moving) {
         if (shape)
             shapes.append(shape);
     }
+    return shapes;
+}
+
+void MovePreview::paintMovingShapes()
+{
+    const QList<SketchShape *> shapes = movingShapes();
     m_shapes = blankPicture();
     paintShapes(&m_shapes, shapes);
+    m_handles = blankPicture();
+    m_view->repainter().paintHandlesInto(&m_handles, m_view->rect(), shapes, m_pixels);
     m_anchorAtShapes = anchor();
     m_reachAtShapes = movingReach();
 }
@@ -85,6 +96,41 @@ void MovePreview::paintShapes(QImage *picture, const QList<SketchShape *> &shape
     m_view->repainter().paintShapesInto(picture, m_view->rect(), shapes, m_pixels);
 }
 
+void MovePreview::bringMovingShapesIntoView()
+{
+    const QPoint moved = shift();
+    if (!m_pixels.movesWhole(moved.x(), moved.y())) {
+        paintMovingShapes();
+        return;
+    }
+    // What the picture holds moves along with the shapes, by whole device
+    // pixels; only the strips of the view it no longer covers are painted.
+    // A drag of shapes that reach past the view's edges (a whole page of
+    // them) brings some in with nearly every move.
+    const QPoint deviceMove(qRound(moved.x() * m_pixels.ratio()), qRound(moved.y() * m_pixels.ratio()));
+    QImage shapesPicture = movedPicture(m_shapes, deviceMove);
+    QImage handlesPicture = movedPicture(m_handles, deviceMove);
+    const QRect view = m_view->rect();
+    const QList<SketchShape *> shapes = movingShapes();
+    for (const QRect &strip : QRegion(view) - QRegion(view.translated(moved))) {
+        m_view->repainter().paintShapesInto(&shapesPicture, strip, shapes, m_pixels);
+        m_view->repainter().paintHandlesInto(&handlesPicture, strip, shapes, m_pixels);
+    }
+    m_shapes = shapesPicture;
+    m_handles = handlesPicture;
+    m_anchorAtShapes = anchor();
+    m_reachAtShapes = movingReach();
+}
+
+QImage MovePreview::movedPicture(const QImage &picture, const QPoint &deviceMove) const
+{
+    QImage moved = blankPicture();
+    QPainter painter(&moved);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.drawImage(deviceMove, picture);
+    return moved;
+}
+
 QRect MovePreview::movingReach() const
 {
     QRectF reach;
@@ -92,7 +138,9 @@ QRect MovePreview::movingReach() const
         if (shape)
             reach |= shapePaintBounds(shape, m_view->shapeTransform(shape));
     }
-    return coveringPixelRect(reach);
+    // Their handles reach a little further.
+    const qreal handles = HandlePainter::Reach;
+    return coveringPixelRect(reach.adjusted(-handles, -handles, handles, handles));
 }
 
 QPoint MovePreview::shift() const
@@ -119,7 +167,7 @@ void MovePreview::paint(QPainter *painter)
     const QRect view = m_view->rect();
     const QRect shown = m_reachAtShapes.translated(shift()) & view;
     if (!shown.isEmpty() && !view.translated(shift()).contains(shown))
-        paintMovingShapes();
+        bringMovingShapesIntoView();
     // Pixel for pixel onto the device; the moving shapes by whole device
     // pixels, the nearest to how far they have gone.
     const qreal ratio = m_pixels.ratio();
@@ -127,6 +175,7 @@ void MovePreview::paint(QPainter *painter)
     painter->drawImage(QPoint(0, 0), m_under);
     painter->drawImage(QPoint(qRound(shift().x() * ratio), qRound(shift().y() * ratio)), m_shapes);
     painter->drawImage(QPoint(0, 0), m_over);
+    painter->drawImage(QPoint(qRound(shift().x() * ratio), qRound(shift().y() * ratio)), m_handles);
     painter->resetTransform();
 }
 

@@ -8,6 +8,7 @@
 #include <QPointF>
 #include <QPointer>
 #include <QRect>
+#include <QSet>
 #include <QSize>
 
 class QPainter;
@@ -16,19 +17,19 @@ class SketchDocumentView;
 class SketchShape;
 
 // Pictures of a document view taken as a drag of whole shapes begins: what
-// lies under the moving shapes, the moving shapes alone, and what lies over
-// them. The view is then painted from the three, the moving shapes shifted
-// by how far they have gone, at the cost of three copies however many
-// shapes the page holds.
+// lies under the moving shapes, the moving shapes alone, what lies over
+// them, and the moving shapes' handles. The view is then painted from the
+// four, the moving shapes and their handles shifted by how far they have
+// gone, at the cost of four copies however many shapes the page holds.
 //
 // Shapes that do not move but lie between the lowest and the highest moving
 // shape go into the picture under them: while the drag lasts, the moving
 // shapes show above those. A selection that is one run of the stacking
 // order, a single shape above all, shows exactly as it will be.
 //
-// The picture of the moving shapes covers the view as it was when it was
-// painted; once the drag brings in a part of them it does not hold (they
-// lay outside the view), it is painted again where they are now.
+// The pictures of the moving shapes and their handles cover the view as it
+// was when they were painted; once the drag brings in a part of them they
+// do not hold (they lay outside the view), that part is painted into them.
 //
 // Belongs to its view, which must outlive it; holds the moving shapes
 // through QPointer.
@@ -43,6 +44,10 @@ public:
     // are those they were taken with, and every moving shape is still
     // there and selected.
     bool fits() const;
+    // The moving shapes still there.
+    QList<SketchShape *> movingShapes() const;
+    // The shape is one of the moving ones, whose handles the pictures show.
+    bool carries(const SketchShape *shape) const { return m_carried.contains(shape); }
     // The view as it is now, within the painter's clip.
     void paint(QPainter *painter);
 
@@ -69,6 +74,11 @@ private:
     void paintShapes(QImage *picture, const QList<SketchShape *> &shapes) const;
     // The moving shapes where they are now; their reach on the widget.
     void paintMovingShapes();
+    // The same where the drag has brought the moving shapes into view
+    // since their picture was painted.
+    void bringMovingShapesIntoView();
+    // A blank picture with `picture` moved by whole device pixels on it.
+    QImage movedPicture(const QImage &picture, const QPoint &deviceMove) const;
     QRect movingReach() const;
     // How far the moving shapes have gone since their picture was painted.
     QPoint shift() const;
@@ -77,9 +87,12 @@ private:
     // The pictures hold the view's device pixels as its repainter's does.
     DevicePixels m_pixels;
     QList<QPointer<SketchShape>> m_moving;
+    QSet<const SketchShape *> m_carried;
     Setting m_setting;
     QImage m_under;
     QImage m_shapes;
+    // The moving shapes' handles, moved with them over everything else.
+    QImage m_handles;
     QImage m_over;
     // When m_shapes was painted: the anchor, and where the moving shapes
     // could reach (widget pixels).

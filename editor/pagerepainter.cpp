@@ -164,8 +164,13 @@ void PageRepainter::paint(QPainter *painter, const QRegion &exposed)
     if (MovePreview *preview = m_view->m_movePreview.get()) {
         painter->setClipRegion(exposed);
         preview->paint(painter);
+        // The moving shapes' handles are in the preview's pictures.
+        QList<SketchShape *> still = m_view->paintOrder();
+        still.erase(std::remove_if(still.begin(), still.end(),
+                                   [preview](const SketchShape *shape) { return preview->carries(shape); }),
+                    still.end());
         const QRect area = exposed.boundingRect();
-        paintHandles(painter, area, selectionHandles(area, DevicePixels()), m_view->handleStyle());
+        paintHandles(painter, area, handlesOf(still, area, DevicePixels(), true), m_view->handleStyle());
     } else {
         const PageSetting setting = pageSetting();
         const bool whole = coversView(exposed);
@@ -303,6 +308,20 @@ void PageRepainter::showPicture(QPainter *painter, const QImage &picture, const 
 
 QVector<VisibleShapes::Entry> PageRepainter::selectionHandles(const QRect &area, const DevicePixels &pixels)
 {
+    return handlesOf(m_view->paintOrder(), area, pixels, true);
+}
+
+void PageRepainter::paintHandlesInto(QImage *picture, const QRect &area, const QList<SketchShape *> &shapes,
+                                     const DevicePixels &pixels)
+{
+    const QRect deviceArea = pixels.toDevice(area) & picture->rect();
+    paintHandlesInBands(picture, deviceArea, handlesOf(shapes, pixels.toView(deviceArea), pixels, false),
+                        m_view->handleStyle());
+}
+
+QVector<VisibleShapes::Entry> PageRepainter::handlesOf(const QList<SketchShape *> &shapes, const QRect &area,
+                                                       const DevicePixels &pixels, bool recorded)
+{
     QVector<VisibleShapes::Entry> handles;
     // The resize tool hides every handle.
     if (m_view->currentToolType() == SketchToolTypeResize)
@@ -311,7 +330,7 @@ QVector<VisibleShapes::Entry> PageRepainter::selectionHandles(const QRect &area,
     const QTransform toDevice = pixels.toDevice();
     const QRect deviceArea = pixels.toDevice(area);
     const QPoint toPage(-m_view->scrollX(), -m_view->scrollY());
-    for (SketchShape *shape : m_view->paintOrder()) {
+    for (SketchShape *shape : shapes) {
         if (!shape->isSelected())
             continue;
         const QTransform transform = shape->isTurned() ? m_view->shapeTransform(shape) : view;
@@ -321,7 +340,8 @@ QVector<VisibleShapes::Entry> PageRepainter::selectionHandles(const QRect &area,
         const QRect deviceReach = pixels.toDevice(reach);
         handles.append({shape, pixels.isOneToOne() ? transform : transform * toDevice, deviceReach & deviceArea,
                         deviceReach});
-        m_shown.recordDrawnOver(shape, reach.translated(toPage));
+        if (recorded)
+            m_shown.recordDrawnOver(shape, reach.translated(toPage));
     }
     return handles;
 }
@@ -494,6 +514,13 @@ void PageRepainter::repaintAll()
 {
     m_picture.invalidate();
     requestUpdate(m_view->rect());
+}
+
+void PageRepainter::previewEnded(const QList<SketchShape *> &moved)
+{
+    m_keepPicture = true;
+    requestUpdate(m_view->rect());
+    repaintShapes(moved);
 }
 
 void PageRepainter::appendShapeAreas(const QList<SketchShape *> &shapes, QVector<QRect> *areas) const

@@ -118,6 +118,10 @@ public:
     // pictures of a move preview are painted so.
     void paintShapesInto(QImage *picture, const QRect &area, const QList<SketchShape *> &shapes,
                          const DevicePixels &pixels) const;
+    // The handles of those of the shapes that are selected, the same way;
+    // the handles of a move preview's moving shapes are painted so.
+    void paintHandlesInto(QImage *picture, const QRect &area, const QList<SketchShape *> &shapes,
+                          const DevicePixels &pixels);
     // How the view's pixels lie on its picture's now: at the screen's
     // density, the page's origin on whole device pixels.
     DevicePixels pagePixels() const;
@@ -142,6 +146,10 @@ public:
     void repaintHistoryStep(const SketchCommand *command);
     // Everything afresh.
     void repaintAll();
+    // The view's move preview, which showed all of it, has ended, the
+    // shapes having moved: the view is shown from the picture again, kept
+    // as the preview began, repainted where they were and are now.
+    void previewEnded(const QList<SketchShape *> &moved);
 
     // --- Moves of the page ----------------------------------------------------
 
@@ -154,8 +162,8 @@ public:
     // The zoom or the offsets changed otherwise (the zoom tool, a setter):
     // nothing shown is where it was.
     void forgetShown();
-    // The pictures are freed, as while the view is hidden or a move preview
-    // shows it; the next paint paints everything afresh.
+    // The pictures are freed, as while the view is hidden; the next paint
+    // paints everything afresh.
     void release();
 
 private:
@@ -202,6 +210,10 @@ private:
     // pixels), bottom first, placed on the device pixels given, recorded as
     // drawn over the page; none while the handles are hidden.
     QVector<VisibleShapes::Entry> selectionHandles(const QRect &area, const DevicePixels &pixels);
+    // The same of the selected ones of the shapes; recorded as drawn over
+    // the page only where asked.
+    QVector<VisibleShapes::Entry> handlesOf(const QList<SketchShape *> &shapes, const QRect &area,
+                                            const DevicePixels &pixels, bool recorded);
     // Those handles drawn in the style (the view's, taken on its thread)
     // within the area (device pixels) on a painter clipped to it.
     static void paintHandles(QPainter *painter, const QRect &area, const QVector<VisibleShapes::Entry> &handles,

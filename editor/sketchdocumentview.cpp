@@ -23,6 +23,7 @@
 #include "model/coordinates.h"
 #include "model/filehelpers.h"
 #include "model/pagerenderer.h"
+#include "model/paintculling.h"
 #include "model/sketchdocument.h"
 #include "model/sketchglobals.h"
 #include "model/sketchgroup.h"
@@ -54,6 +55,10 @@ constexpr int kVerticalPageStep = 200;
 constexpr int kWheelStep = 50;
 // Up to this many shapes to paint, a drag repaints the page on every move.
 constexpr int kLivePaintLimit = 150;
+// Up to this many shapes reaching at most this share of the view (1/n), a
+// drag repaints where they were and are on every move.
+constexpr int kMostShapesMovedApart = 32;
+constexpr int kMostViewMovedApart = 16;
 // The in-place editor is never smaller than this.
 constexpr int kMinimumEditorWidth = 150;
 constexpr int kMinimumEditorHeight = 80;
@@ -1093,19 +1098,32 @@ void SketchDocumentView::beginMovePreview(const QList<SketchShape *> &moving)
         if (!shape || shape->group() || shape->activeHandle() > SketchHandleInside)
             return;
     }
-    // A page that paints quickly is painted on every move, exactly.
-    if (paintedShapeCount() <= kLivePaintLimit)
+    // A page that paints quickly is painted on every move, exactly; so are
+    // a few shapes that reach little of the view: the repaints where they
+    // were and are cost less than the pictures of the whole view.
+    if (paintedShapeCount() <= kLivePaintLimit || reachesLittleOfView(moving))
         return;
     m_movePreview = std::make_unique<MovePreview>(this, moving);
-    // The preview shows everything until the drag ends, which paints the
-    // whole page again.
-    m_repainter.release();
 }
 
 void SketchDocumentView::endMovePreview()
 {
     if (!m_movePreview)
         return;
+    const QList<SketchShape *> moved = m_movePreview->movingShapes();
     m_movePreview.reset();
-    m_repainter.repaintAll();
+    m_repainter.previewEnded(moved);
+}
+
+bool SketchDocumentView::reachesLittleOfView(const QList<SketchShape *> &shapes) const
+{
+    if (shapes.size() > kMostShapesMovedApart)
+        return false;
+    const QRectF view = rect();
+    qreal reached = 0;
+    for (SketchShape *shape : shapes) {
+        const QRectF reach = shapePaintBounds(shape, shapeTransform(shape)) & view;
+        reached += reach.width() * reach.height();
+    }
+    return reached * kMostViewMovedApart <= view.width() * view.height();
 }

@@ -443,11 +443,12 @@ public:
     // --- Display ------------------------------------------------------------
 
     // A drag of whole shapes (the select tool's) on a page too crowded to
-    // paint on every mouse move: until it ends, the view paints from
-    // pictures taken as it began (MovePreview), with the moving shapes
-    // shifted by how far they have gone. Anything the pictures no longer
-    // fit (zoom, scroll, size, history, selection) ends it as well; the end
-    // repaints the page.
+    // paint on every mouse move, unless they are a few that reach little of
+    // the view: until it ends, the view paints from pictures taken as it
+    // began (MovePreview), with the moving shapes shifted by how far they
+    // have gone. Anything the pictures no longer fit (zoom, scroll, size,
+    // history, selection) ends it as well; the end repaints where the
+    // moving shapes were and are.
     void beginMovePreview(const QList<SketchShape *> &moving);
     void endMovePreview();
     bool hasMovePreview() const { return m_movePreview != nullptr; }
@@ -594,6 +595,8 @@ private:
                                                 const QTransform &toDevice = QTransform()) const;
     // How many shapes a repaint of the whole view draws.
     int paintedShapeCount() const;
+    // The shapes, few, reach a small share of the view.
+    bool reachesLittleOfView(const QList<SketchShape *> &shapes) const;
     // Whether the view's own repaint keeps the outlines of the shapes it
     // paints (SketchShape::prepareToPaint); no other paint does.
     bool keepsOutlinesWhenPainting() const;

@@ -1,7 +1,8 @@
 // A drag of whole shapes on a crowded page paints from pictures taken as it
-// begins. These tests drag over a page of a few hundred small boxes (enough
-// that painting every shape on every move is too slow) and compare what the
-// view shows with a repaint of every shape.
+// begins, unless they are a few that reach little of the view. These tests
+// drag over a page of a few hundred small boxes (enough that painting every
+// shape on every move is too slow) and compare what the view shows with a
+// repaint of every shape.
 #include "commands/sketchcommandmanager.h"
 #include "commands/sketchcommandrename.h"
 #include "editor/sketchdocumentview.h"
@@ -9,6 +10,7 @@
 #include "model/sketchshape.h"
 
 #include "support/history.h"
+#include "support/imagescreen.h"
 #include "support/input.h"
 #include "support/paintcounter.h"
 #include "support/pixels.h"
@@ -21,6 +23,9 @@
 namespace {
 
 const QSize ViewSize(700, 500);
+// A box large enough for its drag to be painted from pictures: it reaches
+// more than a sixteenth of the view.
+const QSizeF LargeBox(240, 150);
 
 // The largest difference of one colour channel between the two pictures.
 int largestDifference(const QImage &a, const QImage &b)
@@ -53,6 +58,7 @@ private slots:
     void cleanup();
 
     void smallPageIsPaintedOnEveryMove();
+    void smallShapeIsPaintedWhereItMoves();
     void crowdedPageMovesFromPictures();
     void topShapeShowsExactlyWhileDragged();
     void interleavedShapesShowAboveUntilRelease();
@@ -62,10 +68,22 @@ private slots:
     void changesThePicturesDoNotFitEndIt();
     void pointDragsAndGroupMembersAreNotPreviewed();
     void shapesComingIntoViewAreDrawn();
+    void everyShapeDraggedInFromBeyondTheView();
 
 private:
     // A grid of 300 small grey boxes over the paper, bottom of the layer.
     void fillCrowd();
+    SketchShape *addLargeBox(qreal x, qreal y, const QColor &color)
+    {
+        return addBox(m_view->currentLayer(), x, y, LargeBox.width(), LargeBox.height(), color);
+    }
+    // The share of the view's device pixels its repaints have painted
+    // afresh since `before`.
+    double freshShare(qint64 before) const
+    {
+        const qreal ratio = m_view->devicePixelRatioF();
+        return double(m_view->repainter().freshPixels() - before) / (ViewSize.width() * ViewSize.height() * ratio * ratio);
+    }
     // One pixel per view pixel, also on a high-density screen (where the
     // program runs once more, tests/CMakeLists.txt).
     QImage shown()
@@ -114,10 +132,43 @@ void TestMovePreview::smallPageIsPaintedOnEveryMove()
     releaseAt(m_view, grip + QPoint(20, 10));
 }
 
-void TestMovePreview::crowdedPageMovesFromPictures()
+// A small box on the crowded page is repainted where it was and is on every
+// move, a small part of the view, and its drag is one step as any.
+void TestMovePreview::smallShapeIsPaintedWhereItMoves()
 {
     fillCrowd();
     SketchShape *red = addBox(m_view->currentLayer(), 100, 100, 60, 40, Qt::red);
+    // The repaints asked for, painted as a window would paint them.
+    ImageScreen screen(m_view);
+    m_view->repainter().setScreen(&screen);
+    screen.update(m_view->rect());
+    screen.flush();
+    const QPoint grip = widgetPoint(130, 120);
+    pressAt(m_view, grip);
+    screen.flush();
+    const qreal ratio = m_view->devicePixelRatioF();
+    for (const QPoint &step : {QPoint(5, 0), QPoint(40, 30)}) {
+        const qint64 before = m_view->repainter().freshPixels();
+        moveTo(m_view, grip + step);
+        QVERIFY(!m_view->hasMovePreview());
+        screen.flush();
+        QVERIFY2(freshShare(before) < 0.1, qPrintable(QString::number(freshShare(before))));
+        const QPointF moved = QPointF(grip + step) * ratio;
+        QVERIFY(sameColor(screen.image(), qRound(moved.x()), qRound(moved.y()), Qt::red, 0));
+    }
+    releaseAt(m_view, grip + QPoint(40, 30));
+    screen.flush();
+    m_view->repainter().setScreen(nullptr);
+    QCOMPARE(red->boundingRect().topLeft(), QPointF(140, 130));
+    QCOMPARE(undoTexts(m_view), QStringLiteral("moveSelection"));
+    undoOnce(m_view);
+    QCOMPARE(red->boundingRect().topLeft(), QPointF(100, 100));
+}
+
+void TestMovePreview::crowdedPageMovesFromPictures()
+{
+    fillCrowd();
+    SketchShape *red = addLargeBox(100, 100, Qt::red);
     const QPoint grip = widgetPoint(130, 120);
     pressAt(m_view, grip);
     QVERIFY(!m_view->hasMovePreview()); // a press alone takes no pictures
@@ -137,7 +188,7 @@ void TestMovePreview::crowdedPageMovesFromPictures()
 void TestMovePreview::topShapeShowsExactlyWhileDragged()
 {
     fillCrowd();
-    addBox(m_view->currentLayer(), 100, 100, 60, 40, Qt::red);
+    addLargeBox(100, 100, Qt::red);
     const QPoint grip = widgetPoint(130, 120);
     pressAt(m_view, grip);
     moveTo(m_view, grip + QPoint(3, 1));
@@ -152,7 +203,7 @@ void TestMovePreview::interleavedShapesShowAboveUntilRelease()
 {
     fillCrowd();
     SketchLayer *layer = m_view->currentLayer();
-    SketchShape *red = addBox(layer, 100, 100, 60, 40, Qt::red);
+    SketchShape *red = addLargeBox(100, 100, Qt::red);
     addBox(layer, 200, 100, 60, 40, Qt::blue); // not selected, between the two
     SketchShape *green = addBox(layer, 300, 300, 30, 30, Qt::green);
     selectShape(red);
@@ -173,25 +224,31 @@ void TestMovePreview::interleavedShapesShowAboveUntilRelease()
     QCOMPARE(undoTexts(m_view), QStringLiteral("moveSelection"));
 }
 
+// The page is shown again from the picture kept through the drag, painted
+// afresh only where the box was and is.
 void TestMovePreview::releaseRepaintsThePageExactly()
 {
     fillCrowd();
-    addBox(m_view->currentLayer(), 100, 100, 60, 40, Qt::red);
+    addLargeBox(100, 100, Qt::red);
+    shown();
     const QPoint grip = widgetPoint(130, 120);
     pressAt(m_view, grip);
     moveTo(m_view, grip + QPoint(10, 10));
     moveTo(m_view, grip + QPoint(60, 45));
     QVERIFY(m_view->hasMovePreview());
+    const qint64 before = m_view->repainter().freshPixels();
     releaseAt(m_view, grip + QPoint(60, 45));
     QVERIFY(!m_view->hasMovePreview());
     const QImage afterRelease = shown();
+    QVERIFY2(freshShare(before) < 0.4, qPrintable(QString::number(freshShare(before))));
     QCOMPARE(largestDifference(afterRelease, repainted()), 0);
+    QCOMPARE(undoTexts(m_view), QStringLiteral("moveSelection"));
 }
 
 void TestMovePreview::escapeGivesBackThePage()
 {
     fillCrowd();
-    SketchShape *red = addBox(m_view->currentLayer(), 100, 100, 60, 40, Qt::red);
+    SketchShape *red = addLargeBox(100, 100, Qt::red);
     const QImage before = shown();
     const QPoint grip = widgetPoint(130, 120);
     pressAt(m_view, grip);
@@ -221,7 +278,7 @@ void TestMovePreview::changesThePicturesDoNotFitEndIt()
 {
     QFETCH(int, change);
     fillCrowd();
-    SketchShape *red = addBox(m_view->currentLayer(), 100, 100, 60, 40, Qt::red);
+    SketchShape *red = addLargeBox(100, 100, Qt::red);
     const QPoint grip = widgetPoint(130, 120);
     pressAt(m_view, grip);
     moveTo(m_view, grip + QPoint(10, 10));
@@ -253,7 +310,7 @@ void TestMovePreview::changesThePicturesDoNotFitEndIt()
 void TestMovePreview::pointDragsAndGroupMembersAreNotPreviewed()
 {
     fillCrowd();
-    SketchShape *red = addBox(m_view->currentLayer(), 100, 100, 60, 40, Qt::red);
+    SketchShape *red = addLargeBox(100, 100, Qt::red);
     selectShape(red, SketchHandleFirstPoint + 2);
     m_view->beginMovePreview({red});
     QVERIFY(!m_view->hasMovePreview());
@@ -272,7 +329,7 @@ void TestMovePreview::shapesComingIntoViewAreDrawn()
 {
     fillCrowd();
     // On top, running out past the view's right edge.
-    addBox(m_view->currentLayer(), 640, 200, 140, 60, Qt::red);
+    addBox(m_view->currentLayer(), 560, 200, 300, 250, Qt::red);
     const QPoint grip = widgetPoint(660, 230);
     pressAt(m_view, grip);
     moveTo(m_view, grip - QPoint(5, 0));
@@ -284,6 +341,33 @@ void TestMovePreview::shapesComingIntoViewAreDrawn()
     for (int x : {460, 530, 570})
         QVERIFY2(sameColor(image, x, 230, Qt::red), qPrintable(QString::number(x)));
     releaseAt(m_view, grip - QPoint(200, 0));
+}
+
+// Every shape dragged, the moving shapes reaching past the view's left and
+// right edges: those beyond come into view move by move, with their
+// handles, and the view shows exactly the page as it will be.
+void TestMovePreview::everyShapeDraggedInFromBeyondTheView()
+{
+    fillCrowd();
+    SketchLayer *layer = m_view->currentLayer();
+    addBox(layer, 560, 200, 300, 120, Qt::red);
+    addBox(layer, -300, 350, 340, 60, Qt::blue);
+    m_view->selectAll();
+    const QPoint grip = widgetPoint(600, 250);
+    pressAt(m_view, grip);
+    QPoint at = grip;
+    for (const QPoint &step : {QPoint(-7, 0), QPoint(-60, 3), QPoint(-90, -4), QPoint(150, 0), QPoint(160, 10)}) {
+        at += step;
+        moveTo(m_view, at);
+        QVERIFY(m_view->hasMovePreview());
+        const QImage preview = shown();
+        QVERIFY(m_view->hasMovePreview());
+        QCOMPARE(largestDifference(preview, repainted()), 0);
+        // repainted() ended the drag's pictures: the drag goes on without.
+        m_view->beginMovePreview(layer->shapes());
+    }
+    releaseAt(m_view, at);
+    QCOMPARE(undoTexts(m_view), QStringLiteral("moveSelection"));
 }
 
 QTEST_MAIN(TestMovePreview)
