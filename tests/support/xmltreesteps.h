@@ -131,27 +131,27 @@ struct XmlTreeReads
     QStringList fullSteps;
 };
 
-inline XmlTreeReads readXmlTreeBothWays(const QByteArray &bytes)
+// Whether the tree read the bytes, and the steps its watcher saw and the
+// tree it left; Tree is PlainXmlTree or StreamedXmlTree.
+template <typename Tree, typename Result>
+bool readXmlTreeSteps(const QByteArray &bytes, Result read, QStringList *seen)
 {
-    XmlTreeReads reads;
-    {
-        QBuffer buffer;
-        buffer.setData(bytes);
-        buffer.open(QIODevice::ReadOnly);
-        XmlTreeSteps steps;
-        PlainXmlTree tree;
-        reads.plainRead = tree.read(&buffer, &steps) == PlainXmlTree::Read;
-        steps.noteTree(tree.document());
-        reads.plainSteps = steps.steps;
-    }
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
     XmlTreeSteps steps;
-    StreamedXmlTree tree;
-    reads.fullRead = tree.read(&buffer, &steps) == StreamedXmlTree::Streamed;
+    Tree tree;
+    const bool wasRead = tree.read(&buffer, &steps) == read;
     steps.noteTree(tree.document());
-    reads.fullSteps = steps.steps;
+    *seen = steps.steps;
+    return wasRead;
+}
+
+inline XmlTreeReads readXmlTreeBothWays(const QByteArray &bytes)
+{
+    XmlTreeReads reads;
+    reads.plainRead = readXmlTreeSteps<PlainXmlTree>(bytes, PlainXmlTree::Read, &reads.plainSteps);
+    reads.fullRead = readXmlTreeSteps<StreamedXmlTree>(bytes, StreamedXmlTree::Streamed, &reads.fullSteps);
     return reads;
 }
 
