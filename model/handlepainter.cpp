@@ -5,6 +5,8 @@
 
 #include <QPainter>
 
+#include <cmath>
+
 namespace {
 
 // Half sizes of the drawn handles, in screen pixels.
@@ -30,12 +32,21 @@ HandlePainter::HandlePainter(QPainter *painter, const HandleStyle &style, const 
     const int width = int(1.0 / m_zoom);
     m_roundPen.setWidth(width);
     m_squarePen.setWidth(width);
+    m_placed = m_oldTransform;
+    // What lies between the painter's world and its device pixels (the
+    // device's own ratio, a widget's offset) stays while it draws.
+    bool invertible = false;
+    const QTransform worldInverse = m_oldTransform.inverted(&invertible);
+    if (painter->isActive() && invertible) {
+        m_worldToDevice = worldInverse * painter->deviceTransform();
+        m_deviceToWorld = m_worldToDevice.inverted(&m_canBlit);
+    }
 }
 
 HandlePainter::~HandlePainter()
 {
     // Nothing drawn, nothing set.
-    if (m_kind == NoKind)
+    if (m_kind == NoKind && !m_touched)
         return;
     m_painter->setPen(m_oldPen);
     m_painter->setBrush(m_oldBrush);
@@ -44,22 +55,31 @@ HandlePainter::~HandlePainter()
         m_painter->setTransform(m_oldTransform);
 }
 
-void HandlePainter::paintHandles(const SketchShape *shape, const QTransform &transform)
+void HandlePainter::paintHandles(const SketchShape *shape, const QTransform &asked)
 {
+    // A copy: the transform asked may be the painter's own, which blits in
+    // device pixels change.
+    const QTransform transform = asked;
     const QList<SketchPoint *> &points = shape->points();
     const int active = shape->activeHandle() - SketchHandleFirstPoint;
     bool placed = false;
+    bool blits = false;
+    const QTransform toDevice = transform * m_worldToDevice;
     for (int i = 0; i < points.size(); ++i) {
         const SketchPoint *point = points.at(i);
         if (!m_reachable.isNull() && !m_reachable.contains(transform.map(point->toPointF())))
             continue;
         if (!placed) {
-            // Shapes straight on their layer share the view's transform.
-            if (m_painter->transform() != transform)
-                m_painter->setTransform(transform);
+            blits = placeSprites(toDevice);
+            if (!blits)
+                place(transform);
+            m_placed = transform;
             placed = true;
         }
-        draw(shape, point, i == active);
+        if (blits)
+            blit(toDevice, point, fillOf(shape, point, i == active));
+        else
+            draw(shape, point, i == active);
     }
 }
 
@@ -67,18 +87,32 @@ void HandlePainter::paintHandle(const SketchShape *shape, const SketchPoint *poi
 {
     if (!point)
         return;
+    const QTransform toDevice = m_placed * m_worldToDevice;
+    if (placeSprites(toDevice)) {
+        blit(toDevice, point, fillOf(shape, point, active));
+        return;
+    }
+    place(m_placed);
     draw(shape, point, active);
+}
+
+QColor HandlePainter::fillOf(const SketchShape *shape, const SketchPoint *point, bool active)
+{
+    if (active)
+        return Qt::green;
+    if (shape->isLocked() || point->isLocked())
+        return Qt::gray;
+    return Qt::white;
 }
 
 void HandlePainter::draw(const SketchShape *shape, const SketchPoint *point, bool active)
 {
-    QColor fill = Qt::white;
-    if (active)
-        fill = Qt::green;
-    else if (shape->isLocked() || point->isLocked())
-        fill = Qt::gray;
-    const QPointF centre = point->toPointF();
-    if (point->isCurve()) {
+    drawKind(point->isCurve() ? Round : Square, fillOf(shape, point, active), point->toPointF());
+}
+
+void HandlePainter::drawKind(Kind kind, const QColor &fill, const QPointF &centre)
+{
+    if (kind == Round) {
         setUp(Round, fill);
         m_painter->drawEllipse(SketchShape::handleRectAtZoom(centre, kCurveHandleHalfSize, m_zoom));
     } else {
@@ -104,4 +138,79 @@ void HandlePainter::setUp(Kind kind, const QColor &fill)
         m_painter->setBrush(fill);
     m_kind = kind;
     m_fill = fill;
+}
+
+bool HandlePainter::placeSprites(const QTransform &toDevice)
+{
+    if (!m_canBlit || toDevice.type() > QTransform::TxScale)
+        return false;
+    const qreal scaleX = toDevice.m11();
+    const qreal scaleY = toDevice.m22();
+    if (scaleX <= 0.0 || scaleY <= 0.0)
+        return false;
+    // A ratio of 1: drawn as always, pixel for pixel.
+    if (qFuzzyCompare(scaleX, qreal(m_zoom)) && qFuzzyCompare(scaleY, qreal(m_zoom)))
+        return false;
+    if (!m_inDevicePixels) {
+        m_painter->setTransform(m_deviceToWorld);
+        m_inDevicePixels = true;
+        m_touched = true;
+    }
+    return true;
+}
+
+void HandlePainter::place(const QTransform &transform)
+{
+    // Shapes straight on their layer share the view's transform.
+    if (m_inDevicePixels || m_painter->transform() != transform) {
+        m_painter->setTransform(transform);
+        m_touched = true;
+    }
+    m_inDevicePixels = false;
+}
+
+void HandlePainter::blit(const QTransform &toDevice, const SketchPoint *point, const QColor &fill)
+{
+    const Sprite &look = sprite(point->isCurve() ? Round : Square, fill, toDevice.m11(), toDevice.m22());
+    const QPointF centre = toDevice.map(point->toPointF());
+    // The nearest pixel corner: the same under every whole-pixel offset, so
+    // that a band or a scrolled part of the picture blits where the whole
+    // picture would.
+    const QPoint corner(int(std::floor(centre.x() + 0.5)), int(std::floor(centre.y() + 0.5)));
+    // The painter's world is the device's pixels now.
+    m_painter->drawImage(corner + look.offset, look.image);
+}
+
+const HandlePainter::Sprite &HandlePainter::sprite(Kind kind, const QColor &fill, qreal scaleX, qreal scaleY)
+{
+    const QRgb rgba = fill.rgba();
+    for (const Sprite &look : m_sprites) {
+        if (look.kind == kind && look.fill == rgba && look.scaleX == scaleX && look.scaleY == scaleY)
+            return look;
+    }
+    // Room for the handle's reach at this scale, its centre on a pixel
+    // corner; then cut to what it covers, which is all a blit reads.
+    const int extent = int(std::ceil(Reach * qMax(scaleX, scaleY) / qreal(m_zoom))) + 2;
+    QImage canvas(2 * extent, 2 * extent, QImage::Format_ARGB32_Premultiplied);
+    canvas.fill(Qt::transparent);
+    {
+        QPainter painter(&canvas);
+        painter.translate(extent, extent);
+        painter.scale(scaleX, scaleY);
+        HandleStyle style;
+        style.zoom = m_zoom;
+        HandlePainter(&painter, style).drawKind(kind, fill, QPointF());
+    }
+    QRect covered;
+    for (int y = 0; y < canvas.height(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(canvas.constScanLine(y));
+        for (int x = 0; x < canvas.width(); ++x) {
+            if (qAlpha(line[x]) != 0)
+                covered |= QRect(x, y, 1, 1);
+        }
+    }
+    if (covered.isEmpty())
+        covered = QRect(extent, extent, 1, 1);
+    m_sprites.push_back({kind, rgba, scaleX, scaleY, canvas.copy(covered), covered.topLeft() - QPoint(extent, extent)});
+    return m_sprites.back();
 }

@@ -3,7 +3,9 @@
 // the way every handle was drawn before they were drawn in batches, and
 // before they were drawn from a style the view hands over rather than from
 // the view itself. These tests draw crowds of overlapping handles of every
-// look both ways and compare them pixel for pixel.
+// look both ways and compare them pixel for pixel. At a device ratio other
+// than 1 a handle is a copy of its look snapped to the device pixels, the
+// same in a band as in the whole picture: the last tests.
 
 #include "support/shapes.h"
 #include "support/viewpictures.h"
@@ -23,6 +25,7 @@
 #include <QStandardPaths>
 #include <QtTest>
 
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -31,9 +34,11 @@ const QSize PictureSize(240, 180);
 
 // One handle as it was drawn on its own: the fill and the pen made for it,
 // the painter's pen, brush and antialiasing put back afterwards.
+// Centred on `centre` where one is given, else on the point.
 void paintHandleOneByOne(QPainter *painter, const SketchShape *shape, const SketchPoint *point, bool active,
-                         bool hasView, float zoom)
+                         bool hasView, float zoom, const QPointF *centre = nullptr)
 {
+    const QPointF at = centre ? *centre : point->toPointF();
     QColor fill = Qt::white;
     if (active)
         fill = Qt::green;
@@ -48,7 +53,7 @@ void paintHandleOneByOne(QPainter *painter, const SketchShape *shape, const Sket
     painter->setPen(pen);
     const auto square = [&](float half) {
         const qreal h = half / zoom;
-        return QRectF(point->x() - h, point->y() - h, 2.0 * h, 2.0 * h);
+        return QRectF(at.x() - h, at.y() - h, 2.0 * h, 2.0 * h);
     };
     if (point->isCurve()) {
         painter->setRenderHint(QPainter::Antialiasing, true);
@@ -90,6 +95,9 @@ private slots:
     void viewShowsHandlesAsDrawnOneByOne_data();
     void viewShowsHandlesAsDrawnOneByOne();
     void noRingForNoView();
+    void handlesAtDeviceRatioAreSnappedToDevicePixels_data();
+    void handlesAtDeviceRatioAreSnappedToDevicePixels();
+    void shapeDrawsItsHandlesAtDeviceRatio();
 
 private:
     // Shapes of curve and corner points, crowded so that their handles
@@ -379,6 +387,129 @@ void TestHandlePainter::noRingForNoView()
     const QImage handleAlone = drawn(m_view->handleStyle(), false);
     QVERIFY(drawn(m_view->handleStyle(), true) != handleAlone);
     QCOMPARE(drawn(HandleStyle(), true), handleAlone);
+}
+
+void TestHandlePainter::handlesAtDeviceRatioAreSnappedToDevicePixels_data()
+{
+    QTest::addColumn<qreal>("ratio");
+    // The ratio is the picture's own (a painter on a high-density window),
+    // not part of the transform (the view's picture kept at device pixels).
+    QTest::addColumn<bool>("ofPicture");
+    QTest::addColumn<float>("zoom");
+    // A band of rows of the device pixels, of a picture without a ratio of
+    // its own; null for the whole picture.
+    QTest::addColumn<QRect>("area");
+
+    QTest::newRow("200 %") << 2.0 << false << 1.0f << QRect();
+    QTest::newRow("150 %") << 1.5 << false << 1.0f << QRect();
+    QTest::newRow("125 %, 50 % zoom") << 1.25 << false << 0.5f << QRect();
+    QTest::newRow("200 %, 20 % zoom: wide pens") << 2.0 << false << 0.2f << QRect();
+    QTest::newRow("200 %, 300 % zoom: hairlines") << 2.0 << false << 3.0f << QRect();
+    QTest::newRow("200 %, a band of rows") << 2.0 << false << 1.0f << QRect(0, 121, 480, 75);
+    QTest::newRow("150 %, a thin band") << 1.5 << false << 1.0f << QRect(0, 130, 360, 3);
+    QTest::newRow("200 % of the picture") << 2.0 << true << 1.0f << QRect();
+}
+
+// A shape draws its own handles (a selected member inside its group's
+// paint) under the painter's transform as it is, which the blits in device
+// pixels change in between.
+void TestHandlePainter::shapeDrawsItsHandlesAtDeviceRatio()
+{
+    buildCrowd(true, 1.0f);
+    const QTransform toDevice = QTransform::fromScale(2.0, 2.0);
+    const QRect band(0, 100, 480, 160);
+    const auto drawn = [&](bool throughShape) {
+        QImage picture(PictureSize * 2, QImage::Format_ARGB32_Premultiplied);
+        picture.fill(QColor(200, 220, 240));
+        QPainter painter(&picture);
+        // A band's rows: the shape leaves out the handles beyond them.
+        painter.setClipRect(band);
+        for (SketchShape *shape : qAsConst(m_shapes)) {
+            painter.setTransform(transformOf(shape) * toDevice);
+            if (throughShape)
+                shape->paintHandles(&painter, handleStyle());
+            else
+                HandlePainter(&painter, handleStyle(), band).paintHandles(shape, transformOf(shape) * toDevice);
+        }
+        return picture;
+    };
+    const QImage expected = drawn(false);
+    const QString fault = viewpictures::difference(drawn(true), expected, expected.rect());
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
+}
+
+// At a device ratio other than 1 a handle is its look drawn once and copied
+// to the device pixel corner nearest its centre: each looks as the handle
+// drawn on its own there, within the rounding of blending it in one step
+// rather than its fill and its rim apart; a turned shape's handles are drawn
+// as they always were. A band of rows gets the very pixels of the whole
+// picture: the worker threads' bands meet without a seam.
+void TestHandlePainter::handlesAtDeviceRatioAreSnappedToDevicePixels()
+{
+    QFETCH(qreal, ratio);
+    QFETCH(bool, ofPicture);
+    QFETCH(float, zoom);
+    QFETCH(QRect, area);
+    buildCrowd(true, zoom);
+    const QTransform toDevice = QTransform::fromScale(ratio, ratio);
+    const QSize deviceSize = (QSizeF(PictureSize) * ratio).toSize();
+    const auto blank = [&] {
+        QImage picture(deviceSize, QImage::Format_ARGB32_Premultiplied);
+        picture.fill(QColor(200, 220, 240));
+        if (ofPicture)
+            picture.setDevicePixelRatio(ratio);
+        return picture;
+    };
+    // The picture's transform to its device pixels is the ratio's scale.
+    const auto placed = [&](SketchShape *shape) { return ofPicture ? transformOf(shape) : transformOf(shape) * toDevice; };
+    const auto batched = [&](const QRect &rows) {
+        QImage picture = blank();
+        QPainter painter(&picture);
+        if (!rows.isNull())
+            painter.setClipRect(rows);
+        {
+            HandlePainter handles(&painter, handleStyle(), rows);
+            for (SketchShape *shape : qAsConst(m_shapes))
+                handles.paintHandles(shape, placed(shape));
+        }
+        painter.end();
+        picture.setDevicePixelRatio(1.0);
+        return picture;
+    };
+
+    QImage expected = blank();
+    {
+        QPainter painter(&expected);
+        if (!area.isNull())
+            painter.setClipRect(area);
+        for (SketchShape *shape : qAsConst(m_shapes)) {
+            const QTransform shapeToDevice = transformOf(shape) * toDevice;
+            const bool turned = shapeToDevice.type() > QTransform::TxScale;
+            const QList<SketchPoint *> &points = qAsConst(*shape).points();
+            for (int i = 0; i < points.size(); ++i) {
+                const SketchPoint *point = points.at(i);
+                const QPointF centre = shapeToDevice.map(point->toPointF());
+                const QPointF corner(std::floor(centre.x() + 0.5), std::floor(centre.y() + 0.5));
+                // Drawn at the zoom in device pixels, its centre on the corner.
+                QTransform snapped = QTransform::fromScale(shapeToDevice.m11(), shapeToDevice.m22());
+                snapped *= QTransform::fromTranslate(corner.x(), corner.y());
+                if (ofPicture)
+                    snapped *= QTransform::fromScale(1.0 / ratio, 1.0 / ratio);
+                painter.setTransform(turned ? placed(shape) : snapped);
+                const QPointF origin;
+                paintHandleOneByOne(&painter, shape, point, i == shape->activeHandle() - SketchHandleFirstPoint, true,
+                                    m_zoom, turned ? nullptr : &origin);
+            }
+        }
+    }
+    expected.setDevicePixelRatio(1.0);
+    const QImage drawn = batched(area);
+    QString fault = viewpictures::difference(drawn, expected, QRect(QPoint(), deviceSize), 2);
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    if (!area.isNull()) {
+        fault = viewpictures::difference(drawn, batched(QRect()), area);
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    }
 }
 
 QTEST_MAIN(TestHandlePainter)
