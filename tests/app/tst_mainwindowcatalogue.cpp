@@ -65,6 +65,15 @@ private slots:
 private:
     SkinTabControl *tabControl() const { return tabs(*m_window); }
     SketchMaterialBox *materialBox() const { return m_window->findChild<SketchMaterialBox *>("materialBox"); }
+    // The materials panel's menu item that opens the catalogue, or null.
+    QAction *downloadMoreAction() const
+    {
+        for (QAction *action : materialBox()->panelMenu()->actions()) {
+            if (action->text() == QStringLiteral("Download More"))
+                return action;
+        }
+        return nullptr;
+    }
     SketchMaterialListView *catalogue() const
     {
         for (SketchView *view : m_window->sketchViews()) {
@@ -247,11 +256,7 @@ void TestMainWindowCatalogue::downloadMoreInThePanelOpensTheCatalogue()
     CatalogueService service;
     QVERIFY(service.start(QStringLiteral("six")));
     QVERIFY(materialBox());
-    QAction *more = nullptr;
-    for (QAction *action : materialBox()->panelMenu()->actions()) {
-        if (action->text() == QStringLiteral("Download More"))
-            more = action;
-    }
+    QAction *more = downloadMoreAction();
     QVERIFY(more);
     more->trigger();
     QVERIFY(catalogue());
@@ -270,11 +275,7 @@ void TestMainWindowCatalogue::withoutAServiceTheTabSaysSo()
 {
     CatalogueService service;
     SketchGlobals::materialListUrl.clear();
-    QAction *more = nullptr;
-    for (QAction *action : materialBox()->panelMenu()->actions()) {
-        if (action->text() == QStringLiteral("Download More"))
-            more = action;
-    }
+    QAction *more = downloadMoreAction();
     QVERIFY(more);
     more->trigger();
     SketchMaterialListView *view = catalogue();
