@@ -683,6 +683,16 @@ void SketchDocumentView::closeTextEdit()
         endTextEdit(false);
 }
 
+void SketchDocumentView::documentChanging()
+{
+    if (m_endingTextEdit || textEditor()->isHidden())
+        return;
+    // Another edit follows: the shape a tool has just made for this text
+    // stays, whatever was typed.
+    m_newShapeCommand = nullptr;
+    closeTextEdit();
+}
+
 bool SketchDocumentView::isModified() const
 {
     return SketchView::isModified() || hasTypedText();

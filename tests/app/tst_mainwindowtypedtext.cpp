@@ -5,6 +5,7 @@
 // alone throws it away. All of it through the window, with the keys and
 // clicks a user gives.
 #include "app/mainwindow.h"
+#include "app/sketchframeeditor.h"
 #include "commands/sketchcommandmanager.h"
 #include "dialogscript.h"
 #include "editor/sketchdocumentview.h"
@@ -18,15 +19,22 @@
 #include "model/sketchshape.h"
 #include "model/sketchslice.h"
 #include "programfixture.h"
+#include "skin/controls/skinbrushcontrol.h"
+#include "skin/controls/skingridselection.h"
+#include "skin/controls/skingridview.h"
 #include "skin/windows/skinprintpreviewdialog.h"
 #include "support/history.h"
 #include "support/input.h"
+#include "support/shapes.h"
 #include "windowfixture.h"
 
 #include <QClipboard>
 #include <QInputMethodEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPointer>
 #include <QPrinter>
 #include <QPushButton>
@@ -39,6 +47,31 @@ using programfixture::writeFile;
 namespace {
 
 const QString typed = QStringLiteral("Save me");
+
+// Picks the frame of that index in a frames popup and confirms it.
+void pickFrame(QWidget *popupWindow, int index)
+{
+    QVERIFY(popupWindow && popupWindow->isVisible());
+    auto *grid = popupWindow->findChild<SkinGridView *>();
+    QVERIFY(grid);
+    grid->selection()->selectCell(index, false);
+    for (QPushButton *button : popupWindow->findChildren<QPushButton *>()) {
+        if (button->text() == QLatin1String("OK")) {
+            QTest::mouseClick(button, Qt::LeftButton);
+            return;
+        }
+    }
+    QFAIL("no OK button");
+}
+
+QWidget *shownPopupWindow()
+{
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (widget->objectName() == QLatin1String("popupWindow") && widget->isVisible())
+            return widget;
+    }
+    return nullptr;
+}
 
 } // namespace
 
@@ -461,6 +494,10 @@ void TestMainWindowTypedText::otherEditsTakeTheTypedTextFirst_data()
     QTest::newRow("Delete Layer") << "actionDeleteLayer" << "newLayer,saveText,deleteLayer";
     QTest::newRow("Duplicate Layer") << "actionDuplicateLayer" << "saveText,duplicateLayer";
     QTest::newRow("Save as Material") << "Save as Material" << "saveText";
+    QTest::newRow("a frame from the popup") << "frames popup" << "saveText,changeShapeFrame";
+    QTest::newRow("a frame from the design panel") << "frame button" << "saveText,changeShapeFrame";
+    QTest::newRow("a fill from the design panel") << "fill" << "saveText,changeFillBrush";
+    QTest::newRow("a dropped material") << "drop" << "saveText,dropMaterialOnDocumentView";
 }
 
 // An edit picked from a menu while the editor is open takes the typed text
@@ -482,6 +519,17 @@ void TestMainWindowTypedText::otherEditsTakeTheTypedTextFirst()
         windowAction("actionNewLayer")->trigger();
         view->setCurrentLayer(view->document()->layers().first(), true);
     }
+    const bool frames = how == "frames popup" || how == "frame button";
+    if (frames) {
+        // Two faces, the second shown, whose text is typed into.
+        SketchShape *first = makeBox(nullptr, QRectF(0, 0, 200, 150));
+        first->setText(QStringLiteral("Face one"));
+        box(view)->appendFrame(first);
+        box(view)->appendFrame(makeBox(nullptr, QRectF(0, 0, 200, 150)));
+        box(view)->setFrameIndex(1);
+        // The design panel shows the frames of the shape named so.
+        box(view)->setName(QStringLiteral("face"));
+    }
     typeIntoTheBox(view, typed);
     const QPointer<SketchShape> edited = box(view);
     QVERIFY(edited);
@@ -491,13 +539,45 @@ void TestMainWindowTypedText::otherEditsTakeTheTypedTextFirst()
         QMenu *menu = m_window->findChild<QMenu *>(QStringLiteral("menuSaveAsMaterial"));
         QVERIFY(menu && !menu->actions().isEmpty());
         menu->actions().first()->trigger();
+    } else if (how == "frames popup") {
+        windowAction("actionFrameIndex")->trigger();
+        pickFrame(shownPopupWindow(), 0);
+    } else if (how == "frame button") {
+        auto *button = m_window->findChild<SketchFrameEditor *>(QStringLiteral("frameEditor"));
+        QVERIFY(button && !button->isHidden());
+        QTest::mouseClick(button, Qt::LeftButton);
+        pickFrame(button->findChild<QWidget *>(QStringLiteral("popupWindow")), 0);
+    } else if (how == "fill") {
+        emit m_window->findChild<SkinBrushControl *>(QStringLiteral("fillBrushControl"))
+            ->selectedBrushChanged(SkinBrush(QColor(Qt::green)));
+    } else if (how == "drop") {
+        QMimeData data;
+        data.setText(QStringLiteral("<StoryloomMaterial Guid=\"{m}\" Name=\"one\" Category=\"1\" Size=\"100,50\">"
+                                    "<Shape Behavior=\"1\" Points=\"0,0;100,0;100,50;0,50\"/></StoryloomMaterial>"));
+        const QPoint point = at(view, 600, 450).toPoint();
+        // The drop reaches the widget that accepted the drag's entry.
+        QDragEnterEvent enter(point, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(view, &enter);
+        QDropEvent drop(point, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(view, &drop);
+        QCOMPARE(view->document()->shapes().size(), 3);
     } else {
         QVERIFY2(windowAction(qPrintable(how))->isEnabled(), qPrintable(how));
         windowAction(qPrintable(how))->trigger();
     }
     QVERIFY(view->textEditor()->isHidden());
     QVERIFY(edited);
-    QCOMPARE(edited->text(), typed);
+    if (frames) {
+        // The words stay with the face they were typed into.
+        QCOMPARE(edited->frameIndex(), 0);
+        QCOMPARE(edited->text(), QString("Face one"));
+        QCOMPARE(edited->frames().at(0)->text(), QString("Face one"));
+        QCOMPARE(edited->frames().at(1)->text(), typed);
+    } else {
+        QCOMPARE(edited->text(), typed);
+    }
+    if (how == "fill")
+        QCOMPARE(edited->fill(), SkinBrush(QColor(Qt::green)));
     QCOMPARE(undoTexts(view), history);
     if (how == "actionCopy" || how == "actionCut")
         QVERIFY(QApplication::clipboard()->text().contains(typed));

@@ -10,6 +10,7 @@
 #include "commands/sketchcommandadd.h"
 #include "commands/sketchcommandmanager.h"
 #include "commands/sketchcommandremove.h"
+#include "commands/sketchcommandupdate.h"
 #include "editor/sketchdocumentview.h"
 #include "model/sketchdocument.h"
 #include "model/sketchglobals.h"
@@ -43,8 +44,9 @@ private slots:
     void nameEditNamesTheFramesAndSelectsTheOutermostGroup();
     void textEditInAGroupSelectsTheShapeItself();
     void endingAHiddenEditorOnlyResetsTheMode();
-    void shapeGoneMeanwhileGetsNoSaveText_data();
     void shapeGoneMeanwhileGetsNoSaveText();
+    void changesUnderAnOpenEditorComeAfterItsText_data();
+    void changesUnderAnOpenEditorComeAfterItsText();
     void deleteStoresTheEditFirst();
     void undoStoresTheEditThenTakesItBack();
     void redoStoresTheEditFirst();
@@ -210,48 +212,113 @@ void TestTextEdit::endingAHiddenEditorOnlyResetsTheMode()
     QVERIFY(!shape->isSelected());
 }
 
-void TestTextEdit::shapeGoneMeanwhileGetsNoSaveText_data()
-{
-    QTest::addColumn<QString>("how");
-    QTest::newRow("destroyed") << "destroyed";
-    QTest::newRow("removed by a command") << "removed";
-    QTest::newRow("layer removed") << "layer";
-}
-
 void TestTextEdit::shapeGoneMeanwhileGetsNoSaveText()
 {
-    QFETCH(QString, how);
+    // Only a shape destroyed outside the history can leave under the open
+    // editor: every command takes the text in before it changes anything.
     SketchShape *keep = addBox(layer(), 10, 10, 20, 20);
     Q_UNUSED(keep)
     SketchShape *shape = addBox(layer(), 100, 100, 200, 50);
     edit(shape, QStringLiteral("typed"));
-
-    int commands = 0;
-    if (how == QLatin1String("destroyed")) {
-        layer()->shapes().removeAll(shape);
-        delete shape;
-    } else if (how == QLatin1String("removed")) {
-        m_view->commandManager()->push(new SketchCommandRemove(m_view, shape), QStringLiteral("remove"));
-        commands = 1;
-    } else {
-        SketchLayer *gone = layer();
-        m_view->commandManager()->push(new SketchCommandAdd(m_view, new SketchLayer(m_view->document())),
-                                       QStringLiteral("addLayer"));
-        m_view->setCurrentLayer(m_view->layers().last(), false);
-        m_view->commandManager()->push(new SketchCommandRemove(m_view, gone), QStringLiteral("removeLayer"));
-        commands = 2;
-    }
-    // The page and the editor still paint; a destroyed shape leaves the
-    // text to a plain editor.
+    layer()->shapes().removeAll(shape);
+    delete shape;
+    // The page and the editor still paint; the text goes to a plain editor.
     QVERIFY(!m_view->grab().isNull());
-    if (how == QLatin1String("destroyed"))
-        QVERIFY(!editor()->paintingShape() && editor()->viewport()->autoFillBackground());
+    QVERIFY(!editor()->paintingShape() && editor()->viewport()->autoFillBackground());
 
     m_view->endTextEdit(true);
     QVERIFY(editor()->isHidden());
     QVERIFY(!m_view->textEditShape());
-    QCOMPARE(m_view->commandManager()->undoCount(), commands);
-    QVERIFY(!undoTexts(m_view).contains(QLatin1String("saveText")));
+    QCOMPARE(m_view->commandManager()->undoCount(), 0);
+}
+
+void TestTextEdit::changesUnderAnOpenEditorComeAfterItsText_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("typed");   // something typed, or the editor unchanged
+    QTest::addColumn<QString>("history");
+    for (bool typed : {true, false}) {
+        const QString first = typed ? QStringLiteral("saveText,") : QString();
+        const char *how = typed ? "typed" : "unchanged";
+        QTest::addRow("%s, the shape changed", how) << "update" << typed << first + "changeFillBrush";
+        QTest::addRow("%s, the shape removed", how) << "remove" << typed << first + "delelteSelection";
+        QTest::addRow("%s, its layer removed", how) << "layer" << typed << "newLayer," + first + "deleteLayer";
+        QTest::addRow("%s, a shape added", how) << "add" << typed << first + "addRect";
+        QTest::addRow("%s, another face shown", how) << "frame" << typed << first + "changeShapeFrame";
+    }
+}
+
+// A command made and pushed under the open editor, by whatever path: the
+// typed text goes in first as a step of its own, before the command records
+// anything, and the editor closes; an unchanged editor only closes. One undo
+// then takes back the command alone, the next the text.
+void TestTextEdit::changesUnderAnOpenEditorComeAfterItsText()
+{
+    QFETCH(QString, change);
+    QFETCH(bool, typed);
+    QFETCH(QString, history);
+    SketchShape *shape = addBox(layer(), 100, 100, 200, 50, Qt::white);
+    shape->setText(QStringLiteral("old"));
+    if (change == "frame") {
+        // Two faces, the second shown: the text typed is the second's.
+        SketchShape *first = makeBox(nullptr, QRectF(0, 0, 200, 50));
+        first->setText(QStringLiteral("one"));
+        first->setFill(SkinBrush(QColor(Qt::white)));
+        shape->appendFrame(first);
+        SketchShape *second = makeBox(nullptr, QRectF(0, 0, 200, 50));
+        second->setText(QStringLiteral("old"));
+        second->setFill(SkinBrush(QColor(Qt::white)));
+        shape->appendFrame(second);
+        shape->setFrameIndex(1);
+    }
+    SketchLayer *first = layer();
+    if (change == "layer") {
+        m_view->commandManager()->push(new SketchCommandAdd(m_view, new SketchLayer(m_view->document())),
+                                       QStringLiteral("newLayer"));
+    }
+    m_view->beginTextEdit(shape);
+    const QString text = typed ? QStringLiteral("typed") : QStringLiteral("old");
+    editor()->setPlainText(text);
+
+    if (change == "update") {
+        auto *command = new SketchCommandUpdate(m_view, shape);
+        shape->setFill(SkinBrush(QColor(Qt::green)));
+        m_view->commandManager()->push(command, QStringLiteral("changeFillBrush"));
+    } else if (change == "remove") {
+        m_view->commandManager()->push(new SketchCommandRemove(m_view, shape), QStringLiteral("delelteSelection"));
+    } else if (change == "layer") {
+        m_view->commandManager()->push(new SketchCommandRemove(m_view, first), QStringLiteral("deleteLayer"));
+    } else if (change == "add") {
+        SketchShape *added = makeBox(nullptr, QRectF(400, 400, 50, 50));
+        added->setLayer(layer());
+        m_view->commandManager()->push(new SketchCommandAdd(m_view, added), QStringLiteral("addRect"));
+    } else {
+        m_view->changeShapeFrame(shape, 0);
+    }
+    QVERIFY(editor()->isHidden());
+    QVERIFY(!m_view->textEditShape());
+    QCOMPARE(undoTexts(m_view), history);
+
+    m_view->commandManager()->undo();
+    QCOMPARE(shape->text(), text);
+    QCOMPARE(shape->fill(), SkinBrush(QColor(Qt::white)));
+    if (change == "frame") {
+        QCOMPARE(shape->frameIndex(), 1);
+        QCOMPARE(shape->frames().at(0)->text(), QStringLiteral("one"));
+    }
+    if (typed) {
+        m_view->commandManager()->undo();
+        QCOMPARE(shape->text(), QStringLiteral("old"));
+    }
+    // Redone, the text is where it was typed, the change after it.
+    while (m_view->commandManager()->redoCount() > 0)
+        m_view->commandManager()->redo();
+    if (change == "frame") {
+        QCOMPARE(shape->text(), QStringLiteral("one"));
+        QCOMPARE(shape->frames().at(1)->text(), text);
+    } else if (change == "update") {
+        QCOMPARE(shape->text(), text);
+    }
 }
 
 void TestTextEdit::deleteStoresTheEditFirst()
