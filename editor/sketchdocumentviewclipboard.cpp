@@ -484,6 +484,8 @@ void SketchDocumentView::endTextEdit(bool accept)
         editor->hide();
         editor->showPlain();
         setFocus(Qt::OtherFocusReason);
+        // The range is the paper's again.
+        updateScrollBars();
         if (inDocument && !accept && withdrawNewShape(shape, newShapeCommand)) {
             // Gone with its command.
         } else if (inDocument) {

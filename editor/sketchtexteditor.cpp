@@ -397,20 +397,29 @@ QRect SketchTextEditor::overflowGeometry() const
     return m_overflow && !m_overflow->isHidden() ? m_overflow->geometry() : QRect();
 }
 
+QPolygonF SketchTextEditor::shownCover() const
+{
+    if (!showsAsPainted() || isHidden())
+        return QPolygonF();
+    const SketchTextLayout layout = shownLayout();
+    // Room for what glyphs reach past their lines, and for the caret.
+    const QRectF caret = layout.caretRect(0);
+    const qreal reach = qMax(caret.width(), caret.height()) / 2.0;
+    return m_toView.map(QPolygonF(layout.laidOutRect().adjusted(-reach, -reach, reach, reach)));
+}
+
+QRect SketchTextEditor::textReach() const
+{
+    const QRect shown = shownCover().boundingRect().toAlignedRect();
+    return isHidden() ? QRect() : geometry() | shown;
+}
+
 void SketchTextEditor::placeOverflow()
 {
     if (!m_overflow)
         return;
-    QRect area;
-    QPolygonF covered;
-    if (showsAsPainted() && !isHidden()) {
-        const SketchTextLayout layout = shownLayout();
-        // Room for what glyphs reach past their lines, and for the caret.
-        const QRectF caret = layout.caretRect(0);
-        const qreal reach = qMax(caret.width(), caret.height()) / 2.0;
-        covered = m_toView.map(QPolygonF(layout.laidOutRect().adjusted(-reach, -reach, reach, reach)));
-        area = covered.boundingRect().toAlignedRect() & parentWidget()->rect();
-    }
+    const QPolygonF covered = shownCover();
+    const QRect area = covered.boundingRect().toAlignedRect() & parentWidget()->rect();
     if (area.isEmpty() || geometry().contains(area)) {
         m_overflow->hide();
         return;

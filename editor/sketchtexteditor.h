@@ -5,6 +5,7 @@
 
 #include <QBasicTimer>
 #include <QPointer>
+#include <QPolygonF>
 #include <QRect>
 #include <QTextCharFormat>
 #include <QTextEdit>
@@ -74,6 +75,10 @@ public:
     // Where the text shown reaches past the editor, in its parent's
     // coordinates: the pane that shows it there; empty when nothing does.
     QRect overflowGeometry() const;
+    // The editor and all the text it shows, with room for the caret, in its
+    // parent's coordinates, also where the parent does not reach; empty
+    // while hidden.
+    QRect textReach() const;
     // The shape's units to the viewport's pixels.
     QTransform toViewport() const;
     // Where the caret is drawn, in the viewport's pixels; empty while
@@ -132,6 +137,9 @@ private:
     void paintShown(QPainter *painter, const QTransform &transform) const;
     void paintPreedit(QPainter *painter, const SketchTextLayout &layout, bool underlines) const;
     void paintOverflow(QPainter *painter) const;
+    // The area the text shown covers, in the parent's coordinates; empty
+    // while plain or hidden.
+    QPolygonF shownCover() const;
     void placeOverflow();
     // A mouse event on the pane, passed on as if it came to the viewport.
     void mouseOnOverflow(QMouseEvent *event);

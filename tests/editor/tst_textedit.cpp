@@ -64,6 +64,7 @@ private slots:
     void preeditShowsAtTheCaretAsItWillBeCommitted();
     void textPastTheBoxShowsDimmedWithTheCaret_data();
     void textPastTheBoxShowsDimmedWithTheCaret();
+    void typingAtThePaperFootKeepsTheCaretInSight();
 
 private:
     SketchLayer *layer() const { return m_view->currentLayer(); }
@@ -399,6 +400,33 @@ void TestTextEdit::openingAFileEndsTheEdit()
     // Nothing is left that a later accept could write into.
     m_view->endTextEdit(true);
     QCOMPARE(m_view->commandManager()->undoCount(), 0);
+}
+
+// At 200 %, typing in a box at the foot of the paper: the text runs past
+// the paper and the range of the bars, which then reaches the text, so the
+// caret stays in sight; closed, the range is the paper's again.
+void TestTextEdit::typingAtThePaperFootKeepsTheCaretInSight()
+{
+    showActive();
+    m_view->setZoom(2.0f);
+    QScrollBar *bar = m_view->verticalScrollBar();
+    const int paperRange = bar->maximum();
+    QVERIFY(paperRange > 0);
+    SketchShape *shape = addBox(layer(), 100, 540, 300, 50, Qt::white);
+    m_view->beginTextEdit(shape);
+    for (int i = 0; i < 15; ++i) {
+        QTest::keyClicks(editor(), QStringLiteral("line"));
+        QTest::keyClick(editor(), Qt::Key_Return);
+    }
+    QTest::keyClicks(editor(), QStringLiteral("end"));
+    const QRect caret = editor()->caretRect().translated(editor()->viewport()->mapTo(m_view, QPoint()));
+    const QRect shown(0, 0, bar->x(), m_view->horizontalScrollBar()->y());
+    QVERIFY2(shown.contains(caret), qPrintable(QStringLiteral("caret at %1,%2, page shown down to %3")
+                                                  .arg(caret.x()).arg(caret.bottom()).arg(shown.bottom())));
+    QVERIFY(bar->maximum() > paperRange);
+
+    m_view->endTextEdit(true);
+    QCOMPARE(bar->maximum(), paperRange);
 }
 
 QTEST_MAIN(TestTextEdit)
