@@ -64,6 +64,7 @@ private slots:
     void preeditShowsAtTheCaretAsItWillBeCommitted();
     void textPastTheBoxShowsDimmedWithTheCaret_data();
     void textPastTheBoxShowsDimmedWithTheCaret();
+    void undoWhileComposingKeepsTheCompositionAtTheCaret();
     void typingAtThePaperFootKeepsTheCaretInSight();
 
 private:
@@ -76,6 +77,16 @@ private:
         m_view->beginTextEdit(shape);
         QVERIFY(!editor()->isHidden());
         editor()->setPlainText(text);
+    }
+
+    // An input method composes the text, underlined, its caret at the end.
+    void compose(const QString &text)
+    {
+        QTextCharFormat underlined;
+        underlined.setUnderlineStyle(QTextCharFormat::SingleUnderline);
+        QInputMethodEvent composing(text, {QInputMethodEvent::Attribute(QInputMethodEvent::TextFormat, 0, text.size(), underlined),
+                                           QInputMethodEvent::Attribute(QInputMethodEvent::Cursor, text.size(), 1, QVariant())});
+        QApplication::sendEvent(editor(), &composing);
     }
 
     // Shows the view as the active window, so that the editor can hold the
@@ -400,6 +411,32 @@ void TestTextEdit::openingAFileEndsTheEdit()
     // Nothing is left that a later accept could write into.
     m_view->endTextEdit(true);
     QCOMPARE(m_view->commandManager()->undoCount(), 0);
+}
+
+// Ctrl+Z while an input method composes undoes the typing before it; the
+// composition stays, shown at the caret with its underline under it, where
+// the input method will commit it, exactly as if it had been composed there.
+void TestTextEdit::undoWhileComposingKeepsTheCompositionAtTheCaret()
+{
+    showActive();
+    SketchShape *shape = addBox(layer(), 80, 60, 300, 100, Qt::white);
+    m_view->beginTextEdit(shape);
+    QTest::keyClicks(editor(), QStringLiteral("ab"));
+    compose(QStringLiteral("xy"));
+    QTest::keyClick(editor(), Qt::Key_Z, Qt::ControlModifier);
+    const QString left = editor()->toPlainText();
+    QVERIFY2(left.size() < 2, qPrintable(left));
+    QCOMPARE(editor()->preeditText(), QStringLiteral("xy"));
+    const QImage undone = editor()->grab().toImage();
+
+    m_view->endTextEdit(false);
+    m_view->beginTextEdit(shape);
+    QTest::keyClicks(editor(), left);
+    compose(QStringLiteral("xy"));
+    QCOMPARE(editor()->grab().toImage(), undone);
+
+    m_view->endTextEdit(true);
+    QCOMPARE(shape->text(), left + QStringLiteral("xy"));
 }
 
 // At 200 %, typing in a box at the foot of the paper: the text runs past
