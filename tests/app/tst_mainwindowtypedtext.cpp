@@ -20,6 +20,7 @@
 #include "model/sketchlayer.h"
 #include "model/sketchshape.h"
 #include "model/sketchslice.h"
+#include "model/skinbrush.h"
 #include "programfixture.h"
 #include "skin/controls/skinbrushcontrol.h"
 #include "skin/controls/skingridselection.h"
@@ -37,6 +38,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPair>
 #include <QPointer>
 #include <QPrinter>
 #include <QPushButton>

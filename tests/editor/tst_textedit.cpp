@@ -19,11 +19,13 @@
 #include "model/sketchshape.h"
 
 #include <QFontMetricsF>
+#include <QImage>
 #include <QInputMethodEvent>
 #include <QTemporaryDir>
 #include <QTextEdit>
 #include <QScrollBar>
 #include <QStandardPaths>
+#include <QTextCharFormat>
 #include <QtTest>
 
 #include <functional>

@@ -3,8 +3,13 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
+#include <QList>
+#include <QObject>
 #include <QPointer>
+#include <QString>
+#include <QStringList>
 #include <QTextCharFormat>
+#include <QVariant>
 #include <QtPlugin>
 #include <qpa/qplatforminputcontext.h>
 #include <qpa/qplatforminputcontextplugin_p.h>
