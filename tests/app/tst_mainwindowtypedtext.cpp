@@ -687,6 +687,8 @@ void TestMainWindowTypedText::aCompositionLandsOnce()
         const RecoveryCopies::Outcome outcome = RecoveryCopies::keep(m_window->sketchViews());
         QCOMPARE(outcome.copies.size(), 1);
         written = QString::fromUtf8(readFile(outcome.copies.first()));
+        // The note of the copy is for the next start; the test is it.
+        RecoveryCopies::takeNoted();
     } else if (how == "a click on the page") {
         clickAt(view, at(view, 700, 500));
     } else if (how == "a click in the text") {
