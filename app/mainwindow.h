@@ -372,9 +372,10 @@ private:
     // The current document view's tool becomes `type`, reset; nothing
     // without a document view.
     void selectTool(int type);
-    // The current document view, its select-tool drag taken back and the
-    // text typed into its open editor taken in first, for an edit that
-    // changes the document; null when the current tab is no document.
+    // The current document view, its select-tool drag taken back, for an
+    // edit that changes the document (the text typed into its open editor
+    // goes in as the edit's command is made); null when the current tab is
+    // no document.
     SketchDocumentView *documentViewForEdit();
     void takeBackDrag(SketchDocumentView *view);
     // Closes the in-place editor without a step when its text is unchanged;

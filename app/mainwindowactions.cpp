@@ -141,14 +141,12 @@ void MainWindow::toolActionFrameChecked() { selectTool(SketchToolTypeFrame); }
 
 SketchDocumentView *MainWindow::documentViewForEdit()
 {
+    // Text typed into the open editor goes in as the edit's command is made
+    // (SketchCommandManager::announceChange), its step before the
+    // command's.
     SketchDocumentView *view = currentDocumentView();
-    if (view) {
+    if (view)
         takeBackDrag(view);
-        // Text typed into the open editor is taken in first, as a click on
-        // the page takes it: an edit that removes or replaces its shape
-        // would lose it, and its step comes before the command's.
-        takeInTypedText(view);
-    }
     return view;
 }
 
@@ -208,8 +206,10 @@ void MainWindow::redo() { moveHistory(true); }
 
 void MainWindow::cut()
 {
+    // The copy holds what the open editor shows.
     if (SketchView *view = currentSketchView()) {
         documentViewForEdit();
+        takeInTypedText(view);
         view->cut();
     }
 }

@@ -232,9 +232,9 @@ bool MainWindow::writeBackGroup(SketchDocumentView *view)
                                     .arg(view->title()));
         return false;
     }
-    // The source's own open edit goes in before the group is recorded: the
-    // write-back replaces the group's shapes, the one typed into among them.
-    target->storeTypedText();
+    // The source's own open edit goes in as the command is made, before it
+    // records the group: the write-back replaces the group's shapes, the one
+    // typed into among them.
     auto *command = new SketchCommandUpdate(target, group);
     view->document()->writeShapesToGroup(group);
     target->commandManager()->push(command, QStringLiteral("groupEdited"));

@@ -13,7 +13,6 @@ void MainWindow::actionPaperSizeClicked()
     QPointer<SketchView> view = currentSketchView();
     if (!view)
         return;
-    takeInTypedText(view);
     SketchPaperDialog dialog(nullptr);
     dialog.moveToCenter(view);
     dialog.setPaperSize(view->paperSize());

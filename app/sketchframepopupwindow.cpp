@@ -169,6 +169,10 @@ void SketchFramePopupWindow::fillCells()
 
 void SketchFramePopupWindow::showPopupWindow()
 {
+    // The thumbnails show what is typed into the shape's open editor: it
+    // goes into the document first, as a save takes it.
+    if (m_shape && m_shape->view() && m_shape->view()->storeTypedText() && m_shape)
+        setShape(m_shape);
     const QPoint anchor = m_parentWidget ? m_parentWidget->mapToGlobal(QPoint(0, m_parentWidget->height() - 1))
                                          : QPoint(0, 0);
     m_popupWindow->setGeometry(keptOnScreen(m_popupRect.translated(anchor)));

@@ -346,11 +346,10 @@ void SketchLayerControl::gridCellTextChanged(SkinGridCell *cell)
         cell->setText(tr("untitled"));
     if (cell->text() == layer->name())
         return;
-    // Every layer edit takes in the text typed into the page's open editor
-    // first, as a click on the page would, once the layers it acts on are
-    // known: the stored shape is selected again, which may change the
-    // current layer.
-    m_documentView->storeTypedText();
+    // The text typed into the page's open editor goes in as the command is
+    // made (SketchCommandManager::announceChange), once the layers it acts
+    // on are known: the stored shape is selected again, which may change
+    // the current layer.
     m_documentView->commandManager()->push(new SketchCommandRename(m_documentView, layer, cell->text()),
                                            QStringLiteral("renameLayer"));
 }
@@ -366,7 +365,6 @@ void SketchLayerControl::gridSelectionDroped()
     const int to = rows - dropRow - 1;
     if (from == to)
         return;
-    m_documentView->storeTypedText();
     m_documentView->commandManager()->push(new SketchCommandPlace(m_documentView, from, to),
                                            QStringLiteral("dragDropLayer"));
 }
@@ -378,7 +376,6 @@ void SketchLayerControl::newLayer()
     SketchDocument *doc = document();
     if (!doc)
         return;
-    m_documentView->storeTypedText();
     auto *layer = new SketchLayer(doc, newLayerName());
     m_documentView->commandManager()->push(new SketchCommandAdd(m_documentView, layer),
                                            QStringLiteral("newLayer"));
@@ -394,7 +391,6 @@ void SketchLayerControl::deleteLayer()
     const QList<SketchLayer *> layers = selectedLayers();
     if (layers.isEmpty())
         return;
-    m_documentView->storeTypedText();
     m_documentView->commandManager()->push(new SketchCommandRemove(m_documentView, layers),
                                            QStringLiteral("deleteLayer"));
     refreshLayers();
@@ -405,6 +401,8 @@ void SketchLayerControl::duplicateLayer()
     SketchLayer *source = selectedLayer();
     if (!m_documentView || !source)
         return;
+    // The copy is made before its command: it holds the typed text only
+    // when that has gone in first.
     m_documentView->storeTypedText();
     SketchLayer *copy = source->clone();
     copy->setName(copy->name() + tr("_Copy"));

@@ -1,5 +1,6 @@
 #include "commands/sketchcommand.h"
 
+#include "commands/sketchcommandmanager.h"
 #include "editor/sketchdocumentview.h"
 #include "model/sketchdocument.h"
 #include "model/sketchglobals.h"
@@ -11,6 +12,10 @@ SketchCommand::SketchCommand(SketchView *view)
     , m_documentView(dynamic_cast<SketchDocumentView *>(view))
 {
     ++SketchGlobals::CommandCount;
+    // What the view holds outside its document goes in before the command
+    // records any state of it (its "before" copies).
+    if (view && view->commandManager())
+        view->commandManager()->announceChange();
 }
 
 SketchCommand::~SketchCommand()

@@ -25,6 +25,9 @@ class SketchView;
 class SketchCommand
 {
 public:
+    // Announces the change to the view's command manager first
+    // (SketchCommandManager::announceChange), so that the view's open edit
+    // goes in before the command records anything.
     explicit SketchCommand(SketchView *view);
     virtual ~SketchCommand();
 

@@ -3,6 +3,7 @@
 #include "commands/sketchcommand.h"
 #include "editor/sketchdocumentview.h"
 
+#include <QScopedValueRollback>
 #include <QTextEdit>
 
 SketchCommandManager::SketchCommandManager(SketchView *view)
@@ -27,6 +28,8 @@ void SketchCommandManager::push(SketchCommand *command, const QString &text)
 {
     if (!command)
         return;
+    // A command made before the editor took its text in still goes after it.
+    announceChange();
     // The undone commands describe states that this edit branches away from;
     // kept, they would later act on a model that no longer matches them.
     deleteAll(m_redoStack);
@@ -51,7 +54,7 @@ void SketchCommandManager::undo()
         return;
     // An edit in progress in the in-place editor is stored first, so that
     // the editor never stays open over a shape the step takes away.
-    m_view->endTextEdit(true);
+    announceChange();
     SketchCommand *command = nullptr;
     if (!m_undoStack.isEmpty()) {
         command = m_undoStack.takeLast();
@@ -73,7 +76,7 @@ void SketchCommandManager::redo()
     emit m_view->historyMoving();
     if (m_view->takeBackGesture())
         return;
-    m_view->endTextEdit(true);
+    announceChange();
     SketchCommand *command = nullptr;
     if (!m_redoStack.isEmpty()) {
         command = m_redoStack.takeLast();
@@ -102,6 +105,14 @@ void SketchCommandManager::clear()
     m_view->onUndoManagerChanged();
     m_view->onSelectionChanged();
     m_view->update();
+}
+
+void SketchCommandManager::announceChange()
+{
+    if (m_announcing)
+        return;
+    const QScopedValueRollback<bool> announcing(m_announcing, true);
+    m_view->documentChanging();
 }
 
 bool SketchCommandManager::withdrawCommand(SketchCommand *command)

@@ -16,6 +16,12 @@ class SketchView;
 // A push discards the redo stack: every stored command assumes the model is
 // as its own execute or undo left it, so commands are undone and redone only
 // in strict reverse order of their execution.
+//
+// Every change of the document passes here: each command made for the view,
+// each push, undo and redo is announced to the view first
+// (SketchView::documentChanging), which takes in what it holds outside the
+// document (the text typed into its open editor) as a step of its own, so
+// that no caller has to remember it.
 class SketchCommandManager : private QObject
 {
 public:
@@ -44,6 +50,11 @@ public:
     // command, so a tool can never withdraw someone else's edit.
     bool withdrawCommand(SketchCommand *command);
 
+    // Tells the view that its document is about to change, unless it is the
+    // view's own step that is being made meanwhile. SketchCommand's
+    // constructor calls it, before the command records any state.
+    void announceChange();
+
     // While disabled, undo, redo and clear do nothing; push still works.
     bool isEnabled() const { return m_enabled; }
     void setEnabled(bool enabled) { m_enabled = enabled; }
@@ -67,6 +78,9 @@ private:
     QVector<SketchCommand *> m_undoStack;
     QVector<SketchCommand *> m_redoStack;
     SketchCommand *m_lastCommand = nullptr;
+    // An announcement is being handled: the steps the view records for it
+    // are not announced again.
+    bool m_announcing = false;
 };
 
 #endif // SKETCHCOMMANDMANAGER_H

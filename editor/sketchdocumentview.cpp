@@ -59,6 +59,9 @@ constexpr int kLivePaintLimit = 150;
 // drag repaints where they were and are on every move.
 constexpr int kMostShapesMovedApart = 32;
 constexpr int kMostViewMovedApart = 16;
+// The open editor's caret is kept this far clear of the view's edges, and
+// the scroll range reaches this far beyond the editor's text.
+constexpr int kCaretMargin = 20;
 // The in-place editor is never smaller than this.
 constexpr int kMinimumEditorWidth = 150;
 constexpr int kMinimumEditorHeight = 80;
@@ -633,6 +636,7 @@ void SketchDocumentView::beginTextEdit(SketchShape *shape)
     placeTextEditor();
     editor->show();
     editor->setFocus(Qt::OtherFocusReason);
+    updateScrollBars();
     followTypedText();
 }
 
@@ -681,6 +685,16 @@ void SketchDocumentView::closeTextEdit()
 {
     if (!storeTypedText())
         endTextEdit(false);
+}
+
+void SketchDocumentView::documentChanging()
+{
+    if (m_endingTextEdit || textEditor()->isHidden())
+        return;
+    // Another edit follows: the shape a tool has just made for this text
+    // stays, whatever was typed.
+    m_newShapeCommand = nullptr;
+    closeTextEdit();
 }
 
 bool SketchDocumentView::isModified() const
@@ -820,9 +834,9 @@ void SketchDocumentView::setZoom(float zoom)
         for (SketchShape *shape : m_document->shapes())
             shape->dropTextOutlines();
     }
-    updateScrollBars();
     if (!textEditor()->isHidden())
         placeTextEditor();
+    updateScrollBars();
 }
 
 void SketchDocumentView::setScrollX(int x, bool updateBar)
@@ -886,21 +900,22 @@ void SketchDocumentView::pageMoved(int dx, int dy)
 
 void SketchDocumentView::scrollToTextCaret(const QRect &caret)
 {
+    // The range reaches the text typed so far.
+    updateScrollBars();
     // Clear of the edge by a little, where the bars allow.
-    constexpr int margin = 20;
     const int right = m_vScrollBar->isHidden() ? width() - 1 : m_vScrollBar->x() - 1;
     const int bottom = m_hScrollBar->isHidden() ? height() - 1 : m_hScrollBar->y() - 1;
     if (!m_hScrollBar->isHidden()) {
         if (caret.left() < 0)
-            m_hScrollBar->setValue(m_hScrollBar->value() + caret.left() - margin);
+            m_hScrollBar->setValue(m_hScrollBar->value() + caret.left() - kCaretMargin);
         else if (caret.right() > right)
-            m_hScrollBar->setValue(m_hScrollBar->value() + caret.right() - right + margin);
+            m_hScrollBar->setValue(m_hScrollBar->value() + caret.right() - right + kCaretMargin);
     }
     if (!m_vScrollBar->isHidden()) {
         if (caret.top() < 0)
-            m_vScrollBar->setValue(m_vScrollBar->value() + caret.top() - margin);
+            m_vScrollBar->setValue(m_vScrollBar->value() + caret.top() - kCaretMargin);
         else if (caret.bottom() > bottom)
-            m_vScrollBar->setValue(m_vScrollBar->value() + caret.bottom() - bottom + margin);
+            m_vScrollBar->setValue(m_vScrollBar->value() + caret.bottom() - bottom + kCaretMargin);
     }
 }
 
@@ -908,8 +923,15 @@ void SketchDocumentView::updateScrollBars()
 {
     const QSize paper = paperSize();
     const double z = zoom();
-    const int contentWidth = truncatedPixel(z * paper.width() + kScrollMargin);
-    const int contentHeight = truncatedPixel(kScrollMargin + z * paper.height());
+    int contentWidth = truncatedPixel(z * paper.width() + kScrollMargin);
+    int contentHeight = truncatedPixel(kScrollMargin + z * paper.height());
+    // While the editor is open the range reaches its text too, however far
+    // past the paper it runs, so that the caret can always be scrolled to.
+    const QRect reach = textEditor()->textReach();
+    if (!reach.isEmpty()) {
+        contentWidth = qMax(contentWidth, reach.right() + 1 - m_scrollX + kCaretMargin);
+        contentHeight = qMax(contentHeight, reach.bottom() + 1 - m_scrollY + kCaretMargin);
+    }
 
     if (width() < contentWidth) {
         m_hScrollBar->show();

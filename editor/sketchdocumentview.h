@@ -393,6 +393,11 @@ public:
     // Ends an open edit without losing what was typed: a typed text is
     // stored, an unchanged editor only closes (endTextEdit(false)).
     void closeTextEdit();
+    // Before any change of the document (see SketchCommandManager): the
+    // open edit ends as closeTextEdit() ends it, so that its "saveText" step
+    // comes before the change and the change's own state holds the text. A
+    // new shape's first edit ends without taking the shape away.
+    void documentChanging() override;
     bool isModified() const override;
 
     // --- Tools and input state ----------------------------------------------
@@ -638,6 +643,8 @@ private:
     QString m_textEditOpenedWith;
     // What typedTextChanged() last reported.
     bool m_typedTextReported = false;
+    // endTextEdit() runs: the steps it records are its own.
+    bool m_endingTextEdit = false;
     // The add command of a text edit shape that its tool has just made; only
     // compared with the top of the undo stack before it is used, so never
     // read once another command has been pushed over it or it has gone.

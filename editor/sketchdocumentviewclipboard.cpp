@@ -29,6 +29,7 @@
 #include <QImageReader>
 #include <QMimeData>
 #include <QPainterPath>
+#include <QScopedValueRollback>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QtMath>
@@ -449,6 +450,7 @@ void SketchDocumentView::dropImageFiles(int x, int y, const QStringList &files, 
 
 void SketchDocumentView::endTextEdit(bool accept)
 {
+    const QScopedValueRollback<bool> ending(m_endingTextEdit, true);
     SketchTextEditor *editor = textEditor();
     SketchShape *shape = m_textEditShape.data();
     SketchShape *textShown = textShownByEditor();
@@ -482,6 +484,8 @@ void SketchDocumentView::endTextEdit(bool accept)
         editor->hide();
         editor->showPlain();
         setFocus(Qt::OtherFocusReason);
+        // The range is the paper's again.
+        updateScrollBars();
         if (inDocument && !accept && withdrawNewShape(shape, newShapeCommand)) {
             // Gone with its command.
         } else if (inDocument) {

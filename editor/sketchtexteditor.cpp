@@ -14,9 +14,11 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPen>
+#include <QScopedValueRollback>
 #include <QTextBlock>
 #include <QTextLayout>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QtMath>
 
 #include <functional>
@@ -259,32 +261,72 @@ SketchTextLayout::Caret SketchTextEditor::shownCaret(const SketchTextLayout &lay
 
 void SketchTextEditor::commitPreedit()
 {
-    if (preeditText().isEmpty())
+    const QString composed = preeditText();
+    if (composed.isEmpty())
         return;
-    if (hasFocus())
+    // Input methods end a composition each in their own way: some commit
+    // it when asked to commit, some when reset, some drop it on reset. What
+    // the input method commits lands, once; what none commits is committed
+    // here as it is shown.
+    if (hasFocus()) {
+        const int commits = m_inputMethodCommits;
         QGuiApplication::inputMethod()->commit();
-    const QString left = preeditText();
-    if (left.isEmpty())
-        return;
+        if (m_inputMethodCommits == commits)
+            QGuiApplication::inputMethod()->reset();
+        if (m_inputMethodCommits != commits)
+            return;
+    }
     QInputMethodEvent commit;
-    commit.setCommitString(left);
+    commit.setCommitString(composed);
     QCoreApplication::sendEvent(this, &commit);
-    if (hasFocus())
-        QGuiApplication::inputMethod()->reset();
 }
 
 void SketchTextEditor::dropPreedit()
 {
     if (preeditText().isEmpty())
         return;
+    // An input method that commits what it composes when reset must not
+    // put it in now.
+    if (hasFocus()) {
+        const QScopedValueRollback<bool> refusing(m_refusingCommits, true);
+        QGuiApplication::inputMethod()->reset();
+    }
     QInputMethodEvent clear;
     QCoreApplication::sendEvent(this, &clear);
-    if (hasFocus())
-        QGuiApplication::inputMethod()->reset();
+}
+
+void SketchTextEditor::keepPreeditAtCaret(const QString &preedit)
+{
+    // QTextEdit's mark of a composition stays where it was when the text
+    // changes under it (an undo) or the caret moves away, yet the input
+    // method commits it at the caret: it is shown there.
+    if (preedit.isEmpty())
+        return;
+    const QTextCursor cursor = textCursor();
+    const QTextBlock caretBlock = cursor.block();
+    const int at = cursor.position() - caretBlock.position();
+    const QTextLayout *caretLayout = caretBlock.layout();
+    if (!caretLayout || (caretLayout->preeditAreaText() == preedit && caretLayout->preeditAreaPosition() == at))
+        return;
+    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
+        if (block.layout() && !block.layout()->preeditAreaText().isEmpty())
+            block.layout()->setPreeditArea(-1, QString());
+    }
+    caretBlock.layout()->setPreeditArea(at, preedit);
+    document()->markContentsDirty(caretBlock.position(), caretBlock.length());
+    m_caretLine = -1;
+    placeOverflow();
+    followCaret();
 }
 
 void SketchTextEditor::inputMethodEvent(QInputMethodEvent *event)
 {
+    if (m_refusingCommits) {
+        event->accept();
+        return;
+    }
+    if (!event->commitString().isEmpty())
+        ++m_inputMethodCommits;
     QTextEdit::inputMethodEvent(event);
     // What QTextEdit keeps of the preedit's look is its own: the marks and
     // the caret are taken from the event as it comes.
@@ -397,20 +439,29 @@ QRect SketchTextEditor::overflowGeometry() const
     return m_overflow && !m_overflow->isHidden() ? m_overflow->geometry() : QRect();
 }
 
+QPolygonF SketchTextEditor::shownCover() const
+{
+    if (!showsAsPainted() || isHidden())
+        return QPolygonF();
+    const SketchTextLayout layout = shownLayout();
+    // Room for what glyphs reach past their lines, and for the caret.
+    const QRectF caret = layout.caretRect(0);
+    const qreal reach = qMax(caret.width(), caret.height()) / 2.0;
+    return m_toView.map(QPolygonF(layout.laidOutRect().adjusted(-reach, -reach, reach, reach)));
+}
+
+QRect SketchTextEditor::textReach() const
+{
+    const QRect shown = shownCover().boundingRect().toAlignedRect();
+    return isHidden() ? QRect() : geometry() | shown;
+}
+
 void SketchTextEditor::placeOverflow()
 {
     if (!m_overflow)
         return;
-    QRect area;
-    QPolygonF covered;
-    if (showsAsPainted() && !isHidden()) {
-        const SketchTextLayout layout = shownLayout();
-        // Room for what glyphs reach past their lines, and for the caret.
-        const QRectF caret = layout.caretRect(0);
-        const qreal reach = qMax(caret.width(), caret.height()) / 2.0;
-        covered = m_toView.map(QPolygonF(layout.laidOutRect().adjusted(-reach, -reach, reach, reach)));
-        area = covered.boundingRect().toAlignedRect() & parentWidget()->rect();
-    }
+    const QPolygonF covered = shownCover();
+    const QRect area = covered.boundingRect().toAlignedRect() & parentWidget()->rect();
     if (area.isEmpty() || geometry().contains(area)) {
         m_overflow->hide();
         return;
@@ -572,6 +623,9 @@ void SketchTextEditor::forwardMouse(QMouseEvent *event, Handler handler)
 
 void SketchTextEditor::mousePressEvent(QMouseEvent *event)
 {
+    // A composition lands where it stands before the caret moves, as when
+    // the focus leaves: QTextEdit would throw it away.
+    commitPreedit();
     forwardMouse(event, [this](QMouseEvent *e) { QTextEdit::mousePressEvent(e); });
 }
 
@@ -587,6 +641,7 @@ void SketchTextEditor::mouseReleaseEvent(QMouseEvent *event)
 
 void SketchTextEditor::mouseDoubleClickEvent(QMouseEvent *event)
 {
+    commitPreedit();
     forwardMouse(event, [this](QMouseEvent *e) { QTextEdit::mouseDoubleClickEvent(e); });
 }
 
@@ -656,7 +711,9 @@ void SketchTextEditor::keyPressEvent(QKeyEvent *event)
     // composes.
     SketchTextLayout::Caret caret{0, -1};
     if (!showsAsPainted() || preeditStart() >= 0 || !movedCaret(event, &caret)) {
+        const QString composed = preeditText();
         QTextEdit::keyPressEvent(event);
+        keepPreeditAtCaret(composed);
         return;
     }
     QTextCursor cursor = textCursor();

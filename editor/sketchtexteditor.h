@@ -5,6 +5,7 @@
 
 #include <QBasicTimer>
 #include <QPointer>
+#include <QPolygonF>
 #include <QRect>
 #include <QTextCharFormat>
 #include <QTextEdit>
@@ -59,12 +60,15 @@ public:
     // What an input method composes, as QTextEdit holds it; empty when
     // nothing is composed.
     QString preeditText() const;
-    // Takes what an input method still composes into the text, where it is
-    // composed, as the platform commits it when the focus leaves a field:
-    // the input method is asked first; what it leaves is committed here, so
-    // that no composition is lost where no input method answers.
+    // Takes what an input method still composes into the text, once, where
+    // it is composed, as the platform commits it when the focus leaves a
+    // field: the input method is asked to commit, then reset; what it does
+    // not commit either way is committed here, so that no composition is
+    // lost where no input method answers. A press in the editor does this
+    // before the caret moves.
     void commitPreedit();
-    // Throws away what is composed; the input method forgets it too.
+    // Throws away what is composed; the input method forgets it too, and
+    // what it commits as it does is refused.
     void dropPreedit();
 
     // The text typed so far, with what an input method composes at the
@@ -74,6 +78,10 @@ public:
     // Where the text shown reaches past the editor, in its parent's
     // coordinates: the pane that shows it there; empty when nothing does.
     QRect overflowGeometry() const;
+    // The editor and all the text it shows, with room for the caret, in its
+    // parent's coordinates, also where the parent does not reach; empty
+    // while hidden.
+    QRect textReach() const;
     // The shape's units to the viewport's pixels.
     QTransform toViewport() const;
     // Where the caret is drawn, in the viewport's pixels; empty while
@@ -132,6 +140,9 @@ private:
     void paintShown(QPainter *painter, const QTransform &transform) const;
     void paintPreedit(QPainter *painter, const SketchTextLayout &layout, bool underlines) const;
     void paintOverflow(QPainter *painter) const;
+    // The area the text shown covers, in the parent's coordinates; empty
+    // while plain or hidden.
+    QPolygonF shownCover() const;
     void placeOverflow();
     // A mouse event on the pane, passed on as if it came to the viewport.
     void mouseOnOverflow(QMouseEvent *event);
@@ -146,6 +157,9 @@ private:
     template<typename Handler>
     void forwardMouse(QMouseEvent *event, Handler handler);
     bool movedCaret(const QKeyEvent *event, SketchTextLayout::Caret *caret) const;
+    // After a key QTextEdit handled while the preedit was composed: the
+    // preedit stands at the caret, where the input method will commit it.
+    void keepPreeditAtCaret(const QString &preedit);
     void showCaretAfresh();
     // The caret moved: shown afresh, the input method and the view told.
     void followCaret();
@@ -163,6 +177,12 @@ private:
     QVector<PreeditFormat> m_preeditFormats;
     int m_preeditCaret = 0;
     bool m_preeditCaretShown = true;
+    // How many commits input method events have brought: whether the input
+    // method committed when asked is told from it.
+    int m_inputMethodCommits = 0;
+    // The input method is being reset to drop what it composes: what it
+    // sends meanwhile is refused.
+    bool m_refusingCommits = false;
     // Shows the text past the editor; a sibling under it, deleted with it.
     QPointer<QWidget> m_overflow;
 };

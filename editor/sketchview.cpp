@@ -193,6 +193,10 @@ SketchCommandManager *SketchView::commandManager() const
     return m_commandManager;
 }
 
+void SketchView::documentChanging()
+{
+}
+
 void SketchView::repaintHistoryStep(const SketchCommand *command)
 {
     Q_UNUSED(command)

@@ -101,6 +101,12 @@ public:
     // happen at all, because a tool in the middle of its own work was
     // cancelled instead. A plain page has no gestures: false.
     virtual bool takeBackGesture();
+    // The document is about to change: a command is being made, pushed,
+    // undone or redone (the command manager announces each). What the page
+    // holds outside its document goes in first, as a step of its own, and
+    // nothing stays open over what the change may take away or show
+    // otherwise. A plain page holds nothing.
+    virtual void documentChanging();
     // Repaints what a step of the history changed as it was executed,
     // undone or redone (null when it cannot be told which step): the whole
     // page, unless the page knows better.

@@ -3,8 +3,11 @@
 // close of the document takes it in first, as a click on the page does (one
 // "saveText" or "saveId" step); a change of tool keeps it too, and Escape
 // alone throws it away. All of it through the window, with the keys and
-// clicks a user gives.
+// clicks a user gives, and what an input method composes through the input
+// method of the tests, which Qt loads as a platform's.
 #include "app/mainwindow.h"
+#include "app/recoverycopies.h"
+#include "app/sketchframeeditor.h"
 #include "commands/sketchcommandmanager.h"
 #include "dialogscript.h"
 #include "editor/sketchdocumentview.h"
@@ -17,16 +20,25 @@
 #include "model/sketchlayer.h"
 #include "model/sketchshape.h"
 #include "model/sketchslice.h"
+#include "model/skinbrush.h"
 #include "programfixture.h"
+#include "skin/controls/skinbrushcontrol.h"
+#include "skin/controls/skingridselection.h"
+#include "skin/controls/skingridview.h"
 #include "skin/windows/skinprintpreviewdialog.h"
 #include "support/history.h"
 #include "support/input.h"
+#include "support/shapes.h"
+#include "support/testinputmethod.h"
 #include "windowfixture.h"
 
 #include <QClipboard>
-#include <QInputMethodEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
+#include <QPair>
 #include <QPointer>
 #include <QPrinter>
 #include <QPushButton>
@@ -39,6 +51,34 @@ using programfixture::writeFile;
 namespace {
 
 const QString typed = QStringLiteral("Save me");
+
+// Qt loads the platform's input method as the application is made.
+const bool inputMethodChosen = TestInputMethod::chooseBeforeTheApplication();
+
+// Picks the frame of that index in a frames popup and confirms it.
+void pickFrame(QWidget *popupWindow, int index)
+{
+    QVERIFY(popupWindow && popupWindow->isVisible());
+    auto *grid = popupWindow->findChild<SkinGridView *>();
+    QVERIFY(grid);
+    grid->selection()->selectCell(index, false);
+    for (QPushButton *button : popupWindow->findChildren<QPushButton *>()) {
+        if (button->text() == QLatin1String("OK")) {
+            QTest::mouseClick(button, Qt::LeftButton);
+            return;
+        }
+    }
+    QFAIL("no OK button");
+}
+
+QWidget *shownPopupWindow()
+{
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (widget->objectName() == QLatin1String("popupWindow") && widget->isVisible())
+            return widget;
+    }
+    return nullptr;
+}
 
 } // namespace
 
@@ -62,8 +102,8 @@ private slots:
     void undoTakesBackTheStoredTextAsOneStep();
     void otherEditsTakeTheTypedTextFirst_data();
     void otherEditsTakeTheTypedTextFirst();
-    void aCompositionLandsWithTheText_data();
-    void aCompositionLandsWithTheText();
+    void aCompositionLandsOnce_data();
+    void aCompositionLandsOnce();
     void anotherToolKeepsTheTypedText_data();
     void anotherToolKeepsTheTypedText();
     void editingAgainKeepsTheTypedOne_data();
@@ -106,11 +146,14 @@ private:
 
 void TestMainWindowTypedText::initTestCase()
 {
+    QVERIFY(inputMethodChosen);
+    QVERIFY(TestInputMethod::isLoaded());
     QVERIFY(m_home.install());
 }
 
 void TestMainWindowTypedText::init()
 {
+    TestInputMethod::setKind(TestInputMethod::CommitsWhenAsked);
     FileDialogs::setLastFolder(QString());
     m_files = new QTemporaryDir;
     QVERIFY(m_files->isValid());
@@ -461,6 +504,10 @@ void TestMainWindowTypedText::otherEditsTakeTheTypedTextFirst_data()
     QTest::newRow("Delete Layer") << "actionDeleteLayer" << "newLayer,saveText,deleteLayer";
     QTest::newRow("Duplicate Layer") << "actionDuplicateLayer" << "saveText,duplicateLayer";
     QTest::newRow("Save as Material") << "Save as Material" << "saveText";
+    QTest::newRow("a frame from the popup") << "frames popup" << "saveText,changeShapeFrame";
+    QTest::newRow("a frame from the design panel") << "frame button" << "saveText,changeShapeFrame";
+    QTest::newRow("a fill from the design panel") << "fill" << "saveText,changeFillBrush";
+    QTest::newRow("a dropped material") << "drop" << "saveText,dropMaterialOnDocumentView";
 }
 
 // An edit picked from a menu while the editor is open takes the typed text
@@ -482,6 +529,17 @@ void TestMainWindowTypedText::otherEditsTakeTheTypedTextFirst()
         windowAction("actionNewLayer")->trigger();
         view->setCurrentLayer(view->document()->layers().first(), true);
     }
+    const bool frames = how == "frames popup" || how == "frame button";
+    if (frames) {
+        // Two faces, the second shown, whose text is typed into.
+        SketchShape *first = makeBox(nullptr, QRectF(0, 0, 200, 150));
+        first->setText(QStringLiteral("Face one"));
+        box(view)->appendFrame(first);
+        box(view)->appendFrame(makeBox(nullptr, QRectF(0, 0, 200, 150)));
+        box(view)->setFrameIndex(1);
+        // The design panel shows the frames of the shape named so.
+        box(view)->setName(QStringLiteral("face"));
+    }
     typeIntoTheBox(view, typed);
     const QPointer<SketchShape> edited = box(view);
     QVERIFY(edited);
@@ -491,13 +549,45 @@ void TestMainWindowTypedText::otherEditsTakeTheTypedTextFirst()
         QMenu *menu = m_window->findChild<QMenu *>(QStringLiteral("menuSaveAsMaterial"));
         QVERIFY(menu && !menu->actions().isEmpty());
         menu->actions().first()->trigger();
+    } else if (how == "frames popup") {
+        windowAction("actionFrameIndex")->trigger();
+        pickFrame(shownPopupWindow(), 0);
+    } else if (how == "frame button") {
+        auto *button = m_window->findChild<SketchFrameEditor *>(QStringLiteral("frameEditor"));
+        QVERIFY(button && !button->isHidden());
+        QTest::mouseClick(button, Qt::LeftButton);
+        pickFrame(button->findChild<QWidget *>(QStringLiteral("popupWindow")), 0);
+    } else if (how == "fill") {
+        emit m_window->findChild<SkinBrushControl *>(QStringLiteral("fillBrushControl"))
+            ->selectedBrushChanged(SkinBrush(QColor(Qt::green)));
+    } else if (how == "drop") {
+        QMimeData data;
+        data.setText(QStringLiteral("<StoryloomMaterial Guid=\"{m}\" Name=\"one\" Category=\"1\" Size=\"100,50\">"
+                                    "<Shape Behavior=\"1\" Points=\"0,0;100,0;100,50;0,50\"/></StoryloomMaterial>"));
+        const QPoint point = at(view, 600, 450).toPoint();
+        // The drop reaches the widget that accepted the drag's entry.
+        QDragEnterEvent enter(point, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(view, &enter);
+        QDropEvent drop(point, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(view, &drop);
+        QCOMPARE(view->document()->shapes().size(), 3);
     } else {
         QVERIFY2(windowAction(qPrintable(how))->isEnabled(), qPrintable(how));
         windowAction(qPrintable(how))->trigger();
     }
     QVERIFY(view->textEditor()->isHidden());
     QVERIFY(edited);
-    QCOMPARE(edited->text(), typed);
+    if (frames) {
+        // The words stay with the face they were typed into.
+        QCOMPARE(edited->frameIndex(), 0);
+        QCOMPARE(edited->text(), QString("Face one"));
+        QCOMPARE(edited->frames().at(0)->text(), QString("Face one"));
+        QCOMPARE(edited->frames().at(1)->text(), typed);
+    } else {
+        QCOMPARE(edited->text(), typed);
+    }
+    if (how == "fill")
+        QCOMPARE(edited->fill(), SkinBrush(QColor(Qt::green)));
     QCOMPARE(undoTexts(view), history);
     if (how == "actionCopy" || how == "actionCut")
         QVERIFY(QApplication::clipboard()->text().contains(typed));
@@ -518,62 +608,135 @@ void TestMainWindowTypedText::otherEditsTakeTheTypedTextFirst()
     }
 }
 
-void TestMainWindowTypedText::aCompositionLandsWithTheText_data()
+void TestMainWindowTypedText::aCompositionLandsOnce_data()
 {
     QTest::addColumn<QString>("how");
+    QTest::addColumn<int>("kind");
     QTest::addColumn<QString>("before"); // typed before the composition
-    QTest::addColumn<bool>("kept");
-    QTest::newRow("a click on the page") << "click" << "Save " << true;
-    QTest::newRow("Ctrl+S") << "Ctrl+S" << "Save " << true;
-    QTest::newRow("another tool") << "tool" << "Save " << true;
-    QTest::newRow("Copy") << "Copy" << "Save " << true;
-    QTest::newRow("only a composition, a click") << "click" << "" << true;
-    QTest::newRow("only a composition, Ctrl+S") << "Ctrl+S" << "" << true;
-    QTest::newRow("Escape") << "Escape" << "Save " << false;
+    const QList<QPair<const char *, TestInputMethod::Kind>> kinds = {
+        {"commits when asked", TestInputMethod::CommitsWhenAsked},
+        {"commits on reset", TestInputMethod::CommitsOnReset},
+        {"answers nothing", TestInputMethod::AnswersNothing}};
+    const QString before = QStringLiteral(u"\u4f60\u597d"); // "ni hao", converted
+    for (const auto &kind : kinds) {
+        for (const char *how : {"Ctrl+S", "Save As", "Ctrl+G", "Ctrl+P", "Copy", "Export to Image", "a stop signal",
+                                "a click on the page", "a click in the text", "another tab", "another tool", "Escape"})
+            QTest::addRow("%s, input method %s", how, kind.first) << how << int(kind.second) << before;
+        QTest::addRow("only a composition, Ctrl+S, input method %s", kind.first)
+            << "Ctrl+S" << int(kind.second) << QString();
+    }
 }
 
 // What an input method is still composing when the edit ends is taken as
-// typed, as the platform commits it when the focus leaves a field, on every
-// path that stores the text; Escape throws it away with the rest, and the
+// typed, exactly once, as the platform commits it when the focus leaves a
+// field, on every path that stores the text, whichever way the input method
+// ends a composition; a click into the text lands it where it stands
+// before the caret moves. Escape throws it away with the rest, and the
 // input method's composition goes with it.
-void TestMainWindowTypedText::aCompositionLandsWithTheText()
+void TestMainWindowTypedText::aCompositionLandsOnce()
 {
     QFETCH(QString, how);
+    QFETCH(int, kind);
     QFETCH(QString, before);
-    QFETCH(bool, kept);
+    TestInputMethod::setKind(TestInputMethod::Kind(kind));
+    if (how == "another tab")
+        QVERIFY(writeFile(path("green.slf"), programfixture::greenPage()));
     SketchDocumentView *view = openRedPage("red.slf");
     QVERIFY(view);
-    typeIntoTheBox(view, before);
+    typeIntoTheBox(view, QString());
+    if (!before.isEmpty()) {
+        TestInputMethod::compose(QStringLiteral("ni hao"));
+        TestInputMethod::choose(before);
+    }
+    QCOMPARE(view->textEditor()->toPlainText(), before);
     const QPointer<SketchShape> edited = box(view);
-    const QString composed = QStringLiteral(u"\u306b\u307b\u3093"); // romaji "nihon" in kana
-    QTextCharFormat underlined;
-    underlined.setFontUnderline(true);
-    QInputMethodEvent composing(composed, {QInputMethodEvent::Attribute(QInputMethodEvent::TextFormat, 0, 3, underlined),
-                                           QInputMethodEvent::Attribute(QInputMethodEvent::Cursor, 3, 1, QVariant())});
-    QApplication::sendEvent(view->textEditor(), &composing);
+    const QString composed = QStringLiteral("shi jie"); // pinyin, not yet converted
+    TestInputMethod::compose(composed);
     QCOMPARE(view->textEditor()->preeditText(), composed);
     QVERIFY(view->isModified());
     QCOMPARE(tabTexts(*m_window), QStringList({"red @ 100% *"}));
 
-    if (how == "click") {
-        clickAt(view, at(view, 700, 500));
-    } else if (how == "Ctrl+S") {
+    // What the path wrote, copied or printed.
+    QString written;
+    DialogScript script;
+    if (how == "Ctrl+S") {
         QTest::keyClick(view->textEditor(), Qt::Key_S, Qt::ControlModifier);
-        QVERIFY(QString::fromUtf8(readFile(path("red.slf"))).contains(before + composed));
-    } else if (how == "tool") {
-        QTest::mouseClick(m_window->toolButton(SketchToolTypeRect), Qt::LeftButton);
+        written = QString::fromUtf8(readFile(path("red.slf")));
+    } else if (how == "Save As") {
+        script.answerFile(path("as.slf"));
+        windowAction("actionSaveAs")->trigger();
+        written = QString::fromUtf8(readFile(path("as.slf")));
+    } else if (how == "Ctrl+G") {
+        QTest::keyClick(view->textEditor(), Qt::Key_G, Qt::ControlModifier);
+        QCOMPARE(undoTexts(view), QString("saveText,groupSelection"));
+    } else if (how == "Ctrl+P") {
+        SkinDialog::ScopedAnswerHook hook([&](SkinDialog *dialog) {
+            if (qobject_cast<SkinPrintPreviewDialog *>(dialog))
+                written = box(view)->text();
+            return int(SkinDialog::ResultCancel);
+        });
+        QTest::keyClick(view->textEditor(), Qt::Key_P, Qt::ControlModifier);
     } else if (how == "Copy") {
         windowAction("actionCopy")->trigger();
-        QVERIFY(QApplication::clipboard()->text().contains(before + composed));
+        written = QApplication::clipboard()->text();
+    } else if (how == "Export to Image") {
+        script.answerFile(path("red.png"));
+        windowAction("actionExportToImage")->trigger();
+        QVERIFY(QFileInfo(path("red.png")).size() > 0);
+    } else if (how == "a stop signal") {
+        const RecoveryCopies::Outcome outcome = RecoveryCopies::keep(m_window->sketchViews());
+        QCOMPARE(outcome.copies.size(), 1);
+        written = QString::fromUtf8(readFile(outcome.copies.first()));
+        // The note of the copy is for the next start; the test is it.
+        RecoveryCopies::takeNoted();
+    } else if (how == "a click on the page") {
+        clickAt(view, at(view, 700, 500));
+    } else if (how == "a click in the text") {
+        // On the first letter shown: the composition lands where it
+        // stands, the caret goes before that letter, and the editor stays.
+        SketchTextEditor *text = view->textEditor();
+        const QPoint start = text->toViewport().map(text->shownLayout().caretRect(0).center()).toPoint();
+        QTest::mouseClick(text->viewport(), Qt::LeftButton, Qt::NoModifier, start);
+        QVERIFY(!text->isHidden());
+        QCOMPARE(text->preeditText(), QString());
+        QCOMPARE(text->toPlainText(), before + composed);
+        QCOMPARE(text->textCursor().position(), 0);
+        QTest::keyClicks(text, "X");
+        clickAt(view, at(view, 700, 500));
+        before.prepend('X');
+    } else if (how == "another tab") {
+        m_window->openFiles({path("green.slf")});
+        QCOMPARE(m_window->sketchViews().size(), 2);
+        m_window->openFiles({path("red.slf")});
+        QCOMPARE(m_window->currentDocumentView(), view);
+        // Committed as the focus left, but where the editor composes alone.
+        const QString left = view->textEditor()->preeditText();
+        QCOMPARE(left, kind == TestInputMethod::AnswersNothing ? composed : QString());
+        QCOMPARE(view->textEditor()->toPlainText() + left, before + composed);
+        clickAt(view, at(view, 700, 500));
+    } else if (how == "another tool") {
+        QTest::mouseClick(m_window->toolButton(SketchToolTypeRect), Qt::LeftButton);
     } else {
         QTest::keyClick(view->textEditor(), Qt::Key_Escape);
     }
+    QCOMPARE(script.unexpected(), QStringList());
+    const bool kept = how != "Escape";
     QVERIFY(view->textEditor()->isHidden());
     QCOMPARE(view->textEditor()->preeditText(), QString());
     QVERIFY(edited);
     QCOMPARE(edited->text(), kept ? before + composed : QString());
-    QCOMPARE(undoTexts(view), kept ? QString("saveText") : QString());
-    // The next edit starts with no composition left over.
+    QCOMPARE(undoTexts(view), kept ? QString(how == "Ctrl+G" ? "saveText,groupSelection" : "saveText") : QString());
+    if (!written.isNull()) {
+        QCOMPARE(written.count(composed), 1);
+        QVERIFY2(written.contains(before + composed), qPrintable(written));
+    }
+    // The input method composes nothing any more, but for one that
+    // answers nothing (whose next composition replaces it), and the next
+    // edit starts with no composition left over.
+    if (kind != TestInputMethod::AnswersNothing)
+        QCOMPARE(TestInputMethod::composition(), QString());
+    if (how == "Ctrl+G")
+        return;
     QTest::mouseClick(m_window->toolButton(SketchToolTypeSelect), Qt::LeftButton);
     typeIntoTheBox(view, QString());
     QCOMPARE(view->textEditor()->preeditText(), QString());

@@ -10,6 +10,7 @@
 #include "commands/sketchcommandadd.h"
 #include "commands/sketchcommandmanager.h"
 #include "commands/sketchcommandremove.h"
+#include "commands/sketchcommandupdate.h"
 #include "editor/sketchdocumentview.h"
 #include "model/sketchdocument.h"
 #include "model/sketchglobals.h"
@@ -18,11 +19,13 @@
 #include "model/sketchshape.h"
 
 #include <QFontMetricsF>
+#include <QImage>
 #include <QInputMethodEvent>
 #include <QTemporaryDir>
 #include <QTextEdit>
 #include <QScrollBar>
 #include <QStandardPaths>
+#include <QTextCharFormat>
 #include <QtTest>
 
 #include <functional>
@@ -43,8 +46,9 @@ private slots:
     void nameEditNamesTheFramesAndSelectsTheOutermostGroup();
     void textEditInAGroupSelectsTheShapeItself();
     void endingAHiddenEditorOnlyResetsTheMode();
-    void shapeGoneMeanwhileGetsNoSaveText_data();
     void shapeGoneMeanwhileGetsNoSaveText();
+    void changesUnderAnOpenEditorComeAfterItsText_data();
+    void changesUnderAnOpenEditorComeAfterItsText();
     void deleteStoresTheEditFirst();
     void undoStoresTheEditThenTakesItBack();
     void redoStoresTheEditFirst();
@@ -62,6 +66,8 @@ private slots:
     void preeditShowsAtTheCaretAsItWillBeCommitted();
     void textPastTheBoxShowsDimmedWithTheCaret_data();
     void textPastTheBoxShowsDimmedWithTheCaret();
+    void undoWhileComposingKeepsTheCompositionAtTheCaret();
+    void typingAtThePaperFootKeepsTheCaretInSight();
 
 private:
     SketchLayer *layer() const { return m_view->currentLayer(); }
@@ -73,6 +79,16 @@ private:
         m_view->beginTextEdit(shape);
         QVERIFY(!editor()->isHidden());
         editor()->setPlainText(text);
+    }
+
+    // An input method composes the text, underlined, its caret at the end.
+    void compose(const QString &text)
+    {
+        QTextCharFormat underlined;
+        underlined.setUnderlineStyle(QTextCharFormat::SingleUnderline);
+        QInputMethodEvent composing(text, {QInputMethodEvent::Attribute(QInputMethodEvent::TextFormat, 0, text.size(), underlined),
+                                           QInputMethodEvent::Attribute(QInputMethodEvent::Cursor, text.size(), 1, QVariant())});
+        QApplication::sendEvent(editor(), &composing);
     }
 
     // Shows the view as the active window, so that the editor can hold the
@@ -210,48 +226,113 @@ void TestTextEdit::endingAHiddenEditorOnlyResetsTheMode()
     QVERIFY(!shape->isSelected());
 }
 
-void TestTextEdit::shapeGoneMeanwhileGetsNoSaveText_data()
-{
-    QTest::addColumn<QString>("how");
-    QTest::newRow("destroyed") << "destroyed";
-    QTest::newRow("removed by a command") << "removed";
-    QTest::newRow("layer removed") << "layer";
-}
-
 void TestTextEdit::shapeGoneMeanwhileGetsNoSaveText()
 {
-    QFETCH(QString, how);
+    // Only a shape destroyed outside the history can leave under the open
+    // editor: every command takes the text in before it changes anything.
     SketchShape *keep = addBox(layer(), 10, 10, 20, 20);
     Q_UNUSED(keep)
     SketchShape *shape = addBox(layer(), 100, 100, 200, 50);
     edit(shape, QStringLiteral("typed"));
-
-    int commands = 0;
-    if (how == QLatin1String("destroyed")) {
-        layer()->shapes().removeAll(shape);
-        delete shape;
-    } else if (how == QLatin1String("removed")) {
-        m_view->commandManager()->push(new SketchCommandRemove(m_view, shape), QStringLiteral("remove"));
-        commands = 1;
-    } else {
-        SketchLayer *gone = layer();
-        m_view->commandManager()->push(new SketchCommandAdd(m_view, new SketchLayer(m_view->document())),
-                                       QStringLiteral("addLayer"));
-        m_view->setCurrentLayer(m_view->layers().last(), false);
-        m_view->commandManager()->push(new SketchCommandRemove(m_view, gone), QStringLiteral("removeLayer"));
-        commands = 2;
-    }
-    // The page and the editor still paint; a destroyed shape leaves the
-    // text to a plain editor.
+    layer()->shapes().removeAll(shape);
+    delete shape;
+    // The page and the editor still paint; the text goes to a plain editor.
     QVERIFY(!m_view->grab().isNull());
-    if (how == QLatin1String("destroyed"))
-        QVERIFY(!editor()->paintingShape() && editor()->viewport()->autoFillBackground());
+    QVERIFY(!editor()->paintingShape() && editor()->viewport()->autoFillBackground());
 
     m_view->endTextEdit(true);
     QVERIFY(editor()->isHidden());
     QVERIFY(!m_view->textEditShape());
-    QCOMPARE(m_view->commandManager()->undoCount(), commands);
-    QVERIFY(!undoTexts(m_view).contains(QLatin1String("saveText")));
+    QCOMPARE(m_view->commandManager()->undoCount(), 0);
+}
+
+void TestTextEdit::changesUnderAnOpenEditorComeAfterItsText_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("typed");   // something typed, or the editor unchanged
+    QTest::addColumn<QString>("history");
+    for (bool typed : {true, false}) {
+        const QString first = typed ? QStringLiteral("saveText,") : QString();
+        const char *how = typed ? "typed" : "unchanged";
+        QTest::addRow("%s, the shape changed", how) << "update" << typed << first + "changeFillBrush";
+        QTest::addRow("%s, the shape removed", how) << "remove" << typed << first + "delelteSelection";
+        QTest::addRow("%s, its layer removed", how) << "layer" << typed << "newLayer," + first + "deleteLayer";
+        QTest::addRow("%s, a shape added", how) << "add" << typed << first + "addRect";
+        QTest::addRow("%s, another face shown", how) << "frame" << typed << first + "changeShapeFrame";
+    }
+}
+
+// A command made and pushed under the open editor, by whatever path: the
+// typed text goes in first as a step of its own, before the command records
+// anything, and the editor closes; an unchanged editor only closes. One undo
+// then takes back the command alone, the next the text.
+void TestTextEdit::changesUnderAnOpenEditorComeAfterItsText()
+{
+    QFETCH(QString, change);
+    QFETCH(bool, typed);
+    QFETCH(QString, history);
+    SketchShape *shape = addBox(layer(), 100, 100, 200, 50, Qt::white);
+    shape->setText(QStringLiteral("old"));
+    if (change == "frame") {
+        // Two faces, the second shown: the text typed is the second's.
+        SketchShape *first = makeBox(nullptr, QRectF(0, 0, 200, 50));
+        first->setText(QStringLiteral("one"));
+        first->setFill(SkinBrush(QColor(Qt::white)));
+        shape->appendFrame(first);
+        SketchShape *second = makeBox(nullptr, QRectF(0, 0, 200, 50));
+        second->setText(QStringLiteral("old"));
+        second->setFill(SkinBrush(QColor(Qt::white)));
+        shape->appendFrame(second);
+        shape->setFrameIndex(1);
+    }
+    SketchLayer *first = layer();
+    if (change == "layer") {
+        m_view->commandManager()->push(new SketchCommandAdd(m_view, new SketchLayer(m_view->document())),
+                                       QStringLiteral("newLayer"));
+    }
+    m_view->beginTextEdit(shape);
+    const QString text = typed ? QStringLiteral("typed") : QStringLiteral("old");
+    editor()->setPlainText(text);
+
+    if (change == "update") {
+        auto *command = new SketchCommandUpdate(m_view, shape);
+        shape->setFill(SkinBrush(QColor(Qt::green)));
+        m_view->commandManager()->push(command, QStringLiteral("changeFillBrush"));
+    } else if (change == "remove") {
+        m_view->commandManager()->push(new SketchCommandRemove(m_view, shape), QStringLiteral("delelteSelection"));
+    } else if (change == "layer") {
+        m_view->commandManager()->push(new SketchCommandRemove(m_view, first), QStringLiteral("deleteLayer"));
+    } else if (change == "add") {
+        SketchShape *added = makeBox(nullptr, QRectF(400, 400, 50, 50));
+        added->setLayer(layer());
+        m_view->commandManager()->push(new SketchCommandAdd(m_view, added), QStringLiteral("addRect"));
+    } else {
+        m_view->changeShapeFrame(shape, 0);
+    }
+    QVERIFY(editor()->isHidden());
+    QVERIFY(!m_view->textEditShape());
+    QCOMPARE(undoTexts(m_view), history);
+
+    m_view->commandManager()->undo();
+    QCOMPARE(shape->text(), text);
+    QCOMPARE(shape->fill(), SkinBrush(QColor(Qt::white)));
+    if (change == "frame") {
+        QCOMPARE(shape->frameIndex(), 1);
+        QCOMPARE(shape->frames().at(0)->text(), QStringLiteral("one"));
+    }
+    if (typed) {
+        m_view->commandManager()->undo();
+        QCOMPARE(shape->text(), QStringLiteral("old"));
+    }
+    // Redone, the text is where it was typed, the change after it.
+    while (m_view->commandManager()->redoCount() > 0)
+        m_view->commandManager()->redo();
+    if (change == "frame") {
+        QCOMPARE(shape->text(), QStringLiteral("one"));
+        QCOMPARE(shape->frames().at(1)->text(), text);
+    } else if (change == "update") {
+        QCOMPARE(shape->text(), text);
+    }
 }
 
 void TestTextEdit::deleteStoresTheEditFirst()
@@ -332,6 +413,59 @@ void TestTextEdit::openingAFileEndsTheEdit()
     // Nothing is left that a later accept could write into.
     m_view->endTextEdit(true);
     QCOMPARE(m_view->commandManager()->undoCount(), 0);
+}
+
+// Ctrl+Z while an input method composes undoes the typing before it; the
+// composition stays, shown at the caret with its underline under it, where
+// the input method will commit it, exactly as if it had been composed there.
+void TestTextEdit::undoWhileComposingKeepsTheCompositionAtTheCaret()
+{
+    showActive();
+    SketchShape *shape = addBox(layer(), 80, 60, 300, 100, Qt::white);
+    m_view->beginTextEdit(shape);
+    QTest::keyClicks(editor(), QStringLiteral("ab"));
+    compose(QStringLiteral("xy"));
+    QTest::keyClick(editor(), Qt::Key_Z, Qt::ControlModifier);
+    const QString left = editor()->toPlainText();
+    QVERIFY2(left.size() < 2, qPrintable(left));
+    QCOMPARE(editor()->preeditText(), QStringLiteral("xy"));
+    const QImage undone = editor()->grab().toImage();
+
+    m_view->endTextEdit(false);
+    m_view->beginTextEdit(shape);
+    QTest::keyClicks(editor(), left);
+    compose(QStringLiteral("xy"));
+    QCOMPARE(editor()->grab().toImage(), undone);
+
+    m_view->endTextEdit(true);
+    QCOMPARE(shape->text(), left + QStringLiteral("xy"));
+}
+
+// At 200 %, typing in a box at the foot of the paper: the text runs past
+// the paper and the range of the bars, which then reaches the text, so the
+// caret stays in sight; closed, the range is the paper's again.
+void TestTextEdit::typingAtThePaperFootKeepsTheCaretInSight()
+{
+    showActive();
+    m_view->setZoom(2.0f);
+    QScrollBar *bar = m_view->verticalScrollBar();
+    const int paperRange = bar->maximum();
+    QVERIFY(paperRange > 0);
+    SketchShape *shape = addBox(layer(), 100, 540, 300, 50, Qt::white);
+    m_view->beginTextEdit(shape);
+    for (int i = 0; i < 15; ++i) {
+        QTest::keyClicks(editor(), QStringLiteral("line"));
+        QTest::keyClick(editor(), Qt::Key_Return);
+    }
+    QTest::keyClicks(editor(), QStringLiteral("end"));
+    const QRect caret = editor()->caretRect().translated(editor()->viewport()->mapTo(m_view, QPoint()));
+    const QRect shown(0, 0, bar->x(), m_view->horizontalScrollBar()->y());
+    QVERIFY2(shown.contains(caret), qPrintable(QStringLiteral("caret at %1,%2, page shown down to %3")
+                                                  .arg(caret.x()).arg(caret.bottom()).arg(shown.bottom())));
+    QVERIFY(bar->maximum() > paperRange);
+
+    m_view->endTextEdit(true);
+    QCOMPARE(bar->maximum(), paperRange);
 }
 
 QTEST_MAIN(TestTextEdit)
