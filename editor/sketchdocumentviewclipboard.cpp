@@ -505,11 +505,6 @@ bool SketchDocumentView::withdrawNewShape(const SketchShape *shape, SketchComman
     if (!addCommand || m_textEditMode != 0 || !shape->text().isEmpty()
         || !commandManager()->withdrawCommand(addCommand))
         return false;
-    onUndoManagerChanged();
-    onSelectionChanged();
-    // The document is as it was before the tool's click; the modified mark
-    // stays, as after any other cancelled creation.
-    emit sketchChanged();
     update();
     return true;
 }
