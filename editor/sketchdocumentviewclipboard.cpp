@@ -465,16 +465,16 @@ void SketchDocumentView::reportTooDeepPaste()
 
 void SketchDocumentView::reportTooDeepMaterial(const QString &name)
 {
-    // The name is the material's own text, never markup.
     const QString text = name.isEmpty()
         ? tr("The material lies more than %1 groups and frames deep, deeper than this page can hold, so nothing "
              "was dropped.")
               .arg(nestingLimit())
         : tr("The material \"%1\" lies more than %2 groups and frames deep, deeper than this page can hold, so "
              "nothing was dropped.")
-              .arg(name.toHtmlEscaped())
+              .arg(name)
               .arg(nestingLimit());
-    SkinMessageBox::warning(this, tr("Drop"), text, SkinMessageBox::ButtonsOk);
+    // The name is the material's own text, never markup.
+    SkinMessageBox::warningPlainText(this, tr("Drop"), text, SkinMessageBox::ButtonsOk);
 }
 
 void SketchDocumentView::dropImageFiles(int x, int y, const QStringList &files, float scale)

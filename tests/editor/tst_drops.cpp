@@ -262,7 +262,7 @@ void TestDrops::textThatAddsNothingIsRefused_data()
     const QString deepShape = shapeXml(addGroupChain(scratch.layers().first(), QRectF(0, 0, 60, 40), 65));
     QTest::newRow("material 65 groups deep")
         << QString("<StoryloomMaterial Name=\"Tower &lt;1&gt;\" Size=\"60,40\">" + deepShape + "</StoryloomMaterial>")
-        << true << tooDeep.arg(QStringLiteral(" \"Tower &lt;1&gt;\""));
+        << true << tooDeep.arg(QStringLiteral(" \"Tower <1>\""));
     // Parsed into a tree, it would overflow the stack.
     QTest::newRow("material nested 100,000 deep")
         << QString("<StoryloomMaterial Size=\"100,50\">" + QString("<Group>").repeated(100000)
