@@ -457,7 +457,7 @@ bool SketchDocumentView::dropMaterial(int x, int y, SketchMaterial *material)
 void SketchDocumentView::reportTooDeepPaste()
 {
     SkinMessageBox::warning(this, tr("Paste"),
-                            tr("The shapes on the clipboard lie more than %1 groups and frames deep, deeper than this "
+                            tr("The shapes on the clipboard lie more than %1 groups and frames deep,\ndeeper than this "
                                "page can hold, so nothing was pasted.")
                                 .arg(nestingLimit()),
                             SkinMessageBox::ButtonsOk);
@@ -466,10 +466,10 @@ void SketchDocumentView::reportTooDeepPaste()
 void SketchDocumentView::reportTooDeepMaterial(const QString &name)
 {
     const QString text = name.isEmpty()
-        ? tr("The material lies more than %1 groups and frames deep, deeper than this page can hold, so nothing "
+        ? tr("The material lies more than %1 groups and frames deep,\ndeeper than this page can hold, so nothing "
              "was dropped.")
               .arg(nestingLimit())
-        : tr("The material \"%1\" lies more than %2 groups and frames deep, deeper than this page can hold, so "
+        : tr("The material \"%1\" lies more than %2 groups and frames deep,\ndeeper than this page can hold, so "
              "nothing was dropped.")
               .arg(name)
               .arg(nestingLimit());

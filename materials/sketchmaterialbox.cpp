@@ -361,12 +361,12 @@ void SketchMaterialBox::reportRefusedMaterials()
     }
     const QString path = QDir::toNativeSeparators(m_libraryFilePath);
     const QString text = described.size() == 1
-        ? tr("The material %1 holds shapes that lie more than %2 groups and frames deep, more than can be read, "
+        ? tr("The material %1 holds shapes that lie more than %2 groups and frames deep,\nmore than can be read, "
              "so it is not shown.\nIts text stays as it is in \"%3\".")
               .arg(described.first())
               .arg(SketchShape::MaxReadNesting)
               .arg(path)
-        : tr("These materials hold shapes that lie more than %1 groups and frames deep, more than can be read, so "
+        : tr("These materials hold shapes that lie more than %1 groups and frames deep,\nmore than can be read, so "
              "they are not shown:\n%2\nTheir text stays as it is in \"%3\".")
               .arg(SketchShape::MaxReadNesting)
               .arg(described.join(QLatin1Char('\n')))

@@ -103,7 +103,7 @@ void SketchMaterialDialog::reportTooDeep()
     const QString material = refused.name.isEmpty() ? tr("a material without a name")
                                                     : tr("the material \"%1\"").arg(refused.name);
     const QString text = tr("The material file \"%1\" holds %2 whose shapes lie more than %3 groups and frames "
-                            "deep, more than can be read, so nothing of the file can be imported.")
+                            "deep,\nmore than can be read, so nothing of the file can be imported.")
                              .arg(m_materialFile->name(), material)
                              .arg(SketchShape::MaxReadNesting);
     // While the dialog is being built, over the window that opened it.

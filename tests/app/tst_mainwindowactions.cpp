@@ -562,7 +562,7 @@ void TestMainWindowActions::pastesADeepTextWholeOrNotAtAll()
     QTest::keyClick(view, Qt::Key_V, Qt::ControlModifier);
     // A refusal says why, once.
     QCOMPARE(script.boxTexts(), whole ? QStringList() : QStringList({"The shapes on the clipboard lie more than 64 "
-                                                                     "groups and frames deep, deeper than this page "
+                                                                     "groups and frames deep,\ndeeper than this page "
                                                                      "can hold, so nothing was pasted."}));
     QCOMPARE(script.unexpected(), QStringList());
     SketchLayer *layer = view->layers().first();

@@ -215,7 +215,7 @@ void TestClipboard::shapeTextThatDoesNotParsePastesNothing()
     clipboard()->setText("<StoryloomClipboardShape>" + QString("<Group>").repeated(100000)
                          + QString("</Group>").repeated(100000) + "</StoryloomClipboardShape>");
     m_view->paste();
-    QCOMPARE(boxes, QStringList({"The shapes on the clipboard lie more than 64 groups and frames deep, deeper than "
+    QCOMPARE(boxes, QStringList({"The shapes on the clipboard lie more than 64 groups and frames deep,\ndeeper than "
                                  "this page can hold, so nothing was pasted."}));
     QCOMPARE(layer()->shapes().size(), 1);
     QVERIFY(a->isSelected());

@@ -250,7 +250,7 @@ void TestDrops::textThatAddsNothingIsRefused_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("offered");
     QTest::addColumn<QString>("box");
-    const QString tooDeep = QStringLiteral("Drop|The material%1 lies more than 64 groups and frames deep, deeper "
+    const QString tooDeep = QStringLiteral("Drop|The material%1 lies more than 64 groups and frames deep,\ndeeper "
                                            "than this page can hold, so nothing was dropped.");
     // Plain text can never become shapes: the pointer says so over the page.
     QTest::newRow("plain words") << "hello" << false << QString();

@@ -399,10 +399,10 @@ void TestNestingLimit::textsFromOutsideAreReadWholeOrNotAtAll()
     if (whole)
         QCOMPARE(layer()->shapes().first()->nestingDepth(), levels);
     QCOMPARE(describeRead(m_view->document()), QString());
-    const QString refused = drop ? QStringLiteral("The material lies more than 64 groups and frames deep, deeper than "
+    const QString refused = drop ? QStringLiteral("The material lies more than 64 groups and frames deep,\ndeeper than "
                                                   "this page can hold, so nothing was dropped.")
                                  : QStringLiteral("The shapes on the clipboard lie more than 64 groups and frames "
-                                                  "deep, deeper than this page can hold, so nothing was pasted.");
+                                                  "deep,\ndeeper than this page can hold, so nothing was pasted.");
     QCOMPARE(m_boxes, whole ? QStringList() : QStringList{refused});
 }
 

@@ -792,11 +792,11 @@ void TestSketchMaterialBox::aMaterialTooDeepIsLeftOutAndKept()
     QStringList said;
     if (!whole && deepOnes == 1) {
         said << QStringLiteral("Warning|The material \"deep <one>\" (Role) holds shapes that lie more than 64 groups "
-                               "and frames deep, more than can be read, so it is not shown.\nIts text stays as it is "
+                               "and frames deep,\nmore than can be read, so it is not shown.\nIts text stays as it is "
                                "in \"%1\".")
                     .arg(path);
     } else if (!whole) {
-        said << QStringLiteral("Warning|These materials hold shapes that lie more than 64 groups and frames deep, "
+        said << QStringLiteral("Warning|These materials hold shapes that lie more than 64 groups and frames deep,\n"
                                "more than can be read, so they are not shown:\n\"deep <one>\" (Role)\n(no name, "
                                "category 9)\nTheir text stays as it is in \"%1\".")
                     .arg(path);

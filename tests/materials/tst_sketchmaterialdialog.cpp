@@ -409,7 +409,7 @@ void TestSketchMaterialDialog::importsAFileWholeOrNotAtAll()
     QStringList said;
     if (!whole) {
         said << QStringLiteral("Error|The material file \"Deep\" holds the material \"tower\" whose shapes lie more "
-                               "than 64 groups and frames deep, more than can be read, so nothing of the file can be "
+                               "than 64 groups and frames deep,\nmore than can be read, so nothing of the file can be "
                                "imported.");
     }
     said << QStringLiteral("Finished|%1 materials are imported.").arg(whole ? 2 : 0);
