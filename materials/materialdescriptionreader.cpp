@@ -153,10 +153,8 @@ bool MaterialDescriptionReader::readWithParser(const QByteArray &text, int maxEn
             QTextStream stream(&element);
             child.save(stream, 4);
             stream.flush();
-            QByteArray bytes = element.toUtf8();
-            while (!bytes.isEmpty() && isSpace(bytes.back()))
-                bytes.chop(1);
-            if (!refuse(child.cloneNode(false).toElement(), bytes))
+            // From its "<" to its ">", as the element stands in a text.
+            if (!refuse(child.cloneNode(false).toElement(), element.toUtf8().trimmed()))
                 return false;
         } else if (entries.size() < maxEntries) {
             entries.append(Entry{child, QByteArray()});
