@@ -787,7 +787,6 @@ void TestSketchMaterialBox::aMaterialTooDeepIsLeftOutAndKept()
     // Said once the event loop runs, not while the window is being built.
     QVERIFY(recorder.boxes.isEmpty());
     QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
     const QString path = QDir::toNativeSeparators(m_folder->libraryPath());
     QStringList said;
     if (!whole && deepOnes == 1) {
@@ -801,7 +800,7 @@ void TestSketchMaterialBox::aMaterialTooDeepIsLeftOutAndKept()
                                "category 9)\nTheir text stays as it is in \"%1\".")
                     .arg(path);
     }
-    QCOMPARE(recorder.boxes, said);
+    QTRY_COMPARE_WITH_TIMEOUT(recorder.boxes, said, 5000);
 
     // What "Save as Material" does with the selection: the save keeps the
     // deep ones' text as it was, and no copy aside is needed.
