@@ -6,6 +6,8 @@
 #include <QScopedValueRollback>
 #include <QTextEdit>
 
+#include <memory>
+
 SketchCommandManager::SketchCommandManager(SketchView *view)
     : QObject(view)
     , m_view(view)
@@ -122,8 +124,14 @@ bool SketchCommandManager::withdrawCommand(SketchCommand *command)
     m_undoStack.removeLast();
     if (m_lastCommand == command)
         m_lastCommand = nullptr;
-    command->undo();
-    delete command;
+    const std::unique_ptr<SketchCommand> withdrawn(command);
+    withdrawn->undo();
+    // Every withdrawal passes here, whichever tool takes its step back:
+    // a save since the push wrote the step, so the page differs from its
+    // file now, as after an undo.
+    m_view->onUndoManagerChanged();
+    m_view->onSelectionChanged();
+    m_view->onSketchChanged();
     return true;
 }
 

@@ -45,9 +45,11 @@ public:
     void clear();
 
     // Takes back a command that its caller pushed itself, when it is still
-    // the top of the undo stack: removes it, undoes and deletes it, without
-    // notifying the view. Returns false, and changes nothing, for any other
-    // command, so a tool can never withdraw someone else's edit.
+    // the top of the undo stack: removes it, undoes and deletes it, and
+    // notifies the view as an undo does, so the view is marked modified: a
+    // save may have written the step, and the page no longer holds it.
+    // Returns false, and changes nothing, for any other command, so a tool
+    // can never withdraw someone else's edit.
     bool withdrawCommand(SketchCommand *command);
 
     // Tells the view that its document is about to change, unless it is the

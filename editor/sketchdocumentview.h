@@ -323,7 +323,7 @@ public:
     // pixels; or an image box for the clipboard's picture centred on the
     // pointer, kept 10 units inside the paper's top-left corner. Only the
     // pasted shapes end up selected. Shapes nested deeper than
-    // nestingLimit() paste nothing.
+    // nestingLimit() paste nothing, and a warning box says so.
     void paste() override;
     // The style of the first selected shape (its innermost selected member).
     void copyFormat();
@@ -331,12 +331,15 @@ public:
     // text that is not a format (or does not parse) changes nothing.
     void pasteFormat();
     // Reads a material from drag text and drops it centred on widget point
-    // (x, y); text that does not parse as a material adds nothing.
-    void dropMaterialXml(int x, int y, const QString &text);
+    // (x, y); text that does not parse as a material adds nothing. True when
+    // shapes were added.
+    bool dropMaterialXml(int x, int y, const QString &text);
     // Adds copies of the material's shapes centred on widget point (x, y);
-    // the material stays the caller's. Nothing for a material nested deeper
-    // than nestingLimit().
-    void dropMaterial(int x, int y, SketchMaterial *material);
+    // the material stays the caller's. True when shapes were added. A
+    // material nested deeper than nestingLimit() adds nothing, and a
+    // warning box says so (also for drag text deeper than the shape readers
+    // go).
+    bool dropMaterial(int x, int y, SketchMaterial *material);
     // One image box per picture file, the first centred on widget point
     // (x, y), each further one 10 units right of and below the one before,
     // shrunk to leave room on the paper for those still to come. scale
@@ -533,7 +536,9 @@ protected:
     void focusOutEvent(QFocusEvent *event) override;
     // Drops while the current layer is unlocked and visible: URLs are handed
     // on with urlsDroped(), text that begins with "<StoryloomMaterial" is a
-    // material; other text is accepted and changes nothing.
+    // material; other text is refused. A material drop is accepted only when
+    // it added shapes, and then as a copy where the source allows one: a
+    // source told of a move would delete what it offered.
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
@@ -552,6 +557,10 @@ private:
     // command is withdrawn, and the shape with it. False, and nothing
     // changes, for any other edit.
     bool withdrawNewShape(const SketchShape *shape, SketchCommand *addCommand);
+    // The warning boxes of a paste and of a material drop that shapes too
+    // deep for this page refused whole.
+    void reportTooDeepPaste();
+    void reportTooDeepMaterial(const QString &name);
     // Puts the open editor over its shape's text area as the view shows it
     // now: at the start of an edit, and again when the page is zoomed or
     // scrolled under it.

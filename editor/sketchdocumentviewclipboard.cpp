@@ -18,6 +18,7 @@
 #include "model/sketchshape.h"
 #include "model/xmlattributes.h"
 #include "model/xmltextwriter.h"
+#include "skin/windows/skinmessagebox.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -175,6 +176,18 @@ void acceptDrag(QDropEvent *event, const QWidget *view)
     }
 }
 
+// A source told that its text was moved deletes it: a drop that made
+// shapes of the text is a copy wherever the source allows one.
+void acceptAsCopy(QDropEvent *event)
+{
+    if (event->possibleActions() & Qt::CopyAction) {
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
+    } else {
+        event->acceptProposedAction();
+    }
+}
+
 } // namespace
 
 // --- Shapes --------------------------------------------------------------------
@@ -225,12 +238,18 @@ void SketchDocumentView::paste()
     // does not parse whole gives nothing, and nor does text with a shape
     // deeper than the shape readers go, which they would leave out.
     QDomDocument document;
-    if (!setBoundedXmlContent(document, text))
+    bool tooDeep = false;
+    if (!setBoundedXmlContent(document, text, &tooDeep)) {
+        if (tooDeep)
+            reportTooDeepPaste();
         return;
+    }
     const QDomElement root = document.documentElement();
     for (QDomNode node = root.firstChild(); !node.isNull(); node = node.nextSibling()) {
-        if (!ShapeNesting::fits(node))
+        if (!ShapeNesting::fits(node)) {
+            reportTooDeepPaste();
             return;
+        }
     }
     QList<SketchShape *> shapes;
     for (QDomNode node = root.firstChild(); !node.isNull(); node = node.nextSibling()) {
@@ -246,6 +265,7 @@ void SketchDocumentView::paste()
     // not be read back.
     if (SketchShape::deepestNesting(shapes) > nestingLimit()) {
         qDeleteAll(shapes);
+        reportTooDeepPaste();
         return;
     }
 
@@ -342,7 +362,9 @@ void SketchDocumentView::dragMoveEvent(QDragMoveEvent *event)
     const QMimeData *data = event->mimeData();
     if (!hasUsableLayer() || !data)
         return;
-    if (!data->hasText() && !data->hasUrls()) {
+    // Text that is no material can add nothing: the pointer says so before
+    // the drop.
+    if (!data->hasUrls() && (!data->hasText() || !data->text().startsWith(MaterialPrefix))) {
         event->ignore();
         return;
     }
@@ -365,30 +387,45 @@ void SketchDocumentView::dropEvent(QDropEvent *event)
         return;
     }
     const QString text = data->text();
-    if (text.startsWith(MaterialPrefix))
-        dropMaterialXml(qRound(event->posF().x()), qRound(event->posF().y()), text);
-    acceptDrag(event, this);
+    // A drop that added nothing is refused, so that no source deletes what
+    // it offered as if it had been moved here.
+    if (text.startsWith(MaterialPrefix) && dropMaterialXml(qRound(event->posF().x()), qRound(event->posF().y()), text))
+        acceptAsCopy(event);
+    else
+        event->ignore();
 }
 
-void SketchDocumentView::dropMaterialXml(int x, int y, const QString &text)
+bool SketchDocumentView::dropMaterialXml(int x, int y, const QString &text)
 {
     if (m_currentToolType == SketchToolTypeSlice)
-        return;
+        return false;
     SketchMaterial material;
     QDomDocument document;
+    bool tooDeep = false;
+    if (!setBoundedXmlContent(document, text, &tooDeep)) {
+        if (tooDeep)
+            reportTooDeepMaterial(QString());
+        return false;
+    }
     // A material whose shapes do not read whole is no material.
-    if (setBoundedXmlContent(document, text) && SketchMaterial::readsWhole(document.documentElement()))
-        material.readXml(document.documentElement());
-    dropMaterial(x, y, &material);
+    const QDomElement root = document.documentElement();
+    if (!SketchMaterial::readsWhole(root)) {
+        reportTooDeepMaterial(readXmlAttribute(root, QStringLiteral("Name")));
+        return false;
+    }
+    material.readXml(root);
+    return dropMaterial(x, y, &material);
 }
 
-void SketchDocumentView::dropMaterial(int x, int y, SketchMaterial *material)
+bool SketchDocumentView::dropMaterial(int x, int y, SketchMaterial *material)
 {
     if (m_currentToolType == SketchToolTypeSlice || !material || material->shapes().isEmpty() || !hasUsableLayer())
-        return;
+        return false;
     // Nor a material nested too deep for this page.
-    if (SketchShape::deepestNesting(qAsConst(*material).shapes()) > nestingLimit())
-        return;
+    if (SketchShape::deepestNesting(qAsConst(*material).shapes()) > nestingLimit()) {
+        reportTooDeepMaterial(material->name());
+        return false;
+    }
     SketchLayer *layer = currentLayer();
     setFocus(Qt::OtherFocusReason);
     clearSelection();
@@ -412,8 +449,33 @@ void SketchDocumentView::dropMaterial(int x, int y, SketchMaterial *material)
         shape->updateBlurImage();
         shapes.append(shape);
     }
-    if (!shapes.isEmpty())
-        commandManager()->push(new SketchCommandAdd(this, shapes), QStringLiteral("dropMaterialOnDocumentView"));
+    if (shapes.isEmpty())
+        return false;
+    commandManager()->push(new SketchCommandAdd(this, shapes), QStringLiteral("dropMaterialOnDocumentView"));
+    return true;
+}
+
+void SketchDocumentView::reportTooDeepPaste()
+{
+    SkinMessageBox::warning(this, tr("Paste"),
+                            tr("The shapes on the clipboard lie more than %1 groups and frames deep,\ndeeper than this "
+                               "page can hold, so nothing was pasted.")
+                                .arg(nestingLimit()),
+                            SkinMessageBox::ButtonsOk);
+}
+
+void SketchDocumentView::reportTooDeepMaterial(const QString &name)
+{
+    const QString text = name.isEmpty()
+        ? tr("The material lies more than %1 groups and frames deep,\ndeeper than this page can hold, so nothing "
+             "was dropped.")
+              .arg(nestingLimit())
+        : tr("The material \"%1\" lies more than %2 groups and frames deep,\ndeeper than this page can hold, so "
+             "nothing was dropped.")
+              .arg(name)
+              .arg(nestingLimit());
+    // The name is the material's own text, never markup.
+    SkinMessageBox::warningPlainText(this, tr("Drop"), text, SkinMessageBox::ButtonsOk);
 }
 
 void SketchDocumentView::dropImageFiles(int x, int y, const QStringList &files, float scale)
@@ -509,11 +571,6 @@ bool SketchDocumentView::withdrawNewShape(const SketchShape *shape, SketchComman
     if (!addCommand || m_textEditMode != 0 || !shape->text().isEmpty()
         || !commandManager()->withdrawCommand(addCommand))
         return false;
-    onUndoManagerChanged();
-    onSelectionChanged();
-    // The document is as it was before the tool's click; the modified mark
-    // stays, as after any other cancelled creation.
-    emit sketchChanged();
     update();
     return true;
 }

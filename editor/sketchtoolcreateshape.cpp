@@ -8,7 +8,9 @@
 #include "model/sketchpoint.h"
 #include "model/sketchshape.h"
 
+#include <QList>
 #include <QMouseEvent>
+#include <QPair>
 
 SketchToolCreateShape::SketchToolCreateShape(SketchView *view)
     : SketchTool(view)
@@ -72,8 +74,6 @@ void SketchToolCreateShape::cancel()
         // The withdrawn command, undone, took the shape with it.
         m_newShape = nullptr;
         m_addCommand = nullptr;
-        view->onUndoManagerChanged();
-        view->onSelectionChanged();
     } else if (m_newShape) {
         m_newShape->setActiveHandle(SketchHandleOutline);
         m_newShape = nullptr;
@@ -85,10 +85,29 @@ void SketchToolCreateShape::cancel()
 
 void SketchToolCreateShape::endBeforeDeletion()
 {
-    if (m_clickMode && isCreating())
-        finish();
-    else
+    SketchDocumentView *view = documentView();
+    if (!m_clickMode || !isCreating() || !view) {
         cancel();
+        return;
+    }
+    const QList<SketchShape *> targets = view->editableSelectedShapes();
+    if (targets.contains(m_newShape.data())) {
+        finish();
+        return;
+    }
+    // Finished, the shape would outlive a deletion that does not take it.
+    // Taking its addition back clears the selection, as any undone addition
+    // does: the shapes the deletion is for are selected again as they were.
+    QList<QPair<QPointer<SketchShape>, int>> chosen;
+    for (SketchShape *shape : targets)
+        chosen.append(qMakePair(QPointer<SketchShape>(shape), shape->activeHandle()));
+    cancel();
+    for (const auto &entry : qAsConst(chosen)) {
+        if (entry.first) {
+            entry.first->setSelected(true);
+            entry.first->setActiveHandle(entry.second);
+        }
+    }
 }
 
 void SketchToolCreateShape::paint(QPainter *painter)

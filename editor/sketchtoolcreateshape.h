@@ -20,8 +20,10 @@ class SketchShape;
 // only while that command is still the top of the undo stack: when other
 // edits have been recorded since, the creation is finished as it stands, so
 // no other edit is ever undone by it. A deletion of the selection cancels a
-// drag; in click mode the shape stands there selected, so it is finished as
-// it stands and the deletion takes it as any selected shape, undoably.
+// drag; in click mode a shape that the deletion takes (it stands there
+// selected) is finished as it stands and deleted as any selected shape,
+// undoably, and one it leaves (another shape was selected meanwhile) is
+// cancelled.
 //
 // The shape belongs to its layer and to the add command, never to the tool.
 class SketchToolCreateShape : public SketchTool

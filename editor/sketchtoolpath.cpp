@@ -152,8 +152,6 @@ void SketchToolPath::cancel()
         // The withdrawn command, undone, took the path with it.
         m_newShape = nullptr;
         m_addCommand = nullptr;
-        view->onUndoManagerChanged();
-        view->onSelectionChanged();
     } else if (isDrawing()) {
         // Edits recorded on top of the add command may refer to the path:
         // it stays, ended open without its floating point.

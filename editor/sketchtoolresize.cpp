@@ -403,11 +403,8 @@ void SketchToolResize::dissolveTemporaryGroup()
     // Nothing was stretched: taking the grouping back gives every shape
     // exactly as it was, with its own turn, its place in the stacking order
     // and its kind, and leaves no empty steps in the history.
-    if (view->commandManager()->withdrawCommand(grouping)) {
-        view->onUndoManagerChanged();
-        view->onSelectionChanged();
+    if (view->commandManager()->withdrawCommand(grouping))
         return;
-    }
     view->commandManager()->push(new SketchCommandUnGroup(view, { group }), QStringLiteral("UnGroupForResize"));
 }
 

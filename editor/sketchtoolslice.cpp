@@ -264,14 +264,10 @@ void SketchToolSlice::withdrawNewSlice()
     SketchDocumentView *view = documentView();
     if (!view || !m_newSlice)
         return;
-    // Only this drag's own command: once anything else has been recorded on
-    // top of it, the slice stays in the history as it is.
-    if (!view->commandManager()->withdrawCommand(m_addCommand))
-        return;
-    // The withdrawn command freed the slice; the history changed under the
-    // main window's undo action.
-    view->onUndoManagerChanged();
-    view->onSelectionChanged();
+    // Only this drag's own command, which frees the slice: once anything
+    // else has been recorded on top of it, the slice stays in the history
+    // as it is.
+    view->commandManager()->withdrawCommand(m_addCommand);
 }
 
 bool SketchToolSlice::isInGesture() const

@@ -4,15 +4,17 @@
 #include "model/boundedxmltext.h"
 #include "model/shapenesting.h"
 
+#include <QTextStream>
 #include <QVarLengthArray>
 
 #include <cstring>
 
 namespace {
 
-// Elements nested deeper than this inside one material make the text
-// unreadable: the shape readers stop far above it, and parsing such a
-// content later would only cost stack when its tree is freed.
+// Elements nested deeper than this inside one material make it too deep to
+// read (and any other entry the text unreadable): the shape readers stop
+// far above it, and parsing such a content later would only cost stack when
+// its tree is freed.
 constexpr int kMaxContentDepth = 512;
 // The last character a reference may name.
 constexpr uint kLastCharacter = 0x10FFFF;
@@ -97,7 +99,8 @@ bool MaterialDescriptionReader::read(const QByteArray &text, int maxEntries, Ent
 {
     clear();
     m_maxEntries = maxEntries;
-    m_entriesAreMaterials = entries == Materials;
+    m_entriesMode = entries;
+    m_entriesAreMaterials = entries != OtherEntries;
     m_pos = text.constData();
     m_end = m_pos + text.size();
     if (startsWith("\xEF\xBB\xBF"))
@@ -105,8 +108,11 @@ bool MaterialDescriptionReader::read(const QByteArray &text, int maxEntries, Ent
     if (readDocument())
         return true;
     const bool documentType = m_documentType;
+    // A material too deep that made the text unreadable is told.
+    const QVector<Refused> refused = m_entriesMode == Materials ? m_refused : QVector<Refused>();
     clear();
-    return documentType && EntityExpansion::expandedSize(text, maxEntityText) <= maxEntityText
+    m_refused = refused;
+    return documentType && refused.isEmpty() && EntityExpansion::expandedSize(text, maxEntityText) <= maxEntityText
         && readWithParser(text, maxEntries);
 }
 
@@ -115,7 +121,14 @@ void MaterialDescriptionReader::clear()
     m_document = QDomDocument();
     m_root = QDomElement();
     m_entries.clear();
+    m_refused.clear();
     m_documentType = false;
+}
+
+bool MaterialDescriptionReader::refuse(const QDomElement &element, const QByteArray &text)
+{
+    m_refused.append(Refused{element, text});
+    return m_entriesMode == MaterialsSettingAsideTooDeep;
 }
 
 // A document type may declare entities, whose text the references stand
@@ -128,20 +141,28 @@ bool MaterialDescriptionReader::readWithParser(const QByteArray &text, int maxEn
     if (!setBoundedXmlContent(document, QString::fromUtf8(text)))
         return false;
     const QDomElement root = document.documentElement();
+    QVector<Entry> entries;
     for (QDomElement child = root.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
-        if (!m_entriesAreMaterials)
-            continue;
-        for (QDomElement shape = child.firstChildElement(); !shape.isNull(); shape = shape.nextSiblingElement()) {
-            if (!ShapeNesting::fits(shape))
+        bool fits = true;
+        for (QDomElement shape = child.firstChildElement(); m_entriesAreMaterials && fits && !shape.isNull();
+             shape = shape.nextSiblingElement()) {
+            fits = ShapeNesting::fits(shape);
+        }
+        if (!fits) {
+            QString element;
+            QTextStream stream(&element);
+            child.save(stream, 4);
+            stream.flush();
+            // From its "<" to its ">", as the element stands in a text.
+            if (!refuse(child.cloneNode(false).toElement(), element.toUtf8().trimmed()))
                 return false;
+        } else if (entries.size() < maxEntries) {
+            entries.append(Entry{child, QByteArray()});
         }
     }
     m_document = document;
     m_root = root;
-    for (QDomElement child = m_root.firstChildElement(); !child.isNull() && m_entries.size() < maxEntries;
-         child = child.nextSiblingElement()) {
-        m_entries.append(Entry{child, QByteArray()});
-    }
+    m_entries = entries;
     return true;
 }
 
@@ -170,17 +191,25 @@ bool MaterialDescriptionReader::readDocument()
                 return false;
             continue;
         }
-        ++m_pos;
+        const char *start = m_pos++;
         Entry entry;
         Name name;
         bool closed = false;
         const bool kept = m_entries.size() < m_maxEntries;
-        if (!readStartTag(&name, kept ? &entry.element : nullptr, &closed))
+        // A material's attributes tell which one it is, also when it is
+        // refused.
+        if (!readStartTag(&name, kept || m_entriesAreMaterials ? &entry.element : nullptr, &closed))
             return false;
         if (!closed) {
             const char *begin = m_pos;
-            if (!skipContent(name))
+            bool tooDeep = false;
+            if (!skipContent(name, &tooDeep))
                 return false;
+            if (tooDeep) {
+                if (!refuse(entry.element, QByteArray(start, int(m_pos - start))))
+                    return false;
+                continue;
+            }
             // skipContent stops past the end tag; the content ends at its "</".
             const char *end = m_pos;
             while (*--end != '<') {
@@ -315,9 +344,11 @@ bool MaterialDescriptionReader::readEndTag(const Name &expected)
 }
 
 // Everything up to and past the end tag of the element just opened; for a
-// material, its shapes must lie within the depth the shape readers go.
-bool MaterialDescriptionReader::skipContent(const Name &name)
+// material, *tooDeep tells whether its shapes lie deeper than the shape
+// readers go, or its elements deeper than kMaxContentDepth.
+bool MaterialDescriptionReader::skipContent(const Name &name, bool *tooDeep)
 {
+    *tooDeep = false;
     QVarLengthArray<Name, 32> open;
     open.append(name);
     ShapeNesting nesting;
@@ -348,13 +379,19 @@ bool MaterialDescriptionReader::skipContent(const Name &name)
                 if (shapes)
                     shapes->leave();
             } else {
-                if (open.size() >= kMaxContentDepth)
-                    return false;
+                // Nothing parses a material too deep: it is only scanned,
+                // without recursion, to its end.
+                if (open.size() >= kMaxContentDepth) {
+                    if (!shapes)
+                        return false;
+                    *tooDeep = true;
+                }
                 open.append(child);
             }
         }
     }
-    return !shapes || shapes->fits();
+    *tooDeep = *tooDeep || (shapes && !shapes->fits());
+    return true;
 }
 
 // A comment, a CDATA section or a processing instruction; an instruction

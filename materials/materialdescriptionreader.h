@@ -29,8 +29,9 @@ class ShapeNesting;
 // outside the root. A repeated attribute takes the last value. Characters
 // XML does not allow in text are not looked for; a content holding one
 // reads as nothing when it is parsed later. Contents nested deeper than 512
-// elements make the text unreadable, and so does a material (see Entries)
-// with a shape deeper than the shape readers go.
+// elements make the text unreadable; inside a material (see Entries) they
+// make that material too deep, as a shape deeper than the shape readers go
+// does.
 //
 // A text with a document type declaration is read by the document parser
 // itself: the declaration's internal subset may declare entities whose text
@@ -51,16 +52,29 @@ public:
         QByteArray content;
     };
 
+    // A material too deep to read: its attributes (and no children) and
+    // its whole element as the text holds it, or, from a text with a
+    // document type, as the parser gives it back.
+    struct Refused
+    {
+        QDomElement element;
+        QByteArray text;
+    };
+
     // The most text the entity references of a text may stand for.
     static constexpr qint64 maxEntityText = 256 * 1024;
 
     // What the root's children are.
     enum Entries
     {
-        // Material elements, whose shapes are read: a text holding a shape
-        // deeper than the shape readers go (ShapeNesting) is unreadable, so
-        // that no material is read without its deepest shapes.
+        // Material elements, whose shapes are read: a text holding a
+        // material too deep (a shape deeper than the shape readers go,
+        // ShapeNesting) is unreadable, so that no material is read without
+        // its deepest shapes; refused() tells which one.
         Materials,
+        // Material elements too, but one too deep is left out of the
+        // entries and set aside in refused() with its text; the others read.
+        MaterialsSettingAsideTooDeep,
         // Anything else: only their tags are checked.
         OtherEntries
     };
@@ -74,6 +88,10 @@ public:
     // successful read.
     QDomElement root() const { return m_root; }
     const QVector<Entry> &entries() const { return m_entries; }
+    // The materials too deep to read, in text order: set aside by a read of
+    // MaterialsSettingAsideTooDeep; after a read of Materials that failed
+    // because of one, that one.
+    const QVector<Refused> &refused() const { return m_refused; }
 
 private:
     struct Name
@@ -90,7 +108,11 @@ private:
     bool readDeclaration();
     bool readAttribute(QDomElement *element, Name *attributeName = nullptr);
     bool readEndTag(const Name &expected);
-    bool skipContent(const Name &name);
+    // *tooDeep tells a material that lies too deep to read.
+    bool skipContent(const Name &name, bool *tooDeep);
+    // Sets a material too deep aside; false when that makes the text
+    // unreadable.
+    bool refuse(const QDomElement &element, const QByteArray &text);
     bool skipMarkup(ShapeNesting *shapes = nullptr);
     bool skipText(const char *end, ShapeNesting *shapes = nullptr);
     bool readName(Name *name);
@@ -103,9 +125,11 @@ private:
     QDomDocument m_document;
     QDomElement m_root;
     QVector<Entry> m_entries;
+    QVector<Refused> m_refused;
     // The text declares a document type.
     bool m_documentType = false;
     int m_maxEntries = INT_MAX;
+    Entries m_entriesMode = Materials;
     bool m_entriesAreMaterials = true;
     const char *m_pos = nullptr;
     const char *m_end = nullptr;

@@ -4,6 +4,7 @@
 #include "materials/sketchmaterialfile.h"
 #include "materials/sketchmaterialgriditemdelegate.h"
 #include "materials/sketchmateriallibrary.h"
+#include "model/sketchshape.h"
 #include "skin/controls/skingridcell.h"
 #include "skin/controls/skingridcolumn.h"
 #include "skin/controls/skingridrow.h"
@@ -25,6 +26,7 @@
 #include <QPointer>
 #include <QSet>
 #include <QToolBox>
+#include <QTimer>
 #include <QToolButton>
 
 namespace {
@@ -329,6 +331,9 @@ void SketchMaterialBox::loadMaterials()
         return;
     if (!m_materialFile->load(library.absoluteFilePath()))
         m_libraryUnreadable = library.size() > 0;
+    // Told once the window is up, not while it is being built.
+    if (!m_materialFile->refusedMaterials().isEmpty())
+        QTimer::singleShot(0, this, &SketchMaterialBox::reportRefusedMaterials);
     for (SkinGridView *grid : qAsConst(m_grids)) {
         grid->setItemCount(0);
         resetCellsPastItems(grid);
@@ -341,6 +346,33 @@ void SketchMaterialBox::loadMaterials()
     updateCategoryTitles();
     if (m_toolBox->isVisible())
         m_toolBox->update();
+}
+
+void SketchMaterialBox::reportRefusedMaterials()
+{
+    if (!m_materialFile || m_materialFile->refusedMaterials().isEmpty())
+        return;
+    const QStringList categories = categoryNames();
+    QStringList described;
+    for (const SketchMaterialFile::RefusedMaterial &refused : m_materialFile->refusedMaterials()) {
+        const QString category = categories.value(refused.category, tr("category %1").arg(refused.category));
+        described.append(refused.name.isEmpty() ? tr("(no name, %1)").arg(category)
+                                                : tr("\"%1\" (%2)").arg(refused.name, category));
+    }
+    const QString path = QDir::toNativeSeparators(m_libraryFilePath);
+    const QString text = described.size() == 1
+        ? tr("The material %1 holds shapes that lie more than %2 groups and frames deep,\nmore than can be read, "
+             "so it is not shown.\nIts text stays as it is in \"%3\".")
+              .arg(described.first())
+              .arg(SketchShape::MaxReadNesting)
+              .arg(path)
+        : tr("These materials hold shapes that lie more than %1 groups and frames deep,\nmore than can be read, so "
+             "they are not shown:\n%2\nTheir text stays as it is in \"%3\".")
+              .arg(SketchShape::MaxReadNesting)
+              .arg(described.join(QLatin1Char('\n')))
+              .arg(path);
+    // The names are the materials' own text, never markup.
+    SkinMessageBox::warningPlainText(nullptr, tr("Warning"), text, SkinMessageBox::ButtonsOk);
 }
 
 void SketchMaterialBox::saveMaterials()

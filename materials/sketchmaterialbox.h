@@ -31,10 +31,12 @@ class SkinMenu;
 // delete, category change, reorder, rename. Nothing is written otherwise.
 // A save that fails is reported with one warning box, and again only after
 // a save has succeeded since; the materials stay in the panel meanwhile. A
-// library file that exists but does not read whole (broken, or holding a
-// material deeper than the shape readers go; the panel then starts empty)
-// is copied to "Templates.xml.bak" (or the next free ".bakN") before the
-// first save replaces it.
+// library file that exists but does not read (broken; the panel then
+// starts empty) is copied to "Templates.xml.bak" (or the next free ".bakN")
+// before the first save replaces it. A material of the library that is too
+// deep to read whole (SketchMaterialFile::refusedMaterials) is not shown,
+// and its text is written back with every save as it was read: a warning
+// box names it, and the file, once the event loop runs after the load.
 //
 // Materials fill a page row by row without gaps; the page's item count is
 // the number of cells that hold one, and every cell past it is empty,
@@ -143,6 +145,9 @@ private:
     // Replaces the library file object by an empty "Templates".
     void createMaterialFile();
     void loadMaterials();
+    // Says once which materials of the library were too deep to read, and
+    // that their text stays in the library file.
+    void reportRefusedMaterials();
     // Saves the library; warns once about a save that fails.
     void saveMaterials();
     // Puts the material into the first free cell of its category's page,

@@ -6,12 +6,15 @@
 #include "materials/sketchmaterialdialoggriditemdelegate.h"
 #include "materials/sketchmaterialfile.h"
 #include "model/sketchglobals.h"
+#include "model/sketchshape.h"
 #include "skin/controls/skingridcell.h"
 #include "skin/controls/skingridcolumn.h"
 #include "skin/controls/skingridrow.h"
 #include "skin/controls/skingridview.h"
+#include "skin/windows/skinmessagebox.h"
 #include "skin/windows/skintheme.h"
 
+#include <QApplication>
 #include <QPushButton>
 #include <QResizeEvent>
 
@@ -90,6 +93,22 @@ void SketchMaterialDialog::readReply(const QString &key, const QString &text)
     // may bring, is asked for again next time.
     if (!m_materialFile->parse(text, MaterialCatalogueRequest::maxEntries).isEmpty())
         SketchGlobals::materialCache.insert(key, text);
+    else if (!m_materialFile->refusedMaterials().isEmpty())
+        reportTooDeep();
+}
+
+void SketchMaterialDialog::reportTooDeep()
+{
+    const SketchMaterialFile::RefusedMaterial &refused = m_materialFile->refusedMaterials().first();
+    const QString material = refused.name.isEmpty() ? tr("a material without a name")
+                                                    : tr("the material \"%1\"").arg(refused.name);
+    const QString text = tr("The material file \"%1\" holds %2 whose shapes lie more than %3 groups and frames "
+                            "deep,\nmore than can be read, so nothing of the file can be imported.")
+                             .arg(m_materialFile->name(), material)
+                             .arg(SketchShape::MaxReadNesting);
+    // While the dialog is being built, over the window that opened it.
+    QWidget *over = isVisible() ? this : QApplication::activeWindow();
+    SkinMessageBox::criticalPlainText(over, tr("Error"), text, SkinMessageBox::ButtonsOk);
 }
 
 void SketchMaterialDialog::addMaterial(SketchMaterial *material)

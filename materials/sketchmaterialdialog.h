@@ -30,8 +30,10 @@ class SkinGridView;
 // "Error" box; anything longer is read as a material file description, and
 // kept in the cache under the name asked for when it gave at least one
 // material, so a later opening of the same entry sends no request and an
-// error page is asked for again. A reply that names the file otherwise
-// renames only this dialog's file, never what another entry shows.
+// error page is asked for again. A reply with a material too deep to read
+// whole shows nothing either, and an "Error" box says which material and
+// why. A reply that names the file otherwise renames only this dialog's
+// file, never what another entry shows.
 //
 // Ownership: the dialog owns its material file (no Qt parent) and deletes
 // it with itself; the grid, its delegate and the button are Qt children.
@@ -65,6 +67,8 @@ protected:
 private:
     void downloadMaterialFile(const QString &userId);
     void readReply(const QString &key, const QString &text);
+    // The "Error" box of a reply refused for a material too deep to read.
+    void reportTooDeep();
     void createDownloadButton();
     void createGrid();
     void addMaterial(SketchMaterial *material);

@@ -18,6 +18,7 @@ const QString MaterialTag = QStringLiteral("Material");
 const QString NameAttribute = QStringLiteral("Name");
 const QString PriceAttribute = QStringLiteral("Price");
 const QString CurrencyAttribute = QStringLiteral("Currency");
+const QString CategoryAttribute = QStringLiteral("Category");
 
 } // namespace
 
@@ -80,6 +81,7 @@ void SketchMaterialFile::clear()
     const QList<SketchMaterial *> materials = m_materials;
     m_materials.clear();
     m_index.clear();
+    m_refused.clear();
     qDeleteAll(materials);
 }
 
@@ -107,18 +109,25 @@ QList<SketchMaterial *> SketchMaterialFile::parse(const QString &text, int maxMa
     if (text.isEmpty())
         return QList<SketchMaterial *>();
     bool wellFormed = false;
-    return parse(text.toUtf8(), HeldGuidDrops, maxMaterials, &wellFormed);
+    return parse(text.toUtf8(), HeldGuidDrops, TooDeepRefusesAll, maxMaterials, &wellFormed);
 }
 
 // The shapes of each material stay text until they are asked for: reading
 // every shape of a large library would take far longer than showing it.
-QList<SketchMaterial *> SketchMaterialFile::parse(const QByteArray &text, HeldGuid heldGuid, int maxMaterials,
-                                                  bool *wellFormed)
+QList<SketchMaterial *> SketchMaterialFile::parse(const QByteArray &text, HeldGuid heldGuid, TooDeep tooDeep,
+                                                  int maxMaterials, bool *wellFormed)
 {
     MaterialDescriptionReader reader;
     // One entry past the bound tells that there are too many; the reader
     // checks the others without keeping them.
-    *wellFormed = reader.read(text, maxMaterials < INT_MAX ? maxMaterials + 1 : INT_MAX);
+    *wellFormed = reader.read(text, maxMaterials < INT_MAX ? maxMaterials + 1 : INT_MAX,
+                              tooDeep == TooDeepIsSetAside ? MaterialDescriptionReader::MaterialsSettingAsideTooDeep
+                                                           : MaterialDescriptionReader::Materials);
+    m_refused.clear();
+    for (const MaterialDescriptionReader::Refused &refused : reader.refused()) {
+        m_refused.append(RefusedMaterial{readXmlAttribute(refused.element, NameAttribute),
+                                         readXmlIntAttribute(refused.element, CategoryAttribute, 0), refused.text});
+    }
     if (reader.entries().size() > maxMaterials)
         return QList<SketchMaterial *>();
     // A text that is not XML gives a null root, which reads as no name, no
@@ -156,17 +165,20 @@ bool SketchMaterialFile::load(const QString &path)
     if (end >= 0)
         bytes.truncate(end);
     bool wellFormed = false;
-    parse(bytes, HeldGuidRenews, INT_MAX, &wellFormed);
+    parse(bytes, HeldGuidRenews, TooDeepIsSetAside, INT_MAX, &wellFormed);
     return wellFormed;
 }
 
 QByteArray SketchMaterialFile::toLibraryText() const
 {
-    if (m_materials.isEmpty())
+    if (m_materials.isEmpty() && m_refused.isEmpty())
         return QByteArray("<") + LibraryRootTag.toUtf8() + "/>\n";
     QByteArray text = "<" + LibraryRootTag.toUtf8() + ">\n";
     for (const SketchMaterial *material : m_materials)
         material->appendXmlText(text, MaterialTag, 1);
+    // Written back as read, at the depth a material stands at.
+    for (const RefusedMaterial &refused : m_refused)
+        text += "    " + refused.text + "\n";
     text += "</" + LibraryRootTag.toUtf8() + ">\n";
     return text;
 }

@@ -64,7 +64,7 @@ public:
     // the caller owns it again. A material the file does not hold, and null,
     // change nothing.
     void removeMaterial(SketchMaterial *material);
-    // Deletes every material.
+    // Deletes every material, and forgets the refused ones.
     void clear();
     // Regroups the list by category, 0 to 6, keeping the order within each;
     // materials of any other category follow in their order.
@@ -78,17 +78,35 @@ public:
     // material; materials whose Guid is held already are dropped. The list is then sorted by
     // category. Returns the materials added, in document order (owned by the
     // file). An empty text changes nothing, nor does a description of more
-    // than maxMaterials materials: none of it is read.
+    // than maxMaterials materials: none of it is read. Nor is a description
+    // with a material too deep to read whole (MaterialDescriptionReader),
+    // which would otherwise come in without its deepest shapes: that
+    // material is then the one refusedMaterials() holds.
     QList<SketchMaterial *> parse(const QString &text, int maxMaterials = INT_MAX);
     // Replaces the content with the file's description, read as UTF-8 up to
     // the first NUL byte. Unlike parse, a material whose Guid is held
     // already is kept under a new Guid: a library loses none of its
-    // materials. False, with the file object empty, for an empty path, a
-    // file that cannot be read, text that is not XML, or a material with a
-    // shape deeper than the shape readers go, which would be read and saved
-    // again without it (MaterialDescriptionReader).
+    // materials; and a material too deep to read whole is set aside in
+    // refusedMaterials(), with its text, while the others read. False, with
+    // the file object empty, for an empty path, a file that cannot be read
+    // or text that is not XML.
     bool load(const QString &path);
-    // The library file's text.
+
+    // A material left out because its shapes lie deeper than the shape
+    // readers go, which would read and save it again without them: its
+    // name, its category and its element's text as the description held it.
+    struct RefusedMaterial
+    {
+        QString name;
+        int category = 0;
+        QByteArray text;
+    };
+    // Those that load set aside, in file order, or the one that made parse
+    // refuse its description; emptied by clear and by every load and parse.
+    const QList<RefusedMaterial> &refusedMaterials() const { return m_refused; }
+
+    // The library file's text: the materials, then those that load set
+    // aside, as they stood, so that a save loses none of them.
     QByteArray toLibraryText() const;
     // Writes the library file whole or not at all, so a failed or cut-short
     // write leaves the old file as it was. A missing folder of the path is
@@ -98,11 +116,15 @@ public:
 private:
     // What becomes of a material whose Guid the file holds already.
     enum HeldGuid { HeldGuidDrops, HeldGuidRenews };
-    QList<SketchMaterial *> parse(const QByteArray &text, HeldGuid heldGuid, int maxMaterials, bool *wellFormed);
+    // What becomes of a material too deep to read whole.
+    enum TooDeep { TooDeepRefusesAll, TooDeepIsSetAside };
+    QList<SketchMaterial *> parse(const QByteArray &text, HeldGuid heldGuid, TooDeep tooDeep, int maxMaterials,
+                                  bool *wellFormed);
 
     QString m_name;
     QList<SketchMaterial *> m_materials;
     QHash<QString, SketchMaterial *> m_index;
+    QList<RefusedMaterial> m_refused;
     int m_currency = 0;
     float m_price = 0.0f;
 };

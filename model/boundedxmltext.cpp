@@ -59,12 +59,15 @@ bool failed(QDomDocument &document)
 
 } // namespace
 
-bool setBoundedXmlContent(QDomDocument &document, const QString &text)
+bool setBoundedXmlContent(QDomDocument &document, const QString &text, bool *tooDeep)
 {
     document = QDomDocument();
     QXmlInputSource source;
     source.setData(text);
-    if (nestsWithinTheBound(&source) && document.setContent(text, false))
+    const bool within = nestsWithinTheBound(&source);
+    if (tooDeep)
+        *tooDeep = !within;
+    if (within && document.setContent(text, false))
         return true;
     return failed(document);
 }

@@ -17,8 +17,10 @@ constexpr int MaxXmlTextDepth = 512;
 // Parses the text into the document as QDomDocument::setContent does
 // without namespace processing (the text, or the bytes in the encoding they
 // declare). False, with the document left empty, for a text that is not
-// well-formed or nests deeper than MaxXmlTextDepth.
-bool setBoundedXmlContent(QDomDocument &document, const QString &text);
+// well-formed or nests deeper than MaxXmlTextDepth; *tooDeep, when given,
+// tells the second (the text's nesting is measured up to where it stops
+// being well-formed).
+bool setBoundedXmlContent(QDomDocument &document, const QString &text, bool *tooDeep = nullptr);
 bool setBoundedXmlContent(QDomDocument &document, const QByteArray &bytes);
 
 #endif // BOUNDEDXMLTEXT_H

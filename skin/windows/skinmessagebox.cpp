@@ -180,6 +180,13 @@ int SkinMessageBox::criticalPlainText(QWidget *parent, const QString &title, con
     return run(box, parent, title, buttons, IconError);
 }
 
+int SkinMessageBox::warningPlainText(QWidget *parent, const QString &title, const QString &text, int buttons)
+{
+    SkinMessageBox box(nullptr);
+    box.setPlainText(text);
+    return run(box, parent, title, buttons, IconWarning);
+}
+
 int SkinMessageBox::information(QWidget *parent, const QString &title, const QString &text, int buttons)
 {
     return showMessage(parent, title, text, buttons, IconInformation);

@@ -106,8 +106,9 @@ public:
     static int warning(QWidget *parent, const QString &title, const QString &text, int buttons);
     static int critical(QWidget *parent, const QString &title, const QString &text, int buttons);
     static int question(QWidget *parent, const QString &title, const QString &text, int buttons);
-    // critical with the text shown as plain text (setPlainText).
+    // critical and warning with the text shown as plain text (setPlainText).
     static int criticalPlainText(QWidget *parent, const QString &title, const QString &text, int buttons);
+    static int warningPlainText(QWidget *parent, const QString &title, const QString &text, int buttons);
     // One OK button and no icon.
     static int about(QWidget *parent, const QString &title, const QString &text);
 

@@ -18,6 +18,7 @@
 #include "support/nesting.h"
 #include "support/shapes.h"
 #include "skin/windows/skingroupbox.h"
+#include "dialogscript.h"
 #include "windowfixture.h"
 
 #include <QApplication>
@@ -554,8 +555,16 @@ void TestMainWindowActions::pastesADeepTextWholeOrNotAtAll()
         QApplication::clipboard()->setText("<StoryloomClipboardShape>" + shape + "</StoryloomClipboardShape>");
     }
     QVERIFY(windowAction("actionPaste")->isEnabled());
-    QTest::keyClick(view, Qt::Key_V, Qt::ControlModifier);
+    DialogScript script;
     const bool whole = levels <= SketchShape::MaxReadNesting;
+    if (!whole)
+        script.answerBox(SkinMessageBox::ResultOk);
+    QTest::keyClick(view, Qt::Key_V, Qt::ControlModifier);
+    // A refusal says why, once.
+    QCOMPARE(script.boxTexts(), whole ? QStringList() : QStringList({"The shapes on the clipboard lie more than 64 "
+                                                                     "groups and frames deep,\ndeeper than this page "
+                                                                     "can hold, so nothing was pasted."}));
+    QCOMPARE(script.unexpected(), QStringList());
     SketchLayer *layer = view->layers().first();
     QCOMPARE(layer->shapes().size(), whole ? 1 : 0);
     QCOMPARE(undoTextList(view), whole ? QStringList({"pasteFromClipboard"}) : QStringList());

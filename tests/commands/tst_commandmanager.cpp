@@ -282,14 +282,18 @@ void TestCommandManager::withdrawTakesBackOnlyTheTop()
     QVERIFY(!manager->withdrawCommand(c));
     QVERIFY(!manager->withdrawCommand(nullptr));
     QVERIFY(journal.isEmpty());
+    QVERIFY(log.names.isEmpty());
+    QVERIFY(!view.isModified());
 
+    // A save since the push wrote the step the page no longer has: the view
+    // is told as by an undo, and is modified again.
     QVERIFY(manager->withdrawCommand(b));
     QCOMPARE(journal, (QStringList{"undo:b", "delete:b"}));
     QCOMPARE(manager->undoCount(), 1);
     QCOMPARE(manager->redoCount(), 1);
     QCOMPARE(manager->redoStack().last(), c);
-    QVERIFY(log.names.isEmpty());
-    QVERIFY(!view.isModified());
+    QCOMPARE(log.take(), (QStringList{"undoManagerChanged", "selectionChanged", "sketchChanged"}));
+    QVERIFY(view.isModified());
 }
 
 void TestCommandManager::lastCommandNeverDangles()

@@ -14,6 +14,7 @@
 #include "model/sketchpoint.h"
 #include "model/sketchshape.h"
 #include "model/sketchstroke.h"
+#include "skin/windows/skinmessagebox.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -204,10 +205,18 @@ void TestClipboard::shapeTextThatDoesNotParsePastesNothing()
     m_view->paste();
     clipboard()->setText(QStringLiteral("<StoryloomClipboardShape/>"));
     m_view->paste();
-    // Parsed into a tree, it would overflow the stack.
+    // Parsed into a tree, it would overflow the stack; the refusal of shapes
+    // too deep says why, the others need no word.
+    QStringList boxes;
+    SkinDialog::ScopedAnswerHook hook([&boxes](SkinDialog *dialog) {
+        boxes.append(qobject_cast<SkinMessageBox *>(dialog)->text());
+        return int(SkinDialog::ResultOk);
+    });
     clipboard()->setText("<StoryloomClipboardShape>" + QString("<Group>").repeated(100000)
                          + QString("</Group>").repeated(100000) + "</StoryloomClipboardShape>");
     m_view->paste();
+    QCOMPARE(boxes, QStringList({"The shapes on the clipboard lie more than 64 groups and frames deep,\ndeeper than "
+                                 "this page can hold, so nothing was pasted."}));
     QCOMPARE(layer()->shapes().size(), 1);
     QVERIFY(a->isSelected());
     QCOMPARE(m_view->lastPressPos(), before);

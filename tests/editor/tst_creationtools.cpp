@@ -39,6 +39,8 @@ private slots:
     void deleteWhileDraggingEndsTheCreationFirst();
     void deleteInClickModeDeletesTheNewShape_data();
     void deleteInClickModeDeletesTheNewShape();
+    void deleteInClickModeOfOtherShapesWithdrawsTheNewOne_data();
+    void deleteInClickModeOfOtherShapesWithdrawsTheNewOne();
     void pressesNeedALayer();
 
 private:
@@ -342,6 +344,41 @@ void TestCreationTools::deleteInClickModeDeletesTheNewShape()
     // The next click starts nothing: the select tool is current.
     clickAt(m_view, QPoint(300, 300));
     QCOMPARE(layer()->shapes().size(), 2);
+}
+
+void TestCreationTools::deleteInClickModeOfOtherShapesWithdrawsTheNewOne_data()
+{
+    deleteInClickModeDeletesTheNewShape_data();
+}
+
+// While the new shape waits for its second click, another layer's shapes
+// are selected in its place and deleted: the new shape, left unfinished at
+// the anchor, goes with its own step instead of staying behind as an
+// unseen 0 by 0 shape that the file would keep.
+void TestCreationTools::deleteInClickModeOfOtherShapesWithdrawsTheNewOne()
+{
+    QFETCH(int, tool);
+    SketchLayer *first = layer();
+    auto *other = new SketchLayer(m_view->document(), QStringLiteral("Other"));
+    m_view->document()->layers().append(other);
+    SketchShape *deleted = addBox(other, 400, 400, 20, 20, Qt::red);
+    m_view->setCurrentTool(tool, true);
+    clickAt(m_view, QPoint(100, 100));
+    QVERIFY(creationTool(tool)->newShape());
+    QCOMPARE(first->shapes().size(), 1);
+
+    m_view->setCurrentLayer(other, true);
+    m_view->selectAllOfCurrentLayer();
+    m_view->deleteSelection();
+    QCOMPARE(first->shapes().size(), 0);
+    QCOMPARE(other->shapes().size(), 0);
+    QCOMPARE(undoTexts(m_view), QStringLiteral("delelteSelection"));
+    QCOMPARE(m_view->currentToolType(), int(SketchToolTypeSelect));
+    QVERIFY(!creationTool(tool)->newShape());
+
+    m_view->commandManager()->undo();
+    QCOMPARE(other->shapes(), QList<SketchShape *>{deleted});
+    QCOMPARE(first->shapes().size(), 0);
 }
 
 void TestCreationTools::pressesNeedALayer()

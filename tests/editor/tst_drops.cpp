@@ -2,6 +2,7 @@
 // delivers: materials, URLs and other data; and picture files placed by
 // dropImageFiles.
 #include "support/history.h"
+#include "support/nesting.h"
 #include "support/input.h"
 #include "support/paintcounter.h"
 #include "support/pixels.h"
@@ -15,6 +16,7 @@
 #include "model/sketchlayer.h"
 #include "model/sketchpoint.h"
 #include "model/sketchshape.h"
+#include "skin/windows/skinmessagebox.h"
 
 #include <QDomDocument>
 #include <QDragEnterEvent>
@@ -45,22 +47,39 @@ struct DragResult
     bool enterAccepted = false;
     bool moveAccepted = false;
     bool dropAccepted = false;
+    // What the source is told the drop did.
+    Qt::DropAction dropAction = Qt::IgnoreAction;
 };
 
-// Enter, move and drop at one point, as a drag from another program.
-DragResult dragAndDrop(QWidget *view, const QPoint &pos, QMimeData *data)
+// A drop whose source proposes the action, as a text editor proposes a move
+// of the text dragged out of it.
+class ProposedDrop : public QDropEvent
+{
+public:
+    ProposedDrop(const QPoint &pos, Qt::DropActions actions, const QMimeData *data, Qt::DropAction proposed)
+        : QDropEvent(QPointF(pos), actions, data, Qt::LeftButton, Qt::NoModifier)
+    {
+        default_action = proposed;
+        drop_action = proposed;
+    }
+};
+
+// Enter, move and drop at one point, as a drag from another program that
+// offers the actions, proposing a move when it may.
+DragResult dragAndDrop(QWidget *view, const QPoint &pos, QMimeData *data,
+                       Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction)
 {
     DragResult result;
-    const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction;
     QDragEnterEvent enter(pos, actions, data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(view, &enter);
     result.enterAccepted = enter.isAccepted();
     QDragMoveEvent move(pos, actions, data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(view, &move);
     result.moveAccepted = move.isAccepted();
-    QDropEvent drop(QPointF(pos), actions, data, Qt::LeftButton, Qt::NoModifier);
+    ProposedDrop drop(pos, actions, data, actions & Qt::MoveAction ? Qt::MoveAction : Qt::CopyAction);
     QApplication::sendEvent(view, &drop);
     result.dropAccepted = drop.isAccepted();
+    result.dropAction = drop.dropAction();
     return result;
 }
 
@@ -91,8 +110,10 @@ private slots:
     void materialLandsCentredOnTheDropPoint_data();
     void materialLandsCentredOnTheDropPoint();
     void urlsAreHandedOnAndWinOverText();
-    void otherTextIsAcceptedAndAddsNothing_data();
-    void otherTextIsAcceptedAndAddsNothing();
+    void aMaterialIsCopiedWhereTheSourceAllows_data();
+    void aMaterialIsCopiedWhereTheSourceAllows();
+    void textThatAddsNothingIsRefused_data();
+    void textThatAddsNothingIsRefused();
     void dataWithoutTextOrUrlsIsIgnored();
     void nothingIsAddedUnderTheSliceTool();
     void lockedOrHiddenLayerTakesNoDrop();
@@ -118,10 +139,17 @@ private:
 
     SketchDocumentView *m_view = nullptr;
     QTemporaryDir m_dir;
+    // The message boxes shown, "title|text".
+    QStringList m_boxes;
 };
 
 void TestDrops::init()
 {
+    m_boxes.clear();
+    SkinMessageBox::setAnswerHook([this](SkinMessageBox *box) {
+        m_boxes.append(box->windowTitle() + QLatin1Char('|') + box->text());
+        return int(SkinMessageBox::ResultOk);
+    });
     QVERIFY(m_dir.isValid());
     m_view = new SketchDocumentView;
     m_view->resize(1000, 800);
@@ -131,6 +159,7 @@ void TestDrops::cleanup()
 {
     delete m_view;
     m_view = nullptr;
+    SkinMessageBox::setAnswerHook(SkinMessageBox::AnswerHook());
 }
 
 void TestDrops::materialLandsCentredOnTheDropPoint_data()
@@ -195,28 +224,67 @@ void TestDrops::urlsAreHandedOnAndWinOverText()
     QVERIFY(layer()->shapes().isEmpty());
 }
 
-void TestDrops::otherTextIsAcceptedAndAddsNothing_data()
+void TestDrops::aMaterialIsCopiedWhereTheSourceAllows_data()
+{
+    QTest::addColumn<int>("actions");
+    QTest::addColumn<int>("told");
+    QTest::newRow("copy or move offered") << int(Qt::CopyAction | Qt::MoveAction) << int(Qt::CopyAction);
+    QTest::newRow("only a move offered") << int(Qt::MoveAction) << int(Qt::MoveAction);
+}
+
+// The shapes are made of the text: a source that may keep it is told the
+// text was copied, not moved away.
+void TestDrops::aMaterialIsCopiedWhereTheSourceAllows()
+{
+    QFETCH(int, actions);
+    QFETCH(int, told);
+    QScopedPointer<QMimeData> data(textData(MaterialText));
+    const DragResult result = dragAndDrop(m_view, QPoint(300, 200), data.data(), Qt::DropActions(actions));
+    QVERIFY(result.dropAccepted);
+    QCOMPARE(int(result.dropAction), told);
+    QCOMPARE(layer()->shapes().size(), 2);
+}
+
+void TestDrops::textThatAddsNothingIsRefused_data()
 {
     QTest::addColumn<QString>("text");
-    QTest::newRow("plain words") << "hello";
-    QTest::newRow("material prefix, broken XML") << "<StoryloomMaterial Size=\"100,50\"><Shape Points=\"0,0;5,5\"/>";
-    QTest::newRow("material without shapes") << "<StoryloomMaterial Size=\"100,50\"/>";
-    QTest::newRow("leading blank") << QString(QLatin1Char(' ') + MaterialText);
+    QTest::addColumn<bool>("offered");
+    QTest::addColumn<QString>("box");
+    const QString tooDeep = QStringLiteral("Drop|The material%1 lies more than 64 groups and frames deep,\ndeeper "
+                                           "than this page can hold, so nothing was dropped.");
+    // Plain text can never become shapes: the pointer says so over the page.
+    QTest::newRow("plain words") << "hello" << false << QString();
+    QTest::newRow("leading blank") << QString(QLatin1Char(' ') + MaterialText) << false << QString();
+    QTest::newRow("material prefix, broken XML") << "<StoryloomMaterial Size=\"100,50\"><Shape Points=\"0,0;5,5\"/>"
+                                                 << true << QString();
+    QTest::newRow("material without shapes") << "<StoryloomMaterial Size=\"100,50\"/>" << true << QString();
+    SketchDocument scratch(nullptr);
+    const QString deepShape = shapeXml(addGroupChain(scratch.layers().first(), QRectF(0, 0, 60, 40), 65));
+    QTest::newRow("material 65 groups deep")
+        << QString("<StoryloomMaterial Name=\"Tower &lt;1&gt;\" Size=\"60,40\">" + deepShape + "</StoryloomMaterial>")
+        << true << tooDeep.arg(QStringLiteral(" \"Tower <1>\""));
     // Parsed into a tree, it would overflow the stack.
     QTest::newRow("material nested 100,000 deep")
         << QString("<StoryloomMaterial Size=\"100,50\">" + QString("<Group>").repeated(100000)
-                   + QString("</Group>").repeated(100000) + "</StoryloomMaterial>");
+                   + QString("</Group>").repeated(100000) + "</StoryloomMaterial>")
+        << true << tooDeep.arg(QString());
 }
 
-void TestDrops::otherTextIsAcceptedAndAddsNothing()
+// A drop that adds nothing is refused: a source told of a move would delete
+// the text it offered. Shapes too deep to read are refused with a word.
+void TestDrops::textThatAddsNothingIsRefused()
 {
     QFETCH(QString, text);
+    QFETCH(bool, offered);
+    QFETCH(QString, box);
     QScopedPointer<QMimeData> data(textData(text));
     const DragResult result = dragAndDrop(m_view, QPoint(300, 200), data.data());
-    QVERIFY(result.enterAccepted);
-    QVERIFY(result.dropAccepted);
+    QCOMPARE(result.enterAccepted, offered);
+    QCOMPARE(result.moveAccepted, offered);
+    QVERIFY(!result.dropAccepted);
     QVERIFY(layer()->shapes().isEmpty());
     QCOMPARE(m_view->commandManager()->undoCount(), 0);
+    QCOMPARE(m_boxes, box.isEmpty() ? QStringList() : QStringList{box});
 }
 
 void TestDrops::dataWithoutTextOrUrlsIsIgnored()
@@ -235,7 +303,7 @@ void TestDrops::nothingIsAddedUnderTheSliceTool()
     m_view->setCurrentTool(SketchToolTypeSlice, false);
     QScopedPointer<QMimeData> data(textData(MaterialText));
     const DragResult result = dragAndDrop(m_view, QPoint(300, 200), data.data());
-    QVERIFY(result.dropAccepted);
+    QVERIFY(!result.dropAccepted);
     QVERIFY(layer()->shapes().isEmpty());
     QCOMPARE(m_view->commandManager()->undoCount(), 0);
 

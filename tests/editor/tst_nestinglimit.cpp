@@ -341,10 +341,16 @@ void TestNestingLimit::shapesFromOutsideStopAtTheLimit()
     const QList<SketchShape *> before = target->currentLayer()->shapes();
 
     bring(target, m_view);
-    const bool fits = levels <= (intoAGroupTab ? Limit - 1 : Limit);
+    const int limit = intoAGroupTab ? Limit - 1 : Limit;
+    const bool fits = levels <= limit;
     QCOMPARE(target->currentLayer()->shapes().size(), before.size() + (fits ? 1 : 0));
     QCOMPARE(target->commandManager()->undoCount(), fits ? 1 : 0);
     QCOMPARE(describeRead(target->document()), QString());
+    // A refusal says what and why, once.
+    QCOMPARE(m_boxes.size(), fits ? 0 : 1);
+    if (!fits)
+        QVERIFY2(m_boxes.first().contains(QStringLiteral("more than %1 groups and frames deep").arg(limit)),
+                 qPrintable(m_boxes.first()));
 }
 
 // --- Texts from outside -----------------------------------------------------
@@ -393,6 +399,11 @@ void TestNestingLimit::textsFromOutsideAreReadWholeOrNotAtAll()
     if (whole)
         QCOMPARE(layer()->shapes().first()->nestingDepth(), levels);
     QCOMPARE(describeRead(m_view->document()), QString());
+    const QString refused = drop ? QStringLiteral("The material lies more than 64 groups and frames deep,\ndeeper than "
+                                                  "this page can hold, so nothing was dropped.")
+                                 : QStringLiteral("The shapes on the clipboard lie more than 64 groups and frames "
+                                                  "deep,\ndeeper than this page can hold, so nothing was pasted.");
+    QCOMPARE(m_boxes, whole ? QStringList() : QStringList{refused});
 }
 
 // --- A frame that cannot hold the shape's state --------------------------------

@@ -1,6 +1,7 @@
 // The material library file: any bytes load as a library that loses none
-// of the file's materials, and its save loads back holding the same
-// materials and saves the same bytes again. Wherever the document parser
+// of the file's materials (those too deep to read are set aside and saved
+// as they stood), and its save loads back holding the same materials and
+// saves the same bytes again. Wherever the document parser
 // takes the bytes, the description reader takes them too and reads the
 // same root, materials and contents.
 #include "fuzz/fuzzsupport.h"
@@ -35,11 +36,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     const QByteArray text = upToFirstNul(bytes);
     checkReaderAgainstParser(text);
+    // A library sets a material too deep to read aside, and reads the rest.
     MaterialDescriptionReader reader;
-    if (reader.read(text) != loaded)
+    if (reader.read(text, INT_MAX, MaterialDescriptionReader::MaterialsSettingAsideTooDeep) != loaded)
         fuzzFail(QStringLiteral("the library loads where the reader refuses, or the other way round"));
     if (library.materials().size() != reader.entries().size())
         fuzzFail(QStringLiteral("%1 materials of %2 were loaded").arg(library.materials().size()).arg(reader.entries().size()));
+    if (library.refusedMaterials().size() != reader.refused().size())
+        fuzzFail(QStringLiteral("%1 materials of %2 were set aside")
+                     .arg(library.refusedMaterials().size())
+                     .arg(reader.refused().size()));
 
     const QString failure = libraryRoundTripFailure(library, path);
     if (!failure.isEmpty())

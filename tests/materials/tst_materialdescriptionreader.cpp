@@ -247,6 +247,15 @@ void TestMaterialDescriptionReader::refusesContentNestedTooDeeply()
     QVERIFY(reader.read("<!DOCTYPE R>" + nested(MaxXmlTextDepth - 2)));
     QVERIFY(!reader.read("<!DOCTYPE R>" + nested(MaxXmlTextDepth - 1)));
     QVERIFY(!reader.read("<!DOCTYPE R>" + nested(100000)));
+    // A library sets such a material aside, scanned to its end, and reads
+    // the others; anything else than materials stays unreadable.
+    const QByteArray deep = nested(100000);
+    const QByteArray library = "<R><M Name=\"kept\"/>" + deep.mid(3, deep.size() - 7) + "</R>";
+    QVERIFY(reader.read(library, INT_MAX, MaterialDescriptionReader::MaterialsSettingAsideTooDeep));
+    QCOMPARE(reader.entries().size(), 1);
+    QCOMPARE(reader.refused().size(), 1);
+    QCOMPARE(reader.refused().first().text, deep.mid(3, deep.size() - 7));
+    QVERIFY(!reader.read(library, INT_MAX, MaterialDescriptionReader::OtherEntries));
 }
 
 void TestMaterialDescriptionReader::refusesMaterialsTooDeepToRead_data()
@@ -293,10 +302,36 @@ void TestMaterialDescriptionReader::refusesMaterialsTooDeepToRead()
     MaterialDescriptionReader reader;
     QCOMPARE(reader.read(text), reads);
     QCOMPARE(reader.entries().size(), reads ? 2 : 0);
+    // The refusal tells which material made the text unreadable.
+    QCOMPARE(reader.refused().size(), reads ? 0 : 1);
+    if (!reads)
+        QCOMPARE(reader.refused().first().element.attribute("Guid"), QStringLiteral("{b}"));
     const QString difference = compareReaderWithParser(text);
     QVERIFY2(difference.isEmpty(), qPrintable(difference));
+
+    // A library reads the other material and sets the deep one aside with
+    // its text: as it stands in the text, or as the parser gives it back.
+    QVERIFY(reader.read(text, INT_MAX, MaterialDescriptionReader::MaterialsSettingAsideTooDeep));
+    QCOMPARE(reader.entries().size(), reads ? 2 : 1);
+    QCOMPARE(reader.entries().first().element.attribute("Guid"), QStringLiteral("{a}"));
+    QCOMPARE(reader.refused().size(), reads ? 0 : 1);
+    if (!reads) {
+        const MaterialDescriptionReader::Refused &refused = reader.refused().first();
+        QCOMPARE(refused.element.attribute("Guid"), QStringLiteral("{b}"));
+        QVERIFY(!refused.element.hasChildNodes());
+        if (text.startsWith("<!DOCTYPE")) {
+            QDomDocument again;
+            QVERIFY(again.setContent(refused.text));
+            QCOMPARE(again.documentElement().attribute("Guid"), QStringLiteral("{b}"));
+        } else {
+            const int start = text.indexOf("<Material Guid=\"{b}\">");
+            QCOMPARE(refused.text, text.mid(start, text.lastIndexOf("</Storyloom>") - start));
+        }
+    }
+
     // Anything but materials is only parsed.
     QVERIFY(reader.read(text, INT_MAX, MaterialDescriptionReader::OtherEntries));
+    QVERIFY(reader.refused().isEmpty());
 }
 
 void TestMaterialDescriptionReader::skipsAByteOrderMark()

@@ -15,6 +15,8 @@
 #include "skin/windows/skintheme.h"
 
 #include <QAction>
+#include <QDir>
+#include <QDomDocument>
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QScopeGuard>
@@ -98,8 +100,8 @@ private slots:
     void contextMenuStates();
     void failedSaveIsReportedOnce();
     void unreadableLibraryIsKeptAside();
-    void aLibraryTooDeepToReadIsKeptAside_data();
-    void aLibraryTooDeepToReadIsKeptAside();
+    void aMaterialTooDeepIsLeftOutAndKept_data();
+    void aMaterialTooDeepIsLeftOutAndKept();
     void cellsStaySquare();
     void thumbnailsOnTheScreensPixels();
     void themeReachesEveryPage();
@@ -734,32 +736,40 @@ void TestSketchMaterialBox::unreadableLibraryIsKeptAside()
     QCOMPARE(readFileBytes(m_folder->libraryPath() + ".bak2"), QByteArray("garbage"));
 }
 
-void TestSketchMaterialBox::aLibraryTooDeepToReadIsKeptAside_data()
+void TestSketchMaterialBox::aMaterialTooDeepIsLeftOutAndKept_data()
 {
     QTest::addColumn<bool>("frames");
     QTest::addColumn<int>("levels");
+    QTest::addColumn<int>("deepOnes");
     constexpr int Limit = SketchShape::MaxReadNesting;
-    QTest::newRow("groups at the limit") << false << Limit;
-    QTest::newRow("groups past the limit") << false << Limit + 1;
-    QTest::newRow("frames past the limit") << true << Limit + 1;
+    QTest::newRow("groups at the limit") << false << Limit << 1;
+    QTest::newRow("groups past the limit") << false << Limit + 1 << 1;
+    QTest::newRow("frames past the limit, two of them") << true << Limit + 1 << 2;
 }
 
 // A library (written by hand, or by another version) whose material holds
-// shapes deeper than the shape readers go would be shown without them, and
-// the next save would write it so: it is refused as an unreadable one is,
-// and kept aside whole before the first save replaces it.
-void TestSketchMaterialBox::aLibraryTooDeepToReadIsKeptAside()
+// shapes deeper than the shape readers go would show that material without
+// them, and the next save would write it so. The others show; that one is
+// left out, a warning names it once and where its text is, and every save
+// writes its text back as it was read.
+void TestSketchMaterialBox::aMaterialTooDeepIsLeftOutAndKept()
 {
     QFETCH(bool, frames);
     QFETCH(int, levels);
+    QFETCH(int, deepOnes);
     {
         SketchDocument scratch(nullptr);
         SketchLayer *layer = scratch.layers().first();
         const QRectF area(0, 0, 60, 40);
-        SketchShape *deep = frames ? addFrameChain(layer, area, levels) : addGroupChain(layer, area, levels);
-        auto *material = new SketchMaterial(SketchMaterialRole, {deep}, true);
-        material->setName(QStringLiteral("deep"));
-        QVERIFY(m_folder->writeLibrary({material, makeBoxMaterial(SketchMaterialProp, QSizeF(10, 10), "box")}));
+        QList<SketchMaterial *> materials;
+        for (int i = 0; i < deepOnes; ++i) {
+            SketchShape *deep = frames ? addFrameChain(layer, area, levels) : addGroupChain(layer, area, levels);
+            auto *material = new SketchMaterial(i == 0 ? SketchMaterialRole : 9, {deep}, true);
+            material->setName(i == 0 ? QStringLiteral("deep <one>") : QString());
+            materials.append(material);
+        }
+        materials.append(makeBoxMaterial(SketchMaterialProp, QSizeF(10, 10), "box"));
+        QVERIFY(m_folder->writeLibrary(materials));
     }
     // On one line, as no save lays it out: a save writes such a material
     // afresh from its shapes.
@@ -772,21 +782,48 @@ void TestSketchMaterialBox::aLibraryTooDeepToReadIsKeptAside()
     BoxRecorder recorder;
     SketchMaterialBox box;
     QCOMPARE(pageTitles(box).at(SketchMaterialRole), whole ? QStringLiteral("Role(1)") : QStringLiteral("Role(0)"));
-    QCOMPARE(box.materialFile()->materials().size(), whole ? 2 : 0);
-    // What "Save as Material" does with the selection.
+    QCOMPARE(pageTitles(box).at(SketchMaterialProp), QStringLiteral("Prop(1)"));
+    QCOMPARE(box.materialFile()->materials().size(), whole ? 2 : 1);
+    // Said once the event loop runs, not while the window is being built.
+    QVERIFY(recorder.boxes.isEmpty());
+    QCoreApplication::processEvents();
+    const QString path = QDir::toNativeSeparators(m_folder->libraryPath());
+    QStringList said;
+    if (!whole && deepOnes == 1) {
+        said << QStringLiteral("Warning|The material \"deep <one>\" (Role) holds shapes that lie more than 64 groups "
+                               "and frames deep,\nmore than can be read, so it is not shown.\nIts text stays as it is "
+                               "in \"%1\".")
+                    .arg(path);
+    } else if (!whole) {
+        said << QStringLiteral("Warning|These materials hold shapes that lie more than 64 groups and frames deep,\n"
+                               "more than can be read, so they are not shown:\n\"deep <one>\" (Role)\n(no name, "
+                               "category 9)\nTheir text stays as it is in \"%1\".")
+                    .arg(path);
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(recorder.boxes, said, 5000);
+
+    // What "Save as Material" does with the selection: the save keeps the
+    // deep ones' text as it was, and no copy aside is needed.
     std::unique_ptr<SketchMaterial> added(makeBoxMaterial(SketchMaterialBubble, QSizeF(10, 10), "new"));
     box.addMaterial(added.get());
-    QVERIFY(recorder.boxes.isEmpty());
-    if (!whole) {
-        QCOMPARE(readFileBytes(m_folder->libraryPath() + ".bak"), written);
-        QCOMPARE(m_folder->libraryEntries(), QStringList({"new:2"}));
-        return;
-    }
+    QCOMPARE(recorder.boxes, said);
     QVERIFY(!QFile::exists(m_folder->libraryPath() + ".bak"));
-    SketchMaterialFile saved(SketchMaterialLibrary::name());
-    QVERIFY(saved.load(m_folder->libraryPath()));
-    QCOMPARE(saved.materials().size(), 3);
-    QCOMPARE(SketchShape::deepestNesting(qAsConst(*saved.materials().first()).shapes()), levels);
+    const QByteArray saved = readFileBytes(m_folder->libraryPath());
+    if (!whole) {
+        for (const SketchMaterialFile::RefusedMaterial &refused : box.materialFile()->refusedMaterials())
+            QVERIFY2(written.contains(refused.text) && saved.contains(refused.text), refused.text.left(80).constData());
+        QCOMPARE(box.materialFile()->refusedMaterials().size(), deepOnes);
+    }
+    SketchMaterialFile reread(SketchMaterialLibrary::name());
+    QVERIFY(reread.load(m_folder->libraryPath()));
+    QCOMPARE(reread.materials().size(), whole ? 3 : 2);
+    QCOMPARE(reread.refusedMaterials().size(), whole ? 0 : deepOnes);
+    if (whole)
+        QCOMPARE(SketchShape::deepestNesting(qAsConst(*reread.materials().first()).shapes()), levels);
+    // Read with no depth bound, the deep ones are there whole, all of them.
+    QDomDocument document;
+    QVERIFY(document.setContent(saved));
+    QCOMPARE(document.documentElement().childNodes().size(), deepOnes + 2);
 }
 
 void TestSketchMaterialBox::cellsStaySquare()

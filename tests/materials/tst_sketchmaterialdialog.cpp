@@ -362,7 +362,8 @@ void TestSketchMaterialDialog::importsAFileWholeOrNotAtAll_data()
 
 // A catalogue entry whose material holds shapes deeper than the shape
 // readers go would be shown and imported without them: it is refused as a
-// file that does not read is, nothing shown, nothing imported.
+// file that does not read is, nothing shown, nothing imported, and an
+// "Error" box says why.
 void TestSketchMaterialDialog::importsAFileWholeOrNotAtAll()
 {
     QFETCH(int, levels);
@@ -373,6 +374,7 @@ void TestSketchMaterialDialog::importsAFileWholeOrNotAtAll()
         SketchShape *deep = addGroupChain(scratch.layers().first(), QRectF(0, 0, 60, 40), levels);
         SketchMaterial material(SketchMaterialRole, {deep}, true);
         material.setGuid(QStringLiteral("{deep}"));
+        material.setName(QStringLiteral("tower"));
         QDomDocument document;
         QDomElement element = document.createElement(QStringLiteral("Material"));
         material.writeXml(element);
@@ -403,7 +405,15 @@ void TestSketchMaterialDialog::importsAFileWholeOrNotAtAll()
     const bool whole = levels <= SketchShape::MaxReadNesting;
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Deep(%1)").arg(whole ? 2 : 0));
     QCOMPARE(dialog.exec(), 2);
-    QCOMPARE(shown, QStringList({QStringLiteral("Finished|%1 materials are imported.").arg(whole ? 2 : 0)}));
+    // A refusal says which material and why, once, as the dialog opens.
+    QStringList said;
+    if (!whole) {
+        said << QStringLiteral("Error|The material file \"Deep\" holds the material \"tower\" whose shapes lie more "
+                               "than 64 groups and frames deep,\nmore than can be read, so nothing of the file can be "
+                               "imported.");
+    }
+    said << QStringLiteral("Finished|%1 materials are imported.").arg(whole ? 2 : 0);
+    QCOMPARE(shown, said);
     QCOMPARE(box.materialFile()->materials().size(), whole ? 2 : 0);
     QCOMPARE(SketchGlobals::materialCache.contains(QStringLiteral("Deep")), whole);
     if (whole) {
