@@ -450,6 +450,8 @@ void TestHttpHelpers::downloadBoundsHoldOverTheHead_data()
     // As fast as the loopback takes them, well within a deadline of 20 s.
     QTest::newRow("10 MB of header lines") << 200 << 2000 << qint64(10 * 1000 * 1000) << 20000 << 20000
                                            << "The reply's headers are larger than 65536 bytes." << 0 << 1500;
+    QTest::newRow("one header line of 1 MB") << 1000 * 1000 << 1 << qint64(1000 * 1000) << 20000 << 20000
+                                             << "The reply's headers are larger than 65536 bytes." << 0 << 1500;
 }
 
 void TestHttpHelpers::downloadBoundsHoldOverTheHead()
