@@ -26,6 +26,15 @@ bool isBlankLine(const char *data, size_t size)
     return (size == 1 && data[0] == '\n') || (size == 2 && data[0] == '\r' && data[1] == '\n');
 }
 
+// curl's own description, as a sentence among the program's.
+QString curlSentence(const char *text)
+{
+    QString sentence = QString::fromLocal8Bit(text).trimmed();
+    if (!sentence.isEmpty() && !sentence.endsWith(QLatin1Char('.')) && !sentence.endsWith(QLatin1Char('!')))
+        sentence += QLatin1Char('.');
+    return sentence;
+}
+
 int boundedMs(qint64 milliseconds)
 {
     return int(qBound<qint64>(0, milliseconds, INT_MAX));
@@ -355,13 +364,12 @@ QString HttpTransfer::failure(CURLcode result) const
     case CURLE_COULDNT_RESOLVE_PROXY:
     case CURLE_COULDNT_CONNECT:
         if (!m_proxy.isEmpty())
-            return tr("The proxy %1 cannot be reached: %2")
-                .arg(HttpProxy::name(m_proxy), QString::fromLocal8Bit(m_curlError));
+            return tr("The proxy %1 cannot be reached: %2").arg(HttpProxy::name(m_proxy), curlSentence(m_curlError));
         break;
     default:
         break;
     }
-    return m_curlError[0] ? QString::fromLocal8Bit(m_curlError) : QString::fromLatin1(curl_easy_strerror(result));
+    return curlSentence(m_curlError[0] ? m_curlError : curl_easy_strerror(result));
 }
 
 QString HttpTransfer::proxyFailure(int status) const

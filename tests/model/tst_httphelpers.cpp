@@ -4,6 +4,7 @@
 #include "support/fakeservice.h"
 #include "support/loopbackserver.h"
 #include "support/proxyenvironment.h"
+#include "support/recordingproxy.h"
 
 #include <QElapsedTimer>
 #include <QPointer>
@@ -86,6 +87,8 @@ private slots:
     void everyRequestTakesTheSameReplies_data();
     void everyRequestTakesTheSameReplies();
     void quittingEndsADownloadAsAFailure();
+    void namesTheProxyThatFails_data();
+    void namesTheProxyThatFails();
 
 private:
     std::unique_ptr<LoopbackHttpServer> m_server;
@@ -571,6 +574,55 @@ void TestHttpHelpers::quittingEndsADownloadAsAFailure()
     QCoreApplication::exec();
     QCOMPARE(downloaded, QByteArray());
     QCOMPARE(errorText, QStringLiteral("The request did not finish."));
+}
+
+// What goes wrong at the proxy is told apart from what the server
+// answers: the failure names the proxy.
+void TestHttpHelpers::namesTheProxyThatFails_data()
+{
+    QTest::addColumn<bool>("listening");
+    QTest::addColumn<bool>("tls");
+    QTest::addColumn<QByteArray>("credentialsAsked");
+    QTest::addColumn<QByteArray>("credentialsGiven");
+    QTest::addColumn<QString>("failure");
+    QTest::newRow("not listening") << false << false << QByteArray() << QByteArray()
+                                   << "The proxy %proxy cannot be reached: ...";
+    // As proxies commonly do for any port but 443.
+    QTest::newRow("a tunnel refused") << true << true << QByteArray() << QByteArray()
+                                      << "The proxy %proxy refused the connection (403).";
+    QTest::newRow("credentials for a tunnel") << true << true << QByteArray("loom:draw") << QByteArray()
+                                              << "The proxy %proxy asks for credentials (407); its address gives none.";
+    QTest::newRow("wrong credentials") << true << false << QByteArray("loom:draw") << QByteArray("loom:paint")
+                                       << "The proxy %proxy did not accept the credentials of its address (407).";
+}
+
+void TestHttpHelpers::namesTheProxyThatFails()
+{
+    QFETCH(bool, listening);
+    QFETCH(bool, tls);
+    QFETCH(QByteArray, credentialsAsked);
+    QFETCH(QByteArray, credentialsGiven);
+    QFETCH(QString, failure);
+    LoopbackHttpServer server;
+    QVERIFY(server.listen(tls));
+    RecordingProxy proxy;
+    QVERIFY(proxy.listen());
+    proxy.credentials = credentialsAsked;
+    const QByteArray address = proxy.address(credentialsGiven);
+    const QString name = proxy.name();
+    if (!listening)
+        proxy.close();
+    ProxyEnvironment environment;
+    environment.set(tls ? "https_proxy" : "http_proxy", address);
+
+    QString errorText;
+    int status = -1;
+    QVERIFY(httpDownloadSync(server.url(), errorText, status, HttpDownloadLimits()).isEmpty());
+    failure.replace("%proxy", name);
+    QVERIFY2(failure.endsWith("...") ? errorText.startsWith(failure.chopped(3)) : errorText == failure,
+             qPrintable(errorText));
+    QCOMPARE(status, 0);
+    QCOMPARE(server.requestCount, 0);
 }
 
 QTEST_GUILESS_MAIN(TestHttpHelpers)

@@ -140,7 +140,7 @@ inline QList<QPair<const char *, DownloadCase>> table(const QByteArray &body)
     row.route = DownloadCase::Proxied;
     row.proxied = "CONNECT 127.0.0.1:";
     row.status = 0;
-    row.failure = "SSL certificate problem: self-signed certificate";
+    row.failure = "SSL certificate problem: self-signed certificate.";
     add("CONNECT for https", row);
     row = whole;
     row.route = DownloadCase::Bypassed;
@@ -167,7 +167,7 @@ inline QList<QPair<const char *, DownloadCase>> table(const QByteArray &body)
     row = failed;
     row.tls = true;
     row.status = 0;
-    row.failure = "SSL certificate problem: self-signed certificate";
+    row.failure = "SSL certificate problem: self-signed certificate.";
     add("TLS self-signed", row);
     row = failed;
     QByteArray padding;

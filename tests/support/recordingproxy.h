@@ -29,6 +29,8 @@ public:
     }
 
     bool listen() { return m_server.listen(QHostAddress::LocalHost, 0); }
+    // Stops listening: its port then refuses connections.
+    void close() { m_server.close(); }
     QString name() const { return QStringLiteral("127.0.0.1:%1").arg(m_server.serverPort()); }
     // The proxy as a proxy variable names it, with credentials when given
     // ("name:password", percent-encoded in the address).
