@@ -89,6 +89,8 @@ private slots:
     void quittingEndsADownloadAsAFailure();
     void namesTheProxyThatFails_data();
     void namesTheProxyThatFails();
+    void aRequestMadeWhileAnotherWaits_data();
+    void aRequestMadeWhileAnotherWaits();
 
 private:
     std::unique_ptr<LoopbackHttpServer> m_server;
@@ -623,6 +625,42 @@ void TestHttpHelpers::namesTheProxyThatFails()
              qPrintable(errorText));
     QCOMPARE(status, 0);
     QCOMPARE(server.requestCount, 0);
+}
+
+// A slot run while a request waits may make a request of its own: each
+// gets its own reply, whichever ends first.
+void TestHttpHelpers::aRequestMadeWhileAnotherWaits_data()
+{
+    QTest::addColumn<int>("outerMs");
+    QTest::addColumn<int>("innerMs");
+    QTest::newRow("the inner one ends first") << 600 << 0;
+    QTest::newRow("the outer one ends first") << 100 << 600;
+}
+
+void TestHttpHelpers::aRequestMadeWhileAnotherWaits()
+{
+    QFETCH(int, outerMs);
+    QFETCH(int, innerMs);
+    const auto serve = [](LoopbackHttpServer &server, const QByteArray &body, int afterMs) {
+        server.mode = LoopbackHttpServer::Scripted;
+        const QByteArray whole = downloadcases::withLength(body);
+        server.script = {whole.left(20), whole.mid(20)};
+        server.scriptGapMs = afterMs;
+        return server.listen();
+    };
+    LoopbackHttpServer outer;
+    LoopbackHttpServer inner;
+    QVERIFY(serve(outer, QByteArray(30000, 'o'), outerMs));
+    QVERIFY(serve(inner, QByteArray(30000, 'i'), innerMs));
+    QByteArray innerBody;
+    QString innerError;
+    // Runs in the first turn of the outer request's wait.
+    QTimer::singleShot(0, this, [&] { innerBody = httpGetSync(inner.url(), innerError); });
+    QString outerError;
+    const QByteArray outerBody = httpGetSync(outer.url(), outerError);
+    QVERIFY2(outerError.isEmpty() && innerError.isEmpty(), qPrintable(outerError + innerError));
+    QCOMPARE(outerBody, QByteArray(30000, 'o'));
+    QCOMPARE(innerBody, QByteArray(30000, 'i'));
 }
 
 QTEST_GUILESS_MAIN(TestHttpHelpers)
