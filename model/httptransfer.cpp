@@ -106,6 +106,18 @@ bool HttpTransfer::start()
 {
     if (!curlStarted() || !(m_multi = curl_multi_init()) || !(m_easy = curl_easy_init()))
         return false;
+    // curl tells the loop which sockets to watch and when to call again.
+    const bool watched = curl_multi_setopt(m_multi, CURLMOPT_SOCKETFUNCTION, &HttpTransfer::onSocket) == CURLM_OK
+        && curl_multi_setopt(m_multi, CURLMOPT_SOCKETDATA, this) == CURLM_OK
+        && curl_multi_setopt(m_multi, CURLMOPT_TIMERFUNCTION, &HttpTransfer::onTimer) == CURLM_OK
+        && curl_multi_setopt(m_multi, CURLMOPT_TIMERDATA, this) == CURLM_OK;
+    // Adding the handle only arms curl's timer: the request starts from the
+    // event loop.
+    return watched && setRequest() && curl_multi_add_handle(m_multi, m_easy) == CURLM_OK;
+}
+
+bool HttpTransfer::setRequest()
+{
     m_proxy = HttpProxy::forAddress(m_url);
     // The same headers on every request: the service reads the form type on
     // GET as on POST; the identity encoding keeps a body's length the one
@@ -114,31 +126,24 @@ bool HttpTransfer::start()
                                "Accept-Encoding: identity", "Expect:"})
         m_requestHeaders = curl_slist_append(m_requestHeaders, header);
     const QByteArray url = m_url.toEncoded();
-    const bool set = m_requestHeaders && curl_easy_setopt(m_easy, CURLOPT_URL, url.constData()) == CURLE_OK
+    const bool post = !m_post
+        || (curl_easy_setopt(m_easy, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(m_formBody.size())) == CURLE_OK
+            && curl_easy_setopt(m_easy, CURLOPT_COPYPOSTFIELDS, m_formBody.constData()) == CURLE_OK);
+    return post && m_requestHeaders && curl_easy_setopt(m_easy, CURLOPT_URL, url.constData()) == CURLE_OK
         && curl_easy_setopt(m_easy, CURLOPT_PROTOCOLS_STR, "http,https") == CURLE_OK
         && curl_easy_setopt(m_easy, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_1_1)) == CURLE_OK
         && curl_easy_setopt(m_easy, CURLOPT_NOSIGNAL, 1L) == CURLE_OK
         && curl_easy_setopt(m_easy, CURLOPT_HTTPHEADER, m_requestHeaders) == CURLE_OK
         && curl_easy_setopt(m_easy, CURLOPT_USERAGENT, "Mozilla/5.0") == CURLE_OK
-        // An empty proxy keeps curl from reading the environment again:
-        // the proxy a failure names is the one used.
+        // The proxy chosen here (empty: none, and curl does not choose one
+        // of its own), so that a failure names the one used.
         && curl_easy_setopt(m_easy, CURLOPT_PROXY, m_proxy.constData()) == CURLE_OK
         && curl_easy_setopt(m_easy, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L) == CURLE_OK
         && curl_easy_setopt(m_easy, CURLOPT_ERRORBUFFER, m_curlError) == CURLE_OK
         && curl_easy_setopt(m_easy, CURLOPT_HEADERFUNCTION, &HttpTransfer::onHeader) == CURLE_OK
         && curl_easy_setopt(m_easy, CURLOPT_HEADERDATA, this) == CURLE_OK
         && curl_easy_setopt(m_easy, CURLOPT_WRITEFUNCTION, &HttpTransfer::onBody) == CURLE_OK
-        && curl_easy_setopt(m_easy, CURLOPT_WRITEDATA, this) == CURLE_OK
-        && (!m_post
-            || (curl_easy_setopt(m_easy, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(m_formBody.size())) == CURLE_OK
-                && curl_easy_setopt(m_easy, CURLOPT_COPYPOSTFIELDS, m_formBody.constData()) == CURLE_OK))
-        && curl_multi_setopt(m_multi, CURLMOPT_SOCKETFUNCTION, &HttpTransfer::onSocket) == CURLM_OK
-        && curl_multi_setopt(m_multi, CURLMOPT_SOCKETDATA, this) == CURLM_OK
-        && curl_multi_setopt(m_multi, CURLMOPT_TIMERFUNCTION, &HttpTransfer::onTimer) == CURLM_OK
-        && curl_multi_setopt(m_multi, CURLMOPT_TIMERDATA, this) == CURLM_OK;
-    // Adding the handle only arms curl's timer: the request starts from the
-    // event loop.
-    return set && curl_multi_add_handle(m_multi, m_easy) == CURLM_OK;
+        && curl_easy_setopt(m_easy, CURLOPT_WRITEDATA, this) == CURLE_OK;
 }
 
 void HttpTransfer::cleanUp()

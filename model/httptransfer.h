@@ -91,6 +91,7 @@ private:
     static int onTimer(CURLM *multi, long timeoutMs, void *transfer);
 
     bool start();
+    bool setRequest();
     void watch(curl_socket_t socket, int what);
     void setNotifier(std::unique_ptr<QSocketNotifier> &notifier, curl_socket_t socket, QSocketNotifier::Type type,
                      bool wanted);
