@@ -34,6 +34,19 @@ bool isDigits(const QByteArray &text)
     return true;
 }
 
+// Without the spaces and tabs around it (the only blanks a header's value
+// may have there).
+QByteArray withoutBlanks(const QByteArray &text)
+{
+    int start = 0;
+    int end = text.size();
+    while (start < end && (text.at(start) == ' ' || text.at(start) == '\t'))
+        ++start;
+    while (end > start && (text.at(end - 1) == ' ' || text.at(end - 1) == '\t'))
+        --end;
+    return text.mid(start, end - start);
+}
+
 QByteArray withoutReturn(const QByteArray &line)
 {
     return line.endsWith('\r') ? line.left(line.size() - 1) : line;
@@ -66,7 +79,7 @@ QList<QByteArray> codingsOf(const QList<QByteArray> &values)
     QList<QByteArray> codings;
     for (const QByteArray &value : values) {
         for (const QByteArray &part : value.split(',')) {
-            const QByteArray coding = part.trimmed().toLower();
+            const QByteArray coding = withoutBlanks(part).toLower();
             if (!coding.isEmpty())
                 codings.append(coding);
         }
@@ -98,7 +111,7 @@ bool HttpReplyHead::parse(const QByteArray &head)
             if (headers.isEmpty() || framesTheBody(headers.last().first))
                 return false;
             QByteArray &value = headers.last().second;
-            const QByteArray more = line.trimmed();
+            const QByteArray more = withoutBlanks(line);
             if (!more.isEmpty())
                 value = value.isEmpty() ? more : value + ' ' + more;
             continue;
@@ -106,7 +119,7 @@ bool HttpReplyHead::parse(const QByteArray &head)
         const int colon = line.indexOf(':');
         if (colon < 0 || !isHeaderName(line.left(colon)))
             return false;
-        headers.append({line.left(colon), line.mid(colon + 1).trimmed()});
+        headers.append({line.left(colon), withoutBlanks(line.mid(colon + 1))});
     }
     m_status = status;
     m_version = version;
@@ -134,7 +147,7 @@ HttpReplyHead::Length HttpReplyHead::announcedLength() const
     bool first = true;
     for (const QByteArray &header : headers) {
         for (const QByteArray &part : header.split(',')) {
-            const QByteArray digits = part.trimmed();
+            const QByteArray digits = withoutBlanks(part);
             bool ok = isDigits(digits);
             const qint64 value = ok ? digits.toLongLong(&ok) : 0;
             if (!ok || (!first && value != length.value))
@@ -157,7 +170,7 @@ QString HttpReplyHead::refusal(bool endNeeded) const
     if (isBodyless())
         return QString();
     for (const QByteArray &value : values(QByteArrayLiteral("Content-Encoding"))) {
-        const QByteArray encoding = value.trimmed().toLower();
+        const QByteArray encoding = withoutBlanks(value).toLower();
         if (!encoding.isEmpty() && encoding != "identity")
             return tr("The reply is compressed (%1) although it was asked not to be.")
                 .arg(QString::fromLatin1(encoding));

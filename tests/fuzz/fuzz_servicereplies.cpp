@@ -166,6 +166,16 @@ bool isToken(const QByteArray &name)
     return true;
 }
 
+// Header values lose the spaces and tabs around them, nothing else.
+QByteArray unblanked(QByteArray text)
+{
+    while (!text.isEmpty() && (text.startsWith(' ') || text.startsWith('\t')))
+        text.remove(0, 1);
+    while (!text.isEmpty() && (text.endsWith(' ') || text.endsWith('\t')))
+        text.chop(1);
+    return text;
+}
+
 bool allDigits(const QByteArray &text)
 {
     if (text.isEmpty())
@@ -211,7 +221,7 @@ bool readHead(const QList<QByteArray> &lines, Head &head)
             if (head.fields.isEmpty() || head.fields.last().first == "content-length"
                 || head.fields.last().first == "transfer-encoding")
                 return false;
-            const QByteArray more = line.trimmed();
+            const QByteArray more = unblanked(line);
             QByteArray &value = head.fields.last().second;
             if (!more.isEmpty())
                 value = value.isEmpty() ? more : value + ' ' + more;
@@ -220,7 +230,7 @@ bool readHead(const QList<QByteArray> &lines, Head &head)
         const int colon = line.indexOf(':');
         if (colon < 0 || !isToken(line.left(colon)))
             return false;
-        head.fields.append({line.left(colon).toLower(), line.mid(colon + 1).trimmed()});
+        head.fields.append({line.left(colon).toLower(), unblanked(line.mid(colon + 1))});
     }
     return true;
 }
@@ -329,8 +339,8 @@ Reading readAnswer(const QByteArray &answer, bool endNeeded, qint64 bound)
     QList<QByteArray> codings;
     for (const QByteArray &value : head.all("transfer-encoding")) {
         for (const QByteArray &coding : value.split(',')) {
-            if (!coding.trimmed().isEmpty())
-                codings.append(coding.trimmed().toLower());
+            if (!unblanked(coding).isEmpty())
+                codings.append(unblanked(coding).toLower());
         }
     }
     const bool chunks = codings == QList<QByteArray>{"chunked"};
@@ -339,7 +349,7 @@ Reading readAnswer(const QByteArray &answer, bool endNeeded, qint64 bound)
     QList<QByteArray> lengths;
     for (const QByteArray &value : head.all("content-length")) {
         for (const QByteArray &length : value.split(','))
-            lengths.append(length.trimmed());
+            lengths.append(unblanked(length));
     }
     qint64 length = -1;
     for (const QByteArray &text : lengths) {

@@ -405,6 +405,11 @@ void TestHttpHelpers::headThatDoesNotReadIsRefused_data()
     // connection reads by their first line alone.
     QTest::newRow("a folded header") << QByteArray("HTTP/1.1 200 OK\r\nX-Note: a,\r\n\t b\r\nContent-Length: 16\r\n")
                                      << QByteArray("hello, and more.");
+    // Blanks around a value are spaces and tabs, nothing else.
+    QTest::newRow("a length between tabs") << QByteArray("HTTP/1.1 200 OK\r\nContent-Length:\t16\t\r\n")
+                                           << QByteArray("hello, and more.");
+    QTest::newRow("a length behind a vertical tab") << QByteArray("HTTP/1.1 200 OK\r\nContent-Length: \v16\r\n")
+                                                    << QByteArray();
     QTest::newRow("a folded length") << QByteArray("HTTP/1.1 200 OK\r\nContent-Length:\r\n 16\r\n") << QByteArray();
     QTest::newRow("a continuation before any header")
         << QByteArray("HTTP/1.1 200 OK\r\n X-Note: a\r\nContent-Length: 16\r\n") << QByteArray();
