@@ -5,18 +5,21 @@
 #include <QHash>
 #include <QString>
 
-// Blocking requests to the web service. Each call waits in a local event loop,
-// so the interface stays responsive (and other slots may run) meanwhile. Every
+// Blocking requests to the web service and the updater's download, all
+// made by one client (httptransfer.h), so that they take the same proxies,
+// replies and certificates. Each call waits in a local event loop, so the
+// interface stays responsive (and other slots may run) meanwhile. Every
 // request carries the form content type and asks for the identity encoding
-// (the network layer would ask for compression by itself, and a compressed
-// body cut short unpacks to a shorter body that looks whole). Every request
-// gives up after a time-out and refuses replies larger than a cap, shorter
-// than the length they announce, announcing two different lengths (or one
-// that does not read), or compressed all the same; what the headers refuse
-// is refused as soon as they are in, before any of the body is read. A failure of
-// any kind yields an empty reply; the main forms also write a description
-// into the caller's error text, which is left alone on success. An empty
-// address sends nothing and fails at once.
+// (a compressed body cut short unpacks to a shorter body that looks whole).
+// Every request gives up after a time-out and refuses a head larger than
+// any real one, replies larger than a cap, shorter than the length they
+// announce (or chunked replies without their last chunk), announcing two
+// different lengths (or one that does not read), or compressed all the
+// same, and replies of status 400 or more; what the head refuses is refused
+// as soon as it is in, before any of the body is read. A failure of any kind
+// yields an empty reply; the main forms also write a description into the
+// caller's error text, which is left alone on success. An empty address
+// sends nothing and fails at once.
 
 // Time-out of a request, from its start to the end of its reply.
 constexpr int httpDefaultTimeoutMs = 30000;
@@ -52,21 +55,20 @@ struct HttpDownloadLimits
     int idleTimeoutMs = 30000;
     // The reply's head must have ended within this time, counted from the
     // start of the request, and the whole reply within it plus the time its
-    // announced length takes at minimumBytesPerSecond: a reply that keeps
-    // trickling, head or body, is not waited for without end.
+    // announced length (for chunks: what has arrived, up to maxSize) takes
+    // at minimumBytesPerSecond: a reply that keeps trickling, head or body,
+    // is not waited for without end.
     int baseDeadlineMs = 60000;
     qint64 minimumBytesPerSecond = 4096;
     qint64 maxSize = httpDefaultMaxReplySize;
 };
 
 // A GET for a file that must arrive whole: only a reply that announces its
-// length, in the identity encoding, and delivers every byte of it counts. A
-// reply without a length (HTTP/1.0 closing the connection, a chunked
-// reply) is refused when its headers arrive, as is a compressed one, one
-// whose head is larger than any real one, and one of status 400 or more.
-// Read over a connection of its own, byte by byte (httpfiledownload.h), so
-// that its bounds hold over the head too; failures say what happened. The
-// status as in httpGetSync.
+// length and delivers every byte of it, or that comes in chunks up to the
+// last, in the identity encoding, counts. A reply whose end would only be
+// the connection's (HTTP/1.0 closing it, say) is refused when its head
+// arrives, as is a compressed one. Failures say what happened. The status
+// as in httpGetSync.
 QByteArray httpDownloadSync(const QString &url, QString &errorText, int &status,
                             const HttpDownloadLimits &limits);
 

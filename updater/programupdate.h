@@ -23,8 +23,9 @@ class QLockFile;
 // second updater changes nothing).
 //
 // Only a whole program is installed: a download that the server answered
-// with 200, that announced its length and delivered all of it uncompressed
-// within its deadline, and that starts with the signature of a program file.
+// with 200, that announced its length and delivered all of it (or came in
+// chunks up to the last) uncompressed within its deadline, and that starts
+// with the signature of a program file.
 // It is written as "Loomdraw_new", made executable (0755 less the umask,
 // which is read without being changed: processUmask) and run once in the
 // check mode below; only a program that passes it is put in place. A

@@ -15,6 +15,7 @@
 // the parent checks the lines and the fake service's request log.
 
 #include "support/fakeservice.h"
+#include "support/proxyenvironment.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -119,6 +120,7 @@ public:
         environment.insert("XDG_CONFIG_HOME", folder("config"));
         environment.insert("XDG_RUNTIME_DIR", folder("runtime"));
         environment.insert("QT_QPA_PLATFORM", "offscreen");
+        ProxyEnvironment::clear(environment);
         child.setProcessEnvironment(environment);
         child.setWorkingDirectory(programFolder());
         child.start(program, QStringList());

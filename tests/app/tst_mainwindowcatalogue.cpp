@@ -9,6 +9,7 @@
 #include "materials/sketchmateriallistview.h"
 #include "skin/gridfixture.h"
 #include "skin/windows/skinmessagebox.h"
+#include "support/proxyenvironment.h"
 #include "windowfixture.h"
 
 #include <QLabel>
@@ -89,6 +90,7 @@ private:
 
 void TestMainWindowCatalogue::initTestCase()
 {
+    ProxyEnvironment::clear();
     QVERIFY(m_home.install());
     gridfixture::registerGridTypes();
 }

@@ -7,6 +7,7 @@
 #include "model/sketchglobals.h"
 #include "skin/windows/skintheme.h"
 #include "support/fakeservice.h"
+#include "support/proxyenvironment.h"
 #include "windowfixture.h"
 
 #include <QDesktopServices>
@@ -87,6 +88,7 @@ private:
 
 void TestMainWindowHelp::initTestCase()
 {
+    ProxyEnvironment::clear();
     QVERIFY(m_home.install());
     QVERIFY(m_home.writeSettings("[General]\nuserId=user 7\nemail=me+you@example.org\n"));
     m_savedFeedbackUrl = SketchGlobals::sendFeedbackUrl;

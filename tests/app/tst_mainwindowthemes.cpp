@@ -11,6 +11,7 @@
 #include "skin/controls/skingridview.h"
 #include "skin/windows/skintheme.h"
 #include "skin/windows/skintoolbox.h"
+#include "support/proxyenvironment.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -168,6 +169,7 @@ private:
 
 void TestMainWindowThemes::initTestCase()
 {
+    ProxyEnvironment::clear();
     QVERIFY(m_home.install());
 }
 

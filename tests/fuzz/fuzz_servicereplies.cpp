@@ -1,8 +1,8 @@
 // The web service's replies as the program reads them. An input is a whole
 // HTTP answer, status line, headers and body, which a server on 127.0.0.1
-// in this process sends for the request and then closes the connection
-// after; its first byte picks the request, which reads the answer as the
-// program does:
+// in this process sends for the request, in pieces, and then closes the
+// connection after; its first byte picks the request (its remainder by 6)
+// and how the answer is cut into pieces (the rest: 0 sends it whole):
 //
 //   0  the update check (GET), its reply read as a version text
 //   1  the theme notice (POST), its reply dropped
@@ -11,11 +11,11 @@
 //   4  a catalogue entry (GET), read into materials
 //   5  the updater's download (GET of a whole file)
 //
-// Whatever the answer, a request ends (the server closes), fails with a
-// reason or gives a body within its bound; a body comes only from an answer
-// that announced no length or exactly one (a download: exactly one, always)
-// in no encoding, and that body has the announced length; and what is read
-// from it stays within the readers' bounds.
+// Whatever the answer and its pieces, a request ends (the server closes),
+// and agrees with a reference reading of the answer, made here at once over
+// its bytes: it gives the body the reference reads, with its status, or
+// fails where the reference refuses the answer; and what is read from the
+// body stays within the readers' bounds.
 #include "fuzz/fuzzsupport.h"
 
 #include "app/updatecheck.h"
@@ -26,9 +26,11 @@
 
 #include <QHostAddress>
 #include <QPointer>
-#include <QSet>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
+
+#include <memory>
 
 namespace {
 
@@ -36,9 +38,30 @@ enum Request { Version, ThemeNotice, VersionNotice, CatalogueList, CatalogueEntr
 
 const int timeoutMs = 5000;
 const qint64 downloadBound = 64 * 1024;
+const int headBound = 64 * 1024;
+
+// The sizes of the pieces an answer is sent in: `cut` 0 sends it whole;
+// else pieces of 1 to 2^((cut - 1) % 12) bytes, at most 512 of them.
+QList<int> pieceSizes(int size, int cut)
+{
+    if (cut == 0 || size == 0)
+        return {size};
+    const int largest = 1 << ((cut - 1) % 12);
+    const int smallest = qMax(1, (size + 511) / 512);
+    quint32 state = quint32(cut) * 2654435761u + quint32(size);
+    QList<int> sizes;
+    for (int sent = 0; sent < size;) {
+        state = state * 1664525u + 1013904223u;
+        const int piece = qMin(size - sent, qMax(smallest, int((state >> 8) % quint32(largest)) + 1));
+        sizes.append(piece);
+        sent += piece;
+    }
+    return sizes;
+}
 
 // Answers every request with the same bytes, once the request is in whole,
-// and closes the connection after them.
+// a piece at a time, each in a turn of the event loop of its own, and
+// closes the connection after them.
 class RawServer
 {
 public:
@@ -55,18 +78,34 @@ public:
     {
         return QStringLiteral("http://127.0.0.1:%1%2").arg(m_server.serverPort()).arg(path);
     }
-    void setAnswer(const QByteArray &answer) { m_answer = answer; }
+    void setAnswer(const QByteArray &answer, int cut)
+    {
+        m_answer = answer;
+        m_pieces = pieceSizes(answer.size(), cut);
+    }
 
 private:
+    // Each connection sends the answer it was given when it came, whatever
+    // a later input sets.
+    struct Sending
+    {
+        QPointer<QTcpSocket> socket;
+        QByteArray answer;
+        QList<int> pieces;
+        int piece = 0;
+        int offset = 0;
+    };
+
     void serve(QTcpSocket *socket)
     {
-        const QPointer<QTcpSocket> guarded(socket);
+        auto sending = std::make_shared<Sending>(Sending{socket, m_answer, m_pieces});
         QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
         auto request = std::make_shared<QByteArray>();
-        QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, guarded, request] {
-            if (!guarded)
+        auto answered = std::make_shared<bool>(false);
+        QObject::connect(socket, &QTcpSocket::readyRead, socket, [sending, request, answered] {
+            if (!sending->socket || *answered)
                 return;
-            *request += guarded->readAll();
+            *request += sending->socket->readAll();
             const int headEnd = request->indexOf("\r\n\r\n");
             if (headEnd < 0)
                 return;
@@ -75,81 +114,300 @@ private:
             const int length = field < 0 ? 0 : head.mid(field + 16, head.indexOf('\n', field + 1) - field - 16).trimmed().toInt();
             if (request->size() < headEnd + 4 + length)
                 return;
-            guarded->write(m_answer);
-            guarded->disconnectFromHost();
+            *answered = true;
+            send(sending);
         });
+    }
+
+    static void send(const std::shared_ptr<Sending> &sending)
+    {
+        QTcpSocket *socket = sending->socket;
+        if (!socket || socket->state() != QAbstractSocket::ConnectedState)
+            return;
+        if (sending->piece == sending->pieces.size())
+            return socket->disconnectFromHost();
+        const int size = sending->pieces.at(sending->piece++);
+        socket->write(sending->answer.mid(sending->offset, size));
+        sending->offset += size;
+        QTimer::singleShot(0, socket, [sending] { send(sending); });
     }
 
     QTcpServer m_server;
     QByteArray m_answer;
+    QList<int> m_pieces;
 };
 
-// What the answer's head says, read plainly: the values of its length,
-// encoding and transfer headers. The head ends at the first empty line,
-// whether its lines end in CR LF or in LF alone.
-struct Head
+// --- The reference reading, over the whole answer at once --------------
+
+struct Reading
 {
-    QSet<QByteArray> lengths;
-    bool encoded = false;
-    bool transferCoded = false;
-    bool complete = false;
+    enum Outcome { Body, Refused, Either } outcome = Refused;
+    QByteArray body;
+    int status = 0;
+    QString why;
 };
 
-Head headOf(const QByteArray &answer)
+Reading refused(const QString &why)
 {
-    Head head;
-    int end = answer.indexOf("\n\n");
-    const int withReturn = answer.indexOf("\n\r\n");
-    if (withReturn >= 0 && (end < 0 || withReturn < end))
-        end = withReturn;
-    head.complete = end >= 0;
-    if (!head.complete)
-        return head;
-    const QList<QByteArray> lines = answer.left(end).split('\n');
-    for (int i = 1; i < lines.size(); ++i) {
-        const int colon = lines.at(i).indexOf(':');
-        if (colon < 0)
-            continue;
-        const QByteArray name = lines.at(i).left(colon).trimmed().toLower();
-        const QByteArray value = lines.at(i).mid(colon + 1).trimmed();
-        if (name == "content-length") {
-            // As numbers: "095" is 95.
-            for (const QByteArray &part : value.split(',')) {
-                bool number = false;
-                const qulonglong length = part.trimmed().toULongLong(&number);
-                head.lengths.insert(number ? QByteArray::number(length) : part.trimmed());
-            }
-        } else if (name == "content-encoding") {
-            head.encoded = head.encoded || (!value.isEmpty() && value.toLower() != "identity");
-        } else if (name == "transfer-encoding") {
-            head.transferCoded = true;
-        }
-    }
-    return head;
+    Reading reading;
+    reading.why = why;
+    return reading;
 }
 
-void checkBody(const QByteArray &answer, const QByteArray &body, const QString &errorText, qint64 bound,
-               bool download)
+bool isToken(const QByteArray &name)
 {
-    if (body.isEmpty())
-        return;
-    if (!errorText.isEmpty())
+    if (name.isEmpty())
+        return false;
+    for (const char c : name) {
+        if (!QByteArrayLiteral("!#$%&'*+-.^_`|~").contains(c) && !(c >= '0' && c <= '9') && !(c >= 'a' && c <= 'z')
+            && !(c >= 'A' && c <= 'Z'))
+            return false;
+    }
+    return true;
+}
+
+// Header values lose the spaces and tabs around them, nothing else.
+QByteArray unblanked(QByteArray text)
+{
+    while (!text.isEmpty() && (text.startsWith(' ') || text.startsWith('\t')))
+        text.remove(0, 1);
+    while (!text.isEmpty() && (text.endsWith(' ') || text.endsWith('\t')))
+        text.chop(1);
+    return text;
+}
+
+bool allDigits(const QByteArray &text)
+{
+    if (text.isEmpty())
+        return false;
+    for (const char c : text) {
+        if (c < '0' || c > '9')
+            return false;
+    }
+    return true;
+}
+
+struct Head
+{
+    QByteArray version;
+    int status = 0;
+    QList<QPair<QByteArray, QByteArray>> fields; // names in lower case
+    QList<QByteArray> all(const QByteArray &name) const
+    {
+        QList<QByteArray> found;
+        for (const auto &field : fields) {
+            if (field.first == name)
+                found.append(field.second);
+        }
+        return found;
+    }
+};
+
+// One head, its lines without their line ends; false when it does not read.
+bool readHead(const QList<QByteArray> &lines, Head &head)
+{
+    const QByteArray &statusLine = lines.first();
+    head.version = statusLine.left(8);
+    if ((head.version != "HTTP/1.0" && head.version != "HTTP/1.1") || statusLine.size() < 12
+        || statusLine.at(8) != ' ' || !allDigits(statusLine.mid(9, 3))
+        || (statusLine.size() > 12 && statusLine.at(12) != ' '))
+        return false;
+    head.status = statusLine.mid(9, 3).toInt();
+    if (head.status < 100)
+        return false;
+    for (int i = 1; i < lines.size(); ++i) {
+        const QByteArray &line = lines.at(i);
+        if (line.startsWith(' ') || line.startsWith('\t')) {
+            if (head.fields.isEmpty() || head.fields.last().first == "content-length"
+                || head.fields.last().first == "transfer-encoding")
+                return false;
+            const QByteArray more = unblanked(line);
+            QByteArray &value = head.fields.last().second;
+            if (!more.isEmpty())
+                value = value.isEmpty() ? more : value + ' ' + more;
+            continue;
+        }
+        const int colon = line.indexOf(':');
+        if (colon < 0 || !isToken(line.left(colon)))
+            return false;
+        head.fields.append({line.left(colon).toLower(), unblanked(line.mid(colon + 1))});
+    }
+    return true;
+}
+
+// Decodes chunks from `at`; the body, or why not.
+Reading readChunks(const QByteArray &answer, int at, qint64 bound)
+{
+    Reading reading;
+    while (true) {
+        const int lineEnd = answer.indexOf('\n', at);
+        if (lineEnd < 0)
+            return refused("cut in a chunk's size");
+        int digits = 0;
+        while (at + digits < lineEnd && QByteArrayLiteral("0123456789abcdefABCDEF").contains(answer.at(at + digits)))
+            ++digits;
+        if (digits == 0 || digits > 16)
+            return refused("no chunk size");
+        bool ok = false;
+        const qint64 size = answer.mid(at, digits).toLongLong(&ok, 16);
+        if (!ok)
+            return refused("a chunk size beyond any");
+        at = lineEnd + 1;
+        if (size == 0) {
+            if (at >= answer.size() || answer.mid(at) == "\r")
+                return refused("cut after the last chunk");
+            if (answer.mid(at, 1) == "\n" || answer.mid(at, 2) == "\r\n") {
+                reading.outcome = Reading::Body;
+                return reading;
+            }
+            // Trailer lines: curl reads them a way of its own.
+            reading.outcome = Reading::Either;
+            return reading;
+        }
+        if (reading.body.size() + size > bound)
+            return refused("chunks beyond the bound");
+        if (answer.size() - at < size)
+            return refused("cut in a chunk");
+        reading.body += answer.mid(at, int(size));
+        at += int(size);
+        if (answer.mid(at, 1) == "\n")
+            at += 1;
+        else if (answer.mid(at, 2) == "\r\n")
+            at += 2;
+        else if (answer.mid(at, 1) == "\r" && answer.indexOf('\n', at) > at) {
+            // More than one CR before the LF.
+            reading.outcome = Reading::Either;
+            return reading;
+        }
+        else
+            return refused("no line end after a chunk");
+    }
+}
+
+Reading readAnswer(const QByteArray &answer, bool endNeeded, qint64 bound)
+{
+    int at = 0;
+    int headBytes = 0;
+    Head head;
+    while (true) {
+        // A head ends at its first empty line.
+        QList<QByteArray> lines;
+        int end = at;
+        while (true) {
+            const int lineEnd = answer.indexOf('\n', end);
+            if (lineEnd < 0)
+                return refused("cut in a head");
+            QByteArray line = answer.mid(end, lineEnd - end);
+            end = lineEnd + 1;
+            // curl passes such a line on as something else, or not at
+            // all: neither end of the head can be told apart.
+            if (!lines.isEmpty() && line.startsWith('\0'))
+                return Reading{Reading::Either, QByteArray(), 0, QStringLiteral("a header line led by a NUL")};
+            if (line.endsWith('\r'))
+                line.chop(1);
+            if (line.contains('\r') || line.contains('\0'))
+                return refused("a CR or NUL in a head line");
+            if (line.isEmpty())
+                break;
+            lines.append(line);
+        }
+        headBytes += end - at;
+        if (headBytes > headBound)
+            return refused("a head too large");
+        head = Head();
+        if (lines.isEmpty() || !readHead(lines, head))
+            return refused("a head that does not read");
+        at = end;
+        const bool interim = head.status < 200 && head.status != 101;
+        if (!interim)
+            break;
+        if (!head.all("content-length").isEmpty() || !head.all("transfer-encoding").isEmpty())
+            return refused("an interim head that frames a body");
+    }
+    if (head.status >= 400 || head.status == 101)
+        return refused("the status");
+    Reading reading;
+    reading.status = head.status;
+    if (head.status == 204 || head.status == 304) {
+        reading.outcome = Reading::Body;
+        return reading;
+    }
+    for (const QByteArray &encoding : head.all("content-encoding")) {
+        if (!encoding.isEmpty() && encoding.toLower() != "identity")
+            return refused("compressed");
+    }
+    QList<QByteArray> codings;
+    for (const QByteArray &value : head.all("transfer-encoding")) {
+        for (const QByteArray &coding : value.split(',')) {
+            if (!unblanked(coding).isEmpty())
+                codings.append(unblanked(coding).toLower());
+        }
+    }
+    const bool chunks = codings == QList<QByteArray>{"chunked"};
+    if (!codings.isEmpty() && (!chunks || head.version != "HTTP/1.1"))
+        return refused("a transfer coding");
+    QList<QByteArray> lengths;
+    for (const QByteArray &value : head.all("content-length")) {
+        for (const QByteArray &length : value.split(','))
+            lengths.append(unblanked(length));
+    }
+    qint64 length = -1;
+    for (const QByteArray &text : lengths) {
+        bool ok = allDigits(text);
+        const qint64 value = ok ? text.toLongLong(&ok) : -1;
+        if (!ok || (length >= 0 && value != length))
+            return refused("lengths that do not read or disagree");
+        length = value;
+    }
+    if (length >= 0 && chunks)
+        return refused("a length and chunks");
+    if (endNeeded && length < 0 && !chunks)
+        return refused("no end");
+    if (chunks) {
+        Reading decoded = readChunks(answer, at, bound);
+        decoded.status = head.status;
+        return decoded;
+    }
+    if (length < 0)
+        length = answer.size() - at;
+    if (length > bound)
+        return refused("beyond the bound");
+    if (answer.size() - at < length)
+        return refused("cut");
+    reading.outcome = Reading::Body;
+    reading.body = answer.mid(at, int(length));
+    return reading;
+}
+
+void checkAgainstReference(const QByteArray &answer, const QByteArray &body, int status, const QString &errorText,
+                           bool endNeeded, qint64 bound)
+{
+    const Reading reference = readAnswer(answer, endNeeded, bound);
+    if (!body.isEmpty() && !errorText.isEmpty())
         fuzzFail(QStringLiteral("a body and a failure: ") + errorText);
     if (body.size() > bound)
         fuzzFail(QStringLiteral("a body of %1 bytes beyond its bound of %2").arg(body.size()).arg(bound));
-    const Head head = headOf(answer);
-    if (!head.complete)
-        return;
-    if (head.lengths.size() > 1)
-        fuzzFail(QStringLiteral("a body from an answer of %1 lengths").arg(head.lengths.size()));
-    if (head.encoded)
-        fuzzFail(QStringLiteral("a body from an encoded answer"));
-    if (download && head.lengths.isEmpty())
-        fuzzFail(QStringLiteral("a download without a length"));
-    if (head.lengths.size() == 1 && !head.transferCoded
-        && QByteArray::number(body.size()) != *head.lengths.begin())
-        fuzzFail(QStringLiteral("a body of %1 bytes for an announced %2")
-                     .arg(body.size()).arg(QString::fromLatin1(*head.lengths.begin())));
+    const bool failed = !errorText.isEmpty();
+    switch (reference.outcome) {
+    case Reading::Refused:
+        if (!failed)
+            fuzzFail(QStringLiteral("a reply taken (%1 bytes, status %2) that reads as refused: %3")
+                         .arg(body.size()).arg(status).arg(reference.why));
+        break;
+    case Reading::Body:
+        if (failed)
+            fuzzFail(QStringLiteral("a reply refused (%1) that reads as %2 bytes of status %3")
+                         .arg(errorText).arg(reference.body.size()).arg(reference.status));
+        if (body != reference.body || status != reference.status)
+            fuzzFail(QStringLiteral("%1 bytes of status %2 where the reply reads as %3 bytes of status %4")
+                         .arg(body.size()).arg(status).arg(reference.body.size()).arg(reference.status));
+        break;
+    case Reading::Either:
+        // Read as far as the reference goes, the body is the same.
+        if (!failed && !body.startsWith(reference.body))
+            fuzzFail(QStringLiteral("a body unlike the reply's"));
+        break;
+    }
 }
 
 QString upToFirstNul(const QByteArray &body)
@@ -208,7 +466,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     static RawServer *server = new RawServer;
     MaterialCatalogueRequest::setTimeoutMs(timeoutMs);
     const QByteArray answer = fuzzBytes(data + 1, size - 1);
-    server->setAnswer(answer);
+    server->setAnswer(answer, data[0] / RequestCount);
 
     QString errorText;
     int status = 0;
@@ -217,25 +475,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     case Version:
         body = httpGetSync(server->url(QStringLiteral("/Services/Upgrade.ashx?UserId=&Version=2.2")), errorText,
                            status, timeoutMs, HttpTimeout::FromStart, UpdateCheck::maxReplySize);
-        checkBody(answer, body, errorText, UpdateCheck::maxReplySize, false);
+        checkAgainstReference(answer, body, status, errorText, false, UpdateCheck::maxReplySize);
         checkVersion(body, status);
         break;
     case ThemeNotice:
         body = httpPostFormSync(server->url(QStringLiteral("/Services/ChangeTheme.ashx")),
                                 {{QStringLiteral("UserId"), QString()}, {QStringLiteral("Theme"), QStringLiteral("Gray")}},
                                 errorText, status, timeoutMs, UpdateCheck::maxReplySize);
-        checkBody(answer, body, errorText, UpdateCheck::maxReplySize, false);
+        checkAgainstReference(answer, body, status, errorText, false, UpdateCheck::maxReplySize);
         break;
     case VersionNotice:
         body = httpPostFormSync(server->url(QStringLiteral("/Services/ChangeVersion.ashx")),
                                 {{QStringLiteral("UserId"), QString()}, {QStringLiteral("Version"), QStringLiteral("2.2")}},
                                 errorText, status, timeoutMs, UpdateCheck::maxReplySize);
-        checkBody(answer, body, errorText, UpdateCheck::maxReplySize, false);
+        checkAgainstReference(answer, body, status, errorText, false, UpdateCheck::maxReplySize);
         break;
     case CatalogueList:
     case CatalogueEntry: {
         body = MaterialCatalogueRequest::get(server->url(QStringLiteral("/Services/MaterialList.ashx")), &errorText);
-        checkBody(answer, body, errorText, MaterialCatalogueRequest::maxReplySize, false);
+        // The catalogue's request tells no status: the body alone is held
+        // to the reference.
+        status = readAnswer(answer, false, MaterialCatalogueRequest::maxReplySize).status;
+        checkAgainstReference(answer, body, status, errorText, false, MaterialCatalogueRequest::maxReplySize);
         const QString text = upToFirstNul(body);
         data[0] % RequestCount == CatalogueList ? checkList(text) : checkEntry(text);
         break;
@@ -246,7 +507,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         limits.baseDeadlineMs = timeoutMs;
         limits.maxSize = downloadBound;
         body = httpDownloadSync(server->url(QStringLiteral("/files/Loomdraw")), errorText, status, limits);
-        checkBody(answer, body, errorText, downloadBound, true);
+        checkAgainstReference(answer, body, status, errorText, true, downloadBound);
         break;
     }
     case RequestCount:

@@ -3,6 +3,7 @@
 #include "materials/cataloguefixture.h"
 #include "materials/materialcataloguerequest.h"
 #include "model/sketchglobals.h"
+#include "support/proxyenvironment.h"
 
 #include <QElapsedTimer>
 #include <QJsonArray>
@@ -33,6 +34,7 @@ private:
 void TestMaterialCatalogueRequest::initTestCase()
 {
     QStandardPaths::setTestModeEnabled(true);
+    ProxyEnvironment::clear();
 }
 
 void TestMaterialCatalogueRequest::cleanup()

@@ -10,6 +10,7 @@
 #include "skin/gridfixture.h"
 #include "support/nesting.h"
 #include "support/pixels.h"
+#include "support/proxyenvironment.h"
 
 #include "model/xmltextwriter.h"
 
@@ -75,6 +76,7 @@ private slots:
 void TestSketchMaterialDialog::initTestCase()
 {
     QStandardPaths::setTestModeEnabled(true);
+    ProxyEnvironment::clear();
     UserSettings::instance().load();
     gridfixture::registerGridTypes();
 }

@@ -12,6 +12,7 @@
 #include "skin/windows/skinmessagebox.h"
 #include "skin/windows/skintheme.h"
 #include "support/pixels.h"
+#include "support/proxyenvironment.h"
 
 #include <QElapsedTimer>
 #include <QLabel>
@@ -100,6 +101,7 @@ private slots:
 void TestSketchMaterialListView::initTestCase()
 {
     QStandardPaths::setTestModeEnabled(true);
+    ProxyEnvironment::clear();
     UserSettings::instance().load();
     gridfixture::registerGridTypes();
     qRegisterMetaType<SketchMaterialFile *>("SketchMaterialFile*");

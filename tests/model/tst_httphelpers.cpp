@@ -1,7 +1,10 @@
 #include "model/httphelpers.h"
 
+#include "support/downloadcases.h"
 #include "support/fakeservice.h"
 #include "support/loopbackserver.h"
+#include "support/proxyenvironment.h"
+#include "support/recordingproxy.h"
 
 #include <QElapsedTimer>
 #include <QPointer>
@@ -49,8 +52,13 @@ class TestHttpHelpers : public QObject
     Q_OBJECT
 
 private slots:
-    // Settings and file dialogs use the test locations, never the real ones.
-    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+    // Settings and file dialogs use the test locations, never the real ones;
+    // a proxy of the machine's does not take the requests to 127.0.0.1.
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        ProxyEnvironment::clear();
+    }
     void init();
     void getSendsTheFormContentType();
     void getKeepsTheErrorTextOnSuccess();
@@ -74,6 +82,15 @@ private slots:
     void headThatDoesNotReadIsRefused();
     void downloadBoundsHoldOverTheHead_data();
     void downloadBoundsHoldOverTheHead();
+    void downloadTakesWhatServersAndProxiesSend_data();
+    void downloadTakesWhatServersAndProxiesSend();
+    void everyRequestTakesTheSameReplies_data();
+    void everyRequestTakesTheSameReplies();
+    void quittingEndsADownloadAsAFailure();
+    void namesTheProxyThatFails_data();
+    void namesTheProxyThatFails();
+    void aRequestMadeWhileAnotherWaits_data();
+    void aRequestMadeWhileAnotherWaits();
 
 private:
     std::unique_ptr<LoopbackHttpServer> m_server;
@@ -94,7 +111,7 @@ void TestHttpHelpers::getSendsTheFormContentType()
     QCOMPARE(m_server->method, QByteArray("GET"));
     QCOMPARE(m_server->target, QByteArray("/Services/Upgrade.ashx?Version=2.2&Language=EN"));
     QCOMPARE(m_server->headers.value("content-type"), formContentType);
-    // Not left to the network layer, which would ask for compression.
+    // Asked for: a compressed body's length is not the one announced.
     QCOMPARE(m_server->headers.value("accept-encoding"), QByteArray("identity"));
     QVERIFY(errorText.isEmpty());
 
@@ -258,9 +275,8 @@ void TestHttpHelpers::announcedOversizeReplyIsRefused()
     QVERIFY(!errorText.isEmpty());
 }
 
-// The connection closes before the announced length has arrived. The
-// network layer reports that as an error only now and then, so the
-// check is repeated.
+// The connection closes before the announced length has arrived, wherever
+// the reading then is: the check is repeated.
 void TestHttpHelpers::replyCutShortIsAFailure()
 {
     m_server->mode = LoopbackHttpServer::CutShort;
@@ -276,9 +292,9 @@ void TestHttpHelpers::replyCutShortIsAFailure()
 }
 
 // A download takes only a reply whose length was announced and received in
-// full; the other requests also take one that ends with its connection, but
-// no request takes a compressed reply (it was asked not to be, and its
-// packed length would hide a cut).
+// full, or whose last chunk came; the other requests also take one that
+// ends with its connection, but no request takes a compressed reply (it was
+// asked not to be, and its packed length would hide a cut).
 void TestHttpHelpers::onlyAnnouncedWholeRepliesAreDownloads_data()
 {
     using namespace fakeanswer;
@@ -288,7 +304,7 @@ void TestHttpHelpers::onlyAnnouncedWholeRepliesAreDownloads_data()
     const QJsonObject whole = text(QString(40000, 'w'));
     QTest::newRow("with its length") << whole << true << true;
     QTest::newRow("HTTP/1.0 without a length") << http10(withoutLength(whole)) << false << true;
-    QTest::newRow("chunked") << chunked(whole) << false << true;
+    QTest::newRow("chunked") << chunked(whole) << true << true;
     QTest::newRow("gzip with its length") << gzipped(whole) << false << false;
     QTest::newRow("gzip without a length") << withoutLength(gzipped(whole)) << false << false;
     QTest::newRow("cut at half") << cutAtHalf(whole) << false << false;
@@ -316,9 +332,9 @@ void TestHttpHelpers::onlyAnnouncedWholeRepliesAreDownloads()
     QCOMPARE(errorText.isEmpty(), request);
 }
 
-// The network layer reads the body by the first of several lengths and
-// joins them for the header, so only one length, or the same one repeated,
-// tells where the body ends; every request refuses the others.
+// A connection reads the body by one of several lengths, so only one
+// length, or the same one repeated, tells where the body ends; every
+// request refuses the others.
 void TestHttpHelpers::lengthsThatDisagreeAreRefused_data()
 {
     QTest::addColumn<QStringList>("lengths");
@@ -370,10 +386,10 @@ void TestHttpHelpers::downloadWithoutALengthStopsAtItsHeaders()
     QVERIFY2(m_server->endlessBytes < 4 * 1024 * 1024, qPrintable(QString::number(m_server->endlessBytes)));
 }
 
-// The network layer takes a line without a colon for the start of the
-// next header's name, which hides that header: a length, say, so that the
-// body runs to the end of the connection. A head with such a name is
-// refused; a head that reads is not.
+// A line without a colon is no header: a lenient reader takes it for the
+// start of the next header's name, which hides that header (a length, say,
+// so that the body runs to the end of the connection). A head with such a
+// line, or such a name, is refused; a head that reads is not.
 void TestHttpHelpers::headThatDoesNotReadIsRefused_data()
 {
     QTest::addColumn<QByteArray>("head");
@@ -384,6 +400,30 @@ void TestHttpHelpers::headThatDoesNotReadIsRefused_data()
         << QByteArray("HTTP/1.1 200 OK\r\nContent Type: text/plain\r\nContent-Length: 16\r\n") << QByteArray();
     QTest::newRow("names that read") << QByteArray("HTTP/1.1 200 OK\r\nX-Odd_Name.1~: a: b\r\nContent-Length: 16\r\n")
                                      << QByteArray("hello, and more.");
+    // A header continued on the next line (the obsolete folding) joins the
+    // one before it, but for a length or transfer coding, which the
+    // connection reads by their first line alone.
+    QTest::newRow("a folded header") << QByteArray("HTTP/1.1 200 OK\r\nX-Note: a,\r\n\t b\r\nContent-Length: 16\r\n")
+                                     << QByteArray("hello, and more.");
+    // Blanks around a value are spaces and tabs, nothing else.
+    QTest::newRow("a length between tabs") << QByteArray("HTTP/1.1 200 OK\r\nContent-Length:\t16\t\r\n")
+                                           << QByteArray("hello, and more.");
+    QTest::newRow("a length behind a vertical tab") << QByteArray("HTTP/1.1 200 OK\r\nContent-Length: \v16\r\n")
+                                                    << QByteArray();
+    QTest::newRow("a folded length") << QByteArray("HTTP/1.1 200 OK\r\nContent-Length:\r\n 16\r\n") << QByteArray();
+    QTest::newRow("a continuation before any header")
+        << QByteArray("HTTP/1.1 200 OK\r\n X-Note: a\r\nContent-Length: 16\r\n") << QByteArray();
+    QTest::newRow("a line that begins with a CR")
+        << QByteArray("HTTP/1.1 200 OK\r\n\rX-Note: a\r\nContent-Length: 16\r\n") << QByteArray();
+    // An interim head's length would frame the reply's body for the
+    // connection alone.
+    QTest::newRow("an interim head with a length")
+        << QByteArray("HTTP/1.1 103 Early Hints\r\nContent-Length: 5\r\n\r\nHTTP/1.1 200 OK\r\nContent-Length: 16\r\n")
+        << QByteArray();
+    QTest::newRow("another protocol") << QByteArray("HTTP/1.1 101 Switching Protocols\r\nUpgrade: loom\r\n")
+                                      << QByteArray();
+    QTest::newRow("chunks in HTTP/1.0") << QByteArray("HTTP/1.0 200 OK\r\nTransfer-Encoding: chunked\r\n")
+                                        << QByteArray();
 }
 
 void TestHttpHelpers::headThatDoesNotReadIsRefused()
@@ -403,8 +443,7 @@ void TestHttpHelpers::headThatDoesNotReadIsRefused()
 // A download's head is read as it comes: header lines that keep trickling
 // in are not "nothing arriving", yet they end at the deadline, and a head of
 // megabytes is refused as soon as it is larger than any real one, rather
-// than taken in whole (the network layer then sorts its headers for tens of
-// seconds, past every deadline).
+// than taken in whole.
 void TestHttpHelpers::downloadBoundsHoldOverTheHead_data()
 {
     QTest::addColumn<int>("lineBytes");
@@ -421,6 +460,8 @@ void TestHttpHelpers::downloadBoundsHoldOverTheHead_data()
     // As fast as the loopback takes them, well within a deadline of 20 s.
     QTest::newRow("10 MB of header lines") << 200 << 2000 << qint64(10 * 1000 * 1000) << 20000 << 20000
                                            << "The reply's headers are larger than 65536 bytes." << 0 << 1500;
+    QTest::newRow("one header line of 1 MB") << 1000 * 1000 << 1 << qint64(1000 * 1000) << 20000 << 20000
+                                             << "The reply's headers are larger than 65536 bytes." << 0 << 1500;
 }
 
 void TestHttpHelpers::downloadBoundsHoldOverTheHead()
@@ -449,6 +490,182 @@ void TestHttpHelpers::downloadBoundsHoldOverTheHead()
     const qint64 elapsed = clock.elapsed();
     QCOMPARE(errorText, reason);
     QVERIFY2(elapsed >= atLeastMs && elapsed < atMostMs, qPrintable(QString::number(elapsed)));
+}
+
+// A download meets the replies and networks the other requests meet, and
+// takes what they take: replies in chunks (within the same bounds), after
+// interim replies, with folded headers; forward proxies from the
+// environment (plain http in the absolute form, https through a tunnel,
+// no_proxy, the proxy's credentials); and it keeps refusing what it
+// refused: a body ended only by the connection, an untrusted certificate,
+// a head larger than any real one.
+void TestHttpHelpers::downloadTakesWhatServersAndProxiesSend_data()
+{
+    QTest::addColumn<DownloadCase>("served");
+    QByteArray body;
+    for (int i = 0; body.size() < 100 * 1000; ++i)
+        body += "piece " + QByteArray::number(i) + '\n';
+    for (const auto &row : downloadcases::table(body))
+        QTest::newRow(row.first) << row.second;
+}
+
+void TestHttpHelpers::downloadTakesWhatServersAndProxiesSend()
+{
+    QFETCH(DownloadCase, served);
+    const downloadcases::Stage stage(served);
+    QVERIFY(stage.isReady());
+    QString errorText;
+    int status = -1;
+    const QByteArray body = httpDownloadSync(stage.url("/files/Loomdraw"), errorText, status, served.limits);
+    QVERIFY2(served.failure.isEmpty() ? errorText.isEmpty() : stage.isFailure(errorText), qPrintable(errorText));
+    QCOMPARE(body, served.body);
+    QCOMPARE(status, served.status);
+    QVERIFY2(stage.proxiedAsExpected(), qPrintable(stage.proxy().requestLines.join(" | ")));
+}
+
+// One client for every request: the update check's GET and the notices'
+// POST take the same proxies and replies as the download.
+void TestHttpHelpers::everyRequestTakesTheSameReplies_data()
+{
+    QTest::addColumn<DownloadCase>("served");
+    const QByteArray body = QByteArray("a version text, 2.3\n").repeated(2000);
+    for (const auto &row : downloadcases::table(body)) {
+        if (row.second.everyRequest)
+            QTest::newRow(row.first) << row.second;
+    }
+}
+
+void TestHttpHelpers::everyRequestTakesTheSameReplies()
+{
+    QFETCH(DownloadCase, served);
+    const downloadcases::Stage stage(served);
+    QVERIFY(stage.isReady());
+    const QString url = stage.url("/Services/Upgrade.ashx");
+    for (const QByteArray method : {"GET", "POST"}) {
+        QString errorText;
+        int status = -1;
+        const QByteArray body = method == "GET"
+            ? httpGetSync(url, errorText, status, 20000, HttpTimeout::FromStart, httpDefaultMaxReplySize)
+            : httpPostFormSync(url, {{"UserId", "7"}}, errorText, status, 20000, httpDefaultMaxReplySize);
+        QVERIFY2(served.failure.isEmpty() ? errorText.isEmpty() : stage.isFailure(errorText), qPrintable(errorText));
+        QCOMPARE(body, served.body);
+        QCOMPARE(status, served.status);
+    }
+    if (served.proxied.isEmpty()) {
+        QVERIFY(stage.proxy().requestLines.isEmpty());
+    } else {
+        // A tunnel is a tunnel for either; the absolute form names the method.
+        const bool tunnel = served.proxied.startsWith("CONNECT");
+        const QByteArray form = served.proxied.mid(served.proxied.indexOf(' '));
+        QCOMPARE(stage.proxy().requestLines.size(), 2);
+        QVERIFY(stage.proxy().requestLines.at(0).startsWith(tunnel ? served.proxied : "GET" + form));
+        QVERIFY(stage.proxy().requestLines.at(1).startsWith(tunnel ? served.proxied : "POST" + form));
+    }
+}
+
+// The application quitting ends the wait; what had arrived by then is no
+// file.
+void TestHttpHelpers::quittingEndsADownloadAsAFailure()
+{
+    const QByteArray body(40000, 'q');
+    m_server->mode = LoopbackHttpServer::Scripted;
+    m_server->script = {downloadcases::withLength(body).left(20000)};
+    m_server->scriptCloses = false;
+    QTimer::singleShot(300, QCoreApplication::instance(), [] { QCoreApplication::exit(0); });
+    QString errorText;
+    int status = 0;
+    const QByteArray downloaded = httpDownloadSync(m_server->url(), errorText, status, HttpDownloadLimits());
+    // The quitting holds for every local loop until the application's own
+    // loop has run once more.
+    QTimer::singleShot(0, QCoreApplication::instance(), &QCoreApplication::quit);
+    QCoreApplication::exec();
+    QCOMPARE(downloaded, QByteArray());
+    QCOMPARE(errorText, QStringLiteral("The request did not finish."));
+}
+
+// What goes wrong at the proxy is told apart from what the server
+// answers: the failure names the proxy.
+void TestHttpHelpers::namesTheProxyThatFails_data()
+{
+    QTest::addColumn<bool>("listening");
+    QTest::addColumn<bool>("tls");
+    QTest::addColumn<QByteArray>("credentialsAsked");
+    QTest::addColumn<QByteArray>("credentialsGiven");
+    QTest::addColumn<QString>("failure");
+    QTest::newRow("not listening") << false << false << QByteArray() << QByteArray()
+                                   << "The proxy %proxy cannot be reached: ...";
+    // As proxies commonly do for any port but 443.
+    QTest::newRow("a tunnel refused") << true << true << QByteArray() << QByteArray()
+                                      << "The proxy %proxy refused the connection (403).";
+    QTest::newRow("credentials for a tunnel") << true << true << QByteArray("loom:draw") << QByteArray()
+                                              << "The proxy %proxy asks for credentials (407); its address gives none.";
+    QTest::newRow("wrong credentials") << true << false << QByteArray("loom:draw") << QByteArray("loom:paint")
+                                       << "The proxy %proxy did not accept the credentials of its address (407).";
+}
+
+void TestHttpHelpers::namesTheProxyThatFails()
+{
+    QFETCH(bool, listening);
+    QFETCH(bool, tls);
+    QFETCH(QByteArray, credentialsAsked);
+    QFETCH(QByteArray, credentialsGiven);
+    QFETCH(QString, failure);
+    LoopbackHttpServer server;
+    QVERIFY(server.listen(tls));
+    RecordingProxy proxy;
+    QVERIFY(proxy.listen());
+    proxy.credentials = credentialsAsked;
+    const QByteArray address = proxy.address(credentialsGiven);
+    const QString name = proxy.name();
+    if (!listening)
+        proxy.close();
+    ProxyEnvironment environment;
+    environment.set(tls ? "https_proxy" : "http_proxy", address);
+
+    QString errorText;
+    int status = -1;
+    QVERIFY(httpDownloadSync(server.url(), errorText, status, HttpDownloadLimits()).isEmpty());
+    failure.replace("%proxy", name);
+    QVERIFY2(failure.endsWith("...") ? errorText.startsWith(failure.chopped(3)) : errorText == failure,
+             qPrintable(errorText));
+    QCOMPARE(status, 0);
+    QCOMPARE(server.requestCount, 0);
+}
+
+// A slot run while a request waits may make a request of its own: each
+// gets its own reply, whichever ends first.
+void TestHttpHelpers::aRequestMadeWhileAnotherWaits_data()
+{
+    QTest::addColumn<int>("outerMs");
+    QTest::addColumn<int>("innerMs");
+    QTest::newRow("the inner one ends first") << 600 << 0;
+    QTest::newRow("the outer one ends first") << 100 << 600;
+}
+
+void TestHttpHelpers::aRequestMadeWhileAnotherWaits()
+{
+    QFETCH(int, outerMs);
+    QFETCH(int, innerMs);
+    const auto serve = [](LoopbackHttpServer &server, const QByteArray &body, int afterMs) {
+        server.mode = LoopbackHttpServer::Scripted;
+        const QByteArray whole = downloadcases::withLength(body);
+        server.script = {whole.left(20), whole.mid(20)};
+        server.scriptGapMs = afterMs;
+        return server.listen();
+    };
+    LoopbackHttpServer outer;
+    LoopbackHttpServer inner;
+    QVERIFY(serve(outer, QByteArray(30000, 'o'), outerMs));
+    QVERIFY(serve(inner, QByteArray(30000, 'i'), innerMs));
+    QByteArray innerBody;
+    QString innerError;
+    // Runs in the first turn of the outer request's wait.
+    QTimer::singleShot(0, this, [&] { innerBody = httpGetSync(inner.url(), innerError); });
+    QString outerError;
+    const QByteArray outerBody = httpGetSync(outer.url(), outerError);
+    QVERIFY2(outerError.isEmpty() && innerError.isEmpty(), qPrintable(outerError + innerError));
+    QCOMPARE(outerBody, QByteArray(30000, 'o'));
+    QCOMPARE(innerBody, QByteArray(30000, 'i'));
 }
 
 QTEST_GUILESS_MAIN(TestHttpHelpers)

@@ -1,10 +1,16 @@
 #ifndef SUPPORT_LOOPBACKSERVER_H
 #define SUPPORT_LOOPBACKSERVER_H
 
+#include "support/selfsignedcertificate.h"
+
 #include <QByteArray>
 #include <QHash>
+#include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QSslCertificate>
+#include <QSslKey>
+#include <QSslSocket>
 #include <QString>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -13,8 +19,9 @@
 #include <memory>
 
 // A small HTTP server on 127.0.0.1, on a port of its own choosing, that
-// records the last request it read and answers it in one of a few ways. The
-// network tests talk to nothing else.
+// records the last request it read and answers it in one of a few ways,
+// over TLS with a certificate that signs itself when asked
+// (support/selfsignedcertificate.h). The network tests talk to nothing else.
 class LoopbackHttpServer : public QObject
 {
     Q_OBJECT
@@ -31,6 +38,7 @@ public:
         TrickledHead, // 200, then headLine every headTickMs (headLinesPerTick
                       // at a time) until headBytes of them, then the length
                       // and the reply body; headBytes < 0: never ends
+        Scripted,    // the pieces of script, head and all, in turn (below)
     };
 
     explicit LoopbackHttpServer(QObject *parent = nullptr) : QObject(parent)
@@ -38,10 +46,19 @@ public:
         connect(&m_server, &QTcpServer::newConnection, this, &LoopbackHttpServer::accept);
     }
 
-    bool listen() { return m_server.listen(QHostAddress::LocalHost, 0); }
+    // tls: every connection speaks TLS.
+    bool listen(bool tls = false)
+    {
+        m_server.tls = tls;
+        return m_server.listen(QHostAddress::LocalHost, 0);
+    }
+    quint16 port() const { return m_server.serverPort(); }
     QString url(const QString &target = QStringLiteral("/Services/Test.ashx")) const
     {
-        return QStringLiteral("http://127.0.0.1:%1%2").arg(m_server.serverPort()).arg(target);
+        return QStringLiteral("%1://127.0.0.1:%2%3")
+            .arg(QLatin1String(m_server.tls ? "https" : "http"))
+            .arg(m_server.serverPort())
+            .arg(target);
     }
 
     Mode mode = Answer;
@@ -51,6 +68,15 @@ public:
     int headLinesPerTick = 1;
     int headTickMs = 20;
     qint64 headBytes = -1;
+    // For Scripted: the pieces, sent in turn, scriptGapMs before each but
+    // the first (0: each in a turn of the event loop of its own); then,
+    // with scriptRepeatsLast, the last one again every scriptGapMs until
+    // the client leaves; else the connection closes, or with !scriptCloses
+    // stays open.
+    QList<QByteArray> script;
+    int scriptGapMs = 0;
+    bool scriptRepeatsLast = false;
+    bool scriptCloses = true;
 
     int requestCount = 0;
     QByteArray method;
@@ -61,6 +87,29 @@ public:
     qint64 endlessBytes = 0;
 
 private:
+    // Hands out its connections already wrapped in TLS when asked to.
+    class Listener : public QTcpServer
+    {
+    public:
+        bool tls = false;
+
+    protected:
+        void incomingConnection(qintptr descriptor) override
+        {
+            if (!tls)
+                return QTcpServer::incomingConnection(descriptor);
+            auto *socket = new QSslSocket(this);
+            socket->setLocalCertificate(QSslCertificate(selfsigned::certificatePem()));
+            socket->setPrivateKey(QSslKey(selfsigned::keyPem(), QSsl::Ec));
+            if (!socket->setSocketDescriptor(descriptor)) {
+                delete socket;
+                return;
+            }
+            socket->startServerEncryption();
+            addPendingConnection(socket);
+        }
+    };
+
     void accept()
     {
         while (QTcpSocket *socket = m_server.nextPendingConnection()) {
@@ -149,6 +198,30 @@ private:
             pump->start(headTickMs);
             break;
         }
+        case Scripted: {
+            auto *pump = new QTimer(socket);
+            pump->setSingleShot(true);
+            auto next = std::make_shared<int>(0);
+            const QPointer<QTcpSocket> guarded(socket);
+            connect(pump, &QTimer::timeout, socket, [this, guarded, pump, next] {
+                if (!guarded || guarded->state() != QAbstractSocket::ConnectedState)
+                    return;
+                if (guarded->bytesToWrite() > 1024 * 1024)
+                    return pump->start(1);
+                if (*next < script.size()) {
+                    guarded->write(script.at((*next)++));
+                } else if (scriptRepeatsLast && !script.isEmpty()) {
+                    guarded->write(script.last());
+                } else {
+                    if (scriptCloses)
+                        guarded->disconnectFromHost();
+                    return;
+                }
+                pump->start(scriptGapMs);
+            });
+            pump->start(0);
+            break;
+        }
         case Endless: {
             socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\n"
                           "Connection: close\r\n\r\n");
@@ -168,7 +241,7 @@ private:
     // Declared first: the server's sockets report their disconnection to
     // it while the server is destroyed.
     QHash<QTcpSocket *, QByteArray> m_buffers;
-    QTcpServer m_server;
+    Listener m_server;
 };
 
 #endif // SUPPORT_LOOPBACKSERVER_H

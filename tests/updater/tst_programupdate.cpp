@@ -2,7 +2,9 @@
 // the new program, how it swaps the files, what a run stopped at each step
 // leaves, and what the window shows.
 #include "servedprogram.h"
+#include "support/downloadcases.h"
 #include "support/fakeservice.h"
+#include "support/proxyenvironment.h"
 #include "updatefixture.h"
 
 #include "updater/mainwidget.h"
@@ -142,6 +144,8 @@ private slots:
     void downloadHasADeadline_data();
     void downloadHasADeadline();
     void aTricklingHeadEndsAtTheDeadline();
+    void downloadsWhatServersAndProxiesSend_data();
+    void downloadsWhatServersAndProxiesSend();
     void writeCutShortOnDiskIsNotInstalled();
     void backupInTheWayKeepsTheProgram();
     void programThatFailsItsCheckIsNotInstalled_data();
@@ -174,6 +178,7 @@ private:
 void TestProgramUpdate::initTestCase()
 {
     QStandardPaths::setTestModeEnabled(true);
+    ProxyEnvironment::clear();
     QVERIFY(m_files.isValid());
     QVERIFY(!testProgram().isEmpty());
     QFile served(servedFile());
@@ -415,6 +420,55 @@ void TestProgramUpdate::aTricklingHeadEndsAtTheDeadline()
     QVERIFY2(clock.elapsed() >= 1400 && clock.elapsed() < 6000, qPrintable(QString::number(clock.elapsed())));
     QVERIFY2(run.failure().contains("headers did not end within 1500 ms"), qPrintable(run.failure()));
     QCOMPARE(m_folder->read(ProgramFiles::program), oldProgram);
+}
+
+// The program is downloaded from the servers and through the networks the
+// update check reaches: in chunks, after interim replies, with folded
+// headers, through forward proxies. What is not a whole program stays
+// refused, and the failure says why (the window's tool tip).
+void TestProgramUpdate::downloadsWhatServersAndProxiesSend_data()
+{
+    QTest::addColumn<DownloadCase>("served");
+    for (const auto &row : downloadcases::table(servedProgram())) {
+        DownloadCase served = row.second;
+        served.limits.maxSize = qMin(served.limits.maxSize, ProgramUpdate::maxProgramSize);
+        QTest::newRow(row.first) << served;
+    }
+}
+
+void TestProgramUpdate::downloadsWhatServersAndProxiesSend()
+{
+    QFETCH(DownloadCase, served);
+    QVERIFY(m_folder->write(ProgramFiles::program, testProgram()));
+    QVERIFY(m_folder->write(ProgramFiles::programBackup, olderProgram));
+    const downloadcases::Stage stage(served);
+    QVERIFY(stage.isReady());
+    ProgramUpdate run(m_folder->folder(), stage.url(downloadPath));
+    run.setInstanceWait(boundMs);
+    run.setCheckTimeout(boundMs);
+    run.setDownloadLimits(served.limits);
+
+    const Result result = run.run();
+    QVERIFY2(stage.proxiedAsExpected(), qPrintable(stage.proxy().requestLines.join(" | ")));
+    if (served.body == servedProgram()) {
+        QVERIFY2(result == Result::Installed, qPrintable(run.failure()));
+        QCOMPARE(m_folder->read(ProgramFiles::program), servedProgram());
+        QCOMPARE(m_folder->read(ProgramFiles::programBackup), testProgram());
+        QVERIFY(m_folder->waitFor("started"));
+        return;
+    }
+    QCOMPARE(result, Result::DownloadFailed);
+    const QString failed = QStringLiteral("The download failed: ");
+    if (served.failure.isEmpty())
+        QCOMPARE(run.failure(), QStringLiteral("The server answered %1 instead of the program.").arg(served.status));
+    else
+        QVERIFY2(run.failure().startsWith(failed) && stage.isFailure(run.failure().mid(failed.size())),
+                 qPrintable(run.failure()));
+    QCOMPARE(m_folder->read(ProgramFiles::program), testProgram());
+    QCOMPARE(m_folder->read(ProgramFiles::programBackup), olderProgram);
+    QVERIFY(!m_folder->exists(ProgramFiles::newProgram));
+    // The old program, ended for the update, runs again.
+    QVERIFY(m_folder->waitFor("started"));
 }
 
 void TestProgramUpdate::downloadHasADeadline()

@@ -1,6 +1,7 @@
 // The built LoomdrawUpdate as a process of its own, copied into a program
 // folder beside the old program, against the fake web service.
 #include "support/fakeservice.h"
+#include "support/proxyenvironment.h"
 #include "updatefixture.h"
 
 #include <QElapsedTimer>
@@ -60,6 +61,7 @@ private:
 void TestUpdaterProcess::initTestCase()
 {
     QStandardPaths::setTestModeEnabled(true);
+    ProxyEnvironment::clear();
     QVERIFY(m_files.isValid());
     QFile served(m_files.filePath("served"));
     QVERIFY(served.open(QIODevice::WriteOnly));

@@ -6,6 +6,7 @@
 // the bytes of the program the fake service serves.
 
 #include "app/programfiles.h"
+#include "support/proxyenvironment.h"
 #include "updater/programupdate.h"
 
 #include <QDir>
@@ -116,13 +117,14 @@ public:
     }
 
     // For the processes started in the folder: its runtime folder, no
-    // screen, and the fake service.
+    // screen, the fake service, and no proxy.
     QProcessEnvironment environment(const QString &serviceBase) const
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("XDG_RUNTIME_DIR", runtime());
         environment.insert("QT_QPA_PLATFORM", "offscreen");
         environment.insert("LOOMDRAW_SERVICE_BASE", serviceBase);
+        ProxyEnvironment::clear(environment);
         return environment;
     }
 
