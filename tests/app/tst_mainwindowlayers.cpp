@@ -10,6 +10,7 @@
 #include "support/livecounts.h"
 #include "support/paintcounter.h"
 #include "support/poolblocker.h"
+#include "support/shapes.h"
 
 #include "app/mainwindow.h"
 #include "app/sketchframeeditor.h"
@@ -187,6 +188,7 @@ private slots:
     void closingWhileThumbnailsAreMade_data();
     void closingWhileThumbnailsAreMade();
     void pasteUndoAndANudgeBetweenTwoBatches();
+    void duplicateHandsTheShownShapeOn();
 
 private:
     SketchLayerControl *panel() const { return m_window->findChild<SketchLayerControl *>("layerControl"); }
@@ -737,6 +739,36 @@ void TestMainWindowLayers::pasteUndoAndANudgeBetweenTwoBatches()
     shownThumbnail(&fresh, layer);
     fresh.makeWanted();
     QCOMPARE(shown, shownThumbnail(&fresh, layer));
+}
+
+// A duplicated layer takes the selection with it: the design panel, the
+// frame button and the tool bar's frames popup show the copy's shape from
+// then on, and act on it, not on the shape left behind in the source.
+void TestMainWindowLayers::duplicateHandsTheShownShapeOn()
+{
+    m_window->newFile();
+    SketchDocumentView *view = m_window->currentDocumentView();
+    SketchLayer *source = view->currentLayer();
+    SketchShape *face = addBox(source, 40, 40, 60, 40, Qt::red);
+    face->setName("face");
+    for (const QColor &colour : {QColor(Qt::red), QColor(Qt::blue)}) {
+        SketchShape *frame = face->clone(false);
+        frame->setFill(SkinBrush(colour));
+        face->appendFrame(frame);
+    }
+    face->setActiveHandle(SketchHandleInside);
+    face->setSelected(true);
+    view->onSelectionChanged();
+    auto *button = m_window->findChild<SketchFrameEditor *>("frameEditor");
+    QCOMPARE(button->shape(), face);
+
+    trigger("actionDuplicateLayer");
+    SketchLayer *copy = view->document()->layers().last();
+    QVERIFY(copy != source);
+    QCOMPARE(view->selectedShapes(), copy->shapes());
+    QVERIFY(button->shape());
+    QCOMPARE(button->shape()->layer(), copy);
+    QCOMPARE(button->text(), QString("1/2"));
 }
 
 QTEST_MAIN(TestMainWindowLayers)
