@@ -12,6 +12,10 @@ class SketchShape;
 // opens its own frames popup under it. A confirmed choice is passed on as
 // shapeFrameChanged(); applying it is the owner's work.
 //
+// It holds its shape only through its popup, under the popup's rule (see
+// SketchFramePopupWindow); the owner sets it again at every change of the
+// selection.
+//
 // Ownership: the popup is a child of the button and goes with it; the shape
 // is not owned.
 class SketchFrameEditor : public QPushButton

@@ -27,6 +27,15 @@ class SkinMenu;
 // put into the grid: the shape is not watched, the owner calls setShape()
 // again whenever the selection or the frames may have changed.
 //
+// What the popup holds across turns of the event loop: its shape, through
+// a guarded pointer (null once the shape is deleted), which the owner sets
+// again at every change of the selection; and the cells' pictures, which
+// are of copies of the frames taken at setShape(), so that no frame changed
+// or deleted since is read. A frame chosen or deleted goes to the shape's
+// document view, which takes no step on a shape no longer in its document
+// (one an undo took out, kept by the history): a step pushed for it would
+// drop that history and delete the shape under the step.
+//
 // Ownership: the popup window (a Qt::Popup widget named "popupWindow") is
 // a child of the parent widget and goes with it, or with this object when
 // there is no parent widget. Each cell that shows a frame holds a material

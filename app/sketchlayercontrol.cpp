@@ -408,14 +408,21 @@ void SketchLayerControl::duplicateLayer()
     copy->setName(copy->name() + tr("_Copy"));
     m_documentView->commandManager()->push(new SketchCommandAdd(m_documentView, copy),
                                            QStringLiteral("duplicateLayer"));
+    bool passed = false;
     for (SketchShape *shape : source->shapes()) {
         if (shape->isSelected()) {
             shape->setSelected(false);
             shape->setActiveHandle(SketchHandleNone);
+            passed = true;
         }
     }
     m_documentView->setCurrentLayer(copy, false);
     refreshLayers();
+    // The push told of a selection in both layers: the design panel and the
+    // frames popups would go on showing, and acting on, a shape of the
+    // source.
+    if (passed)
+        m_documentView->onSelectionChanged();
 }
 
 void SketchLayerControl::contextMenuOpening()

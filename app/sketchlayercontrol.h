@@ -41,6 +41,12 @@ class SkinMenu;
 // SketchLayerThumbnails): switching tabs, clicking and hovering repaint
 // the panel without painting a shape.
 //
+// Across turns of the event loop the rows point at their layers through
+// guarded pointers, and every layer command rebuilds them; the thumbnails
+// keep to the rule of SketchLayerThumbnails. A duplicated layer takes the
+// selection with it, and the panel tells of it, so that what the window
+// shows of the selection is the copy's.
+//
 // Ownership: the grid (with its menu, its delegate and the thumbnails) is a
 // child of the panel; the view is not owned and may be null (no rows, menu
 // entries disabled).

@@ -437,7 +437,20 @@ void SketchLayerThumbnails::copySome()
             continue;
         }
         const Run &run = job->runs.at(job->unpainted.at(job->copies.size()));
-        const QList<SketchShape *> shapes = picture->layer->shapes();
+        const SketchLayer *layer = picture->layer;
+        // The run was planned from the layer as it was when the making
+        // began, and input handled since, between two batches, may have
+        // taken shapes out of it, deleted them or put others in their
+        // places: the run is read only while it lies within the list and
+        // holds the very shapes planned, unchanged. Otherwise the making
+        // begins anew from the layer as it is now.
+        if (run.first + run.count > layer->shapes().size()
+            || layer->shapesRevision(run.first, run.count) != run.revision) {
+            m_copying.pop_front();
+            beginAnew(&*picture);
+            continue;
+        }
+        const QList<SketchShape *> &shapes = layer->shapes();
         QList<SketchShape *> copies;
         copies.reserve(run.count);
         for (int i = run.first; i < run.first + run.count; ++i) {
@@ -453,15 +466,11 @@ void SketchLayerThumbnails::copySome()
         if (job->copies.size() < job->unpainted.size())
             continue;
         m_copying.pop_front();
-        if (picture->layer->shapesRevision() != job->revision) {
-            // The shapes changed between two batches: the making begins
-            // anew from the shapes as they are now.
-            picture->wanted = true;
-            picture->wantedSize = job->size;
-            picture->wantedRatio = job->ratio;
-            job->deleteCopies();
-            picture->job.reset();
-            postMaking();
+        // The runs kept from the picture before, and those copied in
+        // earlier batches, may have changed since: the picture is the
+        // layer's at one moment, or it is made anew.
+        if (layer->shapesRevision() != job->revision) {
+            beginAnew(&*picture);
             continue;
         }
         m_jobs.push_back(job);
@@ -477,6 +486,17 @@ void SketchLayerThumbnails::copySome()
     }
     if (!m_copying.empty())
         postCopying();
+}
+
+void SketchLayerThumbnails::beginAnew(Picture *picture)
+{
+    const std::shared_ptr<Job> job = picture->job;
+    picture->wanted = true;
+    picture->wantedSize = job->size;
+    picture->wantedRatio = job->ratio;
+    job->deleteCopies();
+    picture->job.reset();
+    postMaking();
 }
 
 void SketchLayerThumbnails::show(Picture *picture, const Plan &plan, const QImage &image, quint64 revision)

@@ -55,12 +55,27 @@ class SketchShape;
 // their shapes (SketchShape::paintingCopy), a batch of runs at a time below
 // the input, and takes the finished picture when the worker is done; the
 // worker paints the copies while the shapes themselves go on changing. A
-// change between two batches begins the making anew. A picture asked for again while its making is
-// under way (the layer changed once more, or is wanted at another size)
-// supersedes it: the earlier making stops at its next run and its picture
-// is never shown. While the hold given (setHeldWhile) holds, a live drag
-// say, no making begins: the thumbnails asked for are made at the first
-// paint after it.
+// picture asked for again while its making is under way (the layer changed
+// once more, or is wanted at another size) supersedes it: the earlier
+// making stops at its next run and its picture is never shown. While the
+// hold given (setHeldWhile) holds, a live drag say, no making begins: the
+// thumbnails asked for are made at the first paint after it.
+//
+// What a making holds across turns of the event loop, and the rule that
+// keeps it from reading a shape that has left its layer or been deleted:
+// - its layer, as the key of the layer's picture, which is the only way to
+//   it: a layer's destruction forgets its picture and supersedes its
+//   making;
+// - the runs planned from the layer as it was when the making began,
+//   indices into its shape list: a batch reads a run only while the run
+//   lies within the list and holds the very shapes planned, unchanged
+//   (SketchLayer::shapesRevision of the run); otherwise, shapes having been
+//   taken out, deleted with a history undone, put in, moved or edited since,
+//   the making begins anew from the layer as it is now. Once every run is
+//   copied, a change of any other shape of the layer does the same;
+// - the copies, its own, which refer to no shape, layer or document.
+// So a batch reads only shapes in its layer's list at that moment, and the
+// picture shown is the layer's at one moment, never a mix of two.
 //
 // Owns the pictures and the copies being painted (deleted a batch at a
 // time once painted), none of the layers: a layer's picture goes with the
@@ -175,6 +190,9 @@ private:
     // each making whose runs are all copied to the pool.
     void postCopying();
     void copySome();
+    // The layer has changed since its making began: the making goes, its
+    // copies with it, and the picture is wanted again.
+    void beginAnew(Picture *picture);
     // Deletes a batch of the copies spent and posts the deletion of the
     // rest.
     void postDeleting();

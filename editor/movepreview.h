@@ -31,8 +31,14 @@ class SketchShape;
 // was when they were painted; once the drag brings in a part of them they
 // do not hold (they lay outside the view), that part is painted into them.
 //
-// Belongs to its view, which must outlive it; holds the moving shapes
-// through QPointer.
+// Across the turns of the event loop a drag lasts, it holds the moving
+// shapes through QPointer, and pictures (pixels, the handles' among them)
+// that refer to no shape; the view paints it only while it fits(): the
+// view's history has not moved and every moving shape is still alive and
+// selected, so a step, an undo or a deletion in the middle of the drag
+// ends it before a shape it names could be read.
+//
+// Belongs to its view, which must outlive it.
 class MovePreview
 {
 public:

@@ -568,8 +568,8 @@ bool SketchDocumentView::isOnLockedLayer(const SketchShape *shape)
 
 void SketchDocumentView::changeShapeFrame(SketchShape *shape, int index)
 {
-    if (!shape || shape->frames().isEmpty() || index < 0 || index >= shape->frames().size()
-        || isOnLockedLayer(shape))
+    if (!shape || !isInDocument(shape) || shape->frames().isEmpty() || index < 0
+        || index >= shape->frames().size() || isOnLockedLayer(shape))
         return;
     const bool selected = shape->isSelected();
     SketchShape *outermost = shape->topLevelGroup();

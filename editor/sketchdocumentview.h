@@ -173,8 +173,9 @@ public:
     bool canInsertImage() const;
 
     // Shows frame index of the shape as one "changeShapeFrame" command;
-    // nothing for a null shape, a shape on a locked layer or an index
-    // outside its frames.
+    // nothing for a null shape, a shape no longer in this document (a
+    // frames popup may still hold one the history took out), a shape on a
+    // locked layer or an index outside its frames.
     void changeShapeFrame(SketchShape *shape, int index);
     // The shape, or the outermost group that holds it, lies on a locked
     // layer: no edit may change it.
@@ -220,7 +221,8 @@ public:
     void sendBackward();
     // Drops one frame of the shape and shows the frame that takes its
     // place; a single frame left is dropped too. False for a null shape, a
-    // shape on a locked layer or an index outside its frames.
+    // shape no longer in this document, a shape on a locked layer or an
+    // index outside its frames.
     bool removeShapeFrame(SketchShape *shape, int index);
     // Every shape of the visible, unlocked layers, locked shapes included.
     void selectAll() override;
@@ -550,8 +552,8 @@ private:
     bool hasUsableLayer() const;
     // The clipboard's picture as an image box centred on the pointer.
     void pastePicture();
-    // The shape, or the group that holds it, is still in a layer of the
-    // document.
+    // The shape, or the group or the shape that holds it as a member or a
+    // frame, is still in a layer of the document.
     bool isInDocument(const SketchShape *shape) const;
     // A cancelled first edit of a new shape that still has no text: its add
     // command is withdrawn, and the shape with it. False, and nothing

@@ -577,7 +577,11 @@ bool SketchDocumentView::withdrawNewShape(const SketchShape *shape, SketchComman
 
 bool SketchDocumentView::isInDocument(const SketchShape *shape) const
 {
-    const SketchShape *outermost = shape->topLevelGroup() ? shape->topLevelGroup() : shape;
+    // Up through the shapes that own it: the groups it is a member of and
+    // the shapes it is a frame of.
+    const SketchShape *outermost = shape;
+    while (const auto *owner = qobject_cast<const SketchShape *>(outermost->parent()))
+        outermost = owner;
     return outermost->index() >= 0 && m_document->layers().contains(outermost->layer());
 }
 

@@ -305,7 +305,7 @@ void SketchDocumentView::sendBackward()
 
 bool SketchDocumentView::removeShapeFrame(SketchShape *shape, int index)
 {
-    if (!shape || isOnLockedLayer(shape))
+    if (!shape || !isInDocument(shape) || isOnLockedLayer(shape))
         return false;
     QList<SketchShape *> &frames = shape->frames();
     if (index < 0 || index >= frames.size())

@@ -308,6 +308,10 @@ void SketchMaterialBox::addMaterialToGrid(SketchMaterial *material)
 
 void SketchMaterialBox::takeCellOut(SkinGridView *grid, int column, int row)
 {
+    // An edit in place names its cell by its place, which the shift gives
+    // to the next material: it lands on the material it was typed for
+    // first.
+    grid->closeCellEditor(true);
     grid->clearCell(column, row, true);
     grid->setItemCount(qMax(grid->itemCount() - 1, 0));
     // The drop switch stays with its position when cells shift.

@@ -44,6 +44,16 @@ class SkinMenu;
 // row whenever a material finds it full. Materials of a category outside the
 // pages stay in the library file but show on no page.
 //
+// What the panel holds across turns of the event loop, and why none of it
+// is read stale: the cells point at their materials through guarded
+// pointers, and a material leaves its cell before it is deleted; a
+// deletion holds its material across the event loop of its confirmation
+// box, and deletes it only if its cell still shows it then; an edit in
+// place names its cell by its place, and is taken before any material
+// leaves the page and moves the later ones back a cell. A card's thumbnail
+// is made while the card is painted and kept in its material: nothing is
+// left to make later.
+//
 // Ownership: the panel owns the library file object and with it every
 // library material; cells point at the materials without owning them. The
 // group box, tool box, grids (with their delegates) and menus are Qt

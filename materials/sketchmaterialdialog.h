@@ -35,6 +35,11 @@ class SkinGridView;
 // why. A reply that names the file otherwise renames only this dialog's
 // file, never what another entry shows.
 //
+// Across the event loops it runs (the download's, its own) the dialog holds
+// only its own file, whose previews are made when painted, and the
+// materials panel, which must outlive it: the main window's, which lives as
+// long as the window that runs the dialog.
+//
 // Ownership: the dialog owns its material file (no Qt parent) and deletes
 // it with itself; the grid, its delegate and the button are Qt children.
 // The materials panel is only pointed at.

@@ -40,10 +40,15 @@ class SkinGridView;
 // Not a document: the caption is "Material Library", it is never modified,
 // and it counts as empty, so export and printing stay off while it shows.
 //
+// Across turns of the event loop the cards hold only the view's own files,
+// which never change once listed; a card's preview is made when the card is
+// painted and kept in its material.
+//
 // Ownership: the view owns the material files of its cards (without Qt
 // parents) and deletes them with itself; the grid and its delegate are Qt
 // children. A file handed out by materialClicked() lives only as long as
-// the view.
+// the view: a receiver that acts on it later (the main window runs the
+// entry's dialog from the event loop) keeps its name, never the file.
 class SketchMaterialListView : public SketchView
 {
     Q_OBJECT

@@ -45,6 +45,8 @@ class SketchShape;
 // are drawn as they always were. The sprites belong to this object and die
 // with it: nothing is shared between painters or threads, and a band of a
 // repaint (one painter) draws its few sprites once for its many handles.
+// A sprite is the picture of a look, never of a shape: nothing here holds a
+// shape past the call that draws it.
 //
 // Borrows the painter for its lifetime: the painter's pen, brush,
 // antialiasing and transform are as they were found once it is destroyed.

@@ -2,13 +2,15 @@
 // current document, the panel following tabs, documents and undo, the eye
 // and the lock marking the tab, the page painted before the thumbnails,
 // input handled while the thumbnails are made, none made during a live
-// drag, and the popup going with the window.
+// drag, a paste undone and a nudge between two batches of a making, and the
+// popup going with the window.
 #include "support/crowdedpage.h"
 #include "support/history.h"
 #include "support/input.h"
 #include "support/livecounts.h"
 #include "support/paintcounter.h"
 #include "support/poolblocker.h"
+#include "support/shapes.h"
 
 #include "app/mainwindow.h"
 #include "app/sketchframeeditor.h"
@@ -30,11 +32,14 @@
 #include "windowfixture.h"
 
 #include <QApplication>
+#include <QPainter>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QThreadPool>
 #include <QToolButton>
 #include <QtTest>
+
+#include <functional>
 
 using namespace windowfixture;
 
@@ -100,6 +105,49 @@ private:
     bool m_posted = false;
 };
 
+// Runs an action when a making of thumbnails has copied its first batch of
+// shapes, before the next: input that comes in between two batches.
+class BetweenTwoBatches : public QObject
+{
+public:
+    BetweenTwoBatches(SketchLayerThumbnails *thumbnails, std::function<void()> action)
+        : m_thumbnails(thumbnails),
+          m_action(std::move(action))
+    {
+        qApp->installEventFilter(this);
+    }
+    bool done = false;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        // The first of the thumbnails' events while a making is under way
+        // copies its first batch; the next one would copy the second.
+        if (watched == m_thumbnails && event->type() >= QEvent::User && m_thumbnails->isMaking() && !done
+            && m_seen++ == 1) {
+            done = true;
+            m_action();
+        }
+        return false;
+    }
+
+private:
+    SketchLayerThumbnails *m_thumbnails;
+    std::function<void()> m_action;
+    int m_seen = 0;
+};
+
+// The layer's thumbnail as the panel shows it, at the panel's box, from
+// what the thumbnails hold now.
+QImage shownThumbnail(SketchLayerThumbnails *thumbnails, const SketchLayer *layer)
+{
+    QImage image(18, 18, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    thumbnails->paint(&painter, QRectF(0, 0, 18, 18), layer);
+    return image;
+}
+
 QStringList layerNames(const SketchDocumentView *view)
 {
     QStringList names;
@@ -139,6 +187,8 @@ private slots:
     void aLiveDragMakesItsThumbnailsOnceItEnds();
     void closingWhileThumbnailsAreMade_data();
     void closingWhileThumbnailsAreMade();
+    void pasteUndoAndANudgeBetweenTwoBatches();
+    void duplicateHandsTheShownShapeOn();
 
 private:
     SketchLayerControl *panel() const { return m_window->findChild<SketchLayerControl *>("layerControl"); }
@@ -644,6 +694,81 @@ void TestMainWindowLayers::closingWhileThumbnailsAreMade()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     if (window)
         QVERIFY2(liveCountsChange(before).isEmpty(), qPrintable(liveCountsChange(before)));
+}
+
+// Ctrl+A, Ctrl+C and Ctrl+V on a crowded page paint every run of its
+// thumbnail again (the pasted shapes change the box they are fitted to);
+// Ctrl+Z, Ctrl+A and a nudge come in between two batches of the shapes
+// copied for it. The undo takes the pasted shapes out of the layer, and the
+// nudge, a new step, deletes them with the history undone: the next batch
+// reads none of them, and the thumbnail is made anew from the layer as it
+// is.
+void TestMainWindowLayers::pasteUndoAndANudgeBetweenTwoBatches()
+{
+    QVERIFY(QTest::qWaitForWindowExposed(m_window));
+    QTemporaryDir folder;
+    SketchDocumentView *view = openCrowdedPage(folder, 1000);
+    QVERIFY(view);
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window));
+    SketchLayerThumbnails *thumbnails = panel()->thumbnails();
+    SketchLayer *layer = view->currentLayer();
+    QCOMPARE(layer->shapes().size(), 1000);
+    QTest::keyClick(view, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier);
+    // The copies of the making before are deleted, and no event of it is
+    // left to count.
+    QCoreApplication::processEvents();
+
+    BetweenTwoBatches input(thumbnails, [view]() {
+        QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier);
+        // The undo leaves nothing selected: the nudge moves the page.
+        QTest::keyClick(view, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(view, Qt::Key_Right);
+    });
+    QTest::keyClick(view, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(layer->shapes().size(), 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(input.done && !thumbnails->hasWanted(), 20000);
+    QCOMPARE(layer->shapes().size(), 1000);
+    QCOMPARE(undoTextList(view), QStringList({"moveSelection"}));
+    QCOMPARE(view->commandManager()->redoCount(), 0);
+
+    const QImage shown = shownThumbnail(thumbnails, layer);
+    QVERIFY(!thumbnails->hasWanted());
+    SketchLayerThumbnails fresh(nullptr);
+    shownThumbnail(&fresh, layer);
+    fresh.makeWanted();
+    QCOMPARE(shown, shownThumbnail(&fresh, layer));
+}
+
+// A duplicated layer takes the selection with it: the design panel, the
+// frame button and the tool bar's frames popup show the copy's shape from
+// then on, and act on it, not on the shape left behind in the source.
+void TestMainWindowLayers::duplicateHandsTheShownShapeOn()
+{
+    m_window->newFile();
+    SketchDocumentView *view = m_window->currentDocumentView();
+    SketchLayer *source = view->currentLayer();
+    SketchShape *face = addBox(source, 40, 40, 60, 40, Qt::red);
+    face->setName("face");
+    for (const QColor &colour : {QColor(Qt::red), QColor(Qt::blue)}) {
+        SketchShape *frame = face->clone(false);
+        frame->setFill(SkinBrush(colour));
+        face->appendFrame(frame);
+    }
+    face->setActiveHandle(SketchHandleInside);
+    face->setSelected(true);
+    view->onSelectionChanged();
+    auto *button = m_window->findChild<SketchFrameEditor *>("frameEditor");
+    QCOMPARE(button->shape(), face);
+
+    trigger("actionDuplicateLayer");
+    SketchLayer *copy = view->document()->layers().last();
+    QVERIFY(copy != source);
+    QCOMPARE(view->selectedShapes(), copy->shapes());
+    QVERIFY(button->shape());
+    QCOMPARE(button->shape()->layer(), copy);
+    QCOMPARE(button->text(), QString("1/2"));
 }
 
 QTEST_MAIN(TestMainWindowLayers)

@@ -2,14 +2,23 @@
 // layer exported and brought down to the thumbnail's size, on the crowded
 // generated pages the benchmarks draw and on a page of a few large shapes;
 // made on a worker it is the picture made at once, a later change
-// supersedes a making under way, and a making outlives nothing it painted.
+// supersedes a making under way, a making outlives nothing it painted, and
+// random edits, undos, redos, pastes and deletions between its batches make
+// it read no shape that has left its layer.
 #include "bench/generatedpage.h"
 #include "support/crowdedpage.h"
+#include "support/history.h"
 #include "support/livecounts.h"
 #include "support/poolblocker.h"
 #include "support/shapes.h"
 
 #include "app/sketchlayerthumbnails.h"
+#include "commands/sketchcommandadd.h"
+#include "commands/sketchcommandmanager.h"
+#include "commands/sketchcommandplace.h"
+#include "commands/sketchcommandremove.h"
+#include "commands/sketchcommandupdate.h"
+#include "editor/sketchdocumentview.h"
 #include "model/fittedshapes.h"
 #include "model/pagerenderer.h"
 #include "model/sketchdocument.h"
@@ -18,6 +27,7 @@
 #include "model/sketchshape.h"
 
 #include <QPainter>
+#include <QRandomGenerator>
 #include <QStandardPaths>
 #include <QtMath>
 #include <QThreadPool>
@@ -164,6 +174,238 @@ private:
     std::function<void()> m_action;
 };
 
+// Random steps on a document of several crowded layers, each pushed as the
+// window's commands push it, so that the history deletes what it drops:
+// edits of a few shapes or of a long stretch of them, pastes of a few
+// shapes or of a whole layer, deletions, steps back and forth in the
+// history, changes of the stacking order, groups and their undoing, and
+// new, deleted and duplicated layers.
+class RandomSteps
+{
+public:
+    RandomSteps(SketchDocumentView *view, quint32 seed)
+        : m_view(view),
+          m_random(seed)
+    {
+    }
+
+    int bounded(int bound) { return int(m_random.bounded(bound)); }
+
+    // Three layers of 300 to 1,300 shapes: two to six runs of up to 256, so
+    // that a making of a whole layer copies them in one to three batches.
+    void fill()
+    {
+        SketchDocument *document = m_view->document();
+        document->clearLayers();
+        for (int i = 0; i < 3; ++i)
+            document->layers().append(newLayer(300 + bounded(1000)));
+        m_view->setCurrentLayer(document->layers().first(), false);
+    }
+
+    // One step; its name, for a failure's message.
+    QString step()
+    {
+        switch (bounded(16)) {
+        case 0:
+        case 1:
+            return editSome();
+        case 2:
+            return editStretch();
+        case 3:
+        case 4:
+            return paste();
+        case 5:
+        case 6:
+            return deleteSome();
+        case 7:
+        case 8:
+        case 9:
+            return undo();
+        case 10:
+            return redo();
+        case 11:
+            return place();
+        case 12:
+            return groupOrUngroup();
+        case 13:
+            m_view->commandManager()->push(new SketchCommandAdd(m_view, newLayer(bounded(400))), "newLayer");
+            return "new layer";
+        case 14:
+            return deleteLayer();
+        default:
+            m_view->commandManager()->push(new SketchCommandAdd(m_view, someLayer()->clone()), "duplicateLayer");
+            return "duplicate layer";
+        }
+    }
+
+private:
+    SketchLayer *newLayer(int shapes)
+    {
+        auto *layer = new SketchLayer(m_view->document(), QString("Layer%1").arg(bounded(1000)));
+        generatedpage::fillLayer(layer, shapes, Paper, m_random.generate());
+        return layer;
+    }
+
+    SketchLayer *someLayer()
+    {
+        const QList<SketchLayer *> &layers = m_view->document()->layers();
+        return layers.at(bounded(layers.size()));
+    }
+
+    // Up to `most` shapes of the layer, at random or as one stretch.
+    QList<SketchShape *> someShapes(const SketchLayer *layer, int most)
+    {
+        const QList<SketchShape *> &shapes = layer->shapes();
+        if (shapes.isEmpty())
+            return {};
+        const int count = 1 + bounded(qMin(most, shapes.size()));
+        if (bounded(2) == 0) {
+            const int first = bounded(shapes.size() - count + 1);
+            return shapes.mid(first, count);
+        }
+        QList<SketchShape *> picked;
+        for (int i = 0; i < count; ++i) {
+            SketchShape *shape = shapes.at(bounded(shapes.size()));
+            if (!picked.contains(shape))
+                picked.append(shape);
+        }
+        return picked;
+    }
+
+    // The shapes selected in the layer made current, as clicks select them.
+    void select(SketchLayer *layer, const QList<SketchShape *> &shapes)
+    {
+        m_view->setCurrentLayer(layer, false);
+        m_view->clearSelection();
+        for (SketchShape *shape : shapes) {
+            shape->setActiveHandle(SketchHandleInside);
+            shape->setSelected(true);
+        }
+    }
+
+    // One edit of the shapes as one step.
+    void update(const QList<SketchShape *> &shapes, const QString &text, const std::function<void(SketchShape *)> &edit)
+    {
+        if (shapes.isEmpty())
+            return;
+        auto *command = new SketchCommandUpdate(m_view, shapes);
+        for (SketchShape *shape : shapes)
+            edit(shape);
+        m_view->commandManager()->push(command, text);
+    }
+
+    QString editSome()
+    {
+        const QList<SketchShape *> shapes = someShapes(someLayer(), 40);
+        const QColor colour = QColor::fromRgb(m_random.generate() & 0xffffff);
+        const float dx = float(bounded(41) - 20);
+        update(shapes, "moveSelection", [&](SketchShape *shape) {
+            shape->setFill(SkinBrush(colour));
+            shape->translate(dx, 0);
+        });
+        return QString("edit of %1").arg(shapes.size());
+    }
+
+    QString editStretch()
+    {
+        const QList<SketchShape *> shapes = someShapes(someLayer(), 600);
+        const float opacity = float(20 + bounded(80)) / 100.0f;
+        update(shapes, "changeShapeOpacity", [opacity](SketchShape *shape) { shape->setOpacity(opacity); });
+        return QString("opacity of %1").arg(shapes.size());
+    }
+
+    QString paste()
+    {
+        SketchLayer *from = someLayer();
+        const QList<SketchShape *> shapes = bounded(4) == 0 ? from->shapes() : someShapes(from, 300);
+        select(from, shapes);
+        m_view->copy();
+        m_view->setCurrentLayer(someLayer(), false);
+        m_view->paste();
+        return QString("paste of %1").arg(shapes.size());
+    }
+
+    QString deleteSome()
+    {
+        SketchLayer *layer = someLayer();
+        const QList<SketchShape *> shapes = someShapes(layer, 700);
+        select(layer, shapes);
+        m_view->deleteSelection();
+        return QString("delete of %1").arg(shapes.size());
+    }
+
+    QString undo()
+    {
+        const int steps = 1 + bounded(3);
+        for (int i = 0; i < steps; ++i)
+            undoOnce(m_view);
+        return QString("undo %1").arg(steps);
+    }
+
+    QString redo()
+    {
+        const int steps = 1 + bounded(2);
+        for (int i = 0; i < steps; ++i)
+            m_view->commandManager()->redo();
+        return QString("redo %1").arg(steps);
+    }
+
+    QString place()
+    {
+        SketchLayer *layer = someLayer();
+        select(layer, someShapes(layer, 300));
+        const auto kind = SketchPlaceKind(bounded(4));
+        m_view->placeSelection(kind);
+        return QString("place %1").arg(int(kind));
+    }
+
+    QString groupOrUngroup()
+    {
+        SketchLayer *layer = someLayer();
+        QList<SketchShape *> groups;
+        for (SketchShape *shape : layer->shapes()) {
+            if (shape->isGroup())
+                groups.append(shape);
+        }
+        if (!groups.isEmpty() && bounded(2) == 0) {
+            select(layer, {groups.at(bounded(groups.size()))});
+            m_view->unGroupSelection();
+            return "ungroup";
+        }
+        select(layer, someShapes(layer, 200));
+        m_view->groupSelection();
+        return "group";
+    }
+
+    QString deleteLayer()
+    {
+        if (m_view->document()->layers().size() < 2)
+            return "no layer deleted";
+        m_view->commandManager()->push(new SketchCommandRemove(m_view, QList<SketchLayer *>{someLayer()}),
+                                       "deleteLayer");
+        return "delete layer";
+    }
+
+    SketchDocumentView *m_view;
+    QRandomGenerator m_random;
+};
+
+// Asks for the picture of every layer of the document, as the panel's
+// repaint does, and hands the thumbnails turns of the event loop until
+// every one is made; false when that takes more turns than any making can.
+bool settle(SketchLayerThumbnails &thumbnails, QThreadPool &pool, const SketchDocument *document)
+{
+    for (int turn = 0; turn < 2000; ++turn) {
+        for (const SketchLayer *layer : document->layers())
+            shownThumbnail(thumbnails, layer);
+        if (!thumbnails.hasWanted())
+            return true;
+        pool.waitForDone(20000);
+        QCoreApplication::sendPostedEvents(&thumbnails, 0);
+    }
+    return false;
+}
+
 // The largest of the three mean differences per channel, in levels, between
 // the thumbnail and the layer's export brought down to the same pixels by a
 // smooth scaling, over the thumbnail's pixels that lie wholly on the paper
@@ -227,6 +469,8 @@ private slots:
     void madeAgainForAnotherRatio();
     void aMakingOutlivesNothing_data();
     void aMakingOutlivesNothing();
+    void randomStepsBetweenBatches_data();
+    void randomStepsBetweenBatches();
 };
 
 void TestSketchLayerThumbnails::looksLikeItsLayerMadeSmall_data()
@@ -421,6 +665,60 @@ void TestSketchLayerThumbnails::aMakingOutlivesNothing()
         if (thumbnails) {
             QVERIFY(!thumbnails->hasWanted());
             QCOMPARE(thumbnails->paintedShapeCount(), qint64(0));
+        }
+    }
+    QVERIFY2(liveCountsChange(before).isEmpty(), qPrintable(liveCountsChange(before)));
+}
+
+void TestSketchLayerThumbnails::randomStepsBetweenBatches_data()
+{
+    QTest::addColumn<quint32>("seed");
+    for (quint32 seed : {1u, 7u, 2024u, 31337u})
+        QTest::newRow(qPrintable(QString("seed %1").arg(seed))) << seed;
+}
+
+// Random edits, undos, redos, pastes and deletions on several crowded
+// layers, each coming in after a random number of the thumbnails' turns of
+// the event loop (a making begun, a batch of shapes copied, a making ended
+// taken), as input comes in between them. Shapes leave a layer between two
+// batches of its making, and are deleted with the history undone: no batch
+// reads a shape that is not in its layer at that moment (the sanitizers
+// watch), and whenever the input rests, every layer's picture is the one
+// made at once from the layer as it is.
+void TestSketchLayerThumbnails::randomStepsBetweenBatches()
+{
+    QFETCH(quint32, seed);
+    const int rounds = 120;
+    const LiveCounts before;
+    {
+        QThreadPool pool;
+        pool.setMaxThreadCount(2);
+        SketchDocumentView view;
+        RandomSteps random(&view, seed);
+        random.fill();
+        SketchLayerThumbnails thumbnails(nullptr, &pool);
+        QStringList steps;
+        for (int round = 0; round < rounds; ++round) {
+            // The panel repainted, now and then on a screen of another
+            // density, which wants every picture anew.
+            const qreal ratio = random.bounded(8) == 0 ? 2.0 : 1.0;
+            for (const SketchLayer *layer : view.document()->layers())
+                shownThumbnail(thumbnails, layer, ratio);
+            const int turns = random.bounded(4);
+            for (int turn = 0; turn < turns; ++turn) {
+                // Now and then the worker is done by the next turn.
+                if (random.bounded(3) == 0)
+                    pool.waitForDone(20000);
+                QCoreApplication::sendPostedEvents(&thumbnails, 0);
+            }
+            steps.append(random.step());
+            if (round % 40 != 39)
+                continue;
+            const QString where = QString("round %1 after %2").arg(round).arg(steps.mid(steps.size() - 6).join(", "));
+            QVERIFY2(settle(thumbnails, pool, view.document()), qPrintable(where));
+            for (const SketchLayer *layer : view.document()->layers())
+                QVERIFY2(shownThumbnail(thumbnails, layer) == madeAtOnce(layer, 1.0),
+                         qPrintable(QString("%1: the picture of %2").arg(where, layer->name())));
         }
     }
     QVERIFY2(liveCountsChange(before).isEmpty(), qPrintable(liveCountsChange(before)));

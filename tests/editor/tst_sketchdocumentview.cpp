@@ -102,6 +102,8 @@ private slots:
     void actionTests();
     void pasteFormatNeedsAFormatOnTheClipboard();
     void changeShapeFrame();
+    void framesOfAShapeOutOfThePageStay_data();
+    void framesOfAShapeOutOfThePageStay();
     void beginTextEditPlacesTheEditor();
     void beginTextEditRefusals();
     void textEditShapeForgetsDestroyedShape();
@@ -509,6 +511,78 @@ void TestSketchDocumentView::changeShapeFrame()
 
     manager->undo();
     QVERIFY(shape->fill() == SkinBrush(QColor(Qt::red)));
+}
+
+void TestSketchDocumentView::framesOfAShapeOutOfThePageStay_data()
+{
+    QTest::addColumn<QString>("holder");
+    QTest::addColumn<bool>("remove");
+    for (const char *holder : {"a shape", "a group member", "a frame of a shape"}) {
+        QTest::newRow(qPrintable(QString("%1, its frame shown").arg(holder))) << QString(holder) << false;
+        QTest::newRow(qPrintable(QString("%1, its frame removed").arg(holder))) << QString(holder) << true;
+    }
+}
+
+// A frames popup holds the shape whose frames it shows across turns of the
+// event loop: a shape of the page, a member of a group, or a frame of a
+// shape that has frames of its own (the face the frame button shows may be
+// one). A step on those frames is taken while the shape is in the page. An
+// undo may take it out meanwhile, the history keeping it to redo: a step
+// then would be pushed for a shape out of the page and drop the history
+// that owns it, deleting the shape under the new step. It is refused, and
+// the redo brings the shape back as it was.
+void TestSketchDocumentView::framesOfAShapeOutOfThePageStay()
+{
+    QFETCH(QString, holder);
+    QFETCH(bool, remove);
+    SketchDocumentView view;
+    SketchLayer *layer = view.currentLayer();
+    SketchShape *framed = addBox(layer, 10, 10, 20, 20, Qt::red);
+    for (const QColor &colour : {QColor(Qt::red), QColor(Qt::blue), QColor(Qt::green)}) {
+        SketchShape *frame = framed->clone(false);
+        frame->setFill(SkinBrush(colour));
+        framed->appendFrame(frame);
+    }
+    SketchShape *copied = framed;
+    if (holder == "a group member") {
+        copied = groupShapes(layer, {framed, addBox(layer, 50, 10, 20, 20, Qt::gray)});
+    } else if (holder == "a frame of a shape") {
+        copied = addBox(layer, 50, 10, 20, 20, Qt::gray);
+        copied->appendFrame(copied->clone(false));
+        copied->appendFrame(framed->clone(true));
+    }
+    copied->setSelected(true);
+    QVERIFY(view.copy());
+    view.paste();
+    SketchCommandManager *manager = view.commandManager();
+    QCOMPARE(manager->undoCount(), 1);
+    SketchShape *pasted = layer->shapes().last();
+    SketchShape *shown = pasted;
+    if (holder == "a group member")
+        shown = static_cast<SketchGroup *>(pasted)->shapes().first();
+    else if (holder == "a frame of a shape")
+        shown = pasted->frames().at(1);
+    QCOMPARE(shown->frames().size(), 3);
+
+    const auto step = [&]() {
+        if (remove)
+            view.removeShapeFrame(shown, 1);
+        else
+            view.changeShapeFrame(shown, 2);
+    };
+    step();
+    QCOMPARE(manager->undoCount(), 2);
+    manager->undo();
+    manager->undo();
+    QVERIFY(!layer->shapes().contains(pasted));
+
+    step();
+    QCOMPARE(manager->undoCount(), 0);
+    QCOMPARE(manager->redoCount(), 2);
+    manager->redo();
+    QCOMPARE(layer->shapes().last(), pasted);
+    QCOMPARE(shown->frames().size(), 3);
+    QCOMPARE(shown->frameIndex(), 0);
 }
 
 void TestSketchDocumentView::beginTextEditPlacesTheEditor()

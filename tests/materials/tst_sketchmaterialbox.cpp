@@ -1,7 +1,9 @@
 // SketchMaterialBox: the panel as built, the library it loads and writes
 // after every change (add, import, delete, move, reorder, rename), pages
 // that grow past 300 materials, cells past a page's items that stay empty,
-// a save that fails, a library that does not read, and square cells.
+// a save that fails, a library that does not read, square cells, a rename
+// in place that outlives no shift of its page, and random changes between
+// turns of the event loop, inside a deletion's box and during a rename.
 #include "materials/materialboxfixture.h"
 #include "support/nesting.h"
 
@@ -18,6 +20,7 @@
 #include <QDir>
 #include <QDomDocument>
 #include <QLineEdit>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QScrollBar>
@@ -27,6 +30,8 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -64,6 +69,53 @@ QImage tinted(const QString &path)
 {
     return skinTintedIcon(QImage(path)).pixmap(16, 16).toImage();
 }
+
+// What the panel is to hold, kept apart from it: the library's materials
+// in file order (by Guid), each one's name and category, and each page's
+// materials in cell order.
+struct LibraryModel
+{
+    QStringList library;
+    QHash<QString, QString> names;
+    QHash<QString, int> categories;
+    QVector<QStringList> pages = QVector<QStringList>(SketchMaterialCategoryCount);
+
+    void add(const SketchMaterial *material)
+    {
+        library.append(material->guid());
+        names.insert(material->guid(), material->name());
+        categories.insert(material->guid(), material->category());
+        pages[material->category()].append(material->guid());
+    }
+    void remove(int page, int index)
+    {
+        library.removeOne(pages[page].takeAt(index));
+    }
+    QStringList namesOf(const QStringList &guids) const
+    {
+        QStringList shown;
+        for (const QString &guid : guids)
+            shown.append(names.value(guid));
+        return shown;
+    }
+    QStringList entries() const
+    {
+        QStringList shown;
+        for (const QString &guid : library)
+            shown.append(QStringLiteral("%1:%2").arg(names.value(guid)).arg(categories.value(guid)));
+        return shown;
+    }
+    // A page as a library read again shows it: its materials in file order.
+    QStringList pageAsRead(int page) const
+    {
+        QStringList guids;
+        for (const QString &guid : library) {
+            if (categories.value(guid) == page)
+                guids.append(guid);
+        }
+        return namesOf(guids);
+    }
+};
 
 } // namespace
 
@@ -105,6 +157,10 @@ private slots:
     void cellsStaySquare();
     void thumbnailsOnTheScreensPixels();
     void themeReachesEveryPage();
+    void aRenameInPlaceOutlivesNoShift_data();
+    void aRenameInPlaceOutlivesNoShift();
+    void randomChangesBetweenTurns_data();
+    void randomChangesBetweenTurns();
 
 private:
     std::unique_ptr<LibraryFolder> m_folder;
@@ -867,6 +923,256 @@ void TestSketchMaterialBox::themeReachesEveryPage()
         }
         QCOMPARE(box.toolBox()->itemIcon(0).pixmap(16, 16).toImage(), tinted(":/widgets/images/Collapse.png"));
     }
+}
+
+void TestSketchMaterialBox::aRenameInPlaceOutlivesNoShift_data()
+{
+    QTest::addColumn<bool>("moved");
+    QTest::newRow("an earlier material deleted") << false;
+    QTest::newRow("an earlier material moved to another page") << true;
+}
+
+// The in-place editor names the cell it renames by its place on the page,
+// and stays open across turns of the event loop. A material taken out of
+// the page before it moves the later ones back a cell: the open edit is
+// taken first, so that the name typed lands on the material it was typed
+// for, never on the one that comes into its cell.
+void TestSketchMaterialBox::aRenameInPlaceOutlivesNoShift()
+{
+    QFETCH(bool, moved);
+    QVERIFY(m_folder->writeLibrary(namedMaterials(0, 3, "r")));
+    BoxRecorder recorder(SkinMessageBox::ResultYes);
+    SketchMaterialBox box;
+    QVERIFY(showPanel(&box));
+    SkinGridView *grid = box.grids().at(0);
+    grid->editCell(1, 0);
+    QVERIFY(!grid->cellEditor()->isHidden());
+    grid->cellEditor()->setText("renamed");
+
+    select(grid, 0);
+    if (moved)
+        box.changeSelectedMaterialCategory(SketchMaterialOthers);
+    else
+        box.deleteSelectedMaterial();
+    // Return, pressed after.
+    grid->closeCellEditor(true);
+    QCOMPARE(pageNames(grid), QStringList({"renamed", "r3"}));
+    QStringList entries({"renamed:0", "r3:0"});
+    if (moved)
+        entries.prepend("r1:6");
+    QCOMPARE(m_folder->libraryEntries(), entries);
+}
+
+void TestSketchMaterialBox::randomChangesBetweenTurns_data()
+{
+    QTest::addColumn<quint32>("seed");
+    for (quint32 seed : {5u, 99u, 2718u})
+        QTest::newRow(qPrintable(QString("seed %1").arg(seed))) << seed;
+}
+
+// Random adds, imports, deletions, moves to another page, reorders and
+// renames, with the pages painted (their thumbnails made) between them. A
+// deletion asks first, and while its box runs its own event loop another
+// change may come in; a rename in place stays open while others come in.
+// After each, the pages and the library (held and saved) are what the
+// changes make of them, no material is read after it was deleted (the
+// sanitizers watch), and the library read again shows every page.
+void TestSketchMaterialBox::randomChangesBetweenTurns()
+{
+    QFETCH(quint32, seed);
+    QRandomGenerator random(seed);
+    const auto bounded = [&random](int bound) { return int(random.bounded(bound)); };
+    LibraryModel model;
+    {
+        QList<SketchMaterial *> materials;
+        for (int i = 0; i < 12; ++i)
+            materials.append(makeBoxMaterial(bounded(3), QSizeF(20 + bounded(80), 20 + bounded(80)),
+                                             QString("m%1").arg(i)));
+        // Loading takes them by category, as the file lists them.
+        std::stable_sort(materials.begin(), materials.end(), [](const SketchMaterial *a, const SketchMaterial *b) {
+            return a->category() < b->category();
+        });
+        for (const SketchMaterial *material : qAsConst(materials))
+            model.add(material);
+        QVERIFY(m_folder->writeLibrary(materials));
+    }
+    int made = 12;
+    // Boxes answer Yes, OK or what the step asks; a step may run meanwhile.
+    std::function<void()> duringBox;
+    SkinDialog::ScopedAnswerHook hook([&duringBox](SkinDialog *) {
+        if (duringBox) {
+            const std::function<void()> step = std::move(duringBox);
+            duringBox = nullptr;
+            step();
+        }
+        return int(SkinMessageBox::ResultYes);
+    });
+    SketchMaterialBox box;
+    QVERIFY(showPanel(&box));
+
+    // A material on a page with materials; false when every page is empty.
+    const auto pick = [&](int *page, int *index) {
+        QList<int> filled;
+        for (int p = 0; p < model.pages.size(); ++p) {
+            if (!model.pages.at(p).isEmpty())
+                filled.append(p);
+        }
+        if (filled.isEmpty())
+            return false;
+        *page = filled.at(bounded(filled.size()));
+        *index = bounded(model.pages.at(*page).size());
+        box.setCurrentCategory(*page);
+        select(box.grids().at(*page), *index);
+        return true;
+    };
+    const auto add = [&]() {
+        std::unique_ptr<SketchMaterial> material(
+            makeBoxMaterial(bounded(4), QSizeF(10 + bounded(90), 10 + bounded(90)), QString("m%1").arg(made++)));
+        model.add(material.get());
+        box.addMaterial(material.get());
+        return QString("add");
+    };
+    const auto move = [&]() {
+        int page = 0;
+        int index = 0;
+        if (!pick(&page, &index))
+            return QString("no move");
+        const int target = bounded(SketchMaterialCategoryCount);
+        box.changeSelectedMaterialCategory(target);
+        if (target != page) {
+            const QString guid = model.pages[page].takeAt(index);
+            model.categories.insert(guid, target);
+            model.pages[target].append(guid);
+        }
+        return QString("move");
+    };
+    const auto reorderSome = [&]() {
+        int page = 0;
+        int from = 0;
+        if (!pick(&page, &from))
+            return QString("no reorder");
+        const int to = bounded(model.pages.at(page).size());
+        if (to == from)
+            return QString("no reorder");
+        reorder(box.grids().at(page), from, to);
+        model.pages[page].move(from, to);
+        for (const QString &guid : qAsConst(model.pages[page]))
+            model.library.removeOne(guid);
+        model.library += model.pages[page];
+        return QString("reorder");
+    };
+    // One of the changes that need no box of their own.
+    const auto quiet = [&]() {
+        switch (bounded(3)) {
+        case 0:
+            return add();
+        case 1:
+            return move();
+        default:
+            return reorderSome();
+        }
+    };
+    const auto remove = [&]() {
+        int page = 0;
+        int index = 0;
+        if (!pick(&page, &index))
+            return QString("no delete");
+        const QString guid = model.pages.at(page).at(index);
+        QString meanwhile;
+        if (bounded(2) == 0)
+            duringBox = [&]() { meanwhile = " while " + quiet(); };
+        box.deleteSelectedMaterial();
+        // Deleted only while its cell still shows it once the box is gone.
+        const int now = model.pages.at(page).indexOf(guid);
+        if (now == index)
+            model.remove(page, index);
+        return "delete" + meanwhile;
+    };
+    const auto import = [&]() {
+        SketchMaterialFile file("Downloaded");
+        for (int i = 0; i < 3; ++i) {
+            if (!model.library.isEmpty() && bounded(2) == 0) {
+                const QString guid = model.library.at(bounded(model.library.size()));
+                SketchMaterial *known = makeBoxMaterial(model.categories.value(guid), QSizeF(30, 30), "again");
+                known->setGuid(guid);
+                file.addMaterial(known);
+            } else {
+                SketchMaterial *fresh = makeBoxMaterial(bounded(4), QSizeF(30, 30), QString("m%1").arg(made++));
+                if (!file.contains(fresh->guid()))
+                    model.add(fresh);
+                file.addMaterial(fresh);
+            }
+        }
+        box.importMaterials(&file);
+        return QString("import");
+    };
+    const auto rename = [&]() {
+        int page = 0;
+        int index = 0;
+        if (!pick(&page, &index))
+            return QString("no rename");
+        SkinGridView *grid = box.grids().at(page);
+        const QString guid = model.pages.at(page).at(index);
+        const QString text = QString("n%1").arg(made++);
+        grid->editCell(index % grid->columnCount(), index / grid->columnCount());
+        grid->cellEditor()->setText(text);
+        // The edit lands on its material before anything moves it, or when
+        // Return is pressed.
+        model.names.insert(guid, text);
+        // A reorder begins with a press on the page, which takes the edit.
+        QString meanwhile;
+        switch (bounded(5)) {
+        case 0:
+            meanwhile = " while " + remove();
+            break;
+        case 1:
+            meanwhile = " while " + move();
+            break;
+        case 2:
+            meanwhile = " while " + add();
+            break;
+        default:
+            break;
+        }
+        grid->closeCellEditor(true);
+        return "rename" + meanwhile;
+    };
+
+    QStringList steps;
+    for (int round = 0; round < 80; ++round) {
+        switch (bounded(6)) {
+        case 0:
+            steps.append(add());
+            break;
+        case 1:
+            steps.append(import());
+            break;
+        case 2:
+            steps.append(remove());
+            break;
+        case 3:
+            steps.append(rename());
+            break;
+        case 4:
+            steps.append(move());
+            break;
+        default:
+            steps.append(reorderSome());
+            break;
+        }
+        // The open page painted: the thumbnails of its cards made.
+        box.grids().at(box.currentCategory())->repaint();
+        QCoreApplication::processEvents();
+        const QString where = QString("round %1 after %2").arg(round).arg(steps.mid(steps.size() - 4).join(", "));
+        for (int page = 0; page < model.pages.size(); ++page)
+            QVERIFY2(pageNames(box.grids().at(page)) == model.namesOf(model.pages.at(page)),
+                     qPrintable(QString("%1: page %2").arg(where).arg(page)));
+        QVERIFY2(LibraryFolder::entriesOf(box.materialFile()->materials()) == model.entries(), qPrintable(where));
+        QVERIFY2(m_folder->libraryEntries() == model.entries(), qPrintable(where));
+    }
+    SketchMaterialBox again;
+    for (int page = 0; page < model.pages.size(); ++page)
+        QCOMPARE(pageNames(again.grids().at(page)), model.pageAsRead(page));
 }
 
 QTEST_MAIN(TestSketchMaterialBox)
