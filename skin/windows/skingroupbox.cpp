@@ -114,6 +114,13 @@ void SkinGroupBox::mousePressEvent(QMouseEvent *event)
 
 void SkinGroupBox::keyPressEvent(QKeyEvent *event)
 {
+    // A key a widget of the content left unused comes here on its way to
+    // the window: it was meant for that widget, not for the title bar (the
+    // Return that ends a rename in the layers' list would fold the panel).
+    if (isSkinFocusWithin(this) && !hasFocus() && !isSkinFocusWithin(m_contextButton)) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
     const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
     const bool menuKey = (event->key() == Qt::Key_Menu && modifiers == Qt::NoModifier)
                          || (event->key() == Qt::Key_F10 && modifiers == Qt::ShiftModifier);

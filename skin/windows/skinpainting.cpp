@@ -2,6 +2,7 @@
 
 #include "skin/windows/skintheme.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QStyle>
@@ -60,6 +61,12 @@ bool isSkinPressKey(const QKeyEvent *event)
     if (!event || (event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
         return false;
     return event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+}
+
+bool isSkinFocusWithin(const QWidget *widget)
+{
+    const QWidget *focus = QApplication::focusWidget();
+    return widget && focus && (focus == widget || widget->isAncestorOf(focus));
 }
 
 QPoint skinMenuPositionUnder(const QWidget *button, const QWidget *menu, bool rightAligned)

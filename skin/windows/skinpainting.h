@@ -39,6 +39,11 @@ void paintSkinFocusCell(QPainter &painter, const QRectF &cell);
 // swatch).
 bool isSkinPressKey(const QKeyEvent *event);
 
+// Whether the keyboard focus is on the widget or on a widget inside it. A
+// key that reaches a container while the focus is inside one of its parts
+// was passed on by that part, unused, and was not meant for the container.
+bool isSkinFocusWithin(const QWidget *widget);
+
 // Where a drop-down menu goes under its button, in global coordinates: two
 // pixels below the button's last row, its left edge under the button's, or,
 // right-aligned, its right edge under the button's.

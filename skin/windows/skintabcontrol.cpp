@@ -329,6 +329,14 @@ void SkinTabControl::mousePressEvent(QMouseEvent *event)
 
 void SkinTabControl::keyPressEvent(QKeyEvent *event)
 {
+    // A key a widget of a page left unused was meant for that widget: it
+    // chooses no tab on its way to the window.
+    for (const QWidget *page : qAsConst(m_pages)) {
+        if (isSkinFocusWithin(page)) {
+            QWidget::keyPressEvent(event);
+            return;
+        }
+    }
     const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
     const bool plain = modifiers == Qt::NoModifier;
     const bool menuKey = (event->key() == Qt::Key_Menu && plain)
