@@ -70,7 +70,7 @@ void SkinGroupBox::updateButtonIcons()
 {
     m_expandImage = skinTintedImage(QStringLiteral(":/widgets/images/Expand.png"));
     m_collapseImage = skinTintedImage(QStringLiteral(":/widgets/images/Collapse.png"));
-    m_contextButton->setIcon(skinTintedIcon(QStringLiteral(":/widgets/images/ContextButton.png")));
+    setSkinButtonIcon(m_contextButton, skinTintedIcon(QStringLiteral(":/widgets/images/ContextButton.png")));
 }
 
 void SkinGroupBox::setVisible(bool visible)
@@ -165,7 +165,9 @@ void SkinGroupBox::paintEvent(QPaintEvent *)
 
     if (m_expandable) {
         const QImage &arrow = m_expanded ? m_collapseImage : m_expandImage;
-        painter.drawImage(4, (t - arrow.height()) / 2, arrow);
+        // Its height on the panel, also where it comes from its twin.
+        const int arrowHeight = qRound(arrow.height() / arrow.devicePixelRatio());
+        painter.drawImage(4, (t - arrowHeight) / 2, arrow);
     }
     if (hasFocus()) {
         const int right = m_contextButton->isHidden() ? w - 3 : m_contextButton->x() - 2;
