@@ -13,11 +13,14 @@ bool isWholeNumber(qreal value)
 
 } // namespace
 
-DevicePixels::DevicePixels(qreal ratio, const QPoint &anchor)
-    : m_ratio(ratio > 0 ? ratio : 1.0)
+DevicePixels::DevicePixels(qreal ratio, const QPoint &anchor, int margin)
+    : m_ratio(ratio > 0 ? ratio : 1.0),
+      m_margin(qMax(margin, 0))
 {
     const QPointF exact(anchor.x() * m_ratio, anchor.y() * m_ratio);
-    m_deviceAnchor = QPoint(roundedPixel(exact.x()), roundedPixel(exact.y()));
+    m_deviceAnchor = QPoint(roundedPixel(exact.x()) + m_margin, roundedPixel(exact.y()) + m_margin);
+    // One subtraction: mapped through toDevice() the anchor comes out on
+    // the whole device pixel itself, not a rounding apart.
     m_shift = QPointF(m_deviceAnchor) - exact;
 }
 
@@ -49,7 +52,7 @@ QRegion DevicePixels::toDevice(const QRegion &view) const
 QSize DevicePixels::deviceSize(const QSize &view) const
 {
     // A shift of up to half a device pixel either way.
-    const int slack = isWhole() ? 0 : 1;
+    const int slack = (isWhole() ? 0 : 1) + 2 * m_margin;
     return QSize(int(std::ceil(view.width() * m_ratio)) + slack, int(std::ceil(view.height() * m_ratio)) + slack);
 }
 
@@ -84,5 +87,6 @@ bool DevicePixels::movesWhole(int dx, int dy) const
 
 bool DevicePixels::operator==(const DevicePixels &other) const
 {
-    return m_ratio == other.m_ratio && m_shift == other.m_shift && m_deviceAnchor == other.m_deviceAnchor;
+    return m_ratio == other.m_ratio && m_margin == other.m_margin && m_shift == other.m_shift
+        && m_deviceAnchor == other.m_deviceAnchor;
 }

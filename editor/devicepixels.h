@@ -21,6 +21,13 @@
 // of the page holds it the same way at every scroll, and a scroll moves it
 // by whole device pixels.
 //
+// A picture of the view may hold a margin of device pixels round it, so
+// that its edges lie that far outside the view: the raster engine paints a
+// shape near a device's edge other than inside (a glyph on the edge's own
+// column, a see-through shape that reaches past it), and the view's edges
+// move over the page with every scroll, while the page's pixels painted
+// before a scroll must match those painted after it.
+//
 // Rectangles go either way covering: every pixel that any part of the
 // rectangle falls on. A change within some view pixels can alter all of
 // their device pixels; a device pixel painted may show in any view pixel it
@@ -28,10 +35,13 @@
 class DevicePixels
 {
 public:
-    explicit DevicePixels(qreal ratio = 1.0, const QPoint &anchor = QPoint());
+    explicit DevicePixels(qreal ratio = 1.0, const QPoint &anchor = QPoint(), int margin = 0);
 
     qreal ratio() const { return m_ratio; }
-    bool isOneToOne() const { return m_ratio == 1.0; }
+    // The device pixels round the view on each side; the view's corner lies
+    // on (margin, margin), less the shift.
+    int margin() const { return m_margin; }
+    bool isOneToOne() const { return m_ratio == 1.0 && m_margin == 0; }
     // Every view pixel is a whole number of device pixels across.
     bool isWhole() const;
     // View pixels to device pixels.
@@ -42,7 +52,7 @@ public:
     QRect toDevice(const QRect &view) const;
     QRegion toDevice(const QRegion &view) const;
     // The device pixels of a picture of a view of that size, whatever its
-    // anchor.
+    // anchor, its margin included.
     QSize deviceSize(const QSize &view) const;
     QRect toView(const QRect &device) const;
     // The view pixels whose device pixels all lie in the region.
@@ -56,6 +66,7 @@ public:
 
 private:
     qreal m_ratio;
+    int m_margin;
     QPointF m_shift;
     QPoint m_deviceAnchor;
 };

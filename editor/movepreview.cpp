@@ -99,10 +99,6 @@ void MovePreview::paintShapes(QImage *picture, const QList<SketchShape *> &shape
 void MovePreview::bringMovingShapesIntoView()
 {
     const QPoint moved = shift();
-    if (!m_pixels.movesWhole(moved.x(), moved.y())) {
-        paintMovingShapes();
-        return;
-    }
     // What the picture holds moves along with the shapes, by whole device
     // pixels; only the strips of the view it no longer covers are painted.
     // A drag of shapes that reach past the view's edges (a whole page of
@@ -166,16 +162,27 @@ void MovePreview::paint(QPainter *painter)
     // covers the view as it was when it was painted.
     const QRect view = m_view->rect();
     const QRect shown = m_reachAtShapes.translated(shift()) & view;
-    if (!shown.isEmpty() && !view.translated(shift()).contains(shown))
+    if (!m_pixels.movesWhole(shift().x(), shift().y())) {
+        // Where a view pixel is not a whole number of device pixels, a shape
+        // moved by a fraction of one lies on other device pixels than its
+        // picture moved by whole ones: its edges would show up to a pixel
+        // from where the page, repainted, puts them. The moving shapes are
+        // painted again where they are, as a repaint of the page paints
+        // them.
+        paintMovingShapes();
+    } else if (!shown.isEmpty() && !view.translated(shift()).contains(shown)) {
         bringMovingShapesIntoView();
-    // Pixel for pixel onto the device; the moving shapes by whole device
-    // pixels, the nearest to how far they have gone.
+    }
+    // Pixel for pixel onto the device, the margin round the view left out;
+    // the moving shapes by whole device pixels, as far as they have gone.
     const qreal ratio = m_pixels.ratio();
+    const QPoint origin(-m_pixels.margin(), -m_pixels.margin());
+    const QPoint moved = origin + QPoint(qRound(shift().x() * ratio), qRound(shift().y() * ratio));
     painter->setTransform(QTransform::fromScale(1.0 / ratio, 1.0 / ratio));
-    painter->drawImage(QPoint(0, 0), m_under);
-    painter->drawImage(QPoint(qRound(shift().x() * ratio), qRound(shift().y() * ratio)), m_shapes);
-    painter->drawImage(QPoint(0, 0), m_over);
-    painter->drawImage(QPoint(qRound(shift().x() * ratio), qRound(shift().y() * ratio)), m_handles);
+    painter->drawImage(origin, m_under);
+    painter->drawImage(moved, m_shapes);
+    painter->drawImage(origin, m_over);
+    painter->drawImage(moved, m_handles);
     painter->resetTransform();
 }
 

@@ -30,6 +30,10 @@ class SketchShape;
 // The pictures of the moving shapes and their handles cover the view as it
 // was when they were painted; once the drag brings in a part of them they
 // do not hold (they lay outside the view), that part is painted into them.
+// They move by whole device pixels only: where a view pixel is not a whole
+// number of them (at 125 % or 150 %) and the shapes have gone a fraction of
+// one, the moving shapes are painted again where they are, so that they lie
+// on the device pixels a repaint of the page puts them on.
 //
 // Across the turns of the event loop a drag lasts, it holds the moving
 // shapes through QPointer, and pictures (pixels, the handles' among them)
@@ -81,7 +85,8 @@ private:
     // The moving shapes where they are now; their reach on the widget.
     void paintMovingShapes();
     // The same where the drag has brought the moving shapes into view
-    // since their picture was painted.
+    // since their picture was painted, which it has moved by whole device
+    // pixels.
     void bringMovingShapesIntoView();
     // A blank picture with `picture` moved by whole device pixels on it.
     QImage movedPicture(const QImage &picture, const QPoint &deviceMove) const;

@@ -46,7 +46,13 @@ QRegion PagePicture::shownPart(const QRegion &region) const
 
 void PagePicture::validate(const QRegion &devicePixels)
 {
-    m_valid += devicePixels.intersected(m_image.rect());
+    m_valid += devicePixels.intersected(viewPart());
+}
+
+QRect PagePicture::viewPart() const
+{
+    const int margin = m_pixels.margin();
+    return m_image.rect().adjusted(margin, margin, -margin, -margin);
 }
 
 void PagePicture::scroll(const DevicePixels &after)
@@ -73,6 +79,8 @@ void PagePicture::scroll(const DevicePixels &after)
         const uchar *from = bits + (source.top() + row) * stride + source.left() * bytesPerPixel;
         std::memmove(to, from, rowBytes);
     }
+    // What a scroll took into the margin round the view is no part of what
+    // the view shows, and no repaint of the view keeps it up to date.
     m_valid.translate(move);
-    m_valid &= target;
+    m_valid &= target & viewPart();
 }

@@ -17,7 +17,8 @@
 // The view's repainter (PageRepainter) invalidates the picture wherever a
 // change alters what it shows; the picture itself knows nothing of the
 // page. It tells its regions in view pixels, except the parts to paint,
-// which are the image's own (device) pixels. It owns its image, made on
+// which are the image's own (device) pixels. The image may hold a margin
+// round the view (DevicePixels), which is never up to date. It owns its image, made on
 // first use at the size asked for and dropped when the size or the ratio
 // changes or the repainter lets it go, so that a view holds at most one.
 class PagePicture
@@ -54,6 +55,10 @@ public:
     void scroll(const DevicePixels &after);
 
 private:
+    // The image's pixels that show the view, its margin left out: only they
+    // are ever up to date.
+    QRect viewPart() const;
+
     QImage m_image;
     DevicePixels m_pixels;
     QRegion m_valid;

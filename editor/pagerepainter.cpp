@@ -220,7 +220,7 @@ QImage *PageRepainter::preparePicture(const QPainter *painter)
 
 DevicePixels PageRepainter::pagePixels() const
 {
-    return DevicePixels(m_view->devicePixelRatioF(), QPoint(m_view->scrollX(), m_view->scrollY()));
+    return DevicePixels(m_view->devicePixelRatioF(), QPoint(m_view->scrollX(), m_view->scrollY()), PictureMargin);
 }
 
 void PageRepainter::paintIntoPicture(QImage *picture, const QRect &area, const QRegion &painted)
@@ -276,14 +276,16 @@ void PageRepainter::showPicture(QPainter *painter, const QImage &picture, const 
     const DevicePixels &pixels = m_picture.pixels();
     const QVector<VisibleShapes::Entry> handles = selectionHandles(exposed.boundingRect(), pixels);
     // Copied pixel for pixel: the painter maps the picture's pixels onto the
-    // device's one to one (the view's clip stays where it is).
+    // device's one to one (the view's clip stays where it is), the margin
+    // round the view left out.
     const QRegion shown = m_picture.shownPart(exposed);
-    if (!pixels.isOneToOne())
+    const QPoint margin(pixels.margin(), pixels.margin());
+    if (pixels.ratio() != 1.0)
         painter->setTransform(QTransform::fromScale(1.0 / pixels.ratio(), 1.0 / pixels.ratio()));
     painter->setCompositionMode(QPainter::CompositionMode_Source);
     if (handles.isEmpty()) {
         for (const QRect &area : shown)
-            painter->drawImage(area.topLeft(), picture, area);
+            painter->drawImage(area.topLeft() - margin, picture, area);
     } else {
         // The handles go over a copy of the exposed part of the picture,
         // which stays the page alone. The copy is kept for the next paint.
@@ -300,7 +302,7 @@ void PageRepainter::showPicture(QPainter *painter, const QImage &picture, const 
         }
         paintHandlesInBands(&m_handleImage, shown, handles, m_view->handleStyle());
         for (const QRect &area : shown)
-            painter->drawImage(area.topLeft(), m_handleImage, area);
+            painter->drawImage(area.topLeft() - margin, m_handleImage, area);
     }
     painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
     painter->resetTransform();

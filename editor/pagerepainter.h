@@ -58,6 +58,10 @@ class SketchShape;
 // that paints the view into an image, so that all of this can be followed
 // without a window.
 //
+// The pictures reach PictureMargin device pixels beyond the view on every
+// side, painted never: the page's pixels a scroll moves were painted as far
+// from a picture's edge as those it paints afresh.
+//
 // On a high-density screen the picture and the handles are painted at the
 // screen's own pixels, device pixels (two to one at 200 %, 1.5 to one at
 // 150 %), and copied onto the screen pixel for pixel; the repaints asked for
@@ -90,6 +94,16 @@ public:
         // yet, moved along with their pixels.
         virtual void scroll(int dx, int dy, const QRect &rect) = 0;
     };
+
+    // The device pixels round the view in the pictures of its page: more
+    // than the widest glyph the raster engine draws from a picture of it
+    // (larger text is filled from its outlines). The engine places a glyph
+    // on a device's first column otherwise than anywhere else, and fills a
+    // see-through shape that reaches past a device's edge a little
+    // otherwise: with the pictures' edges this far outside the view,
+    // neither shows in it, where the view's edges come to lie on other
+    // parts of the page with every scroll.
+    static constexpr int PictureMargin = 96;
 
     explicit PageRepainter(SketchDocumentView *view);
     ~PageRepainter();

@@ -125,6 +125,12 @@ bool OutlinedText::fillsOutlines(const QPainter *painter, const QFont &font)
     return fillsOutlines(font, painter->device()->logicalDpiY(), painter->combinedTransform());
 }
 
+bool OutlinedText::recordsText(const QPainter *painter)
+{
+    const QPaintEngine *engine = painter ? painter->paintEngine() : nullptr;
+    return engine && engine->type() == QPaintEngine::Picture;
+}
+
 bool OutlinedText::fillsOutlines(const QFont &font, int dpi, const QTransform &toDevice)
 {
     // Glyph pictures are made turned or scaled, never sheared.

@@ -50,6 +50,14 @@ public:
     // The same for a raster painter that maps to a device of that many dots
     // per inch (vertically) through toDevice.
     static bool fillsOutlines(const QFont &font, int dpi, const QTransform &toDevice);
+    // Whether the painter takes text down to set it again when it is played
+    // back (a QPicture; the pages of the print preview). That keeps no
+    // glyph where the line put it: a line whose glyphs come from several
+    // fonts (Latin letters and Chinese characters from a font standing in)
+    // is set again from its own font's ascent, and the others' glyphs come
+    // out lower than the page shows them. Such a painter is given the
+    // outlines, placed as the line places them.
+    static bool recordsText(const QPainter *painter);
     // Filled in the colour, antialiased as a painter antialiases text in
     // the font.
     OutlinedText(const QColor &color, const QFont &font);

@@ -209,7 +209,7 @@ void SketchTextLayout::paint(QPainter *painter) const
 {
     if (m_empty || m_text.isEmpty())
         return;
-    if (OutlinedText::fillsOutlines(painter, m_shownFont)) {
+    if (OutlinedText::fillsOutlines(painter, m_shownFont) || OutlinedText::recordsText(painter)) {
         outlines().fill(painter);
         return;
     }

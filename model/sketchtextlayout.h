@@ -41,7 +41,9 @@ class QTextLine;
 // Where a raster painter would fill the outlines of the glyphs (text large
 // on the device, or sheared), the paint fills the outlines taken from the
 // lines here instead (see OutlinedText), and a shape may keep those to fill
-// them again from any thread. Text underlined, overlined or struck out is
+// them again from any thread. So it does on a painter that takes text down
+// to set it again later (the print preview's pages), which would not keep
+// each glyph where the lines place it. Text underlined, overlined or struck out is
 // left to the painter all the same.
 //
 // For the editor, lines are laid out on past the painted ones, as the text

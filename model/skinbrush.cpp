@@ -3,6 +3,7 @@
 
 #include "model/geometry.h"
 #include "model/gradientfill.h"
+#include "model/picturefill.h"
 #include "model/sanitizers.h"
 #include "model/xmlattributes.h"
 
@@ -509,7 +510,10 @@ void SkinBrush::fillPicture(QPainter *painter, const QRectF &rect, const QPainte
     // off the page would overflow the ints of a QRect.
     const auto whole = [](qreal v) { return std::floor(v + 0.5); }; // halves up, as qRound
     const QRectF target(whole(rect.x()), whole(rect.y()), whole(rect.width()), whole(rect.height()));
-    painter->drawImage(target, image);
+    // Each device pixel shows the same picture pixel wherever the page
+    // lies on the device.
+    if (!PictureFill::draw(painter, target, image))
+        painter->drawImage(target, image);
     painter->restore();
 }
 

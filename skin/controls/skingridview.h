@@ -259,7 +259,8 @@ public:
     // cell, a position outside the grid or without room, or no editor. The
     // editor's tool tip names the cell as "column,row".
     void editCell(int column, int row);
-    // Hides a shown editor and focuses the grid. With accept, a changed text
+    // Hides a shown editor and focuses the grid (Return or Enter in the
+    // editor accept it, Escape drops it). With accept, a changed text
     // goes into the cell, which repaints and is reported by
     // cellTextChanged(); a cell that no longer exists gets nothing.
     void closeCellEditor(bool accept);
@@ -426,6 +427,9 @@ protected:
     void dragMoveEvent(QDragMoveEvent *event) override;
     void dragLeaveEvent(QDragLeaveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
+    // Return or Enter in the in-place editor accepts its text and goes no
+    // further.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     bool isValidColumn(int column) const { return column >= 0 && column < m_columns.size(); }

@@ -8,6 +8,7 @@
 #include "skin/controls/skingridrow.h"
 #include "skin/controls/skingridselection.h"
 
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QScrollBar>
 
@@ -488,4 +489,16 @@ void SkinGridView::closeCellEditor(bool accept)
 void SkinGridView::acceptCellEditorText()
 {
     closeCellEditor(true);
+}
+
+bool SkinGridView::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_cellEditor && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            closeCellEditor(true);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }

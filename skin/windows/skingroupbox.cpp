@@ -70,7 +70,7 @@ void SkinGroupBox::updateButtonIcons()
 {
     m_expandImage = skinTintedImage(QStringLiteral(":/widgets/images/Expand.png"));
     m_collapseImage = skinTintedImage(QStringLiteral(":/widgets/images/Collapse.png"));
-    m_contextButton->setIcon(skinTintedIcon(QStringLiteral(":/widgets/images/ContextButton.png")));
+    setSkinButtonIcon(m_contextButton, skinTintedIcon(QStringLiteral(":/widgets/images/ContextButton.png")));
 }
 
 void SkinGroupBox::setVisible(bool visible)
@@ -114,6 +114,13 @@ void SkinGroupBox::mousePressEvent(QMouseEvent *event)
 
 void SkinGroupBox::keyPressEvent(QKeyEvent *event)
 {
+    // A key a widget of the content left unused comes here on its way to
+    // the window: it was meant for that widget, not for the title bar (the
+    // Return that ends a rename in the layers' list would fold the panel).
+    if (isSkinFocusWithin(this) && !hasFocus() && !isSkinFocusWithin(m_contextButton)) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
     const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
     const bool menuKey = (event->key() == Qt::Key_Menu && modifiers == Qt::NoModifier)
                          || (event->key() == Qt::Key_F10 && modifiers == Qt::ShiftModifier);
@@ -158,7 +165,9 @@ void SkinGroupBox::paintEvent(QPaintEvent *)
 
     if (m_expandable) {
         const QImage &arrow = m_expanded ? m_collapseImage : m_expandImage;
-        painter.drawImage(4, (t - arrow.height()) / 2, arrow);
+        // Its height on the panel, also where it comes from its twin.
+        const int arrowHeight = qRound(arrow.height() / arrow.devicePixelRatio());
+        painter.drawImage(4, (t - arrowHeight) / 2, arrow);
     }
     if (hasFocus()) {
         const int right = m_contextButton->isHidden() ? w - 3 : m_contextButton->x() - 2;

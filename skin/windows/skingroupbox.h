@@ -74,7 +74,8 @@ public slots:
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
-    // The keys above; others go on to the parent.
+    // The keys above; others, and every key a widget of the content passes
+    // on unused, go on to the parent.
     void keyPressEvent(QKeyEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;

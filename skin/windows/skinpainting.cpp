@@ -2,6 +2,9 @@
 
 #include "skin/windows/skintheme.h"
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QStyle>
@@ -60,6 +63,19 @@ bool isSkinPressKey(const QKeyEvent *event)
     if (!event || (event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
         return false;
     return event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+}
+
+bool isSkinFocusWithin(const QWidget *widget)
+{
+    const QWidget *focus = QApplication::focusWidget();
+    return widget && focus && (focus == widget || widget->isAncestorOf(focus));
+}
+
+void setSkinButtonIcon(QAbstractButton *button, const QIcon &icon)
+{
+    button->setIcon(icon);
+    if (!icon.isNull())
+        button->setIconSize(skinIconSize(icon, QSize(16, 16)));
 }
 
 QPoint skinMenuPositionUnder(const QWidget *button, const QWidget *menu, bool rightAligned)

@@ -6,6 +6,8 @@
 #include <QPoint>
 #include <QSize>
 
+class QAbstractButton;
+class QIcon;
 class QKeyEvent;
 class QPainter;
 class QRect;
@@ -38,6 +40,16 @@ void paintSkinFocusCell(QPainter &painter, const QRectF &cell);
 // that press a control as a left click does (open a picker, accept a
 // swatch).
 bool isSkinPressKey(const QKeyEvent *event);
+
+// Whether the keyboard focus is on the widget or on a widget inside it. A
+// key that reaches a container while the focus is inside one of its parts
+// was passed on by that part, unused, and was not meant for the container.
+bool isSkinFocusWithin(const QWidget *widget);
+
+// Gives the button the icon, asked for at the icon's own size
+// (skinIconSize() within 16 x 16), so that it shows at that size in logical
+// pixels on every screen, drawn from its "@2x" twin where it has one.
+void setSkinButtonIcon(QAbstractButton *button, const QIcon &icon);
 
 // Where a drop-down menu goes under its button, in global coordinates: two
 // pixels below the button's last row, its left edge under the button's, or,

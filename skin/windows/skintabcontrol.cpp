@@ -13,6 +13,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QStyle>
 #include <QToolButton>
 
 namespace {
@@ -197,7 +198,7 @@ int SkinTabControl::naturalTabWidth(const QWidget *page) const
 {
     const QIcon icon = ownIcon(page);
     int width = icon.isNull() ? fontMetrics().boundingRect(page->windowTitle()).width() + 16
-                              : icon.actualSize(QSize(100, 100), QIcon::Normal, QIcon::Off).width() + 8;
+                              : skinIconSize(icon, QSize(100, 100)).width() + 8;
     if (m_closeButtonsVisible)
         width += 20;
     return width;
@@ -282,8 +283,8 @@ void SkinTabControl::updateButtonIcons()
 {
     const QIcon close = skinTintedIcon(QStringLiteral(":/widgets/images/SmallClose.png"));
     for (const CloseButton &button : qAsConst(m_closeButtons))
-        button.button->setIcon(close);
-    m_contextButton->setIcon(skinTintedIcon(QStringLiteral(":/widgets/images/ContextButton.png")));
+        setSkinButtonIcon(button.button, close);
+    setSkinButtonIcon(m_contextButton, skinTintedIcon(QStringLiteral(":/widgets/images/ContextButton.png")));
 }
 
 void SkinTabControl::showContextMenu()
@@ -329,6 +330,14 @@ void SkinTabControl::mousePressEvent(QMouseEvent *event)
 
 void SkinTabControl::keyPressEvent(QKeyEvent *event)
 {
+    // A key a widget of a page left unused was meant for that widget: it
+    // chooses no tab on its way to the window.
+    for (const QWidget *page : qAsConst(m_pages)) {
+        if (isSkinFocusWithin(page)) {
+            QWidget::keyPressEvent(event);
+            return;
+        }
+    }
     const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
     const bool plain = modifiers == Qt::NoModifier;
     const bool menuKey = (event->key() == Qt::Key_Menu && plain)
@@ -458,7 +467,10 @@ void SkinTabControl::paintTab(QPainter &painter, int index, const QRect &r) cons
     const QWidget *page = m_pages.at(index);
     const QIcon icon = ownIcon(page);
     if (!icon.isNull()) {
-        icon.paint(&painter, r, Qt::AlignCenter, QIcon::Normal, QIcon::Off);
+        // At its own size, whatever the screen: asked for at the tab's, the
+        // icon would show its twin at the twin's size.
+        const QRect place = QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, skinIconSize(icon, r.size()), r);
+        icon.paint(&painter, place, Qt::AlignCenter, QIcon::Normal, QIcon::Off);
         return;
     }
     // Widened to the left only, so the title sits 6 pixels left of the

@@ -142,7 +142,8 @@ public slots:
 protected:
     void mousePressEvent(QMouseEvent *event) override;
     // Left, Right and the menu key (see above); an arrow past either end
-    // is taken all the same.
+    // is taken all the same. Keys a widget of a page passes on unused go on
+    // to the parent.
     void keyPressEvent(QKeyEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;

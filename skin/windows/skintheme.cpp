@@ -271,13 +271,34 @@ QCursor skinCursor(const QString& path, int hotX, int hotY)
     return QCursor(pixmap, qRound(hotX * ratio), qRound(hotY * ratio));
 }
 
+namespace {
+
+// The picture no larger than the size (in its own pixels), scaled down
+// keeping its shape as an icon brings it to a size it is asked for.
+QImage boundedTo(const QImage& picture, const QSize& bound)
+{
+    if (picture.width() <= bound.width() && picture.height() <= bound.height())
+        return picture;
+    QImage scaled = picture.scaled(bound, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    scaled.setDevicePixelRatio(picture.devicePixelRatio());
+    return scaled;
+}
+
+// The silhouettes of the picture for the modes Normal and Disabled.
+void addTinted(QIcon& icon, const QImage& picture)
+{
+    icon.addPixmap(QPixmap::fromImage(tinted(picture, skinIconColor)), QIcon::Normal, QIcon::On);
+    icon.addPixmap(QPixmap::fromImage(tinted(picture, skinDisabledIconColor)), QIcon::Disabled, QIcon::On);
+}
+
+} // namespace
+
 QIcon skinTintedIcon(const QImage& image)
 {
     if (image.isNull())
         return QIcon();
     QIcon icon;
-    icon.addPixmap(QPixmap::fromImage(tinted(image, skinIconColor)), QIcon::Normal, QIcon::On);
-    icon.addPixmap(QPixmap::fromImage(tinted(image, skinDisabledIconColor)), QIcon::Disabled, QIcon::On);
+    addTinted(icon, image);
     return icon;
 }
 
@@ -292,7 +313,42 @@ QIcon skinTintedIcon(const QString& path)
 {
     if (path.isEmpty())
         return QIcon();
-    if (path.startsWith(QLatin1Char(':')))
-        return skinTintedIcon(QIcon(path));
-    return skinTintedIcon(QImage(path));
+    if (!path.startsWith(QLatin1Char(':')))
+        return skinTintedIcon(QImage(path));
+    // The picture and, where a screen wants it, its twin: the icon holds
+    // both as one read from the path does, so that a button shows it at
+    // the picture's size drawn from the twin's pixels.
+    const QSize bound(16, 16);
+    const QImage picture = boundedTo(QImage(path), bound);
+    if (picture.isNull())
+        return QIcon();
+    QIcon icon = skinTintedIcon(picture);
+    const QImage twin = skinImage(path);
+    const qreal ratio = twin.devicePixelRatio();
+    if (ratio > 1.0)
+        addTinted(icon, boundedTo(twin, bound * ratio));
+    return icon;
+}
+
+QSize skinIconSize(const QIcon& icon, const QSize& bound)
+{
+    QList<QSize> sizes = icon.availableSizes(QIcon::Normal, QIcon::Off);
+    if (sizes.isEmpty())
+        sizes = icon.availableSizes(QIcon::Normal, QIcon::On);
+    // A picture twice the size of another the icon holds is that one's twin.
+    // Among the others, as an icon picks its picture for a size: the
+    // smallest that covers the size, else the largest.
+    const auto area = [](const QSize& size) { return qint64(size.width()) * size.height(); };
+    const auto covers = [&](const QSize& size) { return area(size) >= area(bound); };
+    QSize best;
+    for (const QSize& size : qAsConst(sizes)) {
+        if (size.width() % 2 == 0 && size.height() % 2 == 0 && sizes.contains(size / 2))
+            continue;
+        if (best.isEmpty() || (covers(size) && (!covers(best) || area(size) < area(best)))
+            || (!covers(size) && !covers(best) && area(size) > area(best)))
+            best = size;
+    }
+    if (best.isEmpty())
+        return icon.actualSize(bound);
+    return best.width() <= bound.width() && best.height() <= bound.height() ? best : best.scaled(bound, Qt::KeepAspectRatio);
 }

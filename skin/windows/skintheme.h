@@ -10,6 +10,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QSize>
 #include <QString>
 
 class QCursor;
@@ -135,8 +136,17 @@ QCursor skinCursor(const QString& path, int hotX, int hotY);
 QIcon skinTintedIcon(const QImage& image);
 // Tints the icon's Normal/Off pixmap at 16 x 16 (no larger).
 QIcon skinTintedIcon(const QIcon& icon);
-// A ":" resource path is read as an icon, so it comes out at most 16 x 16;
-// any other path is read as an image and keeps the file's own size.
+// A ":" resource path comes out at most 16 x 16, as an icon read from it
+// does, and holds the "@2x" twin besides where skinImage() takes it; any
+// other path is read as an image and keeps the file's own size.
 QIcon skinTintedIcon(const QString& path);
+
+// The size an icon shows at for a request of `bound`, in logical pixels,
+// on every screen: its picture's size as a screen of ratio 1 shows it, no
+// larger than the bound. A picture twice the size of another the icon holds
+// is that one's "@2x" twin and shows at its size. Ask a pixmap or a button
+// for the icon at this size: on a screen of a ratio above 1 Qt 5 draws an
+// icon asked for at a larger size from the twin at the twin's own size.
+QSize skinIconSize(const QIcon& icon, const QSize& bound);
 
 #endif // SKINTHEME_H

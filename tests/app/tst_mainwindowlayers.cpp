@@ -32,6 +32,8 @@
 #include "windowfixture.h"
 
 #include <QApplication>
+#include <QInputMethodEvent>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPointer>
 #include <QTemporaryDir>
@@ -177,6 +179,8 @@ private slots:
     void followsTheCurrentTab();
     void tabSwitchesKeepEachTabsTool();
     void framePopupGoesWithTheWindow();
+    void returnEndingARenameKeepsThePanelOpen_data();
+    void returnEndingARenameKeepsThePanelOpen();
     void aCrowdedPageIsPaintedBeforeItsThumbnail();
     void aClickOnTheCurrentRowRepaintsNoPage_data();
     void aClickOnTheCurrentRowRepaintsNoPage();
@@ -405,6 +409,48 @@ void TestMainWindowLayers::tabSwitchesKeepEachTabsTool()
     emit tabs(*m_window)->selectedIndexChanged();
     QCOMPARE(second->currentToolType(), int(SketchToolTypeEllipse));
     QCOMPARE(first->currentToolType(), int(SketchToolTypeRect));
+}
+
+// The Return that ends a rename is the editor's: it renames the layer, the
+// list takes the focus back, and the Layers section around it stays open.
+void TestMainWindowLayers::returnEndingARenameKeepsThePanelOpen_data()
+{
+    QTest::addColumn<bool>("inputMethod");
+    QTest::newRow("typed") << false;
+    QTest::newRow("committed by an input method") << true;
+}
+
+void TestMainWindowLayers::returnEndingARenameKeepsThePanelOpen()
+{
+    QFETCH(bool, inputMethod);
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window));
+    m_window->newFile();
+    SketchDocumentView *view = m_window->currentDocumentView();
+    auto *section = m_window->findChild<SkinGroupBox *>("groupLayers");
+    QVERIFY(section->isExpanded());
+    const int height = section->height();
+    SkinGridView *grid = panel()->grid();
+    doubleClickAt(grid, grid->cellRect(3, 0).center());
+    QLineEdit *editor = grid->cellEditor();
+    QVERIFY(editor && editor->isVisible());
+    QTRY_COMPARE(QApplication::focusWidget(), editor);
+    editor->selectAll();
+    if (inputMethod) {
+        QInputMethodEvent commit;
+        commit.setCommitString(QStringLiteral("Sky"));
+        QApplication::sendEvent(editor, &commit);
+    } else {
+        QTest::keyClicks(editor, QStringLiteral("Sky"));
+    }
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCOMPARE(view->document()->layers().first()->name(), QString("Sky"));
+    QCOMPARE(undoTexts(view), QString("renameLayer"));
+    QVERIFY(section->isExpanded());
+    QCOMPARE(section->height(), height);
+    QVERIFY(panel()->isVisible());
+    QCOMPARE(rows(), QStringList({"Sky"}));
+    QCOMPARE(QApplication::focusWidget(), grid);
 }
 
 // The tool bar's popup has no parent widget; the window deletes it.

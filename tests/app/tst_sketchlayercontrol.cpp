@@ -600,8 +600,10 @@ void TestSketchLayerControl::thumbnailIsTheLayersFittedPaint_data()
     // One run of shapes: the same painting, placed through other sums.
     QTest::newRow("a few shapes") << 60 << 1;
     // Runs laid together round a channel differently, by up to ten levels
-    // where the faint lines of many shapes cross one pixel.
-    QTest::newRow("a crowded layer") << 900 << 12;
+    // where the faint lines of many shapes cross one pixel, a few more where
+    // the edge of a picture fill (blended as a brush's fill is) is one of
+    // them.
+    QTest::newRow("a crowded layer") << 900 << 16;
 }
 
 // The kept picture shows what painting the layer's shapes fitted into the

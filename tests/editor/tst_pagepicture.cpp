@@ -36,6 +36,9 @@ private slots:
     void scrollMovesPixelsAndLeavesTheStripOutdated();
     void densePictureHoldsDevicePixels();
     void scrollAtAFractionalRatioMovesWholePixels();
+    void pageOriginLiesOnWholePixelsWithAMargin_data();
+    void pageOriginLiesOnWholePixelsWithAMargin();
+    void marginIsNeverUpToDate();
 };
 
 void TestPagePicture::keptWhileItFits()
@@ -170,6 +173,57 @@ void TestPagePicture::scrollAtAFractionalRatioMovesWholePixels()
                  QRegion(QRect(0, 0, moved, 10)));
     }
     QCOMPARE(moved, 6);
+}
+
+// The view's transform (zoom, then the scroll in view pixels) followed by
+// the picture's puts the page's origin exactly on the whole device pixel the
+// picture names, margin or not, at every ratio a desktop may take: the page
+// painted at one scroll and moved is then painted at the same places as at
+// the next.
+void TestPagePicture::pageOriginLiesOnWholePixelsWithAMargin_data()
+{
+    QTest::addColumn<qreal>("ratio");
+    for (qreal ratio : {1.0, 1.1, 1.25, 1.4, 1.5, 1.75, 1.8, 2.0, 2.5, 3.0})
+        QTest::newRow(qPrintable(QString::number(ratio))) << ratio;
+}
+
+void TestPagePicture::pageOriginLiesOnWholePixelsWithAMargin()
+{
+    QFETCH(qreal, ratio);
+    for (int margin : {0, 96}) {
+        for (int scroll = -2000; scroll <= 40; scroll += 7) {
+            const DevicePixels pixels(ratio, QPoint(scroll, scroll / 3), margin);
+            const QTransform view(1.5, 0, 0, 1.5, scroll, scroll / 3);
+            const QPointF origin = (view * pixels.toDevice()).map(QPointF(0, 0));
+            QCOMPARE(origin, QPointF(pixels.deviceAnchor()));
+            // The view's corner, shifted by less than half a device pixel.
+            QVERIFY(pixels.toDevice(QRect(0, 0, 10, 10)).left() >= margin - 1);
+        }
+    }
+}
+
+// The margin round the view holds nothing the view shows: what a scroll
+// takes into it is out of date when a scroll back brings it into view.
+void TestPagePicture::marginIsNeverUpToDate()
+{
+    PagePicture picture;
+    const int margin = 8;
+    QImage *image = picture.prepare(PictureSize, 96, 96, DevicePixels(1.0, QPoint(), margin));
+    QCOMPARE(image->size(), PictureSize + QSize(2 * margin, 2 * margin));
+    const QRect view(QPoint(0, 0), PictureSize);
+    picture.validate(image->rect());
+    QVERIFY(picture.isUpToDate(view));
+    // The view's pixels lie inside the margin.
+    QCOMPARE(picture.outdatedPart(view), QRegion());
+    picture.invalidate(QRect(0, 0, 1, 1));
+    QCOMPARE(picture.outdatedPart(view), QRegion(QRect(margin, margin, 1, 1)));
+    picture.validate(image->rect());
+    // Five to the right and back: the five columns the first scroll took
+    // past the view's right edge come back out of date.
+    picture.scroll(DevicePixels(1.0, QPoint(5, 0), margin));
+    picture.scroll(DevicePixels(1.0, QPoint(0, 0), margin));
+    QCOMPARE(picture.outdatedPart(view),
+             QRegion(QRect(margin + PictureSize.width() - 5, margin, 5, PictureSize.height())));
 }
 
 QTEST_MAIN(TestPagePicture)

@@ -5,7 +5,9 @@
 
 #include "skin/windows/skintheme.h"
 
+#include <QApplication>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QScrollBar>
@@ -44,6 +46,20 @@ QPoint placeOf(const SkinGridView *grid, const QString &place)
     return centreOf(grid, parts.at(0).toInt(), parts.at(1).toInt());
 }
 
+// The keys that reach a widget, as its parent sees them.
+class KeyCatcher : public QWidget
+{
+public:
+    QList<int> keys;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        keys.append(event->key());
+        event->accept();
+    }
+};
+
 } // namespace
 
 class TestSkinGridInput : public QObject
@@ -65,6 +81,8 @@ private slots:
     void rangeStretchesSilently();
     void releaseClicks();
     void doubleClicks();
+    void returnEndsTheEditThere_data();
+    void returnEndsTheEditThere();
     void wheelScrollsAPage();
     void scrollBarCornerTakesNoInput();
     void elidedCellsShowTheirText();
@@ -357,6 +375,46 @@ void TestSkinGridInput::doubleClicks()
     recorder.take();
     sendMouse(&grid, QEvent::MouseButtonDblClick, centreOf(&grid, 2, 2), Qt::LeftButton, Qt::LeftButton);
     QCOMPARE(recorder.take(), QString());
+}
+
+// Return or Enter ends the in-place edit with the text typed, gives the
+// grid the focus back, and goes no further: the panel or dialog round the
+// grid would take it for its own.
+void TestSkinGridInput::returnEndsTheEditThere_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::newRow("Return") << int(Qt::Key_Return) << int(Qt::NoModifier);
+    QTest::newRow("the keypad's Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier);
+}
+
+void TestSkinGridInput::returnEndsTheEditThere()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    KeyCatcher parent;
+    parent.resize(320, 220);
+    auto *grid = new SkinGridView(&parent);
+    standardGrid(grid);
+    parent.show();
+    parent.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&parent));
+    QSignalSpy changed(grid, &SkinGridView::cellTextChanged);
+    doubleClick(grid, centreOf(grid, 2, 1));
+    QLineEdit *editor = grid->cellEditor();
+    QVERIFY(editor->isVisible());
+    QTRY_COMPARE(QApplication::focusWidget(), editor);
+    editor->selectAll();
+    QTest::keyClicks(editor, QStringLiteral("xy"));
+    QTest::keyClick(editor, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QVERIFY(editor->isHidden());
+    QCOMPARE(grid->cellText(2, 1), QString("xy"));
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(QApplication::focusWidget(), grid);
+    QCOMPARE(parent.keys, QList<int>());
+    // The grid's own Return, with no edit open, still goes on.
+    QTest::keyClick(grid, Qt::Key_Return);
+    QCOMPARE(parent.keys, QList<int>{Qt::Key_Return});
 }
 
 void TestSkinGridInput::wheelScrollsAPage()

@@ -7,6 +7,7 @@
 #include "skin/windows/skinmenu.h"
 #include "skin/windows/skintheme.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -56,6 +57,7 @@ private slots:
     void contextMenuUnderTheButton();
     void noMenuOrHiddenButtonShowsNothing();
     void keysFoldAndDropTheMenu();
+    void keysTheContentPassesOnFoldNothing();
     void focusFramesTheTitleBar();
     void visibleChangedOnlyOnAChange();
     void paintsTheArrowOfItsState();
@@ -254,6 +256,37 @@ void TestSkinGroupBox::keysFoldAndDropTheMenu()
     QCoreApplication::sendEvent(fixed.get(), &space);
     QVERIFY(!space.isAccepted());
     QVERIFY(fixed->isExpanded());
+}
+
+// A key the focused widget of the content leaves unused goes on to the
+// window through the panel, which does not take it for its own: the Return
+// that ends a rename in a list inside folds nothing.
+void TestSkinGroupBox::keysTheContentPassesOnFoldNothing()
+{
+    const auto box = shownBox(true);
+    SkinMenu menu;
+    menu.addAction(QStringLiteral("Hide the panel for now"));
+    box->setContextMenu(&menu);
+    box->contextButton()->show();
+    auto *content = new QWidget(box.get());
+    content->setGeometry(10, 30, 100, 40);
+    content->setFocusPolicy(Qt::StrongFocus);
+    content->show();
+    box->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(box.get()));
+    content->setFocus();
+    QCOMPARE(QApplication::focusWidget(), content);
+    QSignalSpy changed(box.get(), &SkinGroupBox::expandChanged);
+    for (int key : {int(Qt::Key_Return), int(Qt::Key_Enter), int(Qt::Key_Space), int(Qt::Key_Menu)})
+        QTest::keyClick(content, Qt::Key(key));
+    QTest::keyClick(content, Qt::Key_F10, Qt::ShiftModifier);
+    QCOMPARE(changed.count(), 0);
+    QVERIFY(box->isExpanded());
+    QVERIFY(!menu.isVisible());
+    // The title bar's own keys still work once it has the focus.
+    box->setFocus();
+    QTest::keyClick(box.get(), Qt::Key_Return);
+    QCOMPARE(changed.count(), 1);
 }
 
 // A focused panel frames its title bar, left of the context button, in the

@@ -24,6 +24,8 @@ private slots:
     void loadedStraightTheTwinIsTaken();
     void anImageWithoutATwinIsTakenAsItIs();
     void iconsTakeTheTwin();
+    void iconsShowAtTheirOwnSize_data();
+    void iconsShowAtTheirOwnSize();
     void cursorsKeepTheirHotSpotOnTheDrawing();
     void centredAtItsSizeNotItsPixels();
 };
@@ -80,6 +82,40 @@ void TestSkinImages::iconsTakeTheTwin()
     // Tinted in the theme's colours, still from the twin.
     const QPixmap tinted = skinTintedIcon(QStringLiteral(":/widgets/images/Accept.png")).pixmap(16, 16);
     QCOMPARE(tinted.size(), QSize(32, 32));
+}
+
+// An icon's size is its picture's, whatever twin it holds: asked for at it,
+// the icon gives the twin at the screen's ratio. Asked for at 16 x 16, Qt 5
+// gives a small icon's twin at the twin's own size, twice too large.
+void TestSkinImages::iconsShowAtTheirOwnSize_data()
+{
+    QTest::addColumn<QIcon>("icon");
+    QTest::addColumn<QSize>("bound");
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("read from its path") << QIcon(":/designs/images/FillSolid.png") << QSize(100, 100)
+                                        << QSize(19, 12);
+    QTest::newRow("tinted, smaller than 16 x 16")
+        << skinTintedIcon(QStringLiteral(":/widgets/images/ContextButton.png")) << QSize(16, 16) << QSize(7, 6);
+    QTest::newRow("tinted, 16 x 16") << skinTintedIcon(QStringLiteral(":/widgets/images/Accept.png"))
+                                     << QSize(16, 16) << QSize(16, 16);
+    // A resource icon is tinted no larger than 16 x 16, its twin at twice that.
+    QTest::newRow("tinted, 32 x 32") << skinTintedIcon(QStringLiteral(":/actions/images/Undo.png"))
+                                     << QSize(100, 100) << QSize(16, 16);
+    QTest::newRow("larger than asked for") << QIcon(":/designs/images/FillSolid.png") << QSize(10, 10)
+                                           << QSize(10, 6);
+}
+
+void TestSkinImages::iconsShowAtTheirOwnSize()
+{
+    QFETCH(QIcon, icon);
+    QFETCH(QSize, bound);
+    QFETCH(QSize, size);
+    QCOMPARE(skinIconSize(icon, bound), size);
+    const QIcon::State state = icon.availableSizes(QIcon::Normal, QIcon::Off).isEmpty() ? QIcon::On : QIcon::Off;
+    // Scaled down, the twin may come out a pixel short of twice the size.
+    const QPixmap pixmap = icon.pixmap(size, QIcon::Normal, state);
+    QCOMPARE(pixmap.devicePixelRatio(), 2.0);
+    QVERIFY(qAbs(pixmap.width() - 2 * size.width()) <= 1 && qAbs(pixmap.height() - 2 * size.height()) <= 1);
 }
 
 // Qt 5's X platform puts the hot spot on the cursor picture's own pixels:

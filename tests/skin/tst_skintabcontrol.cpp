@@ -7,6 +7,7 @@
 #include "skin/windows/skintabcontrol.h"
 #include "skin/windows/skintheme.h"
 
+#include <QApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QKeyEvent>
@@ -121,6 +122,7 @@ private slots:
     void setCurrentIndexClampsAndStaysQuiet();
     void pressSelectsTheTab();
     void arrowsSelectTheNeighbouringTab();
+    void keysAPagePassesOnChooseNoTab();
     void focusFramesTheCurrentTab();
     void naturalWidths();
     void iconTabs();
@@ -413,6 +415,36 @@ void TestSkinTabControl::arrowsSelectTheNeighbouringTab()
 
 // The current tab of a focused strip carries the focus frame, inside the
 // tab, in the theme's text colour.
+// An arrow the focused widget of a page leaves unused (at the end of its
+// own range, say) goes on to the window: it is no choice of another tab.
+void TestSkinTabControl::keysAPagePassesOnChooseNoTab()
+{
+    const auto tabs = shownTabs();
+    tabs->setFocusPolicy(Qt::StrongFocus);
+    tabs->contextButton()->show();
+    tabs->contextMenu()->addAction(QStringLiteral("General"));
+    QWidget *first = tabs->addPage(QStringLiteral("Solid"), false);
+    tabs->addPage(QStringLiteral("Linear"), false);
+    auto *content = new QWidget(first);
+    content->setGeometry(4, 4, 50, 20);
+    content->setFocusPolicy(Qt::StrongFocus);
+    content->show();
+    tabs->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(tabs.get()));
+    content->setFocus();
+    QCOMPARE(QApplication::focusWidget(), content);
+    SignalLog log(tabs.get());
+    for (int key : {int(Qt::Key_Right), int(Qt::Key_Left), int(Qt::Key_Menu)})
+        QTest::keyClick(content, Qt::Key(key));
+    QCOMPARE(tabs->currentIndex(), 0);
+    QCOMPARE(log.entries, QStringList());
+    QVERIFY(!tabs->contextMenu()->isVisible());
+    // The strip's own arrows still choose once it has the focus.
+    tabs->setFocus();
+    QTest::keyClick(tabs.get(), Qt::Key_Right);
+    QCOMPARE(tabs->currentIndex(), 1);
+}
+
 void TestSkinTabControl::focusFramesTheCurrentTab()
 {
     QWidget window;

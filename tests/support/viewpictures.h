@@ -5,6 +5,7 @@
 // rectangle, what it shows on screen after the repaints it asked for, and
 // the same page painted plainly, every shape whole and on one thread.
 
+#include "editor/pagerepainter.h"
 #include "editor/sketchdocumentview.h"
 #include "model/sketchdocument.h"
 #include "model/sketchlayer.h"
@@ -107,6 +108,8 @@ inline QRect devicePixelsWithin(const QRect &rect, qreal ratio)
 // keeps its own: the backdrop (the view's own, with every layer hidden and
 // no border), every visible shape whole, the paper border, then the handles
 // of every selected shape over it all; clipped to the exposed rectangle.
+// As the view's picture, it reaches its margin beyond the view, where the
+// raster engine paints near its device's edges.
 inline QImage referencePicture(SketchDocumentView &view, const QRect &exposed)
 {
     SketchDocument *document = view.document();
@@ -124,13 +127,19 @@ inline QImage referencePicture(SketchDocumentView &view, const QRect &exposed)
     for (int i = 0; i < shown.size(); ++i)
         document->layers().at(i)->setVisible(shown.at(i));
 
-    picture.setDotsPerMeterX(qRound(view.logicalDpiX() / 0.0254));
-    picture.setDotsPerMeterY(qRound(view.logicalDpiY() / 0.0254));
-    QPainter painter(&picture);
-    painter.setClipRect(exposed);
+    const int margin = PageRepainter::PictureMargin;
+    QImage canvas(picture.size() + QSize(2 * margin, 2 * margin), picture.format());
+    canvas.fill(Qt::transparent);
+    canvas.setDotsPerMeterX(qRound(view.logicalDpiX() / 0.0254));
+    canvas.setDotsPerMeterY(qRound(view.logicalDpiY() / 0.0254));
+    QPainter painter(&canvas);
+    painter.drawImage(margin, margin, picture);
+    painter.setClipRect(exposed.translated(margin, margin));
+    const QTransform intoMargin = QTransform::fromTranslate(margin, margin);
     document->paint(
-        &painter, [&view](SketchShape *shape) { return view.shapeTransform(shape); }, false);
-    painter.resetTransform();
+        &painter, [&view, &intoMargin](SketchShape *shape) { return view.shapeTransform(shape) * intoMargin; },
+        false);
+    painter.setTransform(intoMargin);
     const QSize paper = view.paperSize();
     const qreal z = view.zoom();
     const QRect visiblePaper(0, 0, qRound(view.scrollX() + paper.width() * z),
@@ -140,10 +149,11 @@ inline QImage referencePicture(SketchDocumentView &view, const QRect &exposed)
     for (SketchShape *shape : document->visibleShapes()) {
         if (!shape->isSelected())
             continue;
-        painter.setTransform(view.shapeTransform(shape));
+        painter.setTransform(view.shapeTransform(shape) * intoMargin);
         shape->paintHandles(&painter, view.handleStyle());
     }
     painter.end();
+    picture = canvas.copy(QRect(QPoint(margin, margin), picture.size()));
     // Outside the exposed rectangle as a render of it leaves the picture.
     QImage result = blankImage(view.size());
     QPainter copy(&result);
