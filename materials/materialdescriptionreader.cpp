@@ -10,10 +10,6 @@
 
 namespace {
 
-// Elements nested deeper than this inside one material make the text
-// unreadable: the shape readers stop far above it, and parsing such a
-// content later would only cost stack when its tree is freed.
-constexpr int kMaxContentDepth = 512;
 // The last character a reference may name.
 constexpr uint kLastCharacter = 0x10FFFF;
 
@@ -342,14 +338,16 @@ bool MaterialDescriptionReader::skipContent(const Name &name)
             bool closed = false;
             if (!readStartTag(&child, nullptr, &closed))
                 return false;
+            // The child lies open.size() deep, whether it closes itself or
+            // not.
+            if (open.size() >= maxContentDepth)
+                return false;
             if (shapes)
                 shapes->enter(child.begin, child.size);
             if (closed) {
                 if (shapes)
                     shapes->leave();
             } else {
-                if (open.size() >= kMaxContentDepth)
-                    return false;
                 open.append(child);
             }
         }
