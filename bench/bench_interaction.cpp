@@ -26,8 +26,14 @@
 // (/work/shared/bench/gen_scene.py by default). The opening of the page is
 // also set against the whole-process export of the same page by the
 // Loomdraw program beside this one (LOOMDRAW_PROGRAM names another).
+//
+// Under callgrind, started with --instr-atstart=no, each action of the rows
+// called on the widgets and the full repaint it is set against are counted
+// on their own: one dump each, named after the row, whose instruction counts
+// do not depend on what else the machine runs.
 #include "app/mainwindow.h"
 #include "app/sketchlayercontrol.h"
+#include "app/sketchlayerthumbnails.h"
 #include "bench/windowinput.h"
 #include "commands/sketchcommandmanager.h"
 #include "commands/sketchcommandupdate.h"
@@ -54,6 +60,11 @@
 #include <QThread>
 #include <QThreadPool>
 #include <QWheelEvent>
+
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#define BENCH_COUNTS_UNDER_CALLGRIND 1
+#endif
 
 #include <algorithm>
 #include <cstdio>
@@ -179,6 +190,35 @@ private:
     qint64 m_viewNanoseconds = 0;
 };
 
+// Counts the instructions of its lifetime when the benchmark runs under
+// callgrind, and dumps them under the name; nothing otherwise.
+class CountedPhase
+{
+public:
+    explicit CountedPhase(const QString &name)
+        : m_name(name.toUtf8())
+    {
+#ifdef BENCH_COUNTS_UNDER_CALLGRIND
+        if (!m_name.isEmpty())
+            CALLGRIND_START_INSTRUMENTATION;
+#endif
+    }
+    ~CountedPhase()
+    {
+#ifdef BENCH_COUNTS_UNDER_CALLGRIND
+        if (m_name.isEmpty())
+            return;
+        CALLGRIND_STOP_INSTRUMENTATION;
+        CALLGRIND_DUMP_STATS_AT(m_name.constData());
+#endif
+    }
+    CountedPhase(const CountedPhase &) = delete;
+    CountedPhase &operator=(const CountedPhase &) = delete;
+
+private:
+    QByteArray m_name;
+};
+
 TimingApplication *timingApp()
 {
     return static_cast<TimingApplication *>(QCoreApplication::instance());
@@ -287,13 +327,13 @@ struct Row
     int lost = 0; // samples whose input did not all arrive
 };
 
-// Waits, dispatching events, until `condition` holds or a few seconds have
-// passed; returns the condition.
-bool waitFor(const std::function<bool()> &condition)
+// Waits, dispatching events, until `condition` holds or `limit` ms (a few
+// seconds) have passed; returns the condition.
+bool waitFor(const std::function<bool()> &condition, qint64 limit = 5000)
 {
     QElapsedTimer timer;
     timer.start();
-    while (!condition() && timer.elapsed() < 5000) {
+    while (!condition() && timer.elapsed() < limit) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
         QThread::msleep(5);
     }
@@ -373,6 +413,21 @@ public:
                 m_selectAll->trigger();
                 emit m_opacity->valueChanging(50);
             }
+        });
+        emit m_opacity->valueAccepted(50);
+        settle();
+        // The first change of a drag begins its undo step, which keeps the
+        // state of every shape it changes.
+        measure(QStringLiteral("live opacity: first change of a drag"), 1.2, wholePage, [this](int i) {
+            emit m_opacity->valueChanging(i % 2 ? 40 : 60);
+        }, [this](int i) {
+            // The drag before lands where it went, and the thumbnails its
+            // repaint of the panel asks for are made (on a worker, which
+            // would otherwise paint beside the next change; under callgrind
+            // that takes long).
+            emit m_opacity->valueAccepted(i % 2 ? 60 : 40);
+            settle();
+            waitFor([this] { return !m_layers->thumbnails()->hasWanted(); }, 600000);
         });
         emit m_opacity->valueAccepted(50);
         settle();
@@ -588,10 +643,12 @@ private:
         return median(times);
     }
 
-    // One full repaint of the view as it is now, in ms.
-    double repaintTime()
+    // One full repaint of the view as it is now, in ms; counted under the
+    // name, if one is given.
+    double repaintTime(const QString &counted = QString())
     {
         settle();
+        CountedPhase phase(counted);
         QElapsedTimer timer;
         timer.start();
         m_view->repaint();
@@ -651,12 +708,15 @@ private:
         for (int i = 0; i < m_repetitions; ++i) {
             if (prepare)
                 prepare(i);
-            const double before = repaintTime();
+            const double before = repaintTime(QStringLiteral("full repaint before: ") + name);
             settle();
             timingApp()->resetWatch();
             const qint64 start = timingApp()->now();
-            action(i);
-            settle();
+            {
+                CountedPhase phase(name);
+                action(i);
+                settle();
+            }
             row.samples.push_back(sample(start, timingApp()->now()));
             row.samples.back().reference = before;
         }

@@ -69,8 +69,5 @@ void SketchCommand::deleteDetachedSlices(const QList<QPointer<SketchSlice>> &sli
 
 SketchShape *SketchCommand::detachedClone(SketchShape *shape, bool withFrames)
 {
-    SketchShape *clone = shape ? shape->clone(withFrames) : nullptr;
-    if (clone)
-        clone->setParent(nullptr);
-    return clone;
+    return shape ? shape->detachedClone(withFrames) : nullptr;
 }

@@ -170,7 +170,7 @@ bool SketchToolFrame::acceptsFrames(const SketchShape *shape)
 
 SketchShape *SketchToolFrame::frameCopy(SketchShape *shape)
 {
-    SketchShape *copy = shape->clone(true);
+    SketchShape *copy = shape->detachedClone(true);
     copy->setActiveHandle(SketchHandleNone);
     copy->setSelected(false);
     const QRectF bounds = copy->boundingRect();

@@ -11,11 +11,6 @@
 
 namespace {
 
-// Elements nested deeper than this inside one material make it too deep to
-// read (and any other entry the text unreadable): the shape readers stop
-// far above it, and parsing such a content later would only cost stack when
-// its tree is freed.
-constexpr int kMaxContentDepth = 512;
 // The last character a reference may name.
 constexpr uint kLastCharacter = 0x10FFFF;
 
@@ -345,7 +340,7 @@ bool MaterialDescriptionReader::readEndTag(const Name &expected)
 
 // Everything up to and past the end tag of the element just opened; for a
 // material, *tooDeep tells whether its shapes lie deeper than the shape
-// readers go, or its elements deeper than kMaxContentDepth.
+// readers go, or its elements maxContentDepth deep or deeper.
 bool MaterialDescriptionReader::skipContent(const Name &name, bool *tooDeep)
 {
     *tooDeep = false;
@@ -373,19 +368,20 @@ bool MaterialDescriptionReader::skipContent(const Name &name, bool *tooDeep)
             bool closed = false;
             if (!readStartTag(&child, nullptr, &closed))
                 return false;
+            // The child lies open.size() deep, whether it closes itself or
+            // not. Nothing parses a material too deep: it is only scanned,
+            // without recursion, to its end.
+            if (open.size() >= maxContentDepth) {
+                if (!shapes)
+                    return false;
+                *tooDeep = true;
+            }
             if (shapes)
                 shapes->enter(child.begin, child.size);
             if (closed) {
                 if (shapes)
                     shapes->leave();
             } else {
-                // Nothing parses a material too deep: it is only scanned,
-                // without recursion, to its end.
-                if (open.size() >= kMaxContentDepth) {
-                    if (!shapes)
-                        return false;
-                    *tooDeep = true;
-                }
                 open.append(child);
             }
         }

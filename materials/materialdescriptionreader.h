@@ -28,10 +28,11 @@ class ShapeNesting;
 // nothing but comments, processing instructions and white space may stand
 // outside the root. A repeated attribute takes the last value. Characters
 // XML does not allow in text are not looked for; a content holding one
-// reads as nothing when it is parsed later. Contents nested deeper than 512
-// elements make the text unreadable; inside a material (see Entries) they
-// make that material too deep, as a shape deeper than the shape readers go
-// does.
+// reads as nothing when it is parsed later. An element nested
+// maxContentDepth elements deep in the content of a child of the root (its
+// own children lie one deep) makes the text unreadable; inside a material
+// (see Entries) it makes that material too deep, as a shape deeper than the
+// shape readers go does.
 //
 // A text with a document type declaration is read by the document parser
 // itself: the declaration's internal subset may declare entities whose text
@@ -63,6 +64,10 @@ public:
 
     // The most text the entity references of a text may stand for.
     static constexpr qint64 maxEntityText = 256 * 1024;
+    // How deep no element of a root child's content may lie: the shape
+    // readers stop far above it, and parsing such a content later would
+    // only cost stack when its tree is freed.
+    static constexpr int maxContentDepth = 512;
 
     // What the root's children are.
     enum Entries

@@ -96,7 +96,7 @@ SketchMaterial::SketchMaterial(int category, const QList<SketchShape *> &shapes,
     m_category = category;
     QRectF area;
     for (SketchShape *source : shapes) {
-        SketchShape *shape = source ? source->clone(withFrames) : nullptr;
+        SketchShape *shape = source ? source->detachedClone(withFrames) : nullptr;
         if (!shape)
             continue;
         shape->setSelected(false);

@@ -431,7 +431,7 @@ void SketchDocument::writeShapesToGroup(SketchGroup *group) const
     group->shapes().clear();
     const QList<SketchShape *> edited = shapes();
     for (SketchShape *shape : edited) {
-        SketchShape *copy = shape->clone(true);
+        SketchShape *copy = shape->detachedClone(true);
         if (!copy)
             continue;
         copy->setGroup(group);

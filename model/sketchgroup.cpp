@@ -136,7 +136,7 @@ void SketchGroup::copyShapesTo(SketchDocument *document) const
         return;
     SketchLayer *target = document->layers().first();
     for (SketchShape *member : m_shapes) {
-        SketchShape *copy = member->clone(true);
+        SketchShape *copy = member->detachedClone(true);
         if (!copy)
             continue;
         copy->setLayer(target);
@@ -335,7 +335,7 @@ void SketchGroup::copyTo(SketchShape *target, bool withFrames)
     // it: undo records and tools may still point at them.
     group->m_shapes.clear();
     for (SketchShape *member : qAsConst(m_shapes)) {
-        SketchShape *copy = member->clone(withFrames);
+        SketchShape *copy = member->detachedClone(withFrames);
         if (!copy)
             continue;
         copy->setGroup(group);

@@ -158,7 +158,7 @@ void SketchLayer::copyTo(SketchLayer *target) const
     target->m_locked = m_locked;
     target->clear();
     for (SketchShape *shape : m_shapes) {
-        SketchShape *copy = shape->clone(true);
+        SketchShape *copy = shape->detachedClone(true);
         if (!copy)
             continue;
         copy->setLayer(target);

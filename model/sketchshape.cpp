@@ -520,12 +520,24 @@ SketchShape *SketchShape::clone(bool withFrames)
     return copy;
 }
 
+SketchShape *SketchShape::detachedClone(bool withFrames)
+{
+    SketchShape *copy = createSketchShape(typeName(), nullptr);
+    if (!copy)
+        return nullptr;
+    // Of this layer before the copy, which then leaves its owner alone.
+    copy->m_layer = m_layer;
+    copyTo(copy, withFrames);
+    return copy;
+}
+
 void SketchShape::copyTo(SketchShape *target, bool withFrames)
 {
     if (!target || target == this)
         return;
     target->m_name = m_name;
-    target->setLayer(m_layer);
+    if (target->m_layer != m_layer)
+        target->setLayer(m_layer);
     target->setBehavior(m_behavior);
     target->setFill(m_fill);
     target->setStroke(m_stroke);
@@ -558,7 +570,7 @@ void SketchShape::copyTo(SketchShape *target, bool withFrames)
     if (withFrames) {
         target->clearFrames();
         for (SketchShape *frame : qAsConst(m_frames)) {
-            if (SketchShape *copy = frame->clone(true))
+            if (SketchShape *copy = frame->detachedClone(true))
                 target->appendFrame(copy);
         }
         // The target already shows this shape's current state, so only the

@@ -260,7 +260,14 @@ public:
     // A new shape of the same type and layer with this shape's state; in no
     // layer list and no group; owned by the caller.
     SketchShape *clone(bool withFrames);
-    // Copies this shape's state into the target (a deep copy).
+    // The same, but never a child of the layer (no QObject parent): the
+    // state an undo step keeps, a frame or a member to be. Taking a copy out
+    // of the layer's children again walks all of them, so that copying every
+    // shape of a crowded page that way grew with the square of its shapes.
+    SketchShape *detachedClone(bool withFrames);
+    // Copies this shape's state into the target (a deep copy). A target of
+    // another layer is moved into this shape's (setLayer); one of the same
+    // keeps its owner.
     virtual void copyTo(SketchShape *target, bool withFrames);
     // A copy of what the shape shows, to be painted on another thread while
     // this one goes on changing: the same type, look and members, its text

@@ -1,3 +1,4 @@
+#include "support/childevents.h"
 #include "support/history.h"
 #include "support/shapes.h"
 
@@ -56,6 +57,7 @@ private slots:
     void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
     void fillChangeUndoesAndRedoesExactly();
     void lookChangeKeepsTheOutline();
+    void statesStayOutOfTheLayer();
     void targetsPairWithTheirClones();
     void unpushedUpdateRestoresBefore();
     void sliceUpdateRebuildsGrid();
@@ -127,6 +129,59 @@ void TestCommandUpdate::lookChangeKeepsTheOutline()
     view.commandManager()->undo();
     QCOMPARE(shapeXml(path), before);
     QCOMPARE(path->boundingRect(), bounds);
+}
+
+// The states a step keeps, of the shapes, their frames and a group's
+// members, are never children of the layer, not even for a moment: taking
+// each out of a crowded layer's list again walked all of it, and the first
+// live change of a slider over every shape of a page cost as much as
+// repainting it.
+void TestCommandUpdate::statesStayOutOfTheLayer()
+{
+    SketchDocumentView view(nullptr);
+    SketchLayer *layer = view.layers().first();
+    SketchShape *box = addBox(layer, 10, 20, 100, 50, Qt::blue);
+    SketchShape *framed = makeFramedShape(layer, QRectF(200, 20, 60, 40));
+    const QList<SketchShape *> members{addBox(layer, 0, 100, 20, 20), makeFramedShape(layer, QRectF(40, 100, 30, 30))};
+    SketchGroup *group = groupShapes(layer, members);
+    for (SketchShape *member : members)
+        layer->shapes().removeOne(member);
+    // Their frames showing them as they are, as every recorded step leaves
+    // them.
+    framed->syncCurrentFrame();
+    members.last()->syncCurrentFrame();
+    const QList<SketchShape *> shapes{box, framed, group};
+    QCOMPARE(layer->shapes(), shapes);
+    QStringList before;
+    for (SketchShape *shape : shapes)
+        before << shapeXml(shape);
+    const QObjectList children = layer->children();
+    ChildEvents events;
+    layer->installEventFilter(&events);
+
+    auto *command = new SketchCommandUpdate(&view, shapes);
+    for (SketchShape *shape : shapes)
+        shape->setOpacity(0.5f);
+    view.commandManager()->push(command, "changeShapeOpacity");
+    QStringList after;
+    for (SketchShape *shape : shapes)
+        after << shapeXml(shape);
+    view.commandManager()->undo();
+    for (int i = 0; i < shapes.size(); ++i)
+        QCOMPARE(shapeXml(shapes.at(i)), before.at(i));
+    view.commandManager()->redo();
+    for (int i = 0; i < shapes.size(); ++i)
+        QCOMPARE(shapeXml(shapes.at(i)), after.at(i));
+    view.commandManager()->clear();
+
+    QCOMPARE(events.added, 0);
+    QCOMPARE(events.removed, 0);
+    QCOMPARE(layer->children(), children);
+    QCOMPARE(layer->shapes(), shapes);
+    for (SketchShape *member : group->shapes())
+        QCOMPARE(member->parent(), group);
+    for (SketchShape *frame : framed->frames())
+        QCOMPARE(frame->parent(), framed);
 }
 
 void TestCommandUpdate::targetsPairWithTheirClones()

@@ -39,9 +39,15 @@ run() {
     local target="$1"
     local corpus="$build/corpus/$target" findings="$build/findings/$target" log="$build/$target.log"
     mkdir -p "$corpus" "$findings"
+    # A target whose bytes are a grammar's choices has no tokens to offer.
+    local dict=()
+    [ -f "$here/$target.dict" ] && dict=(-dict="$here/$target.dict")
+    # The findings of a target that has broken once.
+    local saved=("$here/corpus/$target")
+    [ -d "$here/findings/$target" ] && saved+=("$here/findings/$target")
     local status=0
-    "$build/tests/fuzz/fuzz_$target" "$corpus" "$here/corpus/$target" "$here/findings/$target" \
-        -dict="$here/$target.dict" -max_total_time="$seconds" -max_len=65536 -timeout=30 \
+    "$build/tests/fuzz/fuzz_$target" "$corpus" "${saved[@]}" \
+        "${dict[@]}" -max_total_time="$seconds" -max_len=65536 -timeout=30 \
         -rss_limit_mb=4096 -print_final_stats=1 -artifact_prefix="$findings/" > "$log" 2>&1 || status=$?
     {
         echo "== $target, ${seconds}s (log: $log)"

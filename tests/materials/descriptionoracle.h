@@ -10,6 +10,7 @@
 #include "materials/entityexpansion.h"
 #include "materials/materialdescriptionreader.h"
 #include "materials/sketchmaterial.h"
+#include "model/boundedxmltext.h"
 
 #include <QDomDocument>
 #include <QDomElement>
@@ -100,6 +101,51 @@ inline bool parserIsTheOracleOf(const QByteArray &text)
     return !holdsReferenceBeyondSixteenBits(text) && EntityExpansion::expandedSize(text, affordable) <= affordable;
 }
 
+// How many levels of elements the document holds, its root the first; 0
+// for none. Walked without recursion: a text may nest thousands deep.
+inline int oracleElementDepth(const QDomDocument &document)
+{
+    const QDomNode root = document.documentElement();
+    int deepest = 0;
+    // The elements from the root down to `at`, `at` included.
+    int depth = 0;
+    QDomNode at = root;
+    while (!at.isNull()) {
+        if (at.isElement())
+            deepest = std::max(deepest, ++depth);
+        if (!at.firstChild().isNull()) {
+            at = at.firstChild();
+            continue;
+        }
+        // Out of `at` and of every node it ends.
+        for (;;) {
+            if (at.isElement())
+                --depth;
+            if (at == root)
+                return deepest;
+            if (!at.nextSibling().isNull()) {
+                at = at.nextSibling();
+                break;
+            }
+            at = at.parentNode();
+        }
+    }
+    return deepest;
+}
+
+// Whether the reader refuses the parsed text by design, for the depth of
+// its nesting: the bound its header states, MaxXmlTextDepth for a text
+// with a document type, which the parser reads, else
+// MaterialDescriptionReader::maxContentDepth within a child of the root
+// (which lies two levels down).
+inline bool oracleNestsPastTheReadersBound(const QDomDocument &document)
+{
+    const int depth = oracleElementDepth(document);
+    if (!document.doctype().name().isEmpty())
+        return depth > MaxXmlTextDepth;
+    return depth >= 2 + MaterialDescriptionReader::maxContentDepth;
+}
+
 // An empty string when the reader agrees with the parser on the text, else
 // what differs. With lenient set, a text the reader takes and the parser
 // refuses counts as agreement: the reader takes any non-ASCII byte for a
@@ -112,6 +158,9 @@ inline QString compareReaderWithParser(const QByteArray &text, bool lenient = fa
     const bool read = reader.read(text);
     if (!parsed)
         return read && !lenient ? QStringLiteral("the reader took a text the parser refuses") : QString();
+    // The parser recurses through any nesting; the reader stops at its bound.
+    if (oracleNestsPastTheReadersBound(oracle))
+        return read ? QStringLiteral("the reader took a text nested past its bound") : QString();
     // A material the shape readers would read without its deepest shapes
     // makes the text unreadable.
     if (!oracleMaterialsReadWhole(oracle))

@@ -83,7 +83,9 @@ private slots:
     void agreesWithTheParser();
     void agreesOnRandomDescriptions();
     void keepsTheContentAsItStands();
+    void refusesContentNestedTooDeeply_data();
     void refusesContentNestedTooDeeply();
+    void refusesContentFarPastTheBound();
     void refusesMaterialsTooDeepToRead_data();
     void refusesMaterialsTooDeepToRead();
     void skipsAByteOrderMark();
@@ -234,22 +236,56 @@ void TestMaterialDescriptionReader::keepsTheContentAsItStands()
     QVERIFY(reader.entries().isEmpty());
 }
 
+namespace {
+
+// A material whose content nests `depth` elements deep, the deepest one
+// closing itself or not.
+QByteArray nestedMaterial(int depth, bool closesItself = false)
+{
+    const int open = closesItself ? depth - 1 : depth;
+    return "<R><M>" + QByteArray("<G>").repeated(open) + (closesItself ? "<G/>" : "")
+        + QByteArray("</G>").repeated(open) + "</M></R>";
+}
+
+} // namespace
+
+void TestMaterialDescriptionReader::refusesContentNestedTooDeeply_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<bool>("reads");
+
+    constexpr int Bound = MaterialDescriptionReader::maxContentDepth;
+    QTest::newRow("just within the bound") << nestedMaterial(Bound - 1) << true;
+    QTest::newRow("at the bound") << nestedMaterial(Bound) << false;
+    QTest::newRow("just within, closing itself") << nestedMaterial(Bound - 1, true) << true;
+    QTest::newRow("at the bound, closing itself") << nestedMaterial(Bound, true) << false;
+    // Read by the document parser, which recurses through the nesting.
+    QTest::newRow("document type, within its bound") << "<!DOCTYPE R>" + nestedMaterial(MaxXmlTextDepth - 2) << true;
+    QTest::newRow("document type, past its bound") << "<!DOCTYPE R>" + nestedMaterial(MaxXmlTextDepth - 1) << false;
+}
+
+// The reader stops at the bound it states, and the parser, which reads any
+// nesting, holds it to no more: past the bound it must refuse, within it
+// read as the parser does.
 void TestMaterialDescriptionReader::refusesContentNestedTooDeeply()
 {
-    const auto nested = [](int depth) {
-        return "<R><M>" + QByteArray("<G>").repeated(depth) + QByteArray("</G>").repeated(depth) + "</M></R>";
-    };
+    QFETCH(QByteArray, text);
+    QFETCH(bool, reads);
     MaterialDescriptionReader reader;
-    QVERIFY(reader.read(nested(511)));
-    QVERIFY(!reader.read(nested(512)));
-    QVERIFY(!reader.read(nested(100000)));
-    // Read by the document parser, which recurses through the nesting.
-    QVERIFY(reader.read("<!DOCTYPE R>" + nested(MaxXmlTextDepth - 2)));
-    QVERIFY(!reader.read("<!DOCTYPE R>" + nested(MaxXmlTextDepth - 1)));
-    QVERIFY(!reader.read("<!DOCTYPE R>" + nested(100000)));
+    QCOMPARE(reader.read(text), reads);
+    const QString difference = compareReaderWithParser(text);
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
+}
+
+// Far past the bound, where the parser's recursion would run out of stack.
+void TestMaterialDescriptionReader::refusesContentFarPastTheBound()
+{
+    MaterialDescriptionReader reader;
+    QVERIFY(!reader.read(nestedMaterial(100000)));
+    QVERIFY(!reader.read("<!DOCTYPE R>" + nestedMaterial(100000)));
     // A library sets such a material aside, scanned to its end, and reads
     // the others; anything else than materials stays unreadable.
-    const QByteArray deep = nested(100000);
+    const QByteArray deep = nestedMaterial(100000);
     const QByteArray library = "<R><M Name=\"kept\"/>" + deep.mid(3, deep.size() - 7) + "</R>";
     QVERIFY(reader.read(library, INT_MAX, MaterialDescriptionReader::MaterialsSettingAsideTooDeep));
     QCOMPARE(reader.entries().size(), 1);

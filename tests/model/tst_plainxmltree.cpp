@@ -3,6 +3,7 @@
 // the program's own files are of that form, and every text just outside it
 // is left to the other reader.
 #include "support/documents.h"
+#include "support/plainxmltext.h"
 #include "support/xmltreesteps.h"
 
 #include "model/boundedxmltext.h"
@@ -57,90 +58,6 @@ protected:
 
 private:
     QByteArray m_bytes;
-};
-
-// Texts of the plain form put together at random from the pieces where a
-// reader may go wrong: every kind of character, reference and white space
-// in values, names the watcher leaves empty, nesting, and values long
-// enough to cross the pieces both parsers read.
-class PlainTextMaker
-{
-public:
-    explicit PlainTextMaker(quint32 seed)
-        : m_random(seed)
-    {
-    }
-
-    QByteArray text()
-    {
-        static const QByteArray declarations[] = {"", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>",
-                                                  "<?xml version=\"1.0\" encoding=\"utf-8\"?>", "<?xml version=\"1.0\"?>"};
-        QByteArray text = declarations[m_random.bounded(4)] + space();
-        element(&text, 1);
-        return text + space();
-    }
-
-    quint32 bounded(quint32 highest) { return m_random.bounded(highest); }
-
-private:
-    void element(QByteArray *text, int depth)
-    {
-        static const QByteArray names[] = {"Shape", "Group", "Empty", "P", "_a.b-9", "x", "Layer"};
-        const QByteArray name = names[m_random.bounded(7)];
-        *text += "<" + name;
-        const int attributes = int(m_random.bounded(4));
-        for (int i = 0; i < attributes; ++i) {
-            static const QByteArray attributeNames[] = {"Text", "Name", "a", "_", "A-.9_", "xmlns", "Text"};
-            const char quote = m_random.bounded(2) ? '"' : '\'';
-            *text += space(1) + attributeNames[m_random.bounded(7)] + space() + "=" + space() + quote + value(quote)
-                + quote;
-        }
-        *text += space();
-        const int children = depth < 8 ? int(m_random.bounded(4)) : 0;
-        if (children == 0 && m_random.bounded(2)) {
-            *text += "/>";
-            return;
-        }
-        *text += ">";
-        for (int i = 0; i < children; ++i) {
-            *text += space();
-            element(text, depth + 1);
-        }
-        *text += space() + "</" + name + space() + ">";
-    }
-
-    QByteArray value(char quote)
-    {
-        static const QByteArray pieces[] = {
-            "a", "Z9", " ", "\t", "\n", "\r", "\r\n", ">", "]]>", "\x7f", "&lt;", "&gt;", "&amp;", "&quot;", "&apos;",
-            "&#9;", "&#10;", "&#13;", "&#x26;", "&#60;", "&#0065;", "&#x263a;", "&#x263A;", "&#xFFFD;", "&#xfeff;",
-            "&#55295;", "&#xE000;", "&#x85;", "\xc2\x80", "\xc2\xa0", "\xdf\xbf", "\xe0\xa0\x80", "\xe4\xb8\xad",
-            "\xed\x9f\xbf", "\xee\x80\x80", "\xef\xb7\x90", "\xef\xbb\xbf", "\xef\xbf\xbd", "\xf0\x90\x80\x80",
-            "\xf0\x9f\x8e\xa8", "\xf0\x9f\xbf\xbe", "\xf4\x8f\xbf\xbf", "\"", "'"};
-        constexpr int kPieces = int(sizeof pieces / sizeof pieces[0]);
-        // Now and then a value longer than the pieces the parsers read.
-        const int count = int(m_random.bounded(100) ? m_random.bounded(12) : 2000 + m_random.bounded(20000));
-        QByteArray value;
-        while (value.size() < count) {
-            const QByteArray &piece = pieces[m_random.bounded(kPieces)];
-            if (!piece.contains(quote))
-                value += piece;
-        }
-        return value;
-    }
-
-    // White space between tags, at least `least` characters.
-    QByteArray space(int least = 0)
-    {
-        static const char spaces[] = {' ', '\t', '\n', '\r'};
-        QByteArray space;
-        const int count = least + int(m_random.bounded(3) ? 0 : m_random.bounded(4));
-        for (int i = 0; i < count; ++i)
-            space += spaces[m_random.bounded(4)];
-        return space;
-    }
-
-    QRandomGenerator m_random;
 };
 
 } // namespace
@@ -331,18 +248,24 @@ void TestPlainXmlTree::randomTexts_data()
 void TestPlainXmlTree::randomTexts()
 {
     QFETCH(quint32, seed);
-    PlainTextMaker maker(seed);
+    QRandomGenerator random(seed);
+    PlainXmlTextMaker<QRandomGenerator> maker(&random);
     for (int round = 0; round < 40; ++round) {
         const QByteArray text = maker.text();
         const XmlTreeReads reads = readXmlTreeBothWays(text);
-        QVERIFY2(reads.fullRead, text.left(2000).constData());
-        QVERIFY2(reads.plainRead, text.left(2000).constData());
-        QCOMPARE(reads.plainSteps, reads.fullSteps);
+        if (maker.mayBeRefused()) {
+            QCOMPARE(reads.plainRead, reads.fullRead);
+        } else {
+            QVERIFY2(reads.fullRead, text.left(2000).constData());
+            QVERIFY2(reads.plainRead, text.left(2000).constData());
+        }
+        if (reads.plainRead)
+            QCOMPARE(reads.plainSteps, reads.fullSteps);
         for (int damage = 0; damage < 10; ++damage) {
             QByteArray damaged = text;
-            const int at = int(maker.bounded(quint32(damaged.size())));
-            const char byte = char(maker.bounded(256));
-            switch (maker.bounded(3)) {
+            const int at = int(random.bounded(quint32(damaged.size())));
+            const char byte = char(random.bounded(256));
+            switch (random.bounded(3)) {
             case 0:
                 damaged[at] = byte;
                 break;
@@ -350,7 +273,7 @@ void TestPlainXmlTree::randomTexts()
                 damaged.insert(at, byte);
                 break;
             default:
-                damaged.remove(at, 1 + int(maker.bounded(8)));
+                damaged.remove(at, 1 + int(random.bounded(8)));
                 break;
             }
             const XmlTreeReads damagedReads = readXmlTreeBothWays(damaged);

@@ -1,4 +1,5 @@
 // SketchLayer: the layer element, clearing, deep copies and ownership.
+#include "support/childevents.h"
 #include "support/livecounts.h"
 #include "support/pixels.h"
 #include "support/shapes.h"
@@ -227,7 +228,14 @@ void TestSketchLayer::copyToIsDeep()
 
     SketchLayer *target = new SketchLayer(m_view->document(), "Target");
     QPointer<SketchShape> old = makeBox(target, QRectF(0, 0, 1, 1));
+    // The copies never pass through the source's children: a crowded
+    // layer's list is walked whole to take one out again.
+    ChildEvents sourceChildren;
+    m_layer->installEventFilter(&sourceChildren);
     m_layer->copyTo(target);
+    m_layer->removeEventFilter(&sourceChildren);
+    QCOMPARE(sourceChildren.added, 0);
+    QCOMPARE(sourceChildren.removed, 0);
     QVERIFY(!old);
     QCOMPARE(target->name(), QString("Source"));
     QVERIFY(target->isLocked());
