@@ -19,6 +19,7 @@
 
 #include <QFontMetricsF>
 #include <QInputMethodEvent>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <QTextEdit>
 #include <QScrollBar>
