@@ -863,7 +863,6 @@ void TestTextEdit::textPastTheBoxShowsDimmedWithTheCaret()
     }
     m_view->beginTextEdit(shape);
     QTest::keyClicks(editor(), typed);
-    m_view->grab().save("/tmp/te-" + kind + ".png");
     const SketchTextLayout layout = editor()->shownLayout();
     QVERIFY(!layout.rect().contains(layout.laidOutRect()));
     if (!layout.isVertical())
