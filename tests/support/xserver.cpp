@@ -104,6 +104,11 @@ QProcessEnvironment XServer::environment(QProcessEnvironment base) const
 {
     base.insert(QStringLiteral("DISPLAY"), m_display);
     base.insert(QStringLiteral("XAUTHORITY"), m_folder.filePath(QStringLiteral("Xauthority")));
+    // A bus that is not there. Named none, a client on X starts a session
+    // bus of its own (dbus-launch --autolaunch), which outlives it until the
+    // server ends and writes its address into the user's real home.
+    base.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
+                QStringLiteral("unix:path=") + m_folder.filePath(QStringLiteral("no-bus")));
     // On X the GL drivers are loaded, leak their start-up allocations and
     // are unloaded before the leak check: the fast unwinder's stacks end in
     // the unloaded driver, and only the full one reaches a library the

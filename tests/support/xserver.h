@@ -57,8 +57,9 @@ public:
     // ":<number>", once running.
     QString display() const { return m_display; }
     // `base` with DISPLAY and XAUTHORITY naming this server and its cookie,
-    // and under the address sanitizer the full unwinder that the leaks of
-    // the GL drivers loaded on X need to meet their suppressions.
+    // no session bus, and under the address sanitizer the full unwinder
+    // that the leaks of the GL drivers loaded on X need to meet their
+    // suppressions.
     QProcessEnvironment environment(
         QProcessEnvironment base = QProcessEnvironment::systemEnvironment()) const;
 
