@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the sanitizer tree and runs every test
 # there, builds the same with clang and runs the fuzz targets' replays there,
-# then builds a plain Debug tree and runs every test once more without the
-# sanitizers, whose timing can hide a fault. Each tree runs even when one
-# before failed; the exit code is non-zero when any failed to build or had a
-# failing test.
+# then builds a plain Debug tree, without the precompiled header, and runs
+# every test once more without the sanitizers, whose timing can hide a
+# fault. Each tree runs even when one before failed; the exit code is
+# non-zero when any failed to build or had a failing test.
 #
 # LOOMDRAW_FULL_UNWIND=1 unwinds every allocation fully, for reading a leak
 # report whose stacks stop inside a library built without frame pointers; it
@@ -57,7 +57,9 @@ test_tree clang -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=Debug -DLOOMD
 # The plain tree has nothing of the sanitizers to read.
 unset ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS
 # The sanitizer tree has compiled the benchmarks and the gallery already.
+# Without the precompiled header here, a file that uses a header it does not
+# include fails to build instead of building only thanks to it.
 test_tree plain -DCMAKE_BUILD_TYPE=Debug -DLOOMDRAW_WERROR=ON -DLOOMDRAW_BENCH=OFF -DLOOMDRAW_GALLERY=OFF \
-    "${fast_build[@]}" -- "$@" \
+    -DLOOMDRAW_PCH=OFF "${fast_build[@]}" -- "$@" \
     || { status=1; echo "test.sh: the plain tree failed" >&2; }
 exit "$status"

@@ -36,8 +36,48 @@ cmake --build "$tree" -j"$(nproc)" --target bench_interaction Loomdraw > /dev/nu
 bench="$tree/bench/bench_interaction"
 
 runtime="$(mktemp -d)"
-trap 'rm -rf "$runtime"' EXIT
+server=""
+trap '[ -z "$server" ] || kill "$server" 2> /dev/null; rm -rf "$runtime"' EXIT
 export XDG_RUNTIME_DIR="$runtime"
+
+# Starts an X server of this run's own with the screen given and exports
+# DISPLAY and XAUTHORITY once it accepts clients. Xvfb chooses a display
+# whose socket it can bind (-displayfd), which no other server then has:
+# a number chosen from the lock files beforehand, as by xvfb-run -a, can be
+# taken meanwhile by a test suite or a second run beside this one. It takes
+# only the cookie of an authority file of its own, and never resets.
+start_x_server() {
+    local folder="$runtime/x"
+    rm -rf "$folder"
+    mkdir -p "$folder"
+    export XAUTHORITY="$folder/Xauthority"
+    # One entry for any display (ffff, no address, no number): the number is
+    # known only once the server runs.
+    printf 'ffff 0000  0000  0012 %s 0010 %s\n' "$(printf MIT-MAGIC-COOKIE-1 | od -An -tx1 | tr -d ' \n')" \
+        "$(mcookie)" | xauth -q -f "$XAUTHORITY" nmerge - 2> /dev/null
+    : > "$folder/display"
+    Xvfb -displayfd 3 -auth "$XAUTHORITY" -nolisten tcp -noreset -screen 0 "$1" 3> "$folder/display" \
+        2> "$folder/Xvfb.log" &
+    server=$!
+    # It writes its number, a line, once it accepts clients.
+    for _ in $(seq 600); do
+        [ "$(wc -l < "$folder/display")" -gt 0 ] && break
+        if ! kill -0 "$server" 2> /dev/null; then
+            cat "$folder/Xvfb.log" >&2
+            echo "interaction.sh: Xvfb did not start" >&2
+            return 1
+        fi
+        sleep 0.1
+    done
+    export DISPLAY=":$(head -n 1 "$folder/display")"
+    [ "$DISPLAY" != ":" ] || { echo "interaction.sh: Xvfb named no display in time" >&2; return 1; }
+}
+
+stop_x_server() {
+    kill "$server"
+    wait "$server" || true
+    server=""
+}
 
 ratios="${LOOMDRAW_RATIOS:-1 2}"
 for ratio in $ratios; do
@@ -63,6 +103,8 @@ exit "$status"
 for ratio in $ratios; do
     echo "######## xcb: Xvfb with openbox, ratio $ratio"
     screen="$(awk -v r="$ratio" 'BEGIN { printf "%dx%d", 1600 * r + 0.5, 1000 * r + 0.5 }')"
-    xvfb-run -a -s "-screen 0 ${screen}x24" bash -c "$under_x" bash "$bench" --ratio "$ratio" "$@"
+    start_x_server "${screen}x24"
+    bash -c "$under_x" bash "$bench" --ratio "$ratio" "$@"
+    stop_x_server
     echo
 done

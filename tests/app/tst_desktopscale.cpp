@@ -4,6 +4,7 @@
 // window got; the environment's own settings still decide over it.
 #include "app/desktopscale.h"
 #include "support/childwait.h"
+#include "support/xserver.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -14,6 +15,7 @@
 #include <QtTest>
 
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -45,12 +47,29 @@ struct Report
     int icon = 0;
 };
 
+// States the desktop's resolution in the resources of the server the
+// environment names, as a desktop's settings do; false, with xrdb's words in
+// `output`, when that failed.
+bool stateResolution(const QProcessEnvironment &environment, int xftDpi, QString *output)
+{
+    QProcess xrdb;
+    xrdb.setProcessEnvironment(environment);
+    xrdb.setProcessChannelMode(QProcess::MergedChannels);
+    xrdb.start(QStringLiteral("xrdb"), {QStringLiteral("-nocpp"), QStringLiteral("-merge")});
+    xrdb.write(QStringLiteral("Xft.dpi: %1\n").arg(xftDpi).toLatin1());
+    xrdb.closeWriteChannel();
+    const bool finished = xrdb.waitForFinished(childWaitMilliseconds);
+    if (!finished)
+        xrdb.kill();
+    *output = QString::fromLocal8Bit(xrdb.readAll());
+    return finished && xrdb.exitStatus() == QProcess::NormalExit && xrdb.exitCode() == 0;
+}
+
 // Runs the child with the environment given, on a virtual X server of that
 // resolution whose resources state xftDpi (none for 0), or offscreen.
 Report runChild(int serverDpi, int xftDpi, const QStringList &environment, bool offscreen)
 {
     Report report;
-    QProcess child;
     QProcessEnvironment variables = QProcessEnvironment::systemEnvironment();
     for (const char *name : {"QT_SCALE_FACTOR", "QT_ENABLE_HIGHDPI_SCALING", "QT_AUTO_SCREEN_SCALE_FACTOR",
                              "QT_SCREEN_SCALE_FACTORS", "QT_SCALE_FACTOR_ROUNDING_POLICY", "QT_FONT_DPI"})
@@ -58,28 +77,24 @@ Report runChild(int serverDpi, int xftDpi, const QStringList &environment, bool 
     for (const QString &pair : environment)
         variables.insert(pair.section('=', 0, 0), pair.section('=', 1));
     variables.insert(QStringLiteral("QT_QPA_PLATFORM"), offscreen ? QStringLiteral("offscreen") : QStringLiteral("xcb"));
-    // On X the GL drivers leak their start-up allocations and are unloaded
-    // before the leak check: only the full unwinder reaches a library the
-    // suppressions name (as support/xserver.h has it).
-    const QString sanitizer = variables.value(QStringLiteral("ASAN_OPTIONS"));
-    if (!offscreen && !sanitizer.isEmpty())
-        variables.insert(QStringLiteral("ASAN_OPTIONS"), sanitizer + QStringLiteral(":fast_unwind_on_malloc=0"));
+    std::unique_ptr<XServer> server;
+    if (!offscreen) {
+        // The server never resets: what xrdb states stays for the child.
+        server = std::make_unique<XServer>(QStringList{QStringLiteral("-screen"), QStringLiteral("0"),
+                                                       QStringLiteral("1600x1200x24"), QStringLiteral("-dpi"),
+                                                       QString::number(serverDpi)});
+        if (!server->isRunning()) {
+            report.output = server->error();
+            return report;
+        }
+        variables = server->environment(variables);
+        if (xftDpi > 0 && !stateResolution(variables, xftDpi, &report.output))
+            return report;
+    }
+    QProcess child;
     child.setProcessEnvironment(variables);
     child.setProcessChannelMode(QProcess::MergedChannels);
-    const QString self = QCoreApplication::applicationFilePath();
-    if (offscreen) {
-        child.start(self, {reportArgument});
-    } else {
-        // The server keeps the resources only while a client is connected:
-        // -noreset keeps them between xrdb and the child.
-        QString script = QStringLiteral("exec \"$0\" %1").arg(reportArgument);
-        if (xftDpi > 0)
-            script.prepend(QStringLiteral("printf 'Xft.dpi: %1\\n' | xrdb -nocpp -merge && ").arg(xftDpi));
-        child.start(QStringLiteral("xvfb-run"),
-                    {QStringLiteral("-a"), QStringLiteral("-s"),
-                     QStringLiteral("-screen 0 1600x1200x24 -dpi %1 -noreset").arg(serverDpi), QStringLiteral("sh"),
-                     QStringLiteral("-c"), script, self});
-    }
+    child.start(QCoreApplication::applicationFilePath(), {reportArgument});
     if (!child.waitForFinished(childWaitMilliseconds)) {
         child.kill();
         child.waitForFinished(5000);
@@ -180,8 +195,8 @@ void TestDesktopScale::windowsFollowTheDesktop()
     QFETCH(QStringList, environment);
     QFETCH(qreal, scale);
     QFETCH(int, icon);
-    if (QStandardPaths::findExecutable(QStringLiteral("xvfb-run")).isEmpty())
-        QSKIP("no xvfb-run");
+    if (!XServer::isInstalled())
+        QSKIP("no Xvfb");
     if (xftDpi > 0 && QStandardPaths::findExecutable(QStringLiteral("xrdb")).isEmpty())
         QSKIP("no xrdb to state the desktop's resolution with");
     const Report report = runChild(serverDpi, xftDpi, environment, false);

@@ -153,7 +153,7 @@ void TestInteractiveStart::loadsNoGlStackUnlessTheEnvironmentAsks()
     if (!underXServer()) {
         const XServerRun run = runUnderXServer("TestInteractiveStart", "loadsNoGlStackUnlessTheEnvironmentAsks");
         if (run.skipped)
-            QSKIP("no X server and no xvfb-run");
+            QSKIP("no Xvfb");
         QVERIFY2(run.passed, qPrintable(run.output));
         return;
     }

@@ -474,7 +474,7 @@ void TestSketchFramePopupWindow::realDragDropsAFrameOnAView()
     if (!onXServer()) {
         const XServerRun run = runUnderXServer("TestSketchFramePopupWindow", "realDragDropsAFrameOnAView");
         if (run.skipped)
-            QSKIP("no X server and no xvfb-run");
+            QSKIP("no Xvfb");
         QVERIFY2(run.passed, qPrintable(run.output));
         return;
     }

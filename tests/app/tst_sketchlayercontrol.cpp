@@ -791,7 +791,7 @@ void TestSketchLayerControl::realDragReorders()
     if (!onXServer()) {
         const XServerRun run = runUnderXServer("TestSketchLayerControl", "realDragReorders");
         if (run.skipped)
-            QSKIP("no X server and no xvfb-run");
+            QSKIP("no Xvfb");
         QVERIFY2(run.passed, qPrintable(run.output));
         return;
     }

@@ -21,6 +21,7 @@
 #include <QFontMetricsF>
 #include <QImage>
 #include <QInputMethodEvent>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <QTextEdit>
 #include <QScrollBar>
@@ -996,7 +997,6 @@ void TestTextEdit::textPastTheBoxShowsDimmedWithTheCaret()
     }
     m_view->beginTextEdit(shape);
     QTest::keyClicks(editor(), typed);
-    m_view->grab().save("/tmp/te-" + kind + ".png");
     const SketchTextLayout layout = editor()->shownLayout();
     QVERIFY(!layout.rect().contains(layout.laidOutRect()));
     if (!layout.isVertical())

@@ -35,14 +35,13 @@ QHash<QString, QString> decodeForm(const QByteArray &body)
     return fields;
 }
 
-// A port that nothing listens on.
-quint16 closedPort()
+// A port that nothing listens on, for as long as `holder` lives: bound but
+// not listening, it refuses every connection, and no other process (a
+// second suite's server) can take it meanwhile, as it could a port closed
+// again once chosen.
+quint16 closedPort(QTcpSocket &holder)
 {
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    const quint16 port = probe.serverPort();
-    probe.close();
-    return port;
+    return holder.bind(QHostAddress(QHostAddress::LocalHost), 0) ? holder.localPort() : 0;
 }
 
 } // namespace
@@ -211,7 +210,10 @@ void TestHttpHelpers::httpErrorStatusIsAFailure()
 
 void TestHttpHelpers::closedPortIsAFailure()
 {
-    const QString url = QStringLiteral("http://127.0.0.1:%1/Services/Test.ashx").arg(closedPort());
+    QTcpSocket holder;
+    const quint16 port = closedPort(holder);
+    QVERIFY(port != 0);
+    const QString url = QStringLiteral("http://127.0.0.1:%1/Services/Test.ashx").arg(port);
     QString errorText;
     QVERIFY(httpGetSync(url, errorText).isEmpty());
     QVERIFY(!errorText.isEmpty());

@@ -418,7 +418,7 @@ void TestSkinGridDragDrop::realDrag()
     if (!onXServer()) {
         const XServerRun run = runUnderXServer("TestSkinGridDragDrop", "realDrag");
         if (run.skipped)
-            QSKIP("no X server and no xvfb-run");
+            QSKIP("no Xvfb");
         QVERIFY2(run.passed, qPrintable(run.output));
         return;
     }

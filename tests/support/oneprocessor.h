@@ -1,6 +1,8 @@
 #ifndef ONEPROCESSOR_H
 #define ONEPROCESSOR_H
 
+#include <QtGlobal>
+
 #ifdef Q_OS_LINUX
 #include <sched.h>
 
