@@ -1,14 +1,12 @@
 #include "model/filehelpers.h"
 
 #include "model/filestamp.h"
-#include "model/screenplacement.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QImage>
-#include <QMenu>
 #include <QPixmap>
 #include <QRandomGenerator>
 #include <QSaveFile>
@@ -440,17 +438,4 @@ bool streamRegularFile(const QString &path, qint64 maxBytes, const FileReader &r
 bool writeWholeFile(const QString &path, const QByteArray &bytes)
 {
     return saveAtomically(path, [&bytes](QIODevice *device) { return device->write(bytes) == bytes.size(); });
-}
-
-void popupMenuInScreen(QMenu *menu, const QPoint &pos)
-{
-    if (!menu)
-        return;
-    menu->move(pos);
-    // Showing the menu as a plain widget does not emit this by itself.
-    emit menu->aboutToShow();
-    if (!menu->isVisible())
-        menu->show();
-
-    keepOnScreen(menu);
 }

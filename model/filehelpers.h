@@ -9,10 +9,8 @@
 
 class FileStamp;
 class QFileDialog;
-class QMenu;
 class QImage;
 class QPixmap;
-class QPoint;
 class QWidget;
 
 // Small file and folder functions shared by the views, the exports, the
@@ -120,10 +118,5 @@ bool saveAtomically(const QString &path, const FileWriter &writer,
 // Replaces the file's contents with the bytes, all or nothing (saveAtomically).
 // False for an empty path or when the file could not be written.
 bool writeWholeFile(const QString &path, const QByteArray &bytes);
-
-// Shows a context menu at a global position, moved just enough that it stays
-// inside the available area of its screen (keepOnScreen). Emits the menu's
-// aboutToShow() on every call so that its owner can refresh it.
-void popupMenuInScreen(QMenu *menu, const QPoint &pos);
 
 #endif // FILEHELPERS_H

@@ -1,6 +1,7 @@
 #include "model/screenplacement.h"
 
 #include <QGuiApplication>
+#include <QMenu>
 #include <QScreen>
 #include <QWidget>
 
@@ -74,4 +75,17 @@ void keepOnScreen(QWidget *window)
     const QRect kept = keptOnScreen(frame);
     if (kept.topLeft() != frame.topLeft())
         window->move(window->pos() + (kept.topLeft() - frame.topLeft()));
+}
+
+void popupMenuInScreen(QMenu *menu, const QPoint &pos)
+{
+    if (!menu)
+        return;
+    menu->move(pos);
+    // Showing the menu as a plain widget does not emit this by itself.
+    emit menu->aboutToShow();
+    if (!menu->isVisible())
+        menu->show();
+
+    keepOnScreen(menu);
 }

@@ -3,6 +3,7 @@
 
 #include <QRect>
 
+class QMenu;
 class QWidget;
 
 // Where the program's own windows may go on the desktop: every skinned
@@ -34,5 +35,10 @@ QRect keptOnScreen(const QRect &rect);
 // that area. A widget already inside is not touched at all, so the window
 // manager may still place a window that nothing has placed yet.
 void keepOnScreen(QWidget *window);
+
+// Shows a context menu at a global position, moved just enough that it stays
+// inside the available area of its screen (keepOnScreen). Emits the menu's
+// aboutToShow() on every call so that its owner can refresh it.
+void popupMenuInScreen(QMenu *menu, const QPoint &pos);
 
 #endif // SCREENPLACEMENT_H

@@ -2,8 +2,8 @@
 // starts, clicks, the wheel, the keys, hover tool tips, and drops.
 #include "skin/controls/skingridview.h"
 
-#include "model/filehelpers.h"
 #include "model/geometry.h"
+#include "model/screenplacement.h"
 #include "skin/controls/skingridcell.h"
 #include "skin/controls/skingriditemdelegate.h"
 #include "skin/controls/skingridmouseevent.h"

@@ -13,11 +13,9 @@
 #include <QFileDialog>
 #include <QImageReader>
 #include <QLineEdit>
-#include <QMenu>
 #include <QMessageBox>
 #include <QPixmap>
 #include <QPushButton>
-#include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QStandardPaths>
@@ -45,20 +43,6 @@ void typeFileName(QFileDialog *dialog, const QString &name)
     QVERIFY(edit);
     edit->setText(name);
 }
-
-class ShowCounter : public QObject
-{
-public:
-    int shows = 0;
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Show)
-            ++shows;
-        return false;
-    }
-};
 
 const QString saveFilters = QStringLiteral("PNG Images(*.png);;JPEG Images (*.jpg *.jpeg);;All files (*)");
 
@@ -100,7 +84,6 @@ private slots:
     void atomicSaveStampsTheFileItWrote();
     void newFileNeverReplaces_data();
     void newFileNeverReplaces();
-    void popupMenuStaysOnScreen();
 
 private:
     QString path(const QString &relative) const { return m_dir->filePath(relative); }
@@ -673,40 +656,6 @@ void TestFileHelpers::newFileNeverReplaces()
         QCOMPARE(readWholeFile(target), QByteArray("theirs"));
     if (present == "link")
         QVERIFY(QFileInfo(target).isSymLink() && !QFileInfo::exists(folder.filePath("gone")));
-}
-
-void TestFileHelpers::popupMenuStaysOnScreen()
-{
-    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
-    QMenu menu;
-    menu.addAction("A rather long first entry");
-    menu.addAction("Second");
-    menu.addAction("Third");
-    QSignalSpy aboutToShow(&menu, &QMenu::aboutToShow);
-    ShowCounter counter;
-    menu.installEventFilter(&counter);
-
-    popupMenuInScreen(&menu, area.bottomRight() - QPoint(5, 5));
-    QVERIFY(menu.isVisible());
-    QVERIFY(menu.width() > 5 && menu.height() > 5);
-    QCOMPARE(menu.geometry().right(), area.right());
-    QCOMPARE(menu.geometry().bottom(), area.bottom());
-    QCOMPARE(aboutToShow.count(), 1);
-
-    // A second call moves the visible menu and refreshes it without a second show.
-    const QPoint nearTopLeft = area.topLeft() + QPoint(10, 20);
-    popupMenuInScreen(&menu, nearTopLeft);
-    QCOMPARE(menu.geometry().topLeft(), nearTopLeft);
-    QCOMPARE(aboutToShow.count(), 2);
-    QCOMPARE(counter.shows, 1);
-
-    // Only the edge that would cut it is corrected.
-    popupMenuInScreen(&menu, QPoint(area.right() - 2, area.top() + 5));
-    QCOMPARE(menu.geometry().right(), area.right());
-    QCOMPARE(menu.geometry().top(), area.top() + 5);
-
-    popupMenuInScreen(nullptr, QPoint());
-    menu.hide();
 }
 
 // An image is written as its pixmap would be: an opaque picture in a format

@@ -6,9 +6,28 @@
 #include "model/screenplacement.h"
 
 #include <QGuiApplication>
+#include <QMenu>
 #include <QScreen>
 #include <QWidget>
 #include <QtTest>
+
+namespace {
+
+class ShowCounter : public QObject
+{
+public:
+    int shows = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show)
+            ++shows;
+        return false;
+    }
+};
+
+} // namespace
 
 class TestScreenPlacement : public QObject
 {
@@ -19,6 +38,7 @@ private slots:
     void fitsIntoTheArea();
     void findsTheScreenOfARectangle();
     void movesOnlyAWindowThatIsCut();
+    void popupMenuStaysOnScreen();
 };
 
 void TestScreenPlacement::fitsIntoTheArea_data()
@@ -82,6 +102,40 @@ void TestScreenPlacement::movesOnlyAWindowThatIsCut()
     keepOnScreen(child);
     QCOMPARE(child->pos(), QPoint(area.right() + 100, 0));
     keepOnScreen(nullptr);
+}
+
+void TestScreenPlacement::popupMenuStaysOnScreen()
+{
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    QMenu menu;
+    menu.addAction("A rather long first entry");
+    menu.addAction("Second");
+    menu.addAction("Third");
+    QSignalSpy aboutToShow(&menu, &QMenu::aboutToShow);
+    ShowCounter counter;
+    menu.installEventFilter(&counter);
+
+    popupMenuInScreen(&menu, area.bottomRight() - QPoint(5, 5));
+    QVERIFY(menu.isVisible());
+    QVERIFY(menu.width() > 5 && menu.height() > 5);
+    QCOMPARE(menu.geometry().right(), area.right());
+    QCOMPARE(menu.geometry().bottom(), area.bottom());
+    QCOMPARE(aboutToShow.count(), 1);
+
+    // A second call moves the visible menu and refreshes it without a second show.
+    const QPoint nearTopLeft = area.topLeft() + QPoint(10, 20);
+    popupMenuInScreen(&menu, nearTopLeft);
+    QCOMPARE(menu.geometry().topLeft(), nearTopLeft);
+    QCOMPARE(aboutToShow.count(), 2);
+    QCOMPARE(counter.shows, 1);
+
+    // Only the edge that would cut it is corrected.
+    popupMenuInScreen(&menu, QPoint(area.right() - 2, area.top() + 5));
+    QCOMPARE(menu.geometry().right(), area.right());
+    QCOMPARE(menu.geometry().top(), area.top() + 5);
+
+    popupMenuInScreen(nullptr, QPoint());
+    menu.hide();
 }
 
 QTEST_MAIN(TestScreenPlacement)
