@@ -1,5 +1,6 @@
-// SketchDocument: rendering the page, a layer, some shapes and the slices to
-// pictures for the image exports, through the page renderer.
+// SketchDocument: painting the page, some shapes and the thumbnail through a
+// painter, and rendering the page, a layer, some shapes and the slices to
+// pictures for the image exports, all through the page renderer.
 #include "model/sketchdocument.h"
 
 #include "model/coordinates.h"
@@ -12,6 +13,9 @@
 #include <QPainter>
 
 namespace {
+
+// Margin kept free around the paper when it is fitted into a rectangle.
+constexpr qreal kFitMargin = 3.0;
 
 const QString PngFormat = QStringLiteral("PNG");
 
@@ -165,4 +169,82 @@ QList<QPixmap> SketchDocument::slicePixmaps()
         images.append(QPixmap::fromImage(page));
     }
     return images;
+}
+
+// --- Painting ----------------------------------------------------------------
+
+void SketchDocument::paint(QPainter *painter, const ShapePlacement &placement, bool showHandles,
+                           const HandleStyle &handles)
+{
+    const QList<SketchShape *> shapes = visibleShapes();
+    const PlacedShapes entries =
+        placement ? PageRenderer::placed(shapes, placement) : PageRenderer::placed(shapes, QTransform());
+    PageRenderer::Style style;
+    style.handles = showHandles ? SketchHandlesAll : SketchHandlesHidden;
+    style.handleStyle = handles;
+    style.antialiasingAsShapeAsks = true;
+    PageRenderer::paintThrough(painter, entries, style);
+}
+
+void SketchDocument::paintShapes(QPainter *painter, const QList<SketchShape *> &shapes, const QTransform &base,
+                                 float zoom)
+{
+    PageRenderer::Style style;
+    style.zoom = zoom;
+    PageRenderer::paintThrough(painter, PageRenderer::placed(shapes, base), style);
+}
+
+void SketchDocument::paintShapesInRect(QPainter *painter, const QList<SketchShape *> &shapes, const QRectF &target)
+{
+    QTransform fitted;
+    float scale = 1.0f;
+    if (!shapes.isEmpty() && fittedTransform(target, &fitted, &scale))
+        paintShapes(painter, shapes, fitted, scale);
+}
+
+bool SketchDocument::fittedTransform(const QRectF &target, QTransform *transform, float *scale) const
+{
+    if (!(target.width() > 0.0 && target.height() > 0.0) || m_paperSize.width() <= 0 || m_paperSize.height() <= 0
+        || m_layers.isEmpty()) {
+        return false;
+    }
+    const qreal w = target.width() - 2.0 * kFitMargin;
+    const qreal h = target.height() - 2.0 * kFitMargin;
+    *scale = float(qMin(w / m_paperSize.width(), h / m_paperSize.height()));
+    const qreal tx = target.x() + kFitMargin + (w - m_paperSize.width() * qreal(*scale)) * 0.5;
+    const qreal ty = target.y() + kFitMargin + (h - m_paperSize.height() * qreal(*scale)) * 0.5;
+    *transform = QTransform(*scale, 0.0, 0.0, *scale, tx, ty);
+    return true;
+}
+
+void SketchDocument::paintThumbnail(QPainter *painter, const QRectF &target)
+{
+    paintShapesInRect(painter, visibleShapes(), target);
+}
+
+void SketchDocument::buildCachedImage(const QSize &size, bool drawBorder)
+{
+    delete m_cachedImage;
+    m_cachedImage = nullptr;
+    if (size.width() < 1 || size.height() < 1)
+        return;
+    m_cachedImage = new QPixmap(size);
+    if (m_cachedImage->isNull())
+        return;
+    const QRectF area(QPointF(0.0, 0.0), QSizeF(size));
+    QPainter painter(m_cachedImage);
+    m_paperColor.fillRect(&painter, area);
+    painter.drawRect(QRectF(0.0, 0.0, size.width() - 2, size.height() - 2));
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    paintThumbnail(&painter, area);
+    if (drawBorder) {
+        painter.setPen(Qt::black);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(m_cachedImage->rect());
+    }
+}
+
+void SketchDocument::clearCachedImage()
+{
+    buildCachedImage(QSize(-1, -1), false);
 }
