@@ -23,7 +23,6 @@
 #include "model/coordinates.h"
 #include "model/pagerenderer.h"
 #include "model/paintculling.h"
-#include "model/screenplacement.h"
 #include "model/sketchdocument.h"
 #include "model/sketchglobals.h"
 #include "model/sketchgroup.h"
@@ -31,6 +30,7 @@
 #include "model/sketchshape.h"
 #include "model/sketchslice.h"
 #include "model/visibleshapes.h"
+#include "skin/windows/screenplacement.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -3,11 +3,11 @@
 #include "skin/controls/skingridview.h"
 
 #include "model/geometry.h"
-#include "model/screenplacement.h"
 #include "skin/controls/skingridcell.h"
 #include "skin/controls/skingriditemdelegate.h"
 #include "skin/controls/skingridmouseevent.h"
 #include "skin/controls/skingridselection.h"
+#include "skin/windows/screenplacement.h"
 #include "skin/windows/skinpainting.h"
 
 #include <QCursor>

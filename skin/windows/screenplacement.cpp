@@ -1,4 +1,4 @@
-#include "model/screenplacement.h"
+#include "skin/windows/screenplacement.h"
 
 #include <QGuiApplication>
 #include <QMenu>

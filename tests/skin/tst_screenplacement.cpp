@@ -3,7 +3,7 @@
 // corner, and a window inside is left where it is (and unplaced, for the
 // window manager).
 
-#include "model/screenplacement.h"
+#include "skin/windows/screenplacement.h"
 
 #include <QGuiApplication>
 #include <QMenu>
