@@ -5,7 +5,7 @@
 #include "editor/sketchdocumentview.h"
 #include "editor/sketchtool.h"
 #include "editor/sketchtooltype.h"
-#include "model/coordinates.h"
+#include "model/geometry/coordinates.h"
 #include "model/handlepainter.h"
 #include "model/pagerenderer.h"
 #include "model/paintculling.h"

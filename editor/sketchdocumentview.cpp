@@ -20,7 +20,7 @@
 #include "editor/sketchtoolslice.h"
 #include "editor/sketchtooltext.h"
 #include "editor/sketchtoolzoom.h"
-#include "model/coordinates.h"
+#include "model/geometry/coordinates.h"
 #include "model/pagerenderer.h"
 #include "model/paintculling.h"
 #include "model/sketchdocument.h"

@@ -10,7 +10,7 @@
 #include "editor/sketchtool.h"
 #include "materials/sketchmaterial.h"
 #include "model/boundedxmltext.h"
-#include "model/geometry.h"
+#include "model/geometry/geometry.h"
 #include "model/shapenesting.h"
 #include "model/sketchdocument.h"
 #include "model/sketchlayer.h"

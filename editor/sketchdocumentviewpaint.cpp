@@ -4,7 +4,7 @@
 
 #include "editor/movepreview.h"
 #include "editor/sketchtooltype.h"
-#include "model/coordinates.h"
+#include "model/geometry/coordinates.h"
 #include "model/imagehelpers.h"
 #include "model/pagerenderer.h"
 #include "model/sketchdocument.h"

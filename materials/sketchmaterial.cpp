@@ -1,7 +1,7 @@
 #include "materials/sketchmaterial.h"
 
-#include "model/coordinates.h"
 #include "model/fittedshapes.h"
+#include "model/geometry/coordinates.h"
 #include "model/pagerenderer.h"
 #include "model/shapenesting.h"
 #include "model/sketchglobals.h"

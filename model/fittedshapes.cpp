@@ -1,6 +1,6 @@
 #include "model/fittedshapes.h"
 
-#include "model/geometry.h"
+#include "model/geometry/geometry.h"
 #include "model/pagerenderer.h"
 #include "model/sketchshape.h"
 

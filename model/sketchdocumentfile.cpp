@@ -2,7 +2,7 @@
 #include "model/sketchdocument.h"
 
 #include "model/boundedxmltext.h"
-#include "model/coordinates.h"
+#include "model/geometry/coordinates.h"
 #include "model/sketchglobals.h"
 #include "model/sketchlayer.h"
 #include "model/sketchshape.h"

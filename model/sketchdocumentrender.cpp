@@ -3,7 +3,7 @@
 // pictures for the image exports, all through the page renderer.
 #include "model/sketchdocument.h"
 
-#include "model/coordinates.h"
+#include "model/geometry/coordinates.h"
 #include "model/pagerenderer.h"
 #include "model/sketchlayer.h"
 #include "model/sketchshape.h"

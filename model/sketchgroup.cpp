@@ -1,6 +1,6 @@
 #include "model/sketchgroup.h"
 
-#include "model/geometry.h"
+#include "model/geometry/geometry.h"
 #include "model/sketchdocument.h"
 #include "model/sketchlayer.h"
 #include "model/sketchpoint.h"

@@ -1,6 +1,6 @@
 #include "model/sketchpoint.h"
 
-#include "model/coordinates.h"
+#include "model/geometry/coordinates.h"
 #include "model/sanitizers.h"
 #include "model/sketchglobals.h"
 #include "model/smallblockpool.h"

@@ -3,8 +3,8 @@
 // sketchshapepaint.cpp.
 #include "model/sketchshape.h"
 
-#include "model/coordinates.h"
-#include "model/geometry.h"
+#include "model/geometry/coordinates.h"
+#include "model/geometry/geometry.h"
 #include "model/sketchdocument.h"
 #include "model/sketchglobals.h"
 #include "model/sketchlayer.h"

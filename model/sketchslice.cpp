@@ -1,6 +1,6 @@
 #include "model/sketchslice.h"
 
-#include "model/coordinates.h"
+#include "model/geometry/coordinates.h"
 #include "model/sketchdocument.h"
 #include "model/xmlattributes.h"
 

@@ -1,9 +1,9 @@
 #include "model/sketchstroke.h"
 #include "model/outlineonly.h"
 
-#include "model/geometry.h"
+#include "model/geometry/geometry.h"
+#include "model/geometry/polylinestroker.h"
 #include "model/gradientfill.h"
-#include "model/polylinestroker.h"
 #include "model/xmlattributes.h"
 
 #include <QDomElement>

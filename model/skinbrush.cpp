@@ -1,7 +1,7 @@
 #include "model/skinbrush.h"
 #include "model/outlineonly.h"
 
-#include "model/geometry.h"
+#include "model/geometry/geometry.h"
 #include "model/gradientfill.h"
 #include "model/picturefill.h"
 #include "model/sanitizers.h"

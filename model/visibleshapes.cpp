@@ -1,6 +1,6 @@
 #include "model/visibleshapes.h"
 
-#include "model/coordinates.h"
+#include "model/geometry/coordinates.h"
 #include "model/occlusiongrid.h"
 #include "model/paintculling.h"
 #include "model/sharedtasks.h"

@@ -2,7 +2,7 @@
 // starts, clicks, the wheel, the keys, hover tool tips, and drops.
 #include "skin/controls/skingridview.h"
 
-#include "model/geometry.h"
+#include "model/geometry/geometry.h"
 #include "skin/controls/skingridcell.h"
 #include "skin/controls/skingriditemdelegate.h"
 #include "skin/controls/skingridmouseevent.h"

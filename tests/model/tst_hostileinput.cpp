@@ -8,8 +8,8 @@
 #include "support/pixels.h"
 #include "support/shapes.h"
 
-#include "model/coordinates.h"
 #include "model/filearchive.h"
+#include "model/geometry/coordinates.h"
 #include "model/xmlattributes.h"
 
 #include <QDir>

@@ -4,7 +4,7 @@
 #include "support/pixels.h"
 #include "support/shapes.h"
 
-#include "model/coordinates.h"
+#include "model/geometry/coordinates.h"
 #include "model/sketchglobals.h"
 #include "model/xmlattributes.h"
 

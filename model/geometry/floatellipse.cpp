@@ -1,4 +1,4 @@
-#include "model/floatellipse.h"
+#include "model/geometry/floatellipse.h"
 
 FloatEllipse::FloatEllipse(float cx, float cy, float rx, float ry)
     : m_cx(cx), m_cy(cy)

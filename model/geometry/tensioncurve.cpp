@@ -1,7 +1,7 @@
-#include "model/tensioncurve.h"
+#include "model/geometry/tensioncurve.h"
 
-#include "model/floatsegment.h"
-#include "model/geometry.h"
+#include "model/geometry/floatsegment.h"
+#include "model/geometry/geometry.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "model/coordinates.h"
+#include "model/geometry/coordinates.h"
 
 #include <QtGlobal>
 

@@ -1,4 +1,4 @@
-#include "model/geometry.h"
+#include "model/geometry/geometry.h"
 
 #include <QStandardPaths>
 #include <QtTest>

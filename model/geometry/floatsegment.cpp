@@ -1,4 +1,4 @@
-#include "model/floatsegment.h"
+#include "model/geometry/floatsegment.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,10 +4,10 @@
 // rotations. Coordinates are stored in single precision; every function
 // computes in double precision and rounds a float result once, on return.
 
-#include "model/floatellipse.h"
-#include "model/floatsegment.h"
-#include "model/lineequation.h"
-#include "model/tensioncurve.h"
+#include "model/geometry/floatellipse.h"
+#include "model/geometry/floatsegment.h"
+#include "model/geometry/lineequation.h"
+#include "model/geometry/tensioncurve.h"
 
 #include <QList>
 #include <QPointF>

@@ -1,4 +1,4 @@
-#include "model/polylinestroker.h"
+#include "model/geometry/polylinestroker.h"
 
 #include <QVarLengthArray>
 

@@ -1,6 +1,6 @@
-#include "model/lineequation.h"
+#include "model/geometry/lineequation.h"
 
-#include "model/floatsegment.h"
+#include "model/geometry/floatsegment.h"
 
 #include <cmath>
 

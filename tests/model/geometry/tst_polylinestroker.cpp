@@ -1,6 +1,6 @@
 #include "support/polygons.h"
 
-#include "model/polylinestroker.h"
+#include "model/geometry/polylinestroker.h"
 
 #include <QPainter>
 #include <QRandomGenerator>
