@@ -9,15 +9,15 @@
 #include "commands/sketchcommandupdate.h"
 #include "editor/sketchtool.h"
 #include "materials/sketchmaterial.h"
-#include "model/boundedxmltext.h"
 #include "model/geometry/geometry.h"
 #include "model/shapenesting.h"
 #include "model/sketchdocument.h"
 #include "model/sketchlayer.h"
 #include "model/sketchpoint.h"
 #include "model/sketchshape.h"
-#include "model/xmlattributes.h"
-#include "model/xmltextwriter.h"
+#include "model/xml/boundedxmltext.h"
+#include "model/xml/xmlattributes.h"
+#include "model/xml/xmltextwriter.h"
 #include "skin/windows/skinmessagebox.h"
 
 #include <QApplication>

@@ -6,8 +6,8 @@
 #include "model/shapenesting.h"
 #include "model/sketchglobals.h"
 #include "model/sketchshape.h"
-#include "model/xmlattributes.h"
-#include "model/xmltextwriter.h"
+#include "model/xml/xmlattributes.h"
+#include "model/xml/xmltextwriter.h"
 
 #include <QDomDocument>
 #include <QDomElement>

@@ -4,7 +4,7 @@
 #include "materials/sketchmaterial.h"
 #include "model/filehelpers.h"
 #include "model/sketchglobals.h"
-#include "model/xmlattributes.h"
+#include "model/xml/xmlattributes.h"
 
 #include <QDomElement>
 #include <QUuid>

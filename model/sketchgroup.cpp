@@ -4,7 +4,7 @@
 #include "model/sketchdocument.h"
 #include "model/sketchlayer.h"
 #include "model/sketchpoint.h"
-#include "model/xmlattributes.h"
+#include "model/xml/xmlattributes.h"
 
 #include <QDomElement>
 #include <QPainter>

@@ -4,7 +4,7 @@
 #include "model/sanitizers.h"
 #include "model/sketchglobals.h"
 #include "model/smallblockpool.h"
-#include "model/xmlattributes.h"
+#include "model/xml/xmlattributes.h"
 
 #include <QStringList>
 

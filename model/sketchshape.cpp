@@ -9,7 +9,7 @@
 #include "model/sketchglobals.h"
 #include "model/sketchlayer.h"
 #include "model/sketchpoint.h"
-#include "model/xmlattributes.h"
+#include "model/xml/xmlattributes.h"
 
 #include <QDomElement>
 #include <QImage>

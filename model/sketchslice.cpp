@@ -2,7 +2,7 @@
 
 #include "model/geometry/coordinates.h"
 #include "model/sketchdocument.h"
-#include "model/xmlattributes.h"
+#include "model/xml/xmlattributes.h"
 
 #include <QFont>
 #include <QPainter>

@@ -4,7 +4,7 @@
 #include "model/geometry/geometry.h"
 #include "model/geometry/polylinestroker.h"
 #include "model/gradientfill.h"
-#include "model/xmlattributes.h"
+#include "model/xml/xmlattributes.h"
 
 #include <QDomElement>
 #include <QPainter>

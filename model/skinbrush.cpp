@@ -5,7 +5,7 @@
 #include "model/gradientfill.h"
 #include "model/picturefill.h"
 #include "model/sanitizers.h"
-#include "model/xmlattributes.h"
+#include "model/xml/xmlattributes.h"
 
 #include <QBuffer>
 #include <QDomElement>

@@ -1,6 +1,6 @@
 #include "skin/controls/skincolorpicker.h"
 
-#include "model/xmlattributes.h"
+#include "model/xml/xmlattributes.h"
 #include "skin/controls/skincolorslider.h"
 #include "skin/controls/skincolortable.h"
 #include "skin/controls/skinswatch.h"

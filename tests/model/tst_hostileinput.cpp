@@ -10,7 +10,7 @@
 
 #include "model/filearchive.h"
 #include "model/geometry/coordinates.h"
-#include "model/xmlattributes.h"
+#include "model/xml/xmlattributes.h"
 
 #include <QDir>
 #include <QPainter>

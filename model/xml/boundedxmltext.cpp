@@ -1,4 +1,4 @@
-#include "model/boundedxmltext.h"
+#include "model/xml/boundedxmltext.h"
 
 #include <QBuffer>
 #include <QDomDocument>

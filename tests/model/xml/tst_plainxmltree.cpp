@@ -6,7 +6,7 @@
 #include "support/plainxmltext.h"
 #include "support/xmltreesteps.h"
 
-#include "model/boundedxmltext.h"
+#include "model/xml/boundedxmltext.h"
 
 #include "bench/generatedpage.h"
 

@@ -1,7 +1,7 @@
 #ifndef PLAINXMLTREE_H
 #define PLAINXMLTREE_H
 
-#include "model/streamedxmltree.h"
+#include "model/xml/streamedxmltree.h"
 
 #include <QDomDocument>
 

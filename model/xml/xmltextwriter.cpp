@@ -1,4 +1,4 @@
-#include "model/xmltextwriter.h"
+#include "model/xml/xmltextwriter.h"
 
 #include <QDomElement>
 #include <QDomNamedNodeMap>

@@ -1,4 +1,4 @@
-#include "model/xmlattributes.h"
+#include "model/xml/xmlattributes.h"
 
 #include <limits>
 

@@ -1,6 +1,6 @@
-#include "model/plainxmltree.h"
+#include "model/xml/plainxmltree.h"
 
-#include "model/boundedxmltext.h"
+#include "model/xml/boundedxmltext.h"
 
 #include <QDomElement>
 #include <QIODevice>

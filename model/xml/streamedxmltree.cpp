@@ -1,6 +1,6 @@
-#include "model/streamedxmltree.h"
+#include "model/xml/streamedxmltree.h"
 
-#include "model/boundedxmltext.h"
+#include "model/xml/boundedxmltext.h"
 
 #include <QIODevice>
 #include <QVector>
