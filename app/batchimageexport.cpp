@@ -1,7 +1,7 @@
 #include "app/batchimageexport.h"
 
 #include "app/programfiles.h"
-#include "model/filehelpers.h"
+#include "model/files/filehelpers.h"
 #include "model/sharedtasks.h"
 #include "model/sketchdocument.h"
 #include "model/sketchglobals.h"

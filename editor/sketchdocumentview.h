@@ -3,7 +3,7 @@
 
 #include "editor/pagerepainter.h"
 #include "editor/sketchview.h"
-#include "model/filestamp.h"
+#include "model/files/filestamp.h"
 #include "model/pagerenderer.h"
 #include "model/visibleshapes.h"
 

@@ -2,7 +2,7 @@
 
 #include "materials/materialdescriptionreader.h"
 #include "materials/sketchmaterial.h"
-#include "model/filehelpers.h"
+#include "model/files/filehelpers.h"
 #include "model/sketchglobals.h"
 #include "model/xml/xmlattributes.h"
 

@@ -2,7 +2,7 @@
 
 #include "app/instancelock.h"
 #include "app/programfiles.h"
-#include "model/filehelpers.h"
+#include "model/files/filehelpers.h"
 #include "model/serviceconfig.h"
 #include "updater/processumask.h"
 

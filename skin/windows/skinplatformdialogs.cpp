@@ -1,6 +1,6 @@
 #include "skin/windows/skinplatformdialogs.h"
 
-#include "model/filehelpers.h"
+#include "model/files/filehelpers.h"
 #include "skin/windows/screenplacement.h"
 
 #include <QDialog>

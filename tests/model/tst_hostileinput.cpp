@@ -8,7 +8,7 @@
 #include "support/pixels.h"
 #include "support/shapes.h"
 
-#include "model/filearchive.h"
+#include "model/files/filearchive.h"
 #include "model/geometry/coordinates.h"
 #include "model/xml/xmlattributes.h"
 

@@ -5,7 +5,7 @@
 #include "support/pixels.h"
 #include "support/shapes.h"
 
-#include "model/filehelpers.h"
+#include "model/files/filehelpers.h"
 
 #include <QImageReader>
 #include <QTemporaryDir>

@@ -1,6 +1,6 @@
-#include "model/filearchive.h"
+#include "model/files/filearchive.h"
 
-#include "model/filehelpers.h"
+#include "model/files/filehelpers.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,6 +1,6 @@
-#include "model/filehelpers.h"
+#include "model/files/filehelpers.h"
 
-#include "model/filestamp.h"
+#include "model/files/filestamp.h"
 
 #include <QDir>
 #include <QFile>

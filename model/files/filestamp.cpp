@@ -1,4 +1,4 @@
-#include "model/filestamp.h"
+#include "model/files/filestamp.h"
 
 #include <QFile>
 

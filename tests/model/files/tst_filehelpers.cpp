@@ -1,5 +1,5 @@
-#include "model/filehelpers.h"
-#include "model/filestamp.h"
+#include "model/files/filehelpers.h"
+#include "model/files/filestamp.h"
 
 #include "support/afterrename.h"
 #include "support/beforeplacing.h"

@@ -1,7 +1,7 @@
 #ifndef FILEARCHIVE_H
 #define FILEARCHIVE_H
 
-#include "model/filearchivenode.h"
+#include "model/files/filearchivenode.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,5 +1,5 @@
-#include "model/filearchive.h"
-#include "model/filehelpers.h"
+#include "model/files/filearchive.h"
+#include "model/files/filehelpers.h"
 
 #include "support/filesizelimit.h"
 

@@ -1,4 +1,4 @@
-#include "model/filearchivenode.h"
+#include "model/files/filearchivenode.h"
 
 FileArchiveNode::~FileArchiveNode()
 {
