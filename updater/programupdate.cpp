@@ -3,7 +3,7 @@
 #include "app/instancelock.h"
 #include "app/programfiles.h"
 #include "model/files/filehelpers.h"
-#include "model/serviceconfig.h"
+#include "model/net/serviceconfig.h"
 #include "updater/processumask.h"
 
 #include <QCoreApplication>

@@ -1,8 +1,8 @@
 // The web service's addresses: the run-time override, and the service
 // addresses of SketchGlobals built on it. Those are fixed before main()
 // runs, so copies of this program started with the override print them.
-#include "model/httphelpers.h"
-#include "model/serviceconfig.h"
+#include "model/net/httphelpers.h"
+#include "model/net/serviceconfig.h"
 #include "model/sketchglobals.h"
 #include "support/childwait.h"
 

@@ -1,4 +1,4 @@
-#include "model/serviceconfig.h"
+#include "model/net/serviceconfig.h"
 
 // LOOMDRAW_BUILT_SERVICE_BASE, LOOMDRAW_BUILT_HOME_PAGE and
 // LOOMDRAW_BUILT_DOWNLOAD_BASE come from the build's configuration.

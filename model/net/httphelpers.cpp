@@ -1,6 +1,6 @@
-#include "model/httphelpers.h"
+#include "model/net/httphelpers.h"
 
-#include "model/httptransfer.h"
+#include "model/net/httptransfer.h"
 
 #include <QCoreApplication>
 #include <QUrl>

@@ -1,4 +1,4 @@
-#include "model/httpproxy.h"
+#include "model/net/httpproxy.h"
 
 #include <QUrl>
 

@@ -1,7 +1,7 @@
 #ifndef HTTPTRANSFER_H
 #define HTTPTRANSFER_H
 
-#include "model/httpreplyhead.h"
+#include "model/net/httpreplyhead.h"
 
 #include <QByteArray>
 #include <QCoreApplication>

@@ -1,4 +1,4 @@
-#include "model/httpreplyhead.h"
+#include "model/net/httpreplyhead.h"
 
 #include <QCoreApplication>
 

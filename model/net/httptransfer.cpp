@@ -1,6 +1,6 @@
-#include "model/httptransfer.h"
+#include "model/net/httptransfer.h"
 
-#include "model/httpproxy.h"
+#include "model/net/httpproxy.h"
 
 #include <climits>
 

@@ -1,4 +1,4 @@
-#include "model/httphelpers.h"
+#include "model/net/httphelpers.h"
 
 #include "support/downloadcases.h"
 #include "support/fakeservice.h"
