@@ -2,7 +2,7 @@
 
 #include "app/programfiles.h"
 #include "model/files/filehelpers.h"
-#include "model/sharedtasks.h"
+#include "model/render/sharedtasks.h"
 #include "model/sketchdocument.h"
 #include "model/sketchglobals.h"
 

@@ -4,7 +4,7 @@
 #include "editor/sketchdocumentview.h"
 #include "model/geometry/coordinates.h"
 #include "model/handlepainter.h"
-#include "model/paintculling.h"
+#include "model/render/paintculling.h"
 #include "model/sketchshape.h"
 
 #include <QPainter>

@@ -21,15 +21,15 @@
 #include "editor/sketchtooltext.h"
 #include "editor/sketchtoolzoom.h"
 #include "model/geometry/coordinates.h"
-#include "model/pagerenderer.h"
-#include "model/paintculling.h"
+#include "model/render/pagerenderer.h"
+#include "model/render/paintculling.h"
+#include "model/render/visibleshapes.h"
 #include "model/sketchdocument.h"
 #include "model/sketchglobals.h"
 #include "model/sketchgroup.h"
 #include "model/sketchlayer.h"
 #include "model/sketchshape.h"
 #include "model/sketchslice.h"
-#include "model/visibleshapes.h"
 #include "skin/windows/screenplacement.h"
 
 #include <QApplication>

@@ -1,8 +1,8 @@
 #include "materials/sketchmaterial.h"
 
-#include "model/fittedshapes.h"
 #include "model/geometry/coordinates.h"
-#include "model/pagerenderer.h"
+#include "model/render/fittedshapes.h"
+#include "model/render/pagerenderer.h"
 #include "model/shapenesting.h"
 #include "model/sketchglobals.h"
 #include "model/sketchshape.h"

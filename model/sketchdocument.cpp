@@ -1,6 +1,6 @@
 // SketchDocument: life, queries, slices, copies and the write-back of an
 // edited group. The file is in sketchdocumentfile.cpp, the painting and the
-// image renders in sketchdocumentrender.cpp.
+// image renders in model/render/sketchdocumentrender.cpp.
 #include "model/sketchdocument.h"
 
 #include "model/sketchglobals.h"

@@ -1,6 +1,6 @@
 #include "skin/controls/skinswatch.h"
 
-#include "model/imagehelpers.h"
+#include "model/render/imagehelpers.h"
 #include "model/xml/xmlattributes.h"
 #include "skin/controls/skincolorslider.h"
 #include "skin/windows/skinpainting.h"

@@ -1,4 +1,4 @@
-#include "model/imagehelpers.h"
+#include "model/render/imagehelpers.h"
 #include "support/papershadows.h"
 
 #include "skin/windows/skintheme.h"

@@ -1,4 +1,4 @@
-#include "model/occlusiongrid.h"
+#include "model/render/occlusiongrid.h"
 
 #include <algorithm>
 #include <cmath>

@@ -9,9 +9,9 @@
 
 #include <functional>
 
-#include "model/placedshapes.h"
+#include "model/render/placedshapes.h"
+#include "model/render/visibleshapes.h"
 #include "model/shapepaintstyle.h"
-#include "model/visibleshapes.h"
 
 class PaintedTexts;
 class QPainter;

@@ -1,7 +1,7 @@
 #ifndef VISIBLESHAPES_H
 #define VISIBLESHAPES_H
 
-#include "model/placedshapes.h"
+#include "model/render/placedshapes.h"
 
 #include <QList>
 #include <QRect>

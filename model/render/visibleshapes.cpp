@@ -1,9 +1,9 @@
-#include "model/visibleshapes.h"
+#include "model/render/visibleshapes.h"
 
 #include "model/geometry/coordinates.h"
-#include "model/occlusiongrid.h"
-#include "model/paintculling.h"
-#include "model/sharedtasks.h"
+#include "model/render/occlusiongrid.h"
+#include "model/render/paintculling.h"
+#include "model/render/sharedtasks.h"
 #include "model/sketchshape.h"
 
 #include <QThreadPool>

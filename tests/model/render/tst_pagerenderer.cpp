@@ -11,9 +11,9 @@
 
 #include "app/sketchlayerthumbnails.h"
 #include "editor/sketchdocumentview.h"
-#include "model/fittedshapes.h"
-#include "model/pagerenderer.h"
-#include "model/sharedtasks.h"
+#include "model/render/fittedshapes.h"
+#include "model/render/pagerenderer.h"
+#include "model/render/sharedtasks.h"
 #include "model/sketchdocument.h"
 #include "model/sketchglobals.h"
 #include "model/sketchgroup.h"

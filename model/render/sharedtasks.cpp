@@ -1,4 +1,4 @@
-#include "model/sharedtasks.h"
+#include "model/render/sharedtasks.h"
 
 #include <QThread>
 #include <QThreadPool>

@@ -2,7 +2,7 @@
 // understate what is covered, never overstate it: a rectangle it calls
 // hidden is skipped by the repaint.
 
-#include "model/occlusiongrid.h"
+#include "model/render/occlusiongrid.h"
 
 #include <QStandardPaths>
 #include <QtTest>

@@ -1,7 +1,7 @@
-#include "model/pagerenderer.h"
+#include "model/render/pagerenderer.h"
 
 #include "model/paintedtexts.h"
-#include "model/sharedtasks.h"
+#include "model/render/sharedtasks.h"
 #include "model/sketchshape.h"
 
 #include <QPaintEngine>

@@ -1,4 +1,4 @@
-#include "model/paintculling.h"
+#include "model/render/paintculling.h"
 
 #include "model/sketchgroup.h"
 #include "model/sketchshape.h"

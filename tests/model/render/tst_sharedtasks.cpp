@@ -4,7 +4,7 @@
 // thread and reaches the caller once no task runs, and each pool runs only
 // the tasks handed to it.
 
-#include "model/sharedtasks.h"
+#include "model/render/sharedtasks.h"
 
 #include "support/oneprocessor.h"
 

@@ -1,7 +1,7 @@
-#include "model/fittedshapes.h"
+#include "model/render/fittedshapes.h"
 
 #include "model/geometry/geometry.h"
-#include "model/pagerenderer.h"
+#include "model/render/pagerenderer.h"
 #include "model/sketchshape.h"
 
 #include <QImage>

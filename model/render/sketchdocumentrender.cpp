@@ -4,7 +4,7 @@
 #include "model/sketchdocument.h"
 
 #include "model/geometry/coordinates.h"
-#include "model/pagerenderer.h"
+#include "model/render/pagerenderer.h"
 #include "model/sketchlayer.h"
 #include "model/sketchshape.h"
 #include "model/sketchslice.h"

@@ -1,4 +1,4 @@
-#include "model/imagehelpers.h"
+#include "model/render/imagehelpers.h"
 
 #include <QColor>
 #include <QPaintEngine>

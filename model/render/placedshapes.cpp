@@ -1,4 +1,4 @@
-#include "model/placedshapes.h"
+#include "model/render/placedshapes.h"
 
 #include <algorithm>
 
