@@ -1,3 +1,8 @@
+// model/files: files on disk: the whole-file functions and the one atomic
+// save (here), the stamp that tells whether a file changed (filestamp.h)
+// and the folder archive (filearchive.h). The updater links the first two.
+// Includes no other room of the model.
+
 #ifndef FILEHELPERS_H
 #define FILEHELPERS_H
 

@@ -1,3 +1,8 @@
+// model/geometry: plane geometry in single precision (here, with the
+// segments, ellipses, line equations and tension curve it is built on, and
+// the polyline stroker) and the range of coordinates the model takes in
+// (coordinates.h). Includes no other room of the model.
+
 #pragma once
 
 // Plane geometry for hit tests, rubber-band selection, smooth outlines and

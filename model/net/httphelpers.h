@@ -1,3 +1,9 @@
+// model/net: the web service over HTTP: the blocking requests (here), the
+// one client they all go through (httptransfer.h) with its proxy
+// (httpproxy.h) and reply head (httpreplyhead.h), and the service's
+// addresses (serviceconfig.h). The updater links all of it. Includes no
+// other room of the model.
+
 #ifndef HTTPHELPERS_H
 #define HTTPHELPERS_H
 

@@ -1,3 +1,11 @@
+// model/render: shapes into pixels: the page renderer (here) with the tasks
+// its bands run on (sharedtasks.h), the culling of what a paint draws
+// (visibleshapes.h, paintculling.h, occlusiongrid.h, placedshapes.h), shapes
+// fitted into a thumbnail (fittedshapes.h), the views' paint helpers
+// (imagehelpers.h), and the document's painting and image renders
+// (sketchdocumentrender.cpp). The highest room: it paints the shapes of
+// model/, which never includes it.
+
 #ifndef PAGERENDERER_H
 #define PAGERENDERER_H
 

@@ -1,3 +1,10 @@
+// model/xml: the XML text of the document file and of the other texts the
+// program reads and writes: typed attributes (here), the writer of one
+// fixed layout (xmltextwriter.h), the streamed and plain tree readers
+// (streamedxmltree.h, plainxmltree.h) and the bound on a text's nesting
+// (boundedxmltext.h). Knows no shape, the shapes read and write themselves
+// through it; includes no other room of the model.
+
 #ifndef XMLATTRIBUTES_H
 #define XMLATTRIBUTES_H
 
