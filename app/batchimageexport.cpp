@@ -1,8 +1,8 @@
 #include "app/batchimageexport.h"
 
 #include "app/programfiles.h"
-#include "model/filehelpers.h"
-#include "model/sharedtasks.h"
+#include "model/files/filehelpers.h"
+#include "model/render/sharedtasks.h"
 #include "model/sketchdocument.h"
 #include "model/sketchglobals.h"
 

@@ -1,7 +1,7 @@
 #include "app/commandline.h"
 
 #include "app/handovermessage.h"
-#include "model/filehelpers.h"
+#include "model/files/filehelpers.h"
 #include "model/sketchglobals.h"
 
 #include <QDebug>

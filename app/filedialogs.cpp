@@ -1,6 +1,6 @@
 #include "app/filedialogs.h"
 
-#include "model/filehelpers.h"
+#include "model/files/filehelpers.h"
 #include "skin/windows/skinplatformdialogs.h"
 
 #include <QDir>

@@ -8,7 +8,7 @@
 #include "commands/sketchcommandupdate.h"
 #include "editor/sketchdocumentview.h"
 #include "editor/sketchtool.h"
-#include "model/filehelpers.h"
+#include "model/files/filehelpers.h"
 #include "model/sketchdocument.h"
 #include "model/sketchglobals.h"
 #include "model/sketchgroup.h"

@@ -6,7 +6,7 @@
 #include "app/filedialogs.h"
 #include "editor/sketchdocumentview.h"
 #include "editor/sketchtool.h"
-#include "model/filehelpers.h"
+#include "model/files/filehelpers.h"
 #include "skin/windows/skinmenu.h"
 #include "skin/windows/skintabcontrol.h"
 

@@ -10,7 +10,7 @@
 #include "app/usersettings.h"
 #include "editor/sketchdocumentview.h"
 #include "materials/sketchmaterialbox.h"
-#include "model/screenplacement.h"
+#include "skin/windows/screenplacement.h"
 #include "skin/windows/skintabcontrol.h"
 #include "skin/windows/skintheme.h"
 

@@ -5,7 +5,7 @@
 
 #include "app/updatecheck.h"
 #include "app/usersettings.h"
-#include "model/httphelpers.h"
+#include "model/net/httphelpers.h"
 #include "model/sketchglobals.h"
 #include "skin/windows/skinmessagebox.h"
 #include "skin/windows/skintabcontrol.h"

@@ -3,7 +3,7 @@
 #include "app/handovermessage.h"
 #include "app/programfiles.h"
 #include "editor/sketchdocumentview.h"
-#include "model/filehelpers.h"
+#include "model/files/filehelpers.h"
 #include "model/sketchdocument.h"
 #include "model/sketchglobals.h"
 #include "model/sketchshape.h"

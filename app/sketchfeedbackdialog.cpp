@@ -1,7 +1,7 @@
 #include "app/sketchfeedbackdialog.h"
 
 #include "app/usersettings.h"
-#include "model/httphelpers.h"
+#include "model/net/httphelpers.h"
 #include "model/sketchglobals.h"
 #include "skin/windows/skinmessagebox.h"
 

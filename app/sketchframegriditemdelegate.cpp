@@ -1,7 +1,7 @@
 #include "app/sketchframegriditemdelegate.h"
 
 #include "materials/sketchmaterial.h"
-#include "model/imagehelpers.h"
+#include "model/render/imagehelpers.h"
 #include "skin/controls/skingridcell.h"
 #include "skin/controls/skingridview.h"
 

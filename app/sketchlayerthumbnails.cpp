@@ -1,9 +1,9 @@
 #include "app/sketchlayerthumbnails.h"
 
-#include "model/fittedshapes.h"
-#include "model/imagehelpers.h"
-#include "model/pagerenderer.h"
-#include "model/sharedtasks.h"
+#include "model/render/fittedshapes.h"
+#include "model/render/imagehelpers.h"
+#include "model/render/pagerenderer.h"
+#include "model/render/sharedtasks.h"
 #include "model/sketchlayer.h"
 #include "model/sketchshape.h"
 

@@ -2,7 +2,7 @@
 
 #include "app/initext.h"
 #include "app/programfiles.h"
-#include "model/filehelpers.h"
+#include "model/files/filehelpers.h"
 
 #include <QDir>
 #include <QFile>

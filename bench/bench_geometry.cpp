@@ -1,5 +1,5 @@
 // What a shape hit test costs: flattening a smooth outline and searching it.
-#include "model/geometry.h"
+#include "model/geometry/geometry.h"
 
 #include <benchmark/benchmark.h>
 

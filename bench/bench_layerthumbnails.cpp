@@ -18,7 +18,7 @@
 #include "commands/sketchcommandmanager.h"
 #include "commands/sketchcommandupdate.h"
 #include "editor/sketchdocumentview.h"
-#include "model/fittedshapes.h"
+#include "model/render/fittedshapes.h"
 #include "model/sketchdocument.h"
 #include "model/sketchlayer.h"
 #include "model/sketchshape.h"

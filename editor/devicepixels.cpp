@@ -1,6 +1,6 @@
 #include "editor/devicepixels.h"
 
-#include "model/coordinates.h"
+#include "model/geometry/coordinates.h"
 
 #include <cmath>
 

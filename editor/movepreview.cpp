@@ -2,9 +2,9 @@
 
 #include "commands/sketchcommandmanager.h"
 #include "editor/sketchdocumentview.h"
-#include "model/coordinates.h"
+#include "model/geometry/coordinates.h"
 #include "model/handlepainter.h"
-#include "model/paintculling.h"
+#include "model/render/paintculling.h"
 #include "model/sketchshape.h"
 
 #include <QPainter>

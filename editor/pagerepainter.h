@@ -3,9 +3,9 @@
 
 #include "editor/pagepicture.h"
 #include "editor/shownshapes.h"
+#include "model/render/visibleshapes.h"
 #include "model/sketchstroke.h"
 #include "model/skinbrush.h"
-#include "model/visibleshapes.h"
 
 #include <QImage>
 #include <QList>

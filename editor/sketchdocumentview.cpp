@@ -20,17 +20,17 @@
 #include "editor/sketchtoolslice.h"
 #include "editor/sketchtooltext.h"
 #include "editor/sketchtoolzoom.h"
-#include "model/coordinates.h"
-#include "model/filehelpers.h"
-#include "model/pagerenderer.h"
-#include "model/paintculling.h"
+#include "model/geometry/coordinates.h"
+#include "model/render/pagerenderer.h"
+#include "model/render/paintculling.h"
+#include "model/render/visibleshapes.h"
 #include "model/sketchdocument.h"
 #include "model/sketchglobals.h"
 #include "model/sketchgroup.h"
 #include "model/sketchlayer.h"
 #include "model/sketchshape.h"
 #include "model/sketchslice.h"
-#include "model/visibleshapes.h"
+#include "skin/windows/screenplacement.h"
 
 #include <QApplication>
 #include <QClipboard>

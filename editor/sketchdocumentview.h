@@ -3,9 +3,9 @@
 
 #include "editor/pagerepainter.h"
 #include "editor/sketchview.h"
-#include "model/filestamp.h"
-#include "model/pagerenderer.h"
-#include "model/visibleshapes.h"
+#include "model/files/filestamp.h"
+#include "model/render/pagerenderer.h"
+#include "model/render/visibleshapes.h"
 
 #include <functional>
 #include <memory>

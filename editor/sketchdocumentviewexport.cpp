@@ -2,7 +2,7 @@
 // PNG, JPEG or BMP files.
 #include "editor/sketchdocumentview.h"
 
-#include "model/filehelpers.h"
+#include "model/files/filehelpers.h"
 #include "model/sketchdocument.h"
 #include "skin/windows/skinmessagebox.h"
 

@@ -4,13 +4,13 @@
 
 #include "editor/movepreview.h"
 #include "editor/sketchtooltype.h"
-#include "model/coordinates.h"
-#include "model/imagehelpers.h"
-#include "model/pagerenderer.h"
+#include "model/geometry/coordinates.h"
+#include "model/render/imagehelpers.h"
+#include "model/render/pagerenderer.h"
+#include "model/render/visibleshapes.h"
 #include "model/sketchdocument.h"
 #include "model/sketchlayer.h"
 #include "model/sketchshape.h"
-#include "model/visibleshapes.h"
 
 #include <QEvent>
 #include <QPainter>

@@ -2,7 +2,7 @@
 // table puts them back together.
 #include "editor/sketchdocumentview.h"
 
-#include "model/filehelpers.h"
+#include "model/files/filehelpers.h"
 #include "model/sketchdocument.h"
 #include "model/sketchslicegrid.h"
 #include "skin/windows/skinmessagebox.h"

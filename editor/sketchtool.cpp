@@ -3,7 +3,7 @@
 #include "commands/sketchcommandmanager.h"
 #include "commands/sketchcommandupdate.h"
 #include "editor/sketchdocumentview.h"
-#include "model/coordinates.h"
+#include "model/geometry/coordinates.h"
 #include "model/sketchglobals.h"
 #include "model/sketchshape.h"
 

@@ -6,7 +6,7 @@
 #include "commands/sketchcommandremove.h"
 #include "commands/sketchcommandupdate.h"
 #include "editor/sketchdocumentview.h"
-#include "model/coordinates.h"
+#include "model/geometry/coordinates.h"
 #include "model/sketchlayer.h"
 #include "model/sketchpoint.h"
 #include "model/sketchshape.h"

@@ -3,7 +3,7 @@
 #include "commands/sketchcommandadd.h"
 #include "commands/sketchcommandmanager.h"
 #include "editor/sketchdocumentview.h"
-#include "model/coordinates.h"
+#include "model/geometry/coordinates.h"
 #include "model/sketchlayer.h"
 #include "model/sketchpoint.h"
 #include "model/sketchshape.h"

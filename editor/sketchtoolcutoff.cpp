@@ -4,7 +4,7 @@
 #include "commands/sketchcommandmanager.h"
 #include "commands/sketchcommandremove.h"
 #include "editor/sketchdocumentview.h"
-#include "model/coordinates.h"
+#include "model/geometry/coordinates.h"
 #include "model/sketchlayer.h"
 #include "model/sketchpoint.h"
 #include "model/sketchshape.h"

@@ -2,8 +2,8 @@
 
 #include "commands/sketchcommandupdate.h"
 #include "editor/sketchdocumentview.h"
-#include "model/coordinates.h"
-#include "model/geometry.h"
+#include "model/geometry/coordinates.h"
+#include "model/geometry/geometry.h"
 #include "model/sketchgroup.h"
 #include "model/sketchlayer.h"
 #include "model/sketchpoint.h"

@@ -4,7 +4,7 @@
 #include "commands/sketchcommandmanager.h"
 #include "commands/sketchcommandupdate.h"
 #include "editor/sketchdocumentview.h"
-#include "model/coordinates.h"
+#include "model/geometry/coordinates.h"
 #include "model/sketchdocument.h"
 #include "model/sketchslice.h"
 #include "skin/windows/skintheme.h"

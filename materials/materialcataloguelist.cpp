@@ -3,7 +3,7 @@
 #include "materials/materialdescriptionreader.h"
 #include "materials/sketchmaterial.h"
 #include "materials/sketchmaterialfile.h"
-#include "model/xmlattributes.h"
+#include "model/xml/xmlattributes.h"
 
 #include <QDomElement>
 

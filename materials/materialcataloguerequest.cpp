@@ -1,6 +1,6 @@
 #include "materials/materialcataloguerequest.h"
 
-#include "model/httphelpers.h"
+#include "model/net/httphelpers.h"
 #include "model/sketchglobals.h"
 #include "skin/windows/skinmessagebox.h"
 

@@ -1,7 +1,7 @@
 #ifndef MATERIALCATALOGUEREQUEST_H
 #define MATERIALCATALOGUEREQUEST_H
 
-#include "model/httphelpers.h"
+#include "model/net/httphelpers.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,8 +1,8 @@
 #include "materials/materialdescriptionreader.h"
 
 #include "materials/entityexpansion.h"
-#include "model/boundedxmltext.h"
 #include "model/shapenesting.h"
+#include "model/xml/boundedxmltext.h"
 
 #include <QTextStream>
 #include <QVarLengthArray>

@@ -1,13 +1,13 @@
 #include "materials/sketchmaterial.h"
 
-#include "model/coordinates.h"
-#include "model/fittedshapes.h"
-#include "model/pagerenderer.h"
+#include "model/geometry/coordinates.h"
+#include "model/render/fittedshapes.h"
+#include "model/render/pagerenderer.h"
 #include "model/shapenesting.h"
 #include "model/sketchglobals.h"
 #include "model/sketchshape.h"
-#include "model/xmlattributes.h"
-#include "model/xmltextwriter.h"
+#include "model/xml/xmlattributes.h"
+#include "model/xml/xmltextwriter.h"
 
 #include <QDomDocument>
 #include <QDomElement>

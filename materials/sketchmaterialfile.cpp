@@ -2,9 +2,9 @@
 
 #include "materials/materialdescriptionreader.h"
 #include "materials/sketchmaterial.h"
-#include "model/filehelpers.h"
+#include "model/files/filehelpers.h"
 #include "model/sketchglobals.h"
-#include "model/xmlattributes.h"
+#include "model/xml/xmlattributes.h"
 
 #include <QDomElement>
 #include <QUuid>

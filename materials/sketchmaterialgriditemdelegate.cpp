@@ -1,7 +1,7 @@
 #include "materials/sketchmaterialgriditemdelegate.h"
 
 #include "materials/sketchmaterial.h"
-#include "model/imagehelpers.h"
+#include "model/render/imagehelpers.h"
 #include "skin/controls/skingridcell.h"
 #include "skin/controls/skingridview.h"
 #include "skin/windows/skintheme.h"

@@ -1,6 +1,6 @@
 #include "materials/sketchmateriallibrary.h"
 
-#include "model/filehelpers.h"
+#include "model/files/filehelpers.h"
 #include "model/sketchglobals.h"
 
 #include <QCoreApplication>

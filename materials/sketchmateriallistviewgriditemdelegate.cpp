@@ -3,7 +3,7 @@
 #include "materials/sketchmaterial.h"
 #include "materials/sketchmaterialfile.h"
 #include "materials/sketchmateriallistview.h"
-#include "model/imagehelpers.h"
+#include "model/render/imagehelpers.h"
 #include "skin/controls/skingridcell.h"
 #include "skin/controls/skingridview.h"
 

@@ -1,9 +1,8 @@
-// SketchDocument: life, queries, slices, painting, copies and the write-back
-// of an edited group. The file is in sketchdocumentfile.cpp, the image
-// renders in sketchdocumentrender.cpp.
+// SketchDocument: life, queries, slices, copies and the write-back of an
+// edited group. The file is in sketchdocumentfile.cpp, the painting and the
+// image renders in model/render/sketchdocumentrender.cpp.
 #include "model/sketchdocument.h"
 
-#include "model/pagerenderer.h"
 #include "model/sketchglobals.h"
 #include "model/sketchgroup.h"
 #include "model/sketchlayer.h"
@@ -11,12 +10,7 @@
 #include "model/sketchslice.h"
 #include "model/sketchslicegrid.h"
 
-#include <QPainter>
-
 namespace {
-
-// Margin kept free around the paper when it is fitted into a rectangle.
-constexpr qreal kFitMargin = 3.0;
 
 bool anyShape(const SketchShape *)
 {
@@ -300,84 +294,6 @@ void SketchDocument::updateSliceGrid()
     m_autoSlices.clear();
     qDeleteAll(oldAutoSlices);
     m_sliceGrid = SketchSliceGrid::build(m_paperSize, m_slices, this, &m_autoSlices);
-}
-
-// --- Painting ----------------------------------------------------------------
-
-void SketchDocument::paint(QPainter *painter, const ShapePlacement &placement, bool showHandles,
-                           const HandleStyle &handles)
-{
-    const QList<SketchShape *> shapes = visibleShapes();
-    const PlacedShapes entries =
-        placement ? PageRenderer::placed(shapes, placement) : PageRenderer::placed(shapes, QTransform());
-    PageRenderer::Style style;
-    style.handles = showHandles ? SketchHandlesAll : SketchHandlesHidden;
-    style.handleStyle = handles;
-    style.antialiasingAsShapeAsks = true;
-    PageRenderer::paintThrough(painter, entries, style);
-}
-
-void SketchDocument::paintShapes(QPainter *painter, const QList<SketchShape *> &shapes, const QTransform &base,
-                                 float zoom)
-{
-    PageRenderer::Style style;
-    style.zoom = zoom;
-    PageRenderer::paintThrough(painter, PageRenderer::placed(shapes, base), style);
-}
-
-void SketchDocument::paintShapesInRect(QPainter *painter, const QList<SketchShape *> &shapes, const QRectF &target)
-{
-    QTransform fitted;
-    float scale = 1.0f;
-    if (!shapes.isEmpty() && fittedTransform(target, &fitted, &scale))
-        paintShapes(painter, shapes, fitted, scale);
-}
-
-bool SketchDocument::fittedTransform(const QRectF &target, QTransform *transform, float *scale) const
-{
-    if (!(target.width() > 0.0 && target.height() > 0.0) || m_paperSize.width() <= 0 || m_paperSize.height() <= 0
-        || m_layers.isEmpty()) {
-        return false;
-    }
-    const qreal w = target.width() - 2.0 * kFitMargin;
-    const qreal h = target.height() - 2.0 * kFitMargin;
-    *scale = float(qMin(w / m_paperSize.width(), h / m_paperSize.height()));
-    const qreal tx = target.x() + kFitMargin + (w - m_paperSize.width() * qreal(*scale)) * 0.5;
-    const qreal ty = target.y() + kFitMargin + (h - m_paperSize.height() * qreal(*scale)) * 0.5;
-    *transform = QTransform(*scale, 0.0, 0.0, *scale, tx, ty);
-    return true;
-}
-
-void SketchDocument::paintThumbnail(QPainter *painter, const QRectF &target)
-{
-    paintShapesInRect(painter, visibleShapes(), target);
-}
-
-void SketchDocument::buildCachedImage(const QSize &size, bool drawBorder)
-{
-    delete m_cachedImage;
-    m_cachedImage = nullptr;
-    if (size.width() < 1 || size.height() < 1)
-        return;
-    m_cachedImage = new QPixmap(size);
-    if (m_cachedImage->isNull())
-        return;
-    const QRectF area(QPointF(0.0, 0.0), QSizeF(size));
-    QPainter painter(m_cachedImage);
-    m_paperColor.fillRect(&painter, area);
-    painter.drawRect(QRectF(0.0, 0.0, size.width() - 2, size.height() - 2));
-    painter.setRenderHint(QPainter::Antialiasing, true);
-    paintThumbnail(&painter, area);
-    if (drawBorder) {
-        painter.setPen(Qt::black);
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRect(m_cachedImage->rect());
-    }
-}
-
-void SketchDocument::clearCachedImage()
-{
-    buildCachedImage(QSize(-1, -1), false);
 }
 
 // --- Copies and group editing ------------------------------------------------

@@ -1,3 +1,21 @@
+// model/ holds the document and its shapes: the document (here), its layers,
+// shapes, groups, slices and slice grid; the points, strokes, brushes and
+// gradients they are made of, with the fills a brush paints with; the
+// shapes' text layout, handles and paint style; the shape readers' depth
+// bound; the settings (sketchglobals.h); and the few small helpers they are
+// built on (the point pool, the bounded text cache, which sanitizer a file
+// is built under, scoped hooks, hexadecimal digits). Its rooms, lower to
+// higher:
+//   model/geometry/  plane geometry and the range of coordinates;
+//   model/xml/       the XML text of the file form, read and written;
+//   model/files/     whole files, the atomic save and the folder archive;
+//   model/net/       the HTTP client and the web service's addresses;
+//   model/render/    the page renderer, its bands and culling, and the
+//                    document's painting and pictures through it.
+// geometry, xml, files and net include none of the others nor this folder,
+// which includes them; render includes this folder and them, and nothing
+// below it includes render.
+
 #ifndef SKETCHDOCUMENT_H
 #define SKETCHDOCUMENT_H
 

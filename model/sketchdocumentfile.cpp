@@ -1,19 +1,19 @@
 // SketchDocument: the "Document" element and the document file.
 #include "model/sketchdocument.h"
 
-#include "model/boundedxmltext.h"
-#include "model/coordinates.h"
+#include "model/xml/boundedxmltext.h"
+#include "model/geometry/coordinates.h"
 #include "model/sketchglobals.h"
 #include "model/sketchlayer.h"
 #include "model/sketchshape.h"
 #include "model/sketchslice.h"
 #include "model/shapenesting.h"
-#include "model/streamedxmltree.h"
-#include "model/filehelpers.h"
-#include "model/filestamp.h"
-#include "model/plainxmltree.h"
-#include "model/xmlattributes.h"
-#include "model/xmltextwriter.h"
+#include "model/xml/streamedxmltree.h"
+#include "model/files/filehelpers.h"
+#include "model/files/filestamp.h"
+#include "model/xml/plainxmltree.h"
+#include "model/xml/xmlattributes.h"
+#include "model/xml/xmltextwriter.h"
 
 #include <QBuffer>
 #include <QDomDocument>

@@ -1,6 +1,6 @@
 #include "model/sketchglobals.h"
 
-#include "model/serviceconfig.h"
+#include "model/net/serviceconfig.h"
 
 #include <QDebug>
 #include <QFont>

@@ -1,10 +1,10 @@
 #include "model/sketchgroup.h"
 
-#include "model/geometry.h"
+#include "model/geometry/geometry.h"
 #include "model/sketchdocument.h"
 #include "model/sketchlayer.h"
 #include "model/sketchpoint.h"
-#include "model/xmlattributes.h"
+#include "model/xml/xmlattributes.h"
 
 #include <QDomElement>
 #include <QPainter>

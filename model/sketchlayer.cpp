@@ -3,7 +3,7 @@
 #include "model/sketchdocument.h"
 #include "model/sketchglobals.h"
 #include "model/sketchshape.h"
-#include "model/xmlattributes.h"
+#include "model/xml/xmlattributes.h"
 
 #include <QDomElement>
 #include <QSet>

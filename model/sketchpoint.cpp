@@ -1,10 +1,10 @@
 #include "model/sketchpoint.h"
 
-#include "model/coordinates.h"
+#include "model/geometry/coordinates.h"
 #include "model/sanitizers.h"
 #include "model/sketchglobals.h"
 #include "model/smallblockpool.h"
-#include "model/xmlattributes.h"
+#include "model/xml/xmlattributes.h"
 
 #include <QStringList>
 

@@ -28,7 +28,7 @@ public:
     // Parses the text form; a malformed text gives (0, 0) or 0 in the bad
     // coordinate, and only "1" sets a flag. The text comes from files and
     // clipboards: the coordinates are brought within the range of
-    // boundedCoordinate (model/coordinates.h).
+    // boundedCoordinate (model/geometry/coordinates.h).
     explicit SketchPoint(const QString &text);
     // The same for a part of a longer text, the point list of a shape.
     explicit SketchPoint(const QStringRef &text);

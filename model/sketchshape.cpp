@@ -3,13 +3,13 @@
 // sketchshapepaint.cpp.
 #include "model/sketchshape.h"
 
-#include "model/coordinates.h"
-#include "model/geometry.h"
+#include "model/geometry/coordinates.h"
+#include "model/geometry/geometry.h"
 #include "model/sketchdocument.h"
 #include "model/sketchglobals.h"
 #include "model/sketchlayer.h"
 #include "model/sketchpoint.h"
-#include "model/xmlattributes.h"
+#include "model/xml/xmlattributes.h"
 
 #include <QDomElement>
 #include <QImage>

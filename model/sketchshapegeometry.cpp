@@ -2,7 +2,7 @@
 #include "model/sketchshape.h"
 
 #include "editor/sketchdocumentview.h"
-#include "model/geometry.h"
+#include "model/geometry/geometry.h"
 #include "model/sketchlayer.h"
 #include "model/sketchpoint.h"
 

@@ -1,7 +1,7 @@
 // SketchShape: painting of the content, the text, the handles and the blur.
 #include "model/sketchshape.h"
 
-#include "model/coordinates.h"
+#include "model/geometry/coordinates.h"
 #include "model/handlepainter.h"
 #include "model/paintedtexts.h"
 #include "model/sketchdocument.h"

@@ -1,8 +1,8 @@
 #include "model/sketchslice.h"
 
-#include "model/coordinates.h"
+#include "model/geometry/coordinates.h"
 #include "model/sketchdocument.h"
-#include "model/xmlattributes.h"
+#include "model/xml/xmlattributes.h"
 
 #include <QFont>
 #include <QPainter>

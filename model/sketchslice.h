@@ -22,7 +22,7 @@ class SketchDocumentView;
 // bottom edges. A slice may have a zero or negative size or lie off the
 // page, and the grid treats it accordingly; but every setter keeps x, y,
 // width and height within the coordinate range of boundedIntCoordinate
-// (model/coordinates.h), so that no sum of them and no QRect made of them
+// (model/geometry/coordinates.h), so that no sum of them and no QRect made of them
 // overflows, whatever a file held.
 class SketchSlice : public QObject
 {

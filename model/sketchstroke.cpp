@@ -1,10 +1,10 @@
 #include "model/sketchstroke.h"
 #include "model/outlineonly.h"
 
-#include "model/geometry.h"
+#include "model/geometry/geometry.h"
+#include "model/geometry/polylinestroker.h"
 #include "model/gradientfill.h"
-#include "model/polylinestroker.h"
-#include "model/xmlattributes.h"
+#include "model/xml/xmlattributes.h"
 
 #include <QDomElement>
 #include <QPainter>

@@ -1,11 +1,11 @@
 #include "model/skinbrush.h"
 #include "model/outlineonly.h"
 
-#include "model/geometry.h"
+#include "model/geometry/geometry.h"
 #include "model/gradientfill.h"
 #include "model/picturefill.h"
 #include "model/sanitizers.h"
-#include "model/xmlattributes.h"
+#include "model/xml/xmlattributes.h"
 
 #include <QBuffer>
 #include <QDomElement>

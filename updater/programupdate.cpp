@@ -2,8 +2,8 @@
 
 #include "app/instancelock.h"
 #include "app/programfiles.h"
-#include "model/filehelpers.h"
-#include "model/serviceconfig.h"
+#include "model/files/filehelpers.h"
+#include "model/net/serviceconfig.h"
 #include "updater/processumask.h"
 
 #include <QCoreApplication>

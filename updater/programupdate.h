@@ -1,7 +1,7 @@
 #ifndef PROGRAMUPDATE_H
 #define PROGRAMUPDATE_H
 
-#include "model/httphelpers.h"
+#include "model/net/httphelpers.h"
 
 #include <QCoreApplication>
 #include <QString>

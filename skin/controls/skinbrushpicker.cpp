@@ -1,9 +1,9 @@
 #include "skin/controls/skinbrushpicker.h"
 
-#include "model/screenplacement.h"
 #include "skin/controls/skinbrushcontrol.h"
 #include "skin/controls/skincolorpicker.h"
 #include "skin/controls/skinswatch.h"
+#include "skin/windows/screenplacement.h"
 #include "skin/windows/skinpainting.h"
 #include "skin/windows/skintabcontrol.h"
 #include "skin/windows/skintheme.h"

@@ -1,7 +1,7 @@
 #include "skin/controls/skinbrushpreview.h"
 
-#include "model/coordinates.h"
-#include "model/geometry.h"
+#include "model/geometry/coordinates.h"
+#include "model/geometry/geometry.h"
 #include "skin/windows/skinpainting.h"
 #include "skin/windows/skintheme.h"
 

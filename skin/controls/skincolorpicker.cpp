@@ -1,10 +1,10 @@
 #include "skin/controls/skincolorpicker.h"
 
-#include "model/screenplacement.h"
-#include "model/xmlattributes.h"
+#include "model/xml/xmlattributes.h"
 #include "skin/controls/skincolorslider.h"
 #include "skin/controls/skincolortable.h"
 #include "skin/controls/skinswatch.h"
+#include "skin/windows/screenplacement.h"
 #include "skin/windows/skinpainting.h"
 #include "skin/windows/skintheme.h"
 

@@ -2,12 +2,12 @@
 // starts, clicks, the wheel, the keys, hover tool tips, and drops.
 #include "skin/controls/skingridview.h"
 
-#include "model/filehelpers.h"
-#include "model/geometry.h"
+#include "model/geometry/geometry.h"
 #include "skin/controls/skingridcell.h"
 #include "skin/controls/skingriditemdelegate.h"
 #include "skin/controls/skingridmouseevent.h"
 #include "skin/controls/skingridselection.h"
+#include "skin/windows/screenplacement.h"
 #include "skin/windows/skinpainting.h"
 
 #include <QCursor>

@@ -1,7 +1,7 @@
 #include "skin/controls/skinpenpicker.h"
 
-#include "model/screenplacement.h"
 #include "skin/controls/skinpentable.h"
+#include "skin/windows/screenplacement.h"
 #include "skin/windows/skinpainting.h"
 #include "skin/windows/skintheme.h"
 

@@ -1,7 +1,7 @@
 #include "skin/controls/skinswatch.h"
 
-#include "model/imagehelpers.h"
-#include "model/xmlattributes.h"
+#include "model/render/imagehelpers.h"
+#include "model/xml/xmlattributes.h"
 #include "skin/controls/skincolorslider.h"
 #include "skin/windows/skinpainting.h"
 #include "skin/windows/skintheme.h"

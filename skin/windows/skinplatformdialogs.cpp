@@ -1,7 +1,7 @@
 #include "skin/windows/skinplatformdialogs.h"
 
-#include "model/filehelpers.h"
-#include "model/screenplacement.h"
+#include "model/files/filehelpers.h"
+#include "skin/windows/screenplacement.h"
 
 #include <QDialog>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #include "skin/windows/skintabcontrol.h"
 
-#include "model/filehelpers.h"
+#include "skin/windows/screenplacement.h"
 #include "skin/windows/skinmenu.h"
 #include "skin/windows/skinpainting.h"
 #include "skin/windows/skintheme.h"

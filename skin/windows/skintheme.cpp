@@ -2,7 +2,7 @@
 
 #include "skin/windows/skinstylesheet.h"
 
-#include "model/imagehelpers.h"
+#include "model/render/imagehelpers.h"
 
 #include <QCursor>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "skin/windows/skinwindow.h"
 
-#include "model/screenplacement.h"
+#include "skin/windows/screenplacement.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>

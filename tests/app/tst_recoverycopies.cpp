@@ -7,7 +7,7 @@
 #include "app/recoverycopies.h"
 
 #include "editor/sketchdocumentview.h"
-#include "model/filehelpers.h"
+#include "model/files/filehelpers.h"
 #include "model/sketchdocument.h"
 #include "model/sketchlayer.h"
 #include "model/sketchshape.h"

@@ -9,7 +9,7 @@
 #include "commands/sketchcommandmanager.h"
 #include "editor/sketchdocumentview.h"
 #include "editor/sketchtool.h"
-#include "model/filehelpers.h"
+#include "model/files/filehelpers.h"
 #include "model/sketchdocument.h"
 #include "model/sketchlayer.h"
 #include "model/sketchshape.h"

@@ -7,7 +7,7 @@
 // packs again into the same bytes.
 #include "fuzz/fuzzsupport.h"
 
-#include "model/filearchive.h"
+#include "model/files/filearchive.h"
 
 #include <QDir>
 #include <QFile>

@@ -6,7 +6,7 @@
 #include "fuzz/fuzzsupport.h"
 
 #include "model/sketchglobals.h"
-#include "model/xmlattributes.h"
+#include "model/xml/xmlattributes.h"
 
 #include <QDomDocument>
 #include <QFont>

@@ -8,7 +8,7 @@
 
 #include "materials/descriptionoracle.h"
 #include "materials/materialcataloguelist.h"
-#include "model/xmlattributes.h"
+#include "model/xml/xmlattributes.h"
 
 #include <QImage>
 

@@ -22,7 +22,7 @@
 #include "materials/materialcataloguelist.h"
 #include "materials/materialcataloguerequest.h"
 #include "materials/sketchmaterialfile.h"
-#include "model/httphelpers.h"
+#include "model/net/httphelpers.h"
 
 #include <QHostAddress>
 #include <QPointer>

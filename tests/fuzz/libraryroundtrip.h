@@ -13,7 +13,7 @@
 #include "materials/sketchmaterial.h"
 #include "materials/sketchmaterialfile.h"
 #include "model/sketchshape.h"
-#include "model/xmltextwriter.h"
+#include "model/xml/xmltextwriter.h"
 
 #include <QDomDocument>
 #include <QFile>

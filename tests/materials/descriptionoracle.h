@@ -10,7 +10,7 @@
 #include "materials/entityexpansion.h"
 #include "materials/materialdescriptionreader.h"
 #include "materials/sketchmaterial.h"
-#include "model/boundedxmltext.h"
+#include "model/xml/boundedxmltext.h"
 
 #include <QDomDocument>
 #include <QDomElement>

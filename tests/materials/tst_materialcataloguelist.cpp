@@ -6,7 +6,7 @@
 #include "materials/sketchmaterial.h"
 #include "materials/sketchmaterialfile.h"
 #include "model/sketchshape.h"
-#include "model/xmlattributes.h"
+#include "model/xml/xmlattributes.h"
 
 #include <QDomDocument>
 #include <QStandardPaths>

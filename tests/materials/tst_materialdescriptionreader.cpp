@@ -5,8 +5,8 @@
 // must the reader.
 #include "materials/descriptionoracle.h"
 #include "materials/materialdescriptionreader.h"
-#include "model/boundedxmltext.h"
 #include "model/sketchshape.h"
+#include "model/xml/boundedxmltext.h"
 
 #include <QDomDocument>
 #include <QRandomGenerator>

@@ -7,7 +7,7 @@
 #include "commands/sketchcommandmanager.h"
 #include "editor/sketchdocumentview.h"
 #include "materials/sketchmaterial.h"
-#include "model/fittedshapes.h"
+#include "model/render/fittedshapes.h"
 #include "model/sketchglobals.h"
 #include "model/sketchgroup.h"
 #include "model/sketchlayer.h"

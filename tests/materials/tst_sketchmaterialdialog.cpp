@@ -12,7 +12,7 @@
 #include "support/pixels.h"
 #include "support/proxyenvironment.h"
 
-#include "model/xmltextwriter.h"
+#include "model/xml/xmltextwriter.h"
 
 #include <QElapsedTimer>
 #include <QFile>

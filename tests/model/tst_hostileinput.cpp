@@ -8,9 +8,9 @@
 #include "support/pixels.h"
 #include "support/shapes.h"
 
-#include "model/coordinates.h"
-#include "model/filearchive.h"
-#include "model/xmlattributes.h"
+#include "model/files/filearchive.h"
+#include "model/geometry/coordinates.h"
+#include "model/xml/xmlattributes.h"
 
 #include <QDir>
 #include <QPainter>

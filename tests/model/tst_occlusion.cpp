@@ -8,7 +8,7 @@
 #include "support/polygons.h"
 #include "support/shapes.h"
 
-#include "model/geometry.h"
+#include "model/geometry/geometry.h"
 #include "model/sketchgroup.h"
 #include "model/skinbrush.h"
 

@@ -6,7 +6,7 @@
 #include "support/pixels.h"
 #include "support/shapes.h"
 
-#include "model/geometry.h"
+#include "model/geometry/geometry.h"
 
 #include <QPainter>
 #include <QPointer>

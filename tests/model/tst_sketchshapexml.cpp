@@ -4,9 +4,9 @@
 #include "support/pixels.h"
 #include "support/shapes.h"
 
-#include "model/coordinates.h"
+#include "model/geometry/coordinates.h"
 #include "model/sketchglobals.h"
-#include "model/xmlattributes.h"
+#include "model/xml/xmlattributes.h"
 
 #include <QDomDocument>
 #include <QPointer>

@@ -1,5 +1,5 @@
 #include "editor/sketchdocumentview.h"
-#include "model/coordinates.h"
+#include "model/geometry/coordinates.h"
 #include "model/sketchdocument.h"
 #include "model/sketchslice.h"
 #include "model/sketchslicegrid.h"

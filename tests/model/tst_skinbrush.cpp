@@ -5,7 +5,7 @@
 #include "support/referenceblur.h"
 #include "support/shapes.h"
 
-#include "model/xmlattributes.h"
+#include "model/xml/xmlattributes.h"
 
 #include <QDomDocument>
 #include <QPainter>

@@ -8,7 +8,7 @@
 // loopback server, through a recording proxy or not, with the proxy
 // variables the case sets).
 
-#include "model/httphelpers.h"
+#include "model/net/httphelpers.h"
 #include "support/loopbackserver.h"
 #include "support/proxyenvironment.h"
 #include "support/recordingproxy.h"

@@ -16,7 +16,7 @@
 //
 // Shared by the plain reader's tests and its fuzz target.
 
-#include "model/boundedxmltext.h"
+#include "model/xml/boundedxmltext.h"
 
 #include <QByteArray>
 #include <QtGlobal>

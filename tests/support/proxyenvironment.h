@@ -2,7 +2,7 @@
 #define SUPPORT_PROXYENVIRONMENT_H
 
 // The proxy variables of the process's environment, which every request
-// reads (model/httpproxy.h). A network test clears them first: a proxy set
+// reads (model/net/httpproxy.h). A network test clears them first: a proxy set
 // on the machine running the tests must not take their requests to
 // 127.0.0.1 elsewhere. A test of proxies sets them for as long as an object
 // of this class lives, and the object clears them again.

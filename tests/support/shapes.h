@@ -11,7 +11,7 @@
 #include "model/sketchlayer.h"
 #include "model/sketchpoint.h"
 #include "model/sketchshape.h"
-#include "model/xmltextwriter.h"
+#include "model/xml/xmltextwriter.h"
 
 #include <QColor>
 #include <QDomDocument>

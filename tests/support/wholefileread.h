@@ -7,10 +7,10 @@
 // no shape deeper than the shape readers go, and the document read from
 // that element. Shared by the document file's tests and its fuzz target.
 
-#include "model/boundedxmltext.h"
 #include "model/shapenesting.h"
 #include "model/sketchdocument.h"
-#include "model/streamedxmltree.h"
+#include "model/xml/boundedxmltext.h"
+#include "model/xml/streamedxmltree.h"
 
 #include <QByteArray>
 #include <QDomDocument>

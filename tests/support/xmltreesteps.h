@@ -12,8 +12,8 @@
 // the last. Shared by the plain reader's tests and the document file's fuzz
 // target.
 
-#include "model/plainxmltree.h"
-#include "model/streamedxmltree.h"
+#include "model/xml/plainxmltree.h"
+#include "model/xml/streamedxmltree.h"
 
 #include <QBuffer>
 #include <QByteArray>

@@ -19,7 +19,7 @@
 
 #include "app/instancelock.h"
 #include "app/programfiles.h"
-#include "model/filehelpers.h"
+#include "model/files/filehelpers.h"
 #include "updater/programupdate.h"
 
 #include <QCoreApplication>

@@ -1,0 +1,441 @@
+#include "model/files/filehelpers.h"
+
+#include "model/files/filestamp.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QImage>
+#include <QPixmap>
+#include <QRandomGenerator>
+#include <QSaveFile>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+QString joinFilePath(QString &path)
+{
+    if (path.isEmpty())
+        return path;
+    const QChar separator = QDir::separator();
+    path.replace(QLatin1Char('\\'), separator);
+    path.replace(QLatin1Char('/'), separator);
+    if (!QFileInfo(path).isFile() && !path.endsWith(separator))
+        path.append(separator);
+    return path;
+}
+
+QString absoluteFileName(const QString &name)
+{
+    if (name.isEmpty())
+        return QString();
+    // QDir and QFileInfo call a ":" name absolute (a resource): it is
+    // joined to the working folder as text.
+    const bool absolute = QDir::isAbsolutePath(name) && !name.startsWith(QLatin1Char(':'));
+    return QDir::cleanPath(absolute ? name : QDir::currentPath() + QLatin1Char('/') + name);
+}
+
+QString ensureDirectory(QString &path)
+{
+    if (path.isEmpty())
+        return path;
+    const QFileInfo info(path);
+    if (!info.isDir())
+        path = info.dir().path();
+    if (!QFileInfo(path).isDir() && !QDir().mkdir(path))
+        return QString();
+    return path;
+}
+
+QString suffixOfNameFilter(const QString &filter)
+{
+    const int dot = filter.indexOf(QLatin1Char('.'));
+    if (dot < 0)
+        return QString();
+    int end = dot + 1;
+    while (end < filter.size() && filter.at(end).isLetterOrNumber())
+        ++end;
+    return filter.mid(dot + 1, end - dot - 1);
+}
+
+QString getSaveFileNameWithSuffix(QWidget *parent, const QString &caption,
+                                  const QString &dir, const QString &filter)
+{
+    QFileDialog dialog(parent, caption, dir, filter);
+    return execSaveDialogWithSuffix(dialog);
+}
+
+QString execSaveDialogWithSuffix(QFileDialog &dialog)
+{
+    // The dialog appends the default suffix itself before it checks for an
+    // existing file; appending it after the dialog has closed would replace
+    // "name.png" without asking when the user typed "name".
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(suffixOfNameFilter(dialog.selectedNameFilter()));
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                     [&dialog](const QString &selected) {
+                         dialog.setDefaultSuffix(suffixOfNameFilter(selected));
+                     });
+    if (dialog.exec() != QDialog::Accepted)
+        return QString();
+    return dialog.selectedFiles().value(0);
+}
+
+namespace {
+
+// The temporary file is the process's own; the file it replaces may be
+// another user's, which root must not take over by saving it. Where only
+// the group may be given (a user saving into a group's file), the group
+// alone.
+void keepOwner(const QString &path, int descriptor)
+{
+    struct stat old;
+    struct stat now;
+    if (descriptor < 0 || ::stat(QFile::encodeName(path).constData(), &old) != 0
+        || ::fstat(descriptor, &now) != 0)
+        return;
+    if (now.st_uid == old.st_uid && now.st_gid == old.st_gid)
+        return;
+    if (::fchown(descriptor, old.st_uid, old.st_gid) == 0 || now.st_gid == old.st_gid)
+        return;
+    const int groupOnly = ::fchown(descriptor, uid_t(-1), old.st_gid);
+    Q_UNUSED(groupOnly)
+}
+
+// A new file beside the one to be made, under a short name of its own
+// that no other file has; its descriptor and name, or -1.
+int createBeside(const QByteArray &target, QByteArray *temporary)
+{
+    const int slash = target.lastIndexOf('/');
+    const QByteArray folder = target.left(slash + 1);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        *temporary = folder + ".loomdraw-" + QByteArray::number(QRandomGenerator::global()->generate64(), 36);
+        const int descriptor = ::open(temporary->constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (descriptor >= 0 || errno != EEXIST)
+            return descriptor;
+    }
+    return -1;
+}
+
+// Gives the written file its name unless something has that name already.
+bool placeWithoutReplacing(const QByteArray &from, const QByteArray &to)
+{
+    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
+        return false;
+    if (::link(from.constData(), to.constData()) != 0)
+        return false;
+    ::unlink(from.constData());
+    return true;
+}
+
+bool saveNew(const QString &path, const FileWriter &writer, QIODevice::OpenMode mode, FileStamp *stamp)
+{
+    const QByteArray target = QFile::encodeName(path);
+    if (target.endsWith('/'))
+        return false;
+    QByteArray temporary;
+    const int descriptor = createBeside(target, &temporary);
+    if (descriptor < 0)
+        return false;
+    bool written = false;
+    {
+        QFile file;
+        written = file.open(descriptor, (mode & ~QIODevice::NewOnly) | QIODevice::WriteOnly,
+                            QFileDevice::DontCloseHandle)
+            && writer(&file) && file.flush();
+    }
+    // On the disk before it has its name, as a replacing save's commit is.
+    written = written && ::fsync(descriptor) == 0;
+    const FileStamp made = written ? FileStamp::ofDescriptor(descriptor) : FileStamp();
+    written = ::close(descriptor) == 0 && written;
+    if (!written || !placeWithoutReplacing(temporary, target)) {
+        ::unlink(temporary.constData());
+        return false;
+    }
+    if (stamp)
+        *stamp = made;
+    return true;
+}
+
+} // namespace
+
+bool saveAtomically(const QString &path, const FileWriter &writer, QIODevice::OpenMode mode,
+                    FileStamp *stamp)
+{
+    if (path.isEmpty() || !writer)
+        return false;
+    if (mode & QIODevice::NewOnly)
+        return saveNew(path, writer, mode, stamp);
+    QSaveFile file(path);
+    if (!file.open(mode | QIODevice::WriteOnly))
+        return false;
+    keepOwner(path, file.handle());
+    // QSaveFile::commit() reports success after a flush that failed, which
+    // would put a short file in place of the old one.
+    if (!writer(&file) || !file.flush()) {
+        file.cancelWriting();
+        return false;
+    }
+    // Every byte is written: neither the sync nor the rename of the commit
+    // changes what the stamp holds. Looked up by path after the rename, it
+    // could describe another program's file.
+    const FileStamp written = FileStamp::ofDescriptor(file.handle());
+    if (!file.commit())
+        return false;
+    if (stamp)
+        *stamp = written;
+    return true;
+}
+
+bool savePixmapToFile(const QPixmap &pixmap, const QString &fileName)
+{
+    return !pixmap.isNull() && saveImageToFile(pixmap.toImage(), fileName);
+}
+
+namespace {
+
+// A picture without a single see-through pixel is written without alpha, as
+// a pixmap of it would be: the file is a quarter smaller.
+QImage withoutNeedlessAlpha(const QImage &image)
+{
+    if (!image.hasAlphaChannel())
+        return image;
+    const QImage words = image.format() == QImage::Format_ARGB32_Premultiplied || image.format() == QImage::Format_ARGB32
+        ? image
+        : image.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < words.height(); ++y) {
+        const QRgb *row = reinterpret_cast<const QRgb *>(words.constScanLine(y));
+        for (int x = 0; x < words.width(); ++x) {
+            if (qAlpha(row[x]) != 255)
+                return image;
+        }
+    }
+    return words.convertToFormat(QImage::Format_RGB32);
+}
+
+// The PNG writer takes a quality q for the deflate level (100 - q) * 9 / 91:
+// 80 is level 1, the fastest that compresses. On a page of 10,000 shapes
+// it encodes in half the time of the default level 6, for a file about 4 %
+// larger.
+constexpr int kPngQuality = 80;
+
+// The format the name's suffix stands for; null for a suffix of no format
+// written here.
+const char *imageFormatOfName(const QString &fileName)
+{
+    const QString suffix = QFileInfo(fileName).suffix().toLower();
+    if (suffix == QLatin1String("png"))
+        return "PNG";
+    if (suffix == QLatin1String("jpg") || suffix == QLatin1String("jpeg"))
+        return "JPG";
+    if (suffix == QLatin1String("bmp"))
+        return "BMP";
+    return nullptr;
+}
+
+} // namespace
+
+bool saveImageToFile(const QImage &image, const QString &fileName)
+{
+    if (image.isNull() || fileName.isEmpty())
+        return false;
+    QString folder = fileName;
+    ensureDirectory(folder);
+
+    const char *named = imageFormatOfName(fileName);
+    const char *format = named ? named : "PNG";
+    const int quality = qstrcmp(format, "PNG") == 0 ? kPngQuality : -1;
+    const QImage written = withoutNeedlessAlpha(image);
+    return saveAtomically(fileName, [&written, format, quality](QIODevice *device) {
+        return written.save(device, format, quality);
+    });
+}
+
+bool hasWrittenImageSuffix(const QString &fileName)
+{
+    return imageFormatOfName(fileName) != nullptr;
+}
+
+QByteArray readWholeFile(const QString &path)
+{
+    if (path.isEmpty())
+        return QByteArray();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return file.readAll();
+}
+
+namespace {
+
+bool isRegularFileWithin(const struct stat &status, qint64 maxBytes)
+{
+    return S_ISREG(status.st_mode) && qint64(status.st_size) <= maxBytes;
+}
+
+// The whole rest of the file. The buffer holds one byte more than the
+// bytes expected (or allowed): a read that fills it shows that the file is
+// longer than it was, or than the bound.
+bool readDescriptor(int descriptor, qint64 maxBytes, qint64 expected, QByteArray *bytes)
+{
+    constexpr qint64 chunk = 1 << 20;
+    qint64 filled = 0;
+    qint64 capacity = qMin(expected, maxBytes) + 1;
+    for (;;) {
+        if (filled == capacity) {
+            if (capacity > maxBytes)
+                return false;
+            capacity = qMin(capacity + chunk, maxBytes + 1);
+        }
+        bytes->resize(int(capacity));
+        const ssize_t got = ::read(descriptor, bytes->data() + filled, size_t(capacity - filled));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return false;
+        if (got == 0)
+            break;
+        filled += got;
+    }
+    bytes->resize(int(filled));
+    return true;
+}
+
+} // namespace
+
+namespace {
+
+// The descriptor of the regular file a path names, opened for reading, or
+// -1. Opening a FIFO for reading waits for a writer, and a device may act
+// on an open: neither is opened at all; the open does not wait for a name
+// that has turned into a FIFO since it was looked at, and the descriptor
+// is looked at again. `opened` tells what it reads.
+int openRegularFile(const QString &path, qint64 maxBytes, struct stat *opened)
+{
+    const QByteArray name = QFile::encodeName(path);
+    struct stat looked;
+    if (path.isEmpty() || ::stat(name.constData(), &looked) != 0 || !isRegularFileWithin(looked, maxBytes))
+        return -1;
+    const int descriptor = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0)
+        return -1;
+    if (::fstat(descriptor, opened) != 0 || !isRegularFileWithin(*opened, maxBytes)) {
+        ::close(descriptor);
+        return -1;
+    }
+    return descriptor;
+}
+
+// A descriptor read as it comes, at most maxBytes of it: a read that finds
+// more fails, and so does every read after it.
+class BoundedDescriptorDevice : public QIODevice
+{
+public:
+    BoundedDescriptorDevice(int descriptor, qint64 maxBytes)
+        : m_descriptor(descriptor)
+        , m_maxBytes(maxBytes)
+    {
+    }
+
+    bool isSequential() const override { return true; }
+    bool failed() const { return m_failed; }
+
+    // Reads and drops the rest; false when the rest cannot be read or
+    // goes past the bound.
+    bool readToEnd()
+    {
+        char chunk[1 << 14];
+        for (;;) {
+            const qint64 got = read(chunk, sizeof chunk);
+            if (got <= 0)
+                return got == 0 && !m_failed;
+        }
+    }
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override
+    {
+        if (m_failed)
+            return -1;
+        // One byte more than the bound leaves shows a file past it.
+        const qint64 wanted = qMin(maxSize, m_maxBytes + 1 - m_read);
+        ssize_t got;
+        do {
+            got = ::read(m_descriptor, data, size_t(wanted));
+        } while (got < 0 && errno == EINTR);
+        if (got >= 0)
+            m_read += got;
+        if (got < 0 || m_read > m_maxBytes) {
+            m_failed = true;
+            setErrorString(got < 0 ? QString::fromLocal8Bit(strerror(errno))
+                                   : QStringLiteral("The file is larger than allowed"));
+            return -1;
+        }
+        return got;
+    }
+
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    int m_descriptor;
+    qint64 m_maxBytes;
+    qint64 m_read = 0;
+    bool m_failed = false;
+};
+
+} // namespace
+
+bool readRegularFile(const QString &path, qint64 maxBytes, QByteArray *bytes, FileStamp *stamp)
+{
+    bytes->clear();
+    // Never above what one byte array holds, with room for the byte that
+    // tells a grown file.
+    maxBytes = qMin(maxBytes, qint64(std::numeric_limits<int>::max()) - 1);
+    struct stat opened;
+    const int descriptor = openRegularFile(path, maxBytes, &opened);
+    if (descriptor < 0)
+        return false;
+    const bool whole = readDescriptor(descriptor, maxBytes, qint64(opened.st_size), bytes);
+    if (whole && stamp)
+        *stamp = FileStamp::ofDescriptor(descriptor);
+    ::close(descriptor);
+    if (!whole)
+        bytes->clear();
+    return whole;
+}
+
+bool streamRegularFile(const QString &path, qint64 maxBytes, const FileReader &reader, FileStamp *stamp)
+{
+    if (!reader)
+        return false;
+    // Room for the byte that tells a grown file.
+    maxBytes = qMin(maxBytes, std::numeric_limits<qint64>::max() - 1);
+    struct stat opened;
+    const int descriptor = openRegularFile(path, maxBytes, &opened);
+    if (descriptor < 0)
+        return false;
+    bool whole = false;
+    {
+        BoundedDescriptorDevice device(descriptor, maxBytes);
+        // The device's own buffer would only copy every byte once more.
+        if (device.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+            whole = reader(&device) && !device.failed() && device.readToEnd();
+    }
+    if (whole && stamp)
+        *stamp = FileStamp::ofDescriptor(descriptor);
+    ::close(descriptor);
+    return whole;
+}
+
+bool writeWholeFile(const QString &path, const QByteArray &bytes)
+{
+    return saveAtomically(path, [&bytes](QIODevice *device) { return device->write(bytes) == bytes.size(); });
+}
