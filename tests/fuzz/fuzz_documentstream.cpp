@@ -22,14 +22,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const XmlTreeReads reads = readXmlTreeBothWays(bytes);
     if (reads.plainRead && !reads.fullRead)
         fuzzFail(QStringLiteral("the plain reader reads a text the document tree's parser refuses"));
-    if (reads.plainRead && reads.plainSteps != reads.fullSteps) {
-        int step = 0;
-        while (reads.plainSteps.value(step) == reads.fullSteps.value(step))
-            ++step;
-        fuzzFail(QStringLiteral("the plain reader reads otherwise than the document tree's parser, at step %1:\n"
-                                "  plain: %2\n  full:  %3")
-                     .arg(step)
-                     .arg(reads.plainSteps.value(step).left(300), reads.fullSteps.value(step).left(300)));
+    if (reads.plainRead) {
+        const QString difference = firstDifferentStep(reads);
+        if (!difference.isEmpty())
+            fuzzFail(QStringLiteral("the plain reader reads otherwise than the document tree's parser, ") + difference);
     }
     bool tooDeep = false;
     const std::unique_ptr<SketchDocument> whole = wholeFileRead(bytes, &tooDeep);

@@ -47,16 +47,11 @@ private:
 
 void compareSteps(const XmlTreeReads &reads, const QByteArray &text)
 {
-    if (reads.plainSteps == reads.fullSteps)
+    const QString difference = firstDifferentStep(reads);
+    if (difference.isEmpty())
         return;
-    int step = 0;
-    while (reads.plainSteps.value(step) == reads.fullSteps.value(step))
-        ++step;
-    fuzzFail(QStringLiteral("the plain reader reads otherwise than the document tree's parser, at step %1:\n"
-                            "  plain: %2\n  full:  %3\n  text: %4")
-                 .arg(step)
-                 .arg(reads.plainSteps.value(step).left(300), reads.fullSteps.value(step).left(300),
-                      QString::fromLatin1(text.left(300).toPercentEncoding(" <>=\"'/?"))));
+    fuzzFail(QStringLiteral("the plain reader reads otherwise than the document tree's parser, %1\n  text: %2")
+                 .arg(difference, QString::fromLatin1(text.left(300).toPercentEncoding(" <>=\"'/?"))));
 }
 
 // The text with a few bytes changed, put in or taken out.

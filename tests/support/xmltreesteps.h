@@ -155,4 +155,18 @@ inline XmlTreeReads readXmlTreeBothWays(const QByteArray &bytes)
     return reads;
 }
 
+// Where the two reads part: an empty string when their steps agree, else
+// the first step that differs, as each reader saw it.
+inline QString firstDifferentStep(const XmlTreeReads &reads)
+{
+    if (reads.plainSteps == reads.fullSteps)
+        return QString();
+    int step = 0;
+    while (reads.plainSteps.value(step) == reads.fullSteps.value(step))
+        ++step;
+    return QStringLiteral("at step %1:\n  plain: %2\n  full:  %3")
+        .arg(step)
+        .arg(reads.plainSteps.value(step).left(300), reads.fullSteps.value(step).left(300));
+}
+
 #endif // SUPPORT_XMLTREESTEPS_H

@@ -44,6 +44,19 @@ quint16 closedPort(QTcpSocket &holder)
     return holder.bind(QHostAddress(QHostAddress::LocalHost), 0) ? holder.localPort() : 0;
 }
 
+// Empty when a GET and then a POST to `url` both fail, each with a text
+// saying why; else which of them did not.
+QString getOrPostNotFailing(const QString &url)
+{
+    QString errorText;
+    if (!httpGetSync(url, errorText).isEmpty() || errorText.isEmpty())
+        return QStringLiteral("the GET did not fail with a reason");
+    errorText.clear();
+    if (!httpPostFormSync(url, { { "a", "b" } }, errorText).isEmpty() || errorText.isEmpty())
+        return QStringLiteral("the POST did not fail with a reason");
+    return QString();
+}
+
 } // namespace
 
 class TestHttpHelpers : public QObject
@@ -200,12 +213,8 @@ void TestHttpHelpers::httpErrorStatusIsAFailure()
 {
     m_server->mode = LoopbackHttpServer::NotFound;
     m_server->replyBody = "not here";
-    QString errorText;
-    QVERIFY(httpGetSync(m_server->url(), errorText).isEmpty());
-    QVERIFY(!errorText.isEmpty());
-    errorText.clear();
-    QVERIFY(httpPostFormSync(m_server->url(), { { "a", "b" } }, errorText).isEmpty());
-    QVERIFY(!errorText.isEmpty());
+    const QString notFailing = getOrPostNotFailing(m_server->url());
+    QVERIFY2(notFailing.isEmpty(), qPrintable(notFailing));
 }
 
 void TestHttpHelpers::closedPortIsAFailure()
@@ -214,12 +223,8 @@ void TestHttpHelpers::closedPortIsAFailure()
     const quint16 port = closedPort(holder);
     QVERIFY(port != 0);
     const QString url = QStringLiteral("http://127.0.0.1:%1/Services/Test.ashx").arg(port);
-    QString errorText;
-    QVERIFY(httpGetSync(url, errorText).isEmpty());
-    QVERIFY(!errorText.isEmpty());
-    errorText.clear();
-    QVERIFY(httpPostFormSync(url, { { "UserId", "1" } }, errorText).isEmpty());
-    QVERIFY(!errorText.isEmpty());
+    const QString notFailing = getOrPostNotFailing(url);
+    QVERIFY2(notFailing.isEmpty(), qPrintable(notFailing));
     QVERIFY(httpGetSync(url).isEmpty());
     QVERIFY(httpPostFormSync(url).isEmpty());
 }
@@ -284,12 +289,8 @@ void TestHttpHelpers::replyCutShortIsAFailure()
     m_server->mode = LoopbackHttpServer::CutShort;
     for (int attempt = 0; attempt < 40; ++attempt) {
         m_server->replyBody = QByteArray(attempt % 2 ? 2000 : 200 * 1024, 'c');
-        QString errorText;
-        QVERIFY(httpGetSync(m_server->url(), errorText).isEmpty());
-        QVERIFY(!errorText.isEmpty());
-        errorText.clear();
-        QVERIFY(httpPostFormSync(m_server->url(), { { "a", "b" } }, errorText).isEmpty());
-        QVERIFY(!errorText.isEmpty());
+        const QString notFailing = getOrPostNotFailing(m_server->url());
+        QVERIFY2(notFailing.isEmpty(), qPrintable(notFailing));
     }
 }
 
