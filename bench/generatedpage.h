@@ -4,7 +4,11 @@
 // A reproducible crowded page for the benchmarks of shapes, documents, views
 // and commands: rectangles, ellipses, speech bubbles with text and 10-point
 // paths with curve points, filled with solid, linear and radial brushes and
-// spread over the paper.
+// spread over the paper. The same seed gives the same page whichever
+// compiler built it: every draw is a statement of its own, never one of
+// several arguments of a call, whose order of evaluation each compiler
+// picks as it likes. Where one call took several draws, the last
+// argument's comes first, as on the pages the figures were taken on.
 
 #include "model/sketchlayer.h"
 #include "model/sketchpoint.h"
@@ -30,7 +34,10 @@ const int StandardShapeCount = 10000;
 
 inline QColor randomColor(QRandomGenerator &random)
 {
-    return QColor::fromRgb(random.bounded(256), random.bounded(256), random.bounded(256));
+    const int blue = int(random.bounded(256));
+    const int green = int(random.bounded(256));
+    const int red = int(random.bounded(256));
+    return QColor::fromRgb(red, green, blue);
 }
 
 inline SkinBrush randomFill(QRandomGenerator &random, int kind)
@@ -38,8 +45,12 @@ inline SkinBrush randomFill(QRandomGenerator &random, int kind)
     switch (kind % 3) {
     case 0:
         return SkinBrush(randomColor(random));
-    case 1:
-        return SkinBrush(randomColor(random), randomColor(random), random.bounded(2) == 0);
+    case 1: {
+        const bool horizontal = random.bounded(2) == 0;
+        const QColor last = randomColor(random);
+        const QColor first = randomColor(random);
+        return SkinBrush(first, last, horizontal);
+    }
     default: {
         SkinGradient stops(randomColor(random));
         stops.setLastColor(randomColor(random));
@@ -138,7 +149,9 @@ inline void fillLayer(SketchLayer *layer, int count = StandardShapeCount, const 
             break;
         }
         shape->setFill(randomFill(random, i / 4));
-        shape->setStroke(SketchStroke(randomColor(random), 1 + random.bounded(3), random.bounded(2)));
+        const int style = int(random.bounded(2));
+        const int width = 1 + int(random.bounded(3));
+        shape->setStroke(SketchStroke(randomColor(random), width, style));
         layer->shapes().append(shape);
     }
 }

@@ -6,7 +6,11 @@
 // ellipses, bubbles with text, open and closed paths; solid, gradient and
 // picture fills; see-through, blurred and turned shapes; groups, turned
 // groups and vertical text), a gradient paper and a few slices. The same
-// seed gives the same page.
+// seed gives the same page, whichever compiler built it: every draw is a
+// statement of its own, never one of several arguments of a call, whose
+// order of evaluation each compiler picks as it likes. Where one call took
+// several draws, the last argument's comes first, as on the pages the tests
+// were tuned on.
 
 #include "support/documents.h"
 #include "support/shapes.h"
@@ -21,18 +25,28 @@ namespace crowdedpage {
 
 inline QColor randomColor(QRandomGenerator &random, int alpha = 255)
 {
-    return QColor(random.bounded(256), random.bounded(256), random.bounded(256), alpha);
+    const int blue = int(random.bounded(256));
+    const int green = int(random.bounded(256));
+    const int red = int(random.bounded(256));
+    return QColor(red, green, blue, alpha);
+}
+
+inline SkinBrush randomGradient(SkinBrushType type, QRandomGenerator &random)
+{
+    const QColor last = randomColor(random);
+    const QColor first = randomColor(random);
+    return gradientBrush(type, first, last);
 }
 
 inline SkinBrush randomFill(QRandomGenerator &random)
 {
     switch (random.bounded(7)) {
     case 0:
-        return gradientBrush(SkinBrushLinear, randomColor(random), randomColor(random));
+        return randomGradient(SkinBrushLinear, random);
     case 1:
-        return gradientBrush(SkinBrushRadial, randomColor(random), randomColor(random));
+        return randomGradient(SkinBrushRadial, random);
     case 2:
-        return gradientBrush(SkinBrushConical, randomColor(random), randomColor(random));
+        return randomGradient(SkinBrushConical, random);
     case 3:
         return pictureBrush();
     case 4:
@@ -63,9 +77,11 @@ inline SketchShape *randomShape(SketchLayer *layer, QRandomGenerator &random, co
         bubble->setText(QStringLiteral("Look out!"));
         return bubble;
     }
-    case 2:
-        return makePath(layer, {r.topLeft(), r.center(), r.topRight(), r.bottomRight()}, random.bounded(2) == 0,
-                        random.bounded(2) == 0);
+    case 2: {
+        const bool curve = random.bounded(2) == 0;
+        const bool closed = random.bounded(2) == 0;
+        return makePath(layer, {r.topLeft(), r.center(), r.topRight(), r.bottomRight()}, closed, curve);
+    }
     default:
         return makeBox(layer, r);
     }
@@ -74,8 +90,9 @@ inline SketchShape *randomShape(SketchLayer *layer, QRandomGenerator &random, co
 inline void dress(SketchShape *shape, QRandomGenerator &random)
 {
     shape->setFill(randomFill(random));
-    shape->setStroke(SketchStroke(randomColor(random), 1 + random.bounded(4),
-                                  random.bounded(3) == 0 ? SketchStrokeSquare : SketchStrokeRound));
+    const int style = random.bounded(3) == 0 ? SketchStrokeSquare : SketchStrokeRound;
+    const int width = 1 + int(random.bounded(4));
+    shape->setStroke(SketchStroke(randomColor(random), width, style));
     if (random.bounded(6) == 0)
         shape->setOpacity(0.3f + 0.1f * random.bounded(6));
     if (random.bounded(8) == 0) {
