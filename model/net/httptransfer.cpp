@@ -123,8 +123,13 @@ bool HttpTransfer::setRequest()
     // GET as on POST; the identity encoding keeps a body's length the one
     // announced; and a POST does not wait for a "100 Continue" first.
     for (const char *header : {"Content-Type: application/x-www-form-urlencoded; charset=UTF-8",
-                               "Accept-Encoding: identity", "Expect:"})
-        m_requestHeaders = curl_slist_append(m_requestHeaders, header);
+                               "Accept-Encoding: identity", "Expect:"}) {
+        // A failed append leaves the list as it was, to be freed.
+        curl_slist *longer = curl_slist_append(m_requestHeaders, header);
+        if (!longer)
+            return false;
+        m_requestHeaders = longer;
+    }
     const QByteArray url = m_url.toEncoded();
     const bool post = !m_post
         || (curl_easy_setopt(m_easy, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(m_formBody.size())) == CURLE_OK
@@ -369,12 +374,22 @@ QString HttpTransfer::failure(CURLcode result) const
     case CURLE_COULDNT_RESOLVE_PROXY:
     case CURLE_COULDNT_CONNECT:
         if (!m_proxy.isEmpty())
-            return tr("The proxy %1 cannot be reached: %2").arg(HttpProxy::name(m_proxy), curlSentence(m_curlError));
+            return tr("The proxy %1 cannot be reached: %2").arg(HttpProxy::name(m_proxy), curlDescription(m_curlError));
         break;
     default:
         break;
     }
-    return curlSentence(m_curlError[0] ? m_curlError : curl_easy_strerror(result));
+    return curlDescription(m_curlError[0] ? m_curlError : curl_easy_strerror(result));
+}
+
+// Some of curl's descriptions quote the proxy's address whole, credentials
+// and all: a message names the proxy only by its host and port.
+QString HttpTransfer::curlDescription(const char *text) const
+{
+    QString sentence = curlSentence(text);
+    if (!m_proxy.isEmpty())
+        sentence.replace(QString::fromLocal8Bit(m_proxy), HttpProxy::name(m_proxy));
+    return sentence;
 }
 
 QString HttpTransfer::proxyFailure(int status) const

@@ -104,6 +104,7 @@ private:
     size_t takeBody(const char *data, size_t size);
     bool judgeHead();
     QString failure(CURLcode result) const;
+    QString curlDescription(const char *text) const;
     QString proxyFailure(int status) const;
 
     void restartIdle();

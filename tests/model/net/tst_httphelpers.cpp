@@ -101,6 +101,8 @@ private slots:
     void quittingEndsADownloadAsAFailure();
     void namesTheProxyThatFails_data();
     void namesTheProxyThatFails();
+    void neverShowsTheProxysCredentials_data();
+    void neverShowsTheProxysCredentials();
     void aRequestMadeWhileAnotherWaits_data();
     void aRequestMadeWhileAnotherWaits();
 
@@ -633,6 +635,31 @@ void TestHttpHelpers::namesTheProxyThatFails()
              qPrintable(errorText));
     QCOMPARE(status, 0);
     QCOMPARE(server.requestCount, 0);
+}
+
+// Whatever fails at the proxy, its password is never part of the message:
+// some of curl's descriptions quote the proxy's address whole.
+void TestHttpHelpers::neverShowsTheProxysCredentials_data()
+{
+    QTest::addColumn<QByteArray>("address");
+    QTest::newRow("an address that does not read") << QByteArray("http://someone:se cret@127.0.0.1:1");
+    QTest::newRow("a scheme curl does not take") << QByteArray("gopher://someone:secret@127.0.0.1:1");
+    QTest::newRow("nobody listening") << QByteArray("http://someone:secret@127.0.0.1:%port");
+}
+
+void TestHttpHelpers::neverShowsTheProxysCredentials()
+{
+    QFETCH(QByteArray, address);
+    QTcpSocket holder;
+    const quint16 port = closedPort(holder);
+    QVERIFY(port != 0);
+    ProxyEnvironment environment;
+    environment.set("http_proxy", address.replace("%port", QByteArray::number(port)));
+    QString errorText;
+    int status = -1;
+    QVERIFY(httpDownloadSync(m_server->url(), errorText, status, HttpDownloadLimits()).isEmpty());
+    QVERIFY(!errorText.isEmpty());
+    QVERIFY2(!errorText.contains("cret") && !errorText.contains("someone"), qPrintable(errorText));
 }
 
 // A slot run while a request waits may make a request of its own: each
