@@ -43,9 +43,6 @@ public:
     bool parse(const QByteArray &head);
 
     int status() const { return m_status; }
-    // "HTTP/1.0" or "HTTP/1.1".
-    QByteArray version() const { return m_version; }
-    const QList<Header> &headers() const { return m_headers; }
     // The values of the headers of that name (any case), in order.
     QList<QByteArray> values(const QByteArray &name) const;
 
