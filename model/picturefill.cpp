@@ -90,17 +90,22 @@ bool PictureFill::draw(QPainter *painter, const QRectF &target, const QImage &pi
     if (area.isEmpty())
         return true;
 
-    const QImage source = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     QImage tile(area.size(), QImage::Format_ARGB32_Premultiplied);
     if (tile.isNull())
         return false; // too large to hold: the painter's own way needs no copy
-    const std::vector<int> columns = pictureIndices(area.x(), area.width(), left, right, source.width());
-    const std::vector<int> rows = pictureIndices(area.y(), area.height(), top, bottom, source.height());
+    const std::vector<int> columns = pictureIndices(area.x(), area.width(), left, right, picture.width());
+    const std::vector<int> rows = pictureIndices(area.y(), area.height(), top, bottom, picture.height());
+    // Only the part of the picture the area shows is made premultiplied (the
+    // indices grow with the device pixels): a band of a large picture
+    // would otherwise convert all of it.
+    const QRect shown(QPoint(columns.front(), rows.front()), QPoint(columns.back(), rows.back()));
+    const QImage source =
+        (shown == picture.rect() ? picture : picture.copy(shown)).convertToFormat(QImage::Format_ARGB32_Premultiplied);
     for (int y = 0; y < area.height(); ++y) {
-        const auto *from = reinterpret_cast<const QRgb *>(source.constScanLine(rows[size_t(y)]));
+        const auto *from = reinterpret_cast<const QRgb *>(source.constScanLine(rows[size_t(y)] - shown.top()));
         auto *to = reinterpret_cast<QRgb *>(tile.scanLine(y));
         for (int x = 0; x < area.width(); ++x)
-            to[x] = from[columns[size_t(x)]];
+            to[x] = from[columns[size_t(x)] - shown.left()];
     }
 
     // The tile is laid over the device pixels it was worked out for and
