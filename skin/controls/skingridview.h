@@ -408,7 +408,6 @@ signals:
 public slots:
     void hScrollBarValueChanged(int value);
     void vScrollBarValueChanged(int value);
-    void acceptCellEditorText();
     void autoShowTooltip();
     void autoHideTooltip();
 

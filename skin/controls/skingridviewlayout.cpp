@@ -486,11 +486,6 @@ void SkinGridView::closeCellEditor(bool accept)
     emit cellTextChanged(cell(column, row));
 }
 
-void SkinGridView::acceptCellEditorText()
-{
-    closeCellEditor(true);
-}
-
 bool SkinGridView::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_cellEditor && event->type() == QEvent::KeyPress) {

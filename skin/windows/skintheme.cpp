@@ -323,8 +323,11 @@ QIcon skinTintedIcon(const QString& path)
     if (picture.isNull())
         return QIcon();
     QIcon icon = skinTintedIcon(picture);
-    const QImage twin = skinImage(path);
-    const qreal ratio = twin.devicePixelRatio();
+    // Only a screen of more device pixels than pixels reads a twin: at 1
+    // skinImage would read the same picture again.
+    const bool dense = qGuiApp && qGuiApp->devicePixelRatio() > 1.0;
+    const QImage twin = dense ? skinImage(path) : QImage();
+    const qreal ratio = twin.isNull() ? 1.0 : twin.devicePixelRatio();
     if (ratio > 1.0)
         addTinted(icon, boundedTo(twin, bound * ratio));
     return icon;
