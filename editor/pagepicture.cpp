@@ -1,5 +1,6 @@
 #include "editor/pagepicture.h"
 
+#include <algorithm>
 #include <cstring>
 
 QImage *PagePicture::prepare(const QSize &size, int dpiX, int dpiY, const DevicePixels &pixels)
@@ -51,7 +52,10 @@ void PagePicture::validate(const QRegion &devicePixels)
 
 QRect PagePicture::viewPart() const
 {
-    const int margin = m_pixels.margin();
+    // At a ratio that rounds the view's corner onto device pixels, the view
+    // may begin a device pixel inside the margin and shownPart reaches one
+    // further: those pixels are the view's too, far from the picture's edge.
+    const int margin = std::max(m_pixels.margin() - (m_pixels.isWhole() ? 0 : 2), 0);
     return m_image.rect().adjusted(margin, margin, -margin, -margin);
 }
 

@@ -39,6 +39,8 @@ private slots:
     void pageOriginLiesOnWholePixelsWithAMargin_data();
     void pageOriginLiesOnWholePixelsWithAMargin();
     void marginIsNeverUpToDate();
+    void aPaintedViewIsUpToDate_data();
+    void aPaintedViewIsUpToDate();
 };
 
 void TestPagePicture::keptWhileItFits()
@@ -224,6 +226,29 @@ void TestPagePicture::marginIsNeverUpToDate()
     picture.scroll(DevicePixels(1.0, QPoint(0, 0), margin));
     QCOMPARE(picture.outdatedPart(view),
              QRegion(QRect(margin + PictureSize.width() - 5, margin, 5, PictureSize.height())));
+}
+
+void TestPagePicture::aPaintedViewIsUpToDate_data()
+{
+    QTest::addColumn<qreal>("ratio");
+    for (qreal ratio : {1.0, 1.1, 1.25, 1.4, 1.5, 1.75, 1.8, 2.0, 2.5, 3.0})
+        QTest::newRow(qPrintable(QString::number(ratio))) << ratio;
+}
+
+// What a repaint paints of the view is up to date afterwards, at any
+// scroll: at a ratio that rounds the view's corner onto device pixels, the
+// pixels shown reach a little past the view's own, and a strip of them
+// left out of date was painted again by every later paint.
+void TestPagePicture::aPaintedViewIsUpToDate()
+{
+    QFETCH(qreal, ratio);
+    const QRect view(QPoint(0, 0), PictureSize);
+    for (int scroll = -40; scroll <= 0; scroll += 3) {
+        PagePicture picture;
+        QVERIFY(picture.prepare(PictureSize, 96, 96, DevicePixels(ratio, QPoint(scroll, scroll / 3), 96)));
+        picture.validate(picture.outdatedPart(view));
+        QVERIFY2(picture.isUpToDate(view), qPrintable(QString("scrolled by %1").arg(scroll)));
+    }
 }
 
 QTEST_MAIN(TestPagePicture)
