@@ -63,9 +63,7 @@ void SketchCommandManager::undo()
         m_lastCommand = command;
         command->undo();
         m_redoStack.append(command);
-        m_view->onUndoManagerChanged();
-        m_view->onSelectionChanged();
-        m_view->onSketchChanged();
+        tellTheStepTaken();
     }
     hideTextEditor();
     m_view->repaintHistoryStep(m_redoStack.isEmpty() || m_redoStack.last() != command ? nullptr : command);
@@ -85,9 +83,7 @@ void SketchCommandManager::redo()
         m_lastCommand = command;
         command->redo();
         m_undoStack.append(command);
-        m_view->onUndoManagerChanged();
-        m_view->onSelectionChanged();
-        m_view->onSketchChanged();
+        tellTheStepTaken();
     }
     hideTextEditor();
     m_view->repaintHistoryStep(m_undoStack.isEmpty() || m_undoStack.last() != command ? nullptr : command);
@@ -129,10 +125,15 @@ bool SketchCommandManager::withdrawCommand(SketchCommand *command)
     // Every withdrawal passes here, whichever tool takes its step back:
     // a save since the push wrote the step, so the page differs from its
     // file now, as after an undo.
+    tellTheStepTaken();
+    return true;
+}
+
+void SketchCommandManager::tellTheStepTaken()
+{
     m_view->onUndoManagerChanged();
     m_view->onSelectionChanged();
     m_view->onSketchChanged();
-    return true;
 }
 
 void SketchCommandManager::hideTextEditor()

@@ -72,6 +72,9 @@ public:
     SketchCommand *lastCommand() const { return m_lastCommand; }
 
 private:
+    // Tells the view that a step was undone, redone or withdrawn: the
+    // history, the selection and the page (modified) have changed.
+    void tellTheStepTaken();
     void hideTextEditor();
     void deleteAll(QVector<SketchCommand *> &stack);
 
