@@ -632,6 +632,8 @@ private:
     // The current tool got the press of the gesture in progress, so its
     // release and double click may follow.
     bool m_toolPressed = false;
+    // Whether the drag over the view, as it entered, may add shapes.
+    bool m_dragOffersShapes = false;
     bool m_armed = false;
     Qt::MouseButton m_pressedButton = Qt::NoButton;
     Qt::KeyboardModifiers m_keyboardModifiers = Qt::NoModifier;

@@ -354,17 +354,20 @@ void SketchDocumentView::pasteFormat()
 
 void SketchDocumentView::dragEnterEvent(QDragEnterEvent *event)
 {
+    // Text that is no material can add nothing: the pointer says so before
+    // the drop. The data is read once, here: a drag from another program
+    // hands its text over anew each time it is asked.
+    const QMimeData *data = event->mimeData();
+    m_dragOffersShapes =
+        data && (data->hasUrls() || (data->hasText() && data->text().startsWith(MaterialPrefix)));
     dragMoveEvent(event);
 }
 
 void SketchDocumentView::dragMoveEvent(QDragMoveEvent *event)
 {
-    const QMimeData *data = event->mimeData();
-    if (!hasUsableLayer() || !data)
+    if (!hasUsableLayer() || !event->mimeData())
         return;
-    // Text that is no material can add nothing: the pointer says so before
-    // the drop.
-    if (!data->hasUrls() && (!data->hasText() || !data->text().startsWith(MaterialPrefix))) {
+    if (!m_dragOffersShapes) {
         event->ignore();
         return;
     }
