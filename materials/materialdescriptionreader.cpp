@@ -95,7 +95,6 @@ bool MaterialDescriptionReader::read(const QByteArray &text, int maxEntries, Ent
     clear();
     m_maxEntries = maxEntries;
     m_entriesMode = entries;
-    m_entriesAreMaterials = entries != OtherEntries;
     m_pos = text.constData();
     m_end = m_pos + text.size();
     if (startsWith("\xEF\xBB\xBF"))
@@ -139,7 +138,7 @@ bool MaterialDescriptionReader::readWithParser(const QByteArray &text, int maxEn
     QVector<Entry> entries;
     for (QDomElement child = root.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
         bool fits = true;
-        for (QDomElement shape = child.firstChildElement(); m_entriesAreMaterials && fits && !shape.isNull();
+        for (QDomElement shape = child.firstChildElement(); entriesAreMaterials() && fits && !shape.isNull();
              shape = shape.nextSiblingElement()) {
             fits = ShapeNesting::fits(shape);
         }
@@ -193,7 +192,7 @@ bool MaterialDescriptionReader::readDocument()
         const bool kept = m_entries.size() < m_maxEntries;
         // A material's attributes tell which one it is, also when it is
         // refused.
-        if (!readStartTag(&name, kept || m_entriesAreMaterials ? &entry.element : nullptr, &closed))
+        if (!readStartTag(&name, kept || entriesAreMaterials() ? &entry.element : nullptr, &closed))
             return false;
         if (!closed) {
             const char *begin = m_pos;
@@ -347,7 +346,7 @@ bool MaterialDescriptionReader::skipContent(const Name &name, bool *tooDeep)
     QVarLengthArray<Name, 32> open;
     open.append(name);
     ShapeNesting nesting;
-    ShapeNesting *shapes = m_entriesAreMaterials ? &nesting : nullptr;
+    ShapeNesting *shapes = entriesAreMaterials() ? &nesting : nullptr;
     while (!open.isEmpty()) {
         const void *next = std::memchr(m_pos, '<', size_t(m_end - m_pos));
         if (!next || !skipText(static_cast<const char *>(next), shapes))

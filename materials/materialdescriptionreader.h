@@ -118,6 +118,7 @@ private:
     // Sets a material too deep aside; false when that makes the text
     // unreadable.
     bool refuse(const QDomElement &element, const QByteArray &text);
+    bool entriesAreMaterials() const { return m_entriesMode != OtherEntries; }
     bool skipMarkup(ShapeNesting *shapes = nullptr);
     bool skipText(const char *end, ShapeNesting *shapes = nullptr);
     bool readName(Name *name);
@@ -135,7 +136,6 @@ private:
     bool m_documentType = false;
     int m_maxEntries = INT_MAX;
     Entries m_entriesMode = Materials;
-    bool m_entriesAreMaterials = true;
     const char *m_pos = nullptr;
     const char *m_end = nullptr;
 };
