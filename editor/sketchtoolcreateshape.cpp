@@ -70,15 +70,12 @@ void SketchToolCreateShape::mouseReleaseEvent(QMouseEvent *event)
 void SketchToolCreateShape::cancel()
 {
     SketchDocumentView *view = documentView();
-    if (m_newShape && isCreating() && view && view->commandManager()->withdrawCommand(m_addCommand)) {
-        // The withdrawn command, undone, took the shape with it.
-        m_newShape = nullptr;
-        m_addCommand = nullptr;
-    } else if (m_newShape) {
+    // A withdrawn command, undone, takes the shape with it.
+    const bool withdrawn = m_newShape && isCreating() && view && view->commandManager()->withdrawCommand(m_addCommand);
+    if (!withdrawn && m_newShape)
         m_newShape->setActiveHandle(SketchHandleOutline);
-        m_newShape = nullptr;
-        m_addCommand = nullptr;
-    }
+    m_newShape = nullptr;
+    m_addCommand = nullptr;
     m_clickMode = false;
     SketchTool::cancel();
 }

@@ -148,11 +148,9 @@ void SketchToolPath::keyReleaseEvent(QKeyEvent *event)
 void SketchToolPath::cancel()
 {
     SketchDocumentView *view = documentView();
-    if (isDrawing() && view && view->commandManager()->withdrawCommand(m_addCommand)) {
-        // The withdrawn command, undone, took the path with it.
-        m_newShape = nullptr;
-        m_addCommand = nullptr;
-    } else if (isDrawing()) {
+    // A withdrawn command, undone, takes the path with it.
+    const bool withdrawn = isDrawing() && view && view->commandManager()->withdrawCommand(m_addCommand);
+    if (!withdrawn && isDrawing()) {
         // Edits recorded on top of the add command may refer to the path:
         // it stays, ended open without its floating point.
         if (m_newShape->pointCount() > 2) {
