@@ -61,11 +61,12 @@ QRect PagePicture::viewPart() const
 
 void PagePicture::scroll(const DevicePixels &after)
 {
-    const QRect whole = m_image.rect();
+    // Only the view's pixels are moved: the margin holds nothing up to date.
+    const QRect view = viewPart();
     const QPoint move = after.deviceAnchor() - m_pixels.deviceAnchor();
     const bool sameRatio = after.ratio() == m_pixels.ratio();
     m_pixels = after;
-    const QRect target = whole.translated(move) & whole;
+    const QRect target = view.translated(move) & view;
     if (m_image.isNull() || !sameRatio || target.isEmpty()) {
         m_valid = QRegion();
         return;
@@ -83,8 +84,6 @@ void PagePicture::scroll(const DevicePixels &after)
         const uchar *from = bits + (source.top() + row) * stride + source.left() * bytesPerPixel;
         std::memmove(to, from, rowBytes);
     }
-    // What a scroll took into the margin round the view is no part of what
-    // the view shows, and no repaint of the view keeps it up to date.
     m_valid.translate(move);
-    m_valid &= target & viewPart();
+    m_valid &= target;
 }
