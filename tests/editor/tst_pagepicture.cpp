@@ -23,6 +23,15 @@ void paintPlaces(QImage *image)
     }
 }
 
+// A row for each ratio a desktop may take, its scale following its dots per
+// inch: whole, and fractional ones that round the view onto device pixels.
+void addDesktopRatios()
+{
+    QTest::addColumn<qreal>("ratio");
+    for (qreal ratio : {1.0, 1.1, 1.25, 1.4, 1.5, 1.75, 1.8, 2.0, 2.5, 3.0})
+        QTest::newRow(qPrintable(QString::number(ratio))) << ratio;
+}
+
 } // namespace
 
 class TestPagePicture : public QObject
@@ -184,9 +193,7 @@ void TestPagePicture::scrollAtAFractionalRatioMovesWholePixels()
 // the next.
 void TestPagePicture::pageOriginLiesOnWholePixelsWithAMargin_data()
 {
-    QTest::addColumn<qreal>("ratio");
-    for (qreal ratio : {1.0, 1.1, 1.25, 1.4, 1.5, 1.75, 1.8, 2.0, 2.5, 3.0})
-        QTest::newRow(qPrintable(QString::number(ratio))) << ratio;
+    addDesktopRatios();
 }
 
 void TestPagePicture::pageOriginLiesOnWholePixelsWithAMargin()
@@ -230,9 +237,7 @@ void TestPagePicture::marginIsNeverUpToDate()
 
 void TestPagePicture::aPaintedViewIsUpToDate_data()
 {
-    QTest::addColumn<qreal>("ratio");
-    for (qreal ratio : {1.0, 1.1, 1.25, 1.4, 1.5, 1.75, 1.8, 2.0, 2.5, 3.0})
-        QTest::newRow(qPrintable(QString::number(ratio))) << ratio;
+    addDesktopRatios();
 }
 
 // What a repaint paints of the view is up to date afterwards, at any
