@@ -13,6 +13,7 @@
 #include "model/sketchshape.h"
 #include "support/beforeplacing.h"
 #include "support/shapes.h"
+#include "windowfixture.h"
 
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -98,11 +99,16 @@ private slots:
     void goesWhereACopyCanBeWritten();
     void keepsTheTextOfAnOpenEditor();
     void writesNothingWithoutUnsavedWork();
+
+private:
+    // The data folder is the test's own: a second suite beside this one
+    // makes it a file for a while, as this one does.
+    windowfixture::Home m_home;
 };
 
 void TestRecoveryCopies::initTestCase()
 {
-    QStandardPaths::setTestModeEnabled(true);
+    QVERIFY(m_home.install());
     QVERIFY(QDir(RecoveryCopies::folder()).removeRecursively());
 }
 
