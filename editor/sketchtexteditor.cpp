@@ -3,6 +3,7 @@
 #include "model/sketchshape.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QDragMoveEvent>
 #include <QDropEvent>
 #include <QFocusEvent>
@@ -19,6 +20,8 @@
 #include <QTextLayout>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTimer>
+#include <QTransform>
 #include <QtMath>
 
 #include <functional>
@@ -525,7 +528,62 @@ bool SketchTextEditor::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == parentWidget() && event->type() == QEvent::Resize)
         placeOverflow();
+    const QEvent::Type type = event->type();
+    if (watched->isWidgetType() && (type == QEvent::Move || type == QEvent::Resize || type == QEvent::WindowStateChange)
+        && static_cast<QWidget *>(watched)->isAncestorOf(this))
+        followPlacement();
     return QTextEdit::eventFilter(watched, event);
+}
+
+void SketchTextEditor::moveEvent(QMoveEvent *event)
+{
+    QTextEdit::moveEvent(event);
+    followPlacement();
+}
+
+void SketchTextEditor::resizeEvent(QResizeEvent *event)
+{
+    QTextEdit::resizeEvent(event);
+    followPlacement();
+}
+
+void SketchTextEditor::followPlacement()
+{
+    if (m_placementToTell || isHidden())
+        return;
+    m_placementToTell = true;
+    // A window that is resized lays out its children after the event that
+    // told of it: the caret is asked for once they are placed.
+    QTimer::singleShot(0, this, [this] {
+        m_placementToTell = false;
+        tellInputMethodWhereTheCaretIs();
+    });
+}
+
+void SketchTextEditor::tellInputMethodWhereTheCaretIs()
+{
+    if (isHidden() || QGuiApplication::focusObject() != this)
+        return;
+    // Where the editor lies in its window, as Qt sets it when the editor
+    // itself moves; an ancestor's move leaves it stale otherwise.
+    QInputMethod *inputMethod = QGuiApplication::inputMethod();
+    const QPoint origin = mapTo(window(), QPoint());
+    inputMethod->setInputItemTransform(QTransform::fromTranslate(origin.x(), origin.y()));
+    inputMethod->setInputItemRectangle(rect());
+    inputMethod->update(Qt::ImCursorRectangle | Qt::ImAnchorRectangle | Qt::ImInputItemClipRectangle);
+}
+
+void SketchTextEditor::watchAncestors()
+{
+    m_ancestors.removeAll(QPointer<QWidget>());
+    for (QWidget *ancestor = parentWidget(); ancestor; ancestor = ancestor->parentWidget()) {
+        if (!m_ancestors.contains(ancestor)) {
+            m_ancestors.append(ancestor);
+            ancestor->installEventFilter(this);
+        }
+        if (ancestor->isWindow())
+            break;
+    }
 }
 
 void SketchTextEditor::scrollContentsBy(int dx, int dy)
@@ -561,6 +619,7 @@ void SketchTextEditor::followCaret()
 void SketchTextEditor::focusInEvent(QFocusEvent *event)
 {
     QTextEdit::focusInEvent(event);
+    watchAncestors();
     showCaretAfresh();
 }
 

@@ -4,6 +4,7 @@
 #include "model/sketchtextlayout.h"
 
 #include <QBasicTimer>
+#include <QList>
 #include <QPointer>
 #include <QPolygonF>
 #include <QRect>
@@ -110,6 +111,8 @@ protected:
     void scrollContentsBy(int dx, int dy) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     void timerEvent(QTimerEvent *event) override;
 
 private:
@@ -163,6 +166,14 @@ private:
     void showCaretAfresh();
     // The caret moved: shown afresh, the input method and the view told.
     void followCaret();
+    // The editor or a widget it lies in (up to its window) moved or changed
+    // size: once the layout that follows has settled, the input method is
+    // told where the caret is now, so that its candidates open there.
+    // Qt tells it only of the editor's own moves.
+    void followPlacement();
+    void tellInputMethodWhereTheCaretIs();
+    // Watches the widgets the editor lies in for followPlacement().
+    void watchAncestors();
 
     QPointer<SketchShape> m_shape;
     QMetaObject::Connection m_shapeGone;
@@ -185,6 +196,9 @@ private:
     bool m_refusingCommits = false;
     // Shows the text past the editor; a sibling under it, deleted with it.
     QPointer<QWidget> m_overflow;
+    // The widgets from the parent up to the window, watched for moves.
+    QList<QPointer<QWidget>> m_ancestors;
+    bool m_placementToTell = false;
 };
 
 #endif // SKETCHTEXTEDITOR_H
