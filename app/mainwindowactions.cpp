@@ -47,7 +47,10 @@ void MainWindow::updateUIEnables()
     actionExportToSliceImages->setEnabled(hasDocument && !document->slices().isEmpty());
     actionPrint->setEnabled(viewHasContent);
     actionUndo->setEnabled(undoCount > 0);
-    actionRedo->setEnabled(redoCount > 0);
+    // A text typed into the open editor is stored before the history moves,
+    // and a stored step drops what Redo would bring back: Redo is then the
+    // editor's own (its keys reach the editor).
+    actionRedo->setEnabled(redoCount > 0 && !(hasDocument && document->hasTypedText()));
 
     actionCut->setEnabled(hasDocument && document->canCut());
     actionCopy->setEnabled(hasDocument && document->canCopy());

@@ -129,7 +129,11 @@ SketchDocumentView *MainWindow::createSketchView()
     connect(view, &SketchView::sketchChanged, this, &MainWindow::sketchViewChanged);
     // Typed text marks the tab as it is typed, and the mark goes again
     // when the edit is cancelled, in whichever tab it runs.
-    connect(view, &SketchDocumentView::typedTextChanged, this, [this, view] { updateTabText(view); });
+    connect(view, &SketchDocumentView::typedTextChanged, this, [this, view] {
+        updateTabText(view);
+        // Redo is offered only while nothing is typed.
+        updateUIEnables();
+    });
     connect(view, &SketchDocumentView::currentLayerChanged, this, &MainWindow::sketchViewCurrentLayerChanged);
     connect(view, &SketchView::urlsDroped, this, &MainWindow::sketchViewUrlsDroped);
     connect(view, &SketchDocumentView::gradientColorPicked, this, &MainWindow::gradientColorPicked);

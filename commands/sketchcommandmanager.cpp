@@ -4,7 +4,7 @@
 #include "editor/sketchdocumentview.h"
 
 #include <QScopedValueRollback>
-#include <QTextEdit>
+#include <QTimer>
 
 #include <memory>
 
@@ -39,10 +39,19 @@ void SketchCommandManager::push(SketchCommand *command, const QString &text)
     m_lastCommand = command;
     command->execute();
     m_undoStack.append(command);
+    m_view->documentChanged();
 
-    m_view->onUndoManagerChanged();
-    m_view->onSketchChanged();
-    m_view->onSelectionChanged();
+    if (m_announcing) {
+        // The view's own step, stored for a change whose event is still
+        // running: the page is modified now, the listeners hear of it later.
+        m_view->setModified(true);
+        tellAfterTheEvent();
+    } else {
+        m_noticesDue = false;
+        m_view->onUndoManagerChanged();
+        m_view->onSketchChanged();
+        m_view->onSelectionChanged();
+    }
     // The listeners may have moved the history meanwhile.
     m_view->repaintHistoryStep(m_undoStack.isEmpty() || m_undoStack.last() != command ? nullptr : command);
 }
@@ -54,18 +63,20 @@ void SketchCommandManager::undo()
     emit m_view->historyMoving();
     if (m_view->takeBackGesture())
         return;
-    // An edit in progress in the in-place editor is stored first, so that
-    // the editor never stays open over a shape the step takes away.
+    // An edit in progress in the in-place editor is stored first, and the
+    // edit ends before the step: the editor never stays open over a shape
+    // the step takes away or puts back as it was.
     announceChange();
+    m_view->endTextEdit(false);
     SketchCommand *command = nullptr;
     if (!m_undoStack.isEmpty()) {
         command = m_undoStack.takeLast();
         m_lastCommand = command;
         command->undo();
         m_redoStack.append(command);
+        m_view->documentChanged();
         tellTheStepTaken();
     }
-    hideTextEditor();
     m_view->repaintHistoryStep(m_redoStack.isEmpty() || m_redoStack.last() != command ? nullptr : command);
 }
 
@@ -77,15 +88,16 @@ void SketchCommandManager::redo()
     if (m_view->takeBackGesture())
         return;
     announceChange();
+    m_view->endTextEdit(false);
     SketchCommand *command = nullptr;
     if (!m_redoStack.isEmpty()) {
         command = m_redoStack.takeLast();
         m_lastCommand = command;
         command->redo();
         m_undoStack.append(command);
+        m_view->documentChanged();
         tellTheStepTaken();
     }
-    hideTextEditor();
     m_view->repaintHistoryStep(m_undoStack.isEmpty() || m_undoStack.last() != command ? nullptr : command);
 }
 
@@ -99,7 +111,7 @@ void SketchCommandManager::clear()
     m_lastCommand = nullptr;
     deleteAll(m_undoStack);
     deleteAll(m_redoStack);
-    hideTextEditor();
+    m_view->hideTextEditor();
     m_view->onUndoManagerChanged();
     m_view->onSelectionChanged();
     m_view->update();
@@ -122,6 +134,7 @@ bool SketchCommandManager::withdrawCommand(SketchCommand *command)
         m_lastCommand = nullptr;
     const std::unique_ptr<SketchCommand> withdrawn(command);
     withdrawn->undo();
+    m_view->documentChanged();
     // Every withdrawal passes here, whichever tool takes its step back:
     // a save since the push wrote the step, so the page differs from its
     // file now, as after an undo.
@@ -131,16 +144,31 @@ bool SketchCommandManager::withdrawCommand(SketchCommand *command)
 
 void SketchCommandManager::tellTheStepTaken()
 {
+    m_noticesDue = false;
     m_view->onUndoManagerChanged();
     m_view->onSelectionChanged();
     m_view->onSketchChanged();
 }
 
-void SketchCommandManager::hideTextEditor()
+void SketchCommandManager::tellAfterTheEvent()
 {
-    QTextEdit *editor = m_view->textEditor();
-    if (editor && !editor->isHidden())
-        editor->setVisible(false);
+    if (m_noticesDue)
+        return;
+    m_noticesDue = true;
+    // Dropped with the manager, which goes with its view.
+    QTimer::singleShot(0, static_cast<QObject *>(this), [this] { tellDueNotices(); });
+}
+
+void SketchCommandManager::tellDueNotices()
+{
+    if (!m_noticesDue)
+        return;
+    m_noticesDue = false;
+    // The page was marked modified with the step; a save since has
+    // unmarked it, and must not be undone by a late notice.
+    m_view->onUndoManagerChanged();
+    emit m_view->sketchChanged();
+    m_view->onSelectionChanged();
 }
 
 void SketchCommandManager::deleteAll(QVector<SketchCommand *> &stack)

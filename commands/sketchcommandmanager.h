@@ -21,7 +21,17 @@ class SketchView;
 // each push, undo and redo is announced to the view first
 // (SketchView::documentChanging), which takes in what it holds outside the
 // document (the text typed into its open editor) as a step of its own, so
-// that no caller has to remember it.
+// that no caller has to remember it and every command, made or replayed,
+// finds that text stored.
+//
+// An announcement only stores: it comes from inside the event that makes
+// the change (a key on a focused slider, a press on a colour table, a menu
+// item), so the step the view records meanwhile is told to the listeners
+// (undoManagerChanged(), sketchChanged(), selectionChanged()) only once
+// control is back in the event loop, or with the change's own notices,
+// whichever comes first. Nothing refills a panel under the control whose
+// event is still running. After each step the view hears of it before the
+// listeners do (SketchView::documentChanged).
 class SketchCommandManager : private QObject
 {
 public:
@@ -37,7 +47,8 @@ public:
     // notifies the view; the redo stack is deleted. A null command is ignored.
     void push(SketchCommand *command, const QString &text);
     // Both first let the view take back a gesture in progress
-    // (SketchView::takeBackGesture), which may cancel a tool instead.
+    // (SketchView::takeBackGesture), which may cancel a tool instead; then
+    // the typed text is stored and the in-place edit ends, before the step.
     void undo();
     void redo();
     // Deletes every command of both stacks, after letting the view take
@@ -54,7 +65,8 @@ public:
 
     // Tells the view that its document is about to change, unless it is the
     // view's own step that is being made meanwhile. SketchCommand's
-    // constructor calls it, before the command records any state.
+    // constructor calls it, before the command records any state. It
+    // never closes an editor, moves the focus or tells a listener at once.
     void announceChange();
 
     // While disabled, undo, redo and clear do nothing; push still works.
@@ -75,7 +87,10 @@ private:
     // Tells the view that a step was undone, redone or withdrawn: the
     // history, the selection and the page (modified) have changed.
     void tellTheStepTaken();
-    void hideTextEditor();
+    // The listeners hear of the view's own step once the current event is
+    // over, unless the change's notices come first and tell them.
+    void tellAfterTheEvent();
+    void tellDueNotices();
     void deleteAll(QVector<SketchCommand *> &stack);
 
     SketchView *m_view;
@@ -86,6 +101,8 @@ private:
     // An announcement is being handled: the steps the view records for it
     // are not announced again.
     bool m_announcing = false;
+    // The view's own step has not been told to the listeners yet.
+    bool m_noticesDue = false;
 };
 
 #endif // SKETCHCOMMANDMANAGER_H

@@ -42,6 +42,7 @@
 #include <QFocusEvent>
 #include <QScrollBar>
 #include <QScopeGuard>
+#include <QScopedValueRollback>
 #include <QTextEdit>
 #include <QWheelEvent>
 
@@ -630,8 +631,9 @@ void SketchDocumentView::beginTextEdit(SketchShape *shape)
     m_textEditShape = shape;
 
     SketchTextEditor *editor = textEditor();
-    m_textEditOpenedWith = m_textEditMode == 0 ? shape->text() : shape->name();
-    editor->setPlainText(m_textEditOpenedWith);
+    m_textEditShapeHad = editedText(shape);
+    m_textEditStored = false;
+    editor->setPlainText(m_textEditShapeHad);
     m_textEditOpenedWith = editor->toPlainText();
     placeTextEditor();
     editor->show();
@@ -675,16 +677,50 @@ bool SketchDocumentView::hasTypedText() const
 
 bool SketchDocumentView::storeTypedText()
 {
-    if (!hasTypedText())
+    if (m_endingTextEdit || !hasTypedText())
         return false;
-    endTextEdit(true);
+    const QScopedValueRollback<bool> storing(m_endingTextEdit, true);
+    SketchTextEditor *editor = textEditor();
+    // What an input method still composes lands with the rest, as the
+    // platform commits it when the focus leaves a field.
+    editor->commitPreedit();
+    SketchShape *shape = m_textEditShape.data();
+    // The shape holds a text now: it stays, whatever the edit comes to.
+    m_newShapeCommand = nullptr;
+    if (!shape || !isInDocument(shape))
+        return false;
+    m_textEditOpenedWith = editor->toPlainText();
+    pushEditorText(shape, m_textEditOpenedWith);
+    m_textEditShapeHad = editedText(shape);
+    m_textEditStored = true;
+    followTypedText();
     return true;
+}
+
+QString SketchDocumentView::editedText(const SketchShape *shape) const
+{
+    return m_textEditMode == 0 ? shape->text() : shape->name();
+}
+
+void SketchDocumentView::pushEditorText(SketchShape *shape, const QString &text)
+{
+    auto *command = new SketchCommandUpdate(this, shape);
+    if (m_textEditMode == 0) {
+        shape->setText(text);
+        shape->updateBlurImage();
+        commandManager()->push(command, QStringLiteral("saveText"));
+        return;
+    }
+    shape->setName(text);
+    for (SketchShape *frame : qAsConst(shape->frames()))
+        frame->setName(text);
+    commandManager()->push(command, QStringLiteral("saveId"));
 }
 
 void SketchDocumentView::closeTextEdit()
 {
-    if (!storeTypedText())
-        endTextEdit(false);
+    storeTypedText();
+    endTextEdit(false);
 }
 
 void SketchDocumentView::documentChanging()
@@ -694,7 +730,27 @@ void SketchDocumentView::documentChanging()
     // Another edit follows: the shape a tool has just made for this text
     // stays, whatever was typed.
     m_newShapeCommand = nullptr;
-    closeTextEdit();
+    storeTypedText();
+}
+
+void SketchDocumentView::documentChanged()
+{
+    if (m_endingTextEdit || textEditor()->isHidden())
+        return;
+    SketchShape *shape = m_textEditShape.data();
+    if (!shape || !isInDocument(shape) || editedText(shape) != m_textEditShapeHad) {
+        // Nothing is left to type into, or the shape's text is another one
+        // now (another face shown): what was typed went in before the step,
+        // and typing on would write it over the new one. A new shape's
+        // first edit is over too: no step is taken back in the middle of
+        // another one.
+        m_newShapeCommand = nullptr;
+        endTextEdit(false);
+        return;
+    }
+    // The step may have changed the shape's font, size, colour, place or
+    // turn: the editor shows the text as the shape paints it now.
+    placeTextEditor();
 }
 
 bool SketchDocumentView::isModified() const
@@ -746,6 +802,11 @@ void SketchDocumentView::setCurrentTool(int type, bool notify)
 bool SketchDocumentView::takeBackGesture()
 {
     SketchTool *tool = currentTool();
+    // Without a tool (a locked or hidden layer is current) there is no work
+    // to cancel: cancelling would only pick the select tool and swallow the
+    // step the user asked for.
+    if (m_currentToolType == SketchToolTypeNone)
+        return false;
     if (m_currentToolType != SketchToolTypeSelect) {
         if (tool)
             tool->cancel();

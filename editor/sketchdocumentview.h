@@ -376,8 +376,9 @@ public:
     void beginNewShapeTextEdit(SketchShape *shape, SketchCommand *addCommand);
     // Closes the editor. Accepted, the text becomes the shape's text
     // ("saveText") or its name and the name of each of its frames ("saveId"),
-    // as one command, even when unchanged; a shape that has left the
-    // document meanwhile gets nothing. The shape (for a name, its outermost
+    // as one command, even when unchanged, unless storeTypedText() stored
+    // it during this edit and nothing was typed since; a shape that has
+    // left the document meanwhile gets nothing. The shape (for a name, its outermost
     // group) is selected again, unless a new shape without text was taken
     // away (see beginNewShapeTextEdit). Always forgets the shape and
     // returns to text mode.
@@ -389,27 +390,33 @@ public:
     // what an input method composes: work typed that the document does not
     // hold yet. The view counts as modified meanwhile.
     bool hasTypedText() const;
-    // Takes a typed text into the document as a click on the page does
-    // (endTextEdit(true): one "saveText" or "saveId" step, the editor
-    // closed). An unchanged editor stays open and nothing is recorded.
-    // Whatever writes, exports or prints the document calls this first.
-    // True when a step was recorded.
+    // Takes a typed text into the document as one "saveText" or "saveId"
+    // step, as a click on the page stores it, and leaves the edit open:
+    // the editor, its caret and selection, and the keyboard stay where they
+    // were, so typing goes on (what an input method composes lands first).
+    // An unchanged editor records nothing. Whatever writes, exports, prints
+    // or copies the document calls this first. True when a step was
+    // recorded.
     bool storeTypedText();
     // Ends an open edit without losing what was typed: a typed text is
-    // stored, an unchanged editor only closes (endTextEdit(false)).
+    // stored, then the editor closes (endTextEdit(false)).
     void closeTextEdit();
-    // Before any change of the document (see SketchCommandManager): the
-    // open edit ends as closeTextEdit() ends it, so that its "saveText" step
-    // comes before the change and the change's own state holds the text. A
-    // new shape's first edit ends without taking the shape away.
+    // Before any change of the document (see SketchCommandManager): stores
+    // the typed text, so that its step comes before the change and the
+    // change's own state holds the text; the editor stays open. A new
+    // shape's first edit can no longer take the shape away.
     void documentChanging() override;
+    // After a step: the edit ends when its shape has left the document;
+    // otherwise the editor shows the shape as the step left it.
+    void documentChanged() override;
     bool isModified() const override;
 
     // --- Tools and input state ----------------------------------------------
 
     // Undo and redo from any tool but the select tool only cancel that
     // tool, which owns the edit in progress; a drag of the select tool is
-    // taken back first.
+    // taken back first. A view without a tool (type 0) has nothing to
+    // cancel: the history moves, and the view stays without a tool.
     bool takeBackGesture() override;
     // A SketchToolType value.
     int currentToolType() const { return m_currentToolType; }
@@ -559,6 +566,11 @@ private:
     // command is withdrawn, and the shape with it. False, and nothing
     // changes, for any other edit.
     bool withdrawNewShape(const SketchShape *shape, SketchCommand *addCommand);
+    // Records the editor's text as the shape's text ("saveText") or as its
+    // name and its frames' ("saveId"), by the edit's mode: one step.
+    void pushEditorText(SketchShape *shape, const QString &text);
+    // The shape's text or name, as the edit's mode edits it.
+    QString editedText(const SketchShape *shape) const;
     // The warning boxes of a paste and of a material drop that shapes too
     // deep for this page refused whole.
     void reportTooDeepPaste();
@@ -651,12 +663,18 @@ private:
     bool m_textEditingEnabled = false;
     QPointer<SketchShape> m_textEditShape;
     int m_textEditMode = 0;
-    // The editor's text as it opened, read back from the editor: what is
-    // typed is told from it.
+    // The editor's text as it opened or was last stored, read back from the
+    // editor: what is typed is told from it.
     QString m_textEditOpenedWith;
+    // The shape's own text (or name) at those moments: a step that leaves
+    // another one there ends the edit.
+    QString m_textEditShapeHad;
+    // storeTypedText() has recorded a step of this edit.
+    bool m_textEditStored = false;
     // What typedTextChanged() last reported.
     bool m_typedTextReported = false;
-    // endTextEdit() runs: the steps it records are its own.
+    // endTextEdit() or storeTypedText() runs: the steps they record are
+    // their own.
     bool m_endingTextEdit = false;
     // The add command of a text edit shape that its tool has just made; only
     // compared with the top of the undo stack before it is used, so never

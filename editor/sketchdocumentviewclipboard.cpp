@@ -12,6 +12,7 @@
 #include "model/geometry/geometry.h"
 #include "model/shapenesting.h"
 #include "model/sketchdocument.h"
+#include "model/sketchgroup.h"
 #include "model/sketchlayer.h"
 #include "model/sketchpoint.h"
 #include "model/sketchshape.h"
@@ -530,25 +531,15 @@ void SketchDocumentView::endTextEdit(bool accept)
         else
             editor->dropPreedit();
         // A shape that left the document while the editor was open (removed,
-        // or taken away with its layer) keeps what it had.
+        // or taken away with its layer) keeps what it had. An edit whose
+        // text is stored already (a save while it went on) and was not typed
+        // into since has nothing to add: a step more would change nothing.
         const bool inDocument = shape && isInDocument(shape);
-        if (accept && inDocument) {
-            auto *command = new SketchCommandUpdate(this, shape);
-            const QString text = editor->document()->toPlainText();
-            if (m_textEditMode == 0) {
-                shape->setText(text);
-                shape->updateBlurImage();
-                commandManager()->push(command, QStringLiteral("saveText"));
-            } else {
-                shape->setName(text);
-                for (SketchShape *frame : qAsConst(shape->frames()))
-                    frame->setName(text);
-                commandManager()->push(command, QStringLiteral("saveId"));
-            }
-        }
-        editor->hide();
+        const QString text = editor->document()->toPlainText();
+        if (accept && inDocument && !(m_textEditStored && text == m_textEditOpenedWith))
+            pushEditorText(shape, text);
+        hideTextEditor();
         editor->showPlain();
-        setFocus(Qt::OtherFocusReason);
         // The range is the paper's again.
         updateScrollBars();
         if (inDocument && !accept && withdrawNewShape(shape, newShapeCommand)) {
@@ -581,10 +572,17 @@ bool SketchDocumentView::withdrawNewShape(const SketchShape *shape, SketchComman
 bool SketchDocumentView::isInDocument(const SketchShape *shape) const
 {
     // Up through the shapes that own it: the groups it is a member of and
-    // the shapes it is a frame of.
+    // the shapes it is a frame of. A former member stays its group's child
+    // while a command may still need it (a group written back from its
+    // tab), but is no longer on the page.
     const SketchShape *outermost = shape;
-    while (const auto *owner = qobject_cast<const SketchShape *>(outermost->parent()))
+    while (const auto *owner = qobject_cast<const SketchShape *>(outermost->parent())) {
+        auto *listed = const_cast<SketchShape *>(outermost);
+        const auto *group = qobject_cast<const SketchGroup *>(owner);
+        if (!(group && group->shapes().contains(listed)) && !owner->frames().contains(listed))
+            return false;
         outermost = owner;
+    }
     return outermost->index() >= 0 && m_document->layers().contains(outermost->layer());
 }
 

@@ -229,7 +229,7 @@ void SketchDocumentView::deleteSelection()
     // A gesture in progress holds on to shapes that the removal may take
     // away (a shape being created, the "before" state of a drag), so it ends
     // first, and the targets are only taken after that.
-    endTextEdit(true);
+    closeTextEdit();
     if (SketchTool *tool = currentTool())
         tool->endBeforeDeletion();
     if (m_currentToolType != SketchToolTypeSelect)

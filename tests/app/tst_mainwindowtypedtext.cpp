@@ -434,11 +434,19 @@ void TestMainWindowTypedText::writesTheTypedTextAsAClickWouldStoreIt()
         const QString written = writeBy(how, name, script);
         if (how == "Save As")
             QCOMPARE(script.fileRequests().size(), 1);
-        QVERIFY(view->textEditor()->isHidden());
         QCOMPARE(mode == 0 ? box(view)->text() : box(view)->name(), typed);
         histories[run] = undoTexts(view);
         files[run] = readFile(written);
         QVERIFY2(!files[run].isEmpty(), qPrintable(written));
+        // The path only read the page: the edit it stored goes on, the keys
+        // with it, the caret where it was.
+        QCOMPARE(view->textEditor()->isHidden(), clickFirst);
+        if (!clickFirst) {
+            QCOMPARE(m_window->focusWidget(), view->textEditor());
+            QTest::keyClicks(m_window->focusWidget(), QStringLiteral("!"));
+            QCOMPARE(view->textEditor()->toPlainText(), typed + QStringLiteral("!"));
+            QCOMPARE(undoTexts(view), histories[run]);
+        }
     }
     QCOMPARE(histories[1], histories[0]);
     QCOMPARE(histories[1], mode == 0 ? QString("saveText") : QString("saveId"));
@@ -479,9 +487,13 @@ void TestMainWindowTypedText::undoTakesBackTheStoredTextAsOneStep()
     QTest::keyClick(view->textEditor(), Qt::Key_S, Qt::ControlModifier);
     QCOMPARE(tabTexts(*m_window), QStringList({"red @ 100%"}));
     QVERIFY(readFile(path("red.slf")).contains("old" + typed.toUtf8()));
+    QVERIFY(!view->textEditor()->isHidden());
+    QVERIFY(view->textEditor()->hasFocus());
 
+    // Undo from the menu ends the edit and takes back what the save stored.
+    windowAction("actionUndo")->trigger();
+    QVERIFY(view->textEditor()->isHidden());
     QVERIFY(view->hasFocus());
-    QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(box(view)->text(), QString("old"));
     QCOMPARE(undoTexts(view), QString());
     QCOMPARE(view->commandManager()->redoCount(), 1);
@@ -495,19 +507,20 @@ void TestMainWindowTypedText::otherEditsTakeTheTypedTextFirst_data()
 {
     QTest::addColumn<QString>("how");     // the menu item a user picks
     QTest::addColumn<QString>("history"); // the steps it leaves
-    QTest::newRow("Copy") << "actionCopy" << "saveText";
-    QTest::newRow("Cut") << "actionCut" << "saveText,delelteSelection";
-    QTest::newRow("Paste") << "actionPaste" << "saveText,pasteFromClipboard";
-    QTest::newRow("Delete") << "actionDelete" << "saveText,delelteSelection";
-    QTest::newRow("Group") << "actionGroup" << "saveText,groupSelection";
-    QTest::newRow("New Layer") << "actionNewLayer" << "saveText,newLayer";
-    QTest::newRow("Delete Layer") << "actionDeleteLayer" << "newLayer,saveText,deleteLayer";
-    QTest::newRow("Duplicate Layer") << "actionDuplicateLayer" << "saveText,duplicateLayer";
-    QTest::newRow("Save as Material") << "Save as Material" << "saveText";
-    QTest::newRow("a frame from the popup") << "frames popup" << "saveText,changeShapeFrame";
-    QTest::newRow("a frame from the design panel") << "frame button" << "saveText,changeShapeFrame";
-    QTest::newRow("a fill from the design panel") << "fill" << "saveText,changeFillBrush";
-    QTest::newRow("a dropped material") << "drop" << "saveText,dropMaterialOnDocumentView";
+    QTest::addColumn<bool>("editing");    // the edit goes on: its shape still shows what was typed
+    QTest::newRow("Copy") << "actionCopy" << "saveText" << true;
+    QTest::newRow("Cut") << "actionCut" << "saveText,delelteSelection" << false;
+    QTest::newRow("Paste") << "actionPaste" << "saveText,pasteFromClipboard" << true;
+    QTest::newRow("Delete") << "actionDelete" << "saveText,delelteSelection" << false;
+    QTest::newRow("Group") << "actionGroup" << "saveText,groupSelection" << true;
+    QTest::newRow("New Layer") << "actionNewLayer" << "saveText,newLayer" << true;
+    QTest::newRow("Delete Layer") << "actionDeleteLayer" << "newLayer,saveText,deleteLayer" << false;
+    QTest::newRow("Duplicate Layer") << "actionDuplicateLayer" << "saveText,duplicateLayer" << true;
+    QTest::newRow("Save as Material") << "Save as Material" << "saveText" << true;
+    QTest::newRow("a frame from the popup") << "frames popup" << "saveText,changeShapeFrame" << false;
+    QTest::newRow("a frame from the design panel") << "frame button" << "saveText,changeShapeFrame" << false;
+    QTest::newRow("a fill from the design panel") << "fill" << "saveText,changeFillBrush" << true;
+    QTest::newRow("a dropped material") << "drop" << "saveText,dropMaterialOnDocumentView" << true;
 }
 
 // An edit picked from a menu while the editor is open takes the typed text
@@ -517,6 +530,7 @@ void TestMainWindowTypedText::otherEditsTakeTheTypedTextFirst()
 {
     QFETCH(QString, how);
     QFETCH(QString, history);
+    QFETCH(bool, editing);
     SketchDocumentView *view = openRedPage("red.slf");
     QVERIFY(view);
     QApplication::clipboard()->clear();
@@ -575,7 +589,8 @@ void TestMainWindowTypedText::otherEditsTakeTheTypedTextFirst()
         QVERIFY2(windowAction(qPrintable(how))->isEnabled(), qPrintable(how));
         windowAction(qPrintable(how))->trigger();
     }
-    QVERIFY(view->textEditor()->isHidden());
+    QCOMPARE(view->textEditor()->isHidden(), !editing);
+    QCOMPARE(view->textEditShape() == edited.data(), editing);
     QVERIFY(edited);
     if (frames) {
         // The words stay with the face they were typed into.
@@ -721,11 +736,17 @@ void TestMainWindowTypedText::aCompositionLandsOnce()
     }
     QCOMPARE(script.unexpected(), QStringList());
     const bool kept = how != "Escape";
-    QVERIFY(view->textEditor()->isHidden());
+    // What only reads or regroups the page stores the text and leaves the
+    // edit open; a click, another tab or tool, and Escape end it.
+    const bool editing = !QStringList({"a click on the page", "a click in the text", "another tab", "another tool",
+                                       "Escape"})
+                              .contains(how);
+    QCOMPARE(view->textEditor()->isHidden(), !editing);
     QCOMPARE(view->textEditor()->preeditText(), QString());
     QVERIFY(edited);
     QCOMPARE(edited->text(), kept ? before + composed : QString());
-    QCOMPARE(undoTexts(view), kept ? QString(how == "Ctrl+G" ? "saveText,groupSelection" : "saveText") : QString());
+    const QString history = kept ? QString(how == "Ctrl+G" ? "saveText,groupSelection" : "saveText") : QString();
+    QCOMPARE(undoTexts(view), history);
     if (!written.isNull()) {
         QCOMPARE(written.count(composed), 1);
         QVERIFY2(written.contains(before + composed), qPrintable(written));
@@ -735,6 +756,17 @@ void TestMainWindowTypedText::aCompositionLandsOnce()
     // edit starts with no composition left over.
     if (kind != TestInputMethod::AnswersNothing)
         QCOMPARE(TestInputMethod::composition(), QString());
+    if (editing) {
+        // The keys are still the editor's, the caret after what landed:
+        // typing goes on, and is stored once more when the edit ends.
+        QCOMPARE(m_window->focusWidget(), view->textEditor());
+        QTest::keyClicks(m_window->focusWidget(), QStringLiteral("def"));
+        QCOMPARE(view->textEditor()->toPlainText(), before + composed + QStringLiteral("def"));
+        clickAt(view, at(view, 700, 500));
+        QVERIFY(view->textEditor()->isHidden());
+        QCOMPARE(edited->text(), before + composed + QStringLiteral("def"));
+        QCOMPARE(undoTexts(view), history + QStringLiteral(",saveText"));
+    }
     if (how == "Ctrl+G")
         return;
     QTest::mouseClick(m_window->toolButton(SketchToolTypeSelect), Qt::LeftButton);

@@ -266,18 +266,22 @@ void TestSketchView::notifications()
 void TestSketchView::endTextEdit_data()
 {
     QTest::addColumn<bool>("editorShown");
+    QTest::addColumn<bool>("editorFocused");
     QTest::addColumn<bool>("accept");
     QTest::addColumn<bool>("viewTakesFocus");
-    QTest::newRow("shown, accepted") << true << true << true;
-    QTest::newRow("shown, dropped") << true << false << true;
-    QTest::newRow("hidden") << false << false << false;
+    QTest::newRow("shown, accepted") << true << true << true << true;
+    QTest::newRow("shown, dropped") << true << true << false << true;
+    QTest::newRow("shown, another control has the keys") << true << false << true << false;
+    QTest::newRow("hidden") << false << false << false << false;
 }
 
-// Ending an edit hides the editor and gives the view the focus; with no
-// edit open nothing changes, the focus included.
+// Ending an edit hides the editor; the view takes the focus only from the
+// editor, so a control the user works with keeps the keys. With no edit
+// open nothing changes, the focus included.
 void TestSketchView::endTextEdit()
 {
     QFETCH(bool, editorShown);
+    QFETCH(bool, editorFocused);
     QFETCH(bool, accept);
     QFETCH(bool, viewTakesFocus);
     QWidget window;
@@ -291,7 +295,10 @@ void TestSketchView::endTextEdit()
 
     if (editorShown)
         view->textEditor()->show();
-    other->setFocus();
+    if (editorFocused)
+        view->textEditor()->setFocus();
+    else
+        other->setFocus();
     view->endTextEdit(accept);
     QVERIFY(view->textEditor()->isHidden());
     QCOMPARE(window.focusWidget(), viewTakesFocus ? static_cast<QWidget *>(view) : static_cast<QWidget *>(other));

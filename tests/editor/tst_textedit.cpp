@@ -252,26 +252,31 @@ void TestTextEdit::changesUnderAnOpenEditorComeAfterItsText_data()
     QTest::addColumn<QString>("change");
     QTest::addColumn<bool>("typed");   // something typed, or the editor unchanged
     QTest::addColumn<QString>("history");
+    QTest::addColumn<bool>("editorStays");
     for (bool typed : {true, false}) {
         const QString first = typed ? QStringLiteral("saveText,") : QString();
         const char *how = typed ? "typed" : "unchanged";
-        QTest::addRow("%s, the shape changed", how) << "update" << typed << first + "changeFillBrush";
-        QTest::addRow("%s, the shape removed", how) << "remove" << typed << first + "delelteSelection";
-        QTest::addRow("%s, its layer removed", how) << "layer" << typed << "newLayer," + first + "deleteLayer";
-        QTest::addRow("%s, a shape added", how) << "add" << typed << first + "addRect";
-        QTest::addRow("%s, another face shown", how) << "frame" << typed << first + "changeShapeFrame";
+        QTest::addRow("%s, the shape changed", how) << "update" << typed << first + "changeFillBrush" << true;
+        QTest::addRow("%s, the shape removed", how) << "remove" << typed << first + "delelteSelection" << false;
+        QTest::addRow("%s, its layer removed", how)
+            << "layer" << typed << "newLayer," + first + "deleteLayer" << false;
+        QTest::addRow("%s, a shape added", how) << "add" << typed << first + "addRect" << true;
+        QTest::addRow("%s, another face shown", how) << "frame" << typed << first + "changeShapeFrame" << false;
     }
 }
 
 // A command made and pushed under the open editor, by whatever path: the
 // typed text goes in first as a step of its own, before the command records
-// anything, and the editor closes; an unchanged editor only closes. One undo
-// then takes back the command alone, the next the text.
+// anything. The edit goes on where the shape still holds what was typed,
+// and typing goes on into it; it ends where the shape left the page or
+// shows another text now. One undo then takes back the command alone, the
+// next the text.
 void TestTextEdit::changesUnderAnOpenEditorComeAfterItsText()
 {
     QFETCH(QString, change);
     QFETCH(bool, typed);
     QFETCH(QString, history);
+    QFETCH(bool, editorStays);
     SketchShape *shape = addBox(layer(), 100, 100, 200, 50, Qt::white);
     shape->setText(QStringLiteral("old"));
     if (change == "frame") {
@@ -310,9 +315,24 @@ void TestTextEdit::changesUnderAnOpenEditorComeAfterItsText()
     } else {
         m_view->changeShapeFrame(shape, 0);
     }
-    QVERIFY(editor()->isHidden());
-    QVERIFY(!m_view->textEditShape());
     QCOMPARE(undoTexts(m_view), history);
+    QCOMPARE(editor()->isHidden(), !editorStays);
+    if (editorStays) {
+        QCOMPARE(m_view->textEditShape(), shape);
+        QCOMPARE(editor()->toPlainText(), text);
+        QVERIFY(!m_view->hasTypedText());
+        // Typing goes on, and is the next step's.
+        QTest::keyClick(editor(), Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClicks(editor(), QStringLiteral(" more"));
+        QVERIFY(m_view->storeTypedText());
+        QCOMPARE(shape->text(), text + QStringLiteral(" more"));
+        QCOMPARE(undoTexts(m_view), history + QStringLiteral(",saveText"));
+        m_view->commandManager()->undo();
+        QVERIFY(editor()->isHidden());
+        QCOMPARE(shape->text(), text);
+    } else {
+        QVERIFY(!m_view->textEditShape());
+    }
 
     m_view->commandManager()->undo();
     QCOMPARE(shape->text(), text);
@@ -332,7 +352,7 @@ void TestTextEdit::changesUnderAnOpenEditorComeAfterItsText()
         QCOMPARE(shape->text(), QStringLiteral("one"));
         QCOMPARE(shape->frames().at(1)->text(), text);
     } else if (change == "update") {
-        QCOMPARE(shape->text(), text);
+        QCOMPARE(shape->text(), text + QStringLiteral(" more"));
     }
 }
 
