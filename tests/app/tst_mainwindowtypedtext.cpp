@@ -42,6 +42,7 @@
 #include <QPointer>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QtTest>
 
 using namespace windowfixture;
@@ -109,6 +110,8 @@ private slots:
     void editingAgainKeepsTheTypedOne_data();
     void editingAgainKeepsTheTypedOne();
     void groupTabsTakeTheTypedTextAlong();
+    void theCandidatesFollowTheCaret_data();
+    void theCandidatesFollowTheCaret();
 
 private:
     SkinTabControl *tabControl() const { return tabs(*m_window); }
@@ -894,6 +897,59 @@ void TestMainWindowTypedText::groupTabsTakeTheTypedTextAlong()
     QCOMPARE(group->shapes().first()->text(), typed + "!");
     source->commandManager()->undo();
     QCOMPARE(group->shapes().first()->text(), typed + "!?");
+}
+
+void TestMainWindowTypedText::theCandidatesFollowTheCaret_data()
+{
+    QTest::addColumn<QString>("how");
+    for (const char *how : {"the window moved", "the window maximised", "the window restored", "the window resized",
+                            "a scroll", "a zoom"})
+        QTest::newRow(how) << how;
+}
+
+// While an input method composes, wherever the window or the page moves the
+// caret to, the input method is told where it stands now, so that its
+// candidates open beside it and not where it was.
+void TestMainWindowTypedText::theCandidatesFollowTheCaret()
+{
+    QFETCH(QString, how);
+    m_window->move(120, 90);
+    SketchDocumentView *view = openRedPage("red.slf");
+    QVERIFY(view);
+    typeIntoTheBox(view, QString());
+    TestInputMethod::compose(QStringLiteral("ni hao"));
+    SketchTextEditor *text = view->textEditor();
+    const auto caretOnScreen = [text] {
+        const QRect caret = text->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+        return QRect(text->mapToGlobal(caret.topLeft()), caret.size());
+    };
+    QTRY_COMPARE(TestInputMethod::toldCursorRectangle(), caretOnScreen());
+    const QRect before = caretOnScreen();
+
+    if (how == "the window moved") {
+        m_window->move(300, 240);
+    } else if (how == "the window maximised") {
+        m_window->showMaximized();
+    } else if (how == "the window restored") {
+        m_window->showMaximized();
+        QTRY_COMPARE(TestInputMethod::toldCursorRectangle(), caretOnScreen());
+        m_window->showNormal();
+        m_window->move(300, 240);
+    } else if (how == "the window resized") {
+        // Wider to the left: the page moves right with the window's edge.
+        m_window->setGeometry(m_window->geometry().adjusted(-100, -60, 0, 0));
+    } else if (how == "a scroll") {
+        view->setZoom(2.0f);
+        QTRY_COMPARE(TestInputMethod::toldCursorRectangle(), caretOnScreen());
+        QScrollBar *bar = view->verticalScrollBar();
+        QVERIFY(bar && bar->maximum() > 0);
+        bar->setValue(bar->value() + 40);
+    } else {
+        view->setZoom(1.5f);
+    }
+    QVERIFY(caretOnScreen() != before);
+    QCOMPARE(text->preeditText(), QStringLiteral("ni hao"));
+    QTRY_COMPARE(TestInputMethod::toldCursorRectangle(), caretOnScreen());
 }
 
 QTEST_MAIN(TestMainWindowTypedText)

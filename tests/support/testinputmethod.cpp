@@ -2,10 +2,13 @@
 
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QInputMethod>
 #include <QInputMethodEvent>
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QRect>
+#include <QWindow>
 #include <QString>
 #include <QStringList>
 #include <QTextCharFormat>
@@ -46,6 +49,18 @@ public:
         m_target = object;
     }
 
+    // Where a desktop's input method opens its candidates: the cursor
+    // rectangle Qt gives, mapped to the screen through the focus window as
+    // it stands when told.
+    void update(Qt::InputMethodQueries queries) override
+    {
+        if (!(queries & Qt::ImCursorRectangle))
+            return;
+        const QRect rect = QGuiApplication::inputMethod()->cursorRectangle().toAlignedRect();
+        QWindow *window = QGuiApplication::focusWindow();
+        m_toldCursor = window ? QRect(window->mapToGlobal(rect.topLeft()), rect.size()) : rect;
+    }
+
     void commit() override
     {
         ++m_commitsAsked;
@@ -83,6 +98,7 @@ public:
     }
 
     TestInputMethod::Kind m_kind = TestInputMethod::CommitsWhenAsked;
+    QRect m_toldCursor;
     QString m_composition;
     int m_commitsAsked = 0;
     int m_resetsAsked = 0;
@@ -140,6 +156,11 @@ bool chooseBeforeTheApplication()
 bool isLoaded()
 {
     return theContext != nullptr;
+}
+
+QRect toldCursorRectangle()
+{
+    return theContext ? theContext->m_toldCursor : QRect();
 }
 
 void setKind(Kind kind)

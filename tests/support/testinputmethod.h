@@ -1,6 +1,7 @@
 #ifndef TESTINPUTMETHOD_H
 #define TESTINPUTMETHOD_H
 
+#include <QRect>
 #include <QString>
 
 // An input method of the tests that Qt loads as the platform's, as it loads
@@ -39,6 +40,9 @@ void compose(const QString &text);
 void choose(const QString &text);
 // What is composed and not yet committed or thrown away.
 QString composition();
+// The caret's rectangle on the screen as Qt last told it, where the
+// candidates would open; empty before it was told.
+QRect toldCursorRectangle();
 // How many times commit() and reset() were asked since the last compose().
 int commitsAsked();
 int resetsAsked();
