@@ -331,12 +331,12 @@ bool ProgramUpdate::checkNewProgram()
         return setFailure(tr("The new program %1 cannot be started: %2").arg(program, check.errorString()));
     if (timedOut)
         return setFailure(tr("The new program %1 did not end its check within %2 ms.")
-                              .arg(program).arg(m_checkTimeoutMs));
+                              .arg(program, QString::number(m_checkTimeoutMs)));
     if (check.exitStatus() == QProcess::CrashExit)
         return setFailure(tr("The new program %1 crashed in its check.").arg(program));
     if (check.exitCode() != checkExitCode)
         return setFailure(tr("The new program %1 ended its check with %2 instead of %3.")
-                              .arg(program).arg(check.exitCode()).arg(checkExitCode));
+                              .arg(program, QString::number(check.exitCode()), QString::number(checkExitCode)));
     return true;
 }
 

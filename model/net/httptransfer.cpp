@@ -1,5 +1,6 @@
 #include "model/net/httptransfer.h"
 
+#include "model/net/addresstext.h"
 #include "model/net/httpproxy.h"
 
 #include <climits>
@@ -27,9 +28,9 @@ bool isBlankLine(const char *data, size_t size)
 }
 
 // curl's own description, as a sentence among the program's.
-QString curlSentence(const char *text)
+QString curlSentence(const QString &text)
 {
-    QString sentence = QString::fromLocal8Bit(text).trimmed();
+    QString sentence = text.trimmed();
     if (!sentence.isEmpty() && !sentence.endsWith(QLatin1Char('.')) && !sentence.endsWith(QLatin1Char('!')))
         sentence += QLatin1Char('.');
     return sentence;
@@ -43,7 +44,8 @@ int boundedMs(qint64 milliseconds)
 } // namespace
 
 HttpTransfer::HttpTransfer(const QString &url, const Bounds &bounds)
-    : m_url(url, QUrl::TolerantMode)
+    : m_address(url)
+    , m_url(url, QUrl::TolerantMode)
     , m_bounds(bounds)
 {
     m_curlTimer.setSingleShot(true);
@@ -77,7 +79,7 @@ QByteArray HttpTransfer::run(QString &errorText, int &status)
 {
     status = 0;
     if (!isWebAddress(m_url)) {
-        errorText = tr("The address %1 is no web address.").arg(m_url.toString());
+        errorText = tr("The address %1 is no web address.").arg(AddressText::withoutUserInfo(m_address));
         return QByteArray();
     }
     m_clock.start();
@@ -141,8 +143,10 @@ bool HttpTransfer::setRequest()
         && curl_easy_setopt(m_easy, CURLOPT_HTTPHEADER, m_requestHeaders) == CURLE_OK
         && curl_easy_setopt(m_easy, CURLOPT_USERAGENT, "Mozilla/5.0") == CURLE_OK
         // The proxy chosen here (empty: none, and curl does not choose one
-        // of its own), so that a failure names the one used.
+        // of its own), and no host exempted from it but here, so that a
+        // failure names the proxy only when it was used.
         && curl_easy_setopt(m_easy, CURLOPT_PROXY, m_proxy.constData()) == CURLE_OK
+        && curl_easy_setopt(m_easy, CURLOPT_NOPROXY, "") == CURLE_OK
         && curl_easy_setopt(m_easy, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L) == CURLE_OK
         && curl_easy_setopt(m_easy, CURLOPT_ERRORBUFFER, m_curlError) == CURLE_OK
         && curl_easy_setopt(m_easy, CURLOPT_HEADERFUNCTION, &HttpTransfer::onHeader) == CURLE_OK
@@ -233,6 +237,11 @@ void HttpTransfer::act(curl_socket_t socket, int events)
 {
     if (m_done || !m_multi)
         return;
+    // Bytes are arriving, whether or not they make up a whole header line
+    // yet: a head that comes a byte at a time is not idle, and ends at its
+    // deadline.
+    if (events & CURL_CSELECT_IN)
+        restartIdle();
     int running = 0;
     curl_multi_socket_action(m_multi, socket, events, &running);
     readMessages();
@@ -304,7 +313,7 @@ size_t HttpTransfer::takeHeaderLine(const char *data, size_t size)
 bool HttpTransfer::judgeHead()
 {
     const int status = m_head.status();
-    if (status == 407 && !m_proxy.isEmpty()) {
+    if (status == 407 && headFromProxy()) {
         m_proxyRefused = true;
         fail(proxyFailure(status));
         return false;
@@ -350,6 +359,15 @@ size_t HttpTransfer::takeBody(const char *data, size_t size)
     return size;
 }
 
+// A plain http request goes to the proxy in the absolute form, and its
+// answer is the proxy's own or one it relays; through a tunnel (https) the
+// proxy answers only the CONNECT, which curl reports apart (its connect
+// code), and every head read here is the server's.
+bool HttpTransfer::headFromProxy() const
+{
+    return !m_proxy.isEmpty() && m_url.scheme().compare(QLatin1String("http"), Qt::CaseInsensitive) == 0;
+}
+
 QString HttpTransfer::failure(CURLcode result) const
 {
     long connectStatus = 0;
@@ -374,29 +392,35 @@ QString HttpTransfer::failure(CURLcode result) const
     case CURLE_COULDNT_RESOLVE_PROXY:
     case CURLE_COULDNT_CONNECT:
         if (!m_proxy.isEmpty())
-            return tr("The proxy %1 cannot be reached: %2").arg(HttpProxy::name(m_proxy), curlDescription(m_curlError));
+            return tr("The proxy %1 cannot be reached: %2").arg(HttpProxy::name(m_proxy), curlDescription(result));
         break;
     default:
         break;
     }
-    return curlDescription(m_curlError[0] ? m_curlError : curl_easy_strerror(result));
+    return curlDescription(result);
 }
 
-// Some of curl's descriptions quote the proxy's address whole, credentials
-// and all: a message names the proxy only by its host and port.
-QString HttpTransfer::curlDescription(const char *text) const
+// Some of curl's descriptions quote the proxy's address or the request's
+// whole, credentials and all, and curl cuts them at the size of its buffer,
+// a quote too: they show without the credentials, and where a piece of them
+// would show all the same, the result's plain description stands instead.
+QString HttpTransfer::curlDescription(CURLcode result) const
 {
-    QString sentence = curlSentence(text);
-    if (!m_proxy.isEmpty())
-        sentence.replace(QString::fromLocal8Bit(m_proxy), HttpProxy::name(m_proxy));
-    return sentence;
+    const QString plain = curlSentence(QString::fromLocal8Bit(curl_easy_strerror(result)));
+    if (!m_curlError[0])
+        return plain;
+    const QString text = QString::fromLocal8Bit(m_curlError);
+    const bool mayBeCut = qstrlen(m_curlError) >= sizeof(m_curlError) - 1;
+    const QString shown = AddressText::scrubbed(
+        text, {QString::fromLocal8Bit(m_proxy), m_address, QString::fromUtf8(m_url.toEncoded())}, mayBeCut);
+    return shown.isEmpty() ? plain : curlSentence(shown);
 }
 
 QString HttpTransfer::proxyFailure(int status) const
 {
     const QString proxy = HttpProxy::name(m_proxy);
     if (status != 407)
-        return tr("The proxy %1 refused the connection (%2).").arg(proxy).arg(status);
+        return tr("The proxy %1 refused the connection (%2).").arg(proxy, QString::number(status));
     return HttpProxy::hasCredentials(m_proxy)
         ? tr("The proxy %1 did not accept the credentials of its address (407).").arg(proxy)
         : tr("The proxy %1 asks for credentials (407); its address gives none.").arg(proxy);

@@ -11,6 +11,7 @@
 #include "updater/processumask.h"
 #include "updater/programupdate.h"
 #include "support/filesizelimit.h"
+#include "support/secretaddresses.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -110,6 +111,30 @@ QString programFilesIn(const ProgramFolder &folder)
     return files.join(QLatin1Char(' '));
 }
 
+// What the process logs (qWarning and the like) while it lives, passed on
+// to the handler before it too.
+class LogRecorder
+{
+public:
+    LogRecorder() { s_previous = qInstallMessageHandler(&LogRecorder::record); }
+    ~LogRecorder() { qInstallMessageHandler(s_previous); }
+    LogRecorder(const LogRecorder &) = delete;
+    LogRecorder &operator=(const LogRecorder &) = delete;
+
+    static QStringList lines;
+
+private:
+    static void record(QtMsgType type, const QMessageLogContext &context, const QString &message)
+    {
+        lines.append(message);
+        if (s_previous)
+            s_previous(type, context, message);
+    }
+    static QtMessageHandler s_previous;
+};
+QStringList LogRecorder::lines;
+QtMessageHandler LogRecorder::s_previous = nullptr;
+
 // Sets the process's umask for one test.
 class UmaskScope
 {
@@ -160,6 +185,8 @@ private slots:
     void noServiceSendsNothing();
     void windowShowsTheFailure_data();
     void windowShowsTheFailure();
+    void windowShowsNoCredentials_data();
+    void windowShowsNoCredentials();
 
 private:
     ProgramUpdate update() const;
@@ -459,7 +486,7 @@ void TestProgramUpdate::downloadsWhatServersAndProxiesSend()
     }
     QCOMPARE(result, Result::DownloadFailed);
     const QString failed = QStringLiteral("The download failed: ");
-    if (served.failure.isEmpty())
+    if (served.status != 200 && served.status != 0)
         QCOMPARE(run.failure(), QStringLiteral("The server answered %1 instead of the program.").arg(served.status));
     else
         QVERIFY2(run.failure().startsWith(failed) && stage.isFailure(run.failure().mid(failed.size())),
@@ -813,6 +840,45 @@ void TestProgramUpdate::windowShowsTheFailure()
     QCOMPARE(m_folder->read(ProgramFiles::programBackup), olderProgram);
     QVERIFY(!m_folder->exists(ProgramFiles::newProgram));
     QCOMPARE(m_service->requests().size(), folderLocked ? 0 : 1);
+}
+
+// A proxy the download cannot go through: the window's text says the
+// download failed, and its tool tip, the log and the failure name the proxy
+// by its host and port and show no piece of its credentials.
+void TestProgramUpdate::windowShowsNoCredentials_data()
+{
+    QTest::addColumn<QString>("proxy");
+    QTest::addColumn<QString>("secret");
+    for (const secretaddresses::Proxy &proxy : secretaddresses::proxies())
+        QTest::newRow(proxy.name) << proxy.address << proxy.password;
+}
+
+void TestProgramUpdate::windowShowsNoCredentials()
+{
+    QFETCH(QString, proxy);
+    QFETCH(QString, secret);
+    QVERIFY(m_folder->installOldPrograms());
+    QVERIFY(serve(fakeanswer::file(servedFile())));
+    QTcpSocket holder;
+    const quint16 port = secretaddresses::closedPort(holder);
+    QVERIFY(port != 0);
+    ProxyEnvironment environment;
+    environment.set("http_proxy", secretaddresses::withPort(proxy, port));
+    LogRecorder log;
+    LogRecorder::lines.clear();
+
+    MainWidget window(update());
+    auto *label = window.findChild<QLabel *>("label");
+    QVERIFY(label);
+    window.show();
+    QTRY_COMPARE_WITH_TIMEOUT(label->text(), QStringLiteral("The download failed."), boundMs);
+    const QString name = QStringLiteral("127.0.0.1:%1").arg(port);
+    QVERIFY2(label->toolTip().contains("The proxy " + name + " cannot be reached"), qPrintable(label->toolTip()));
+    const QString logged = LogRecorder::lines.join('\n');
+    QVERIFY2(logged.contains(name), qPrintable(logged));
+    for (const QString &text : {label->toolTip(), logged})
+        QVERIFY2(secretaddresses::shownSecret(text, secret).isEmpty(), qPrintable(text));
+    QCOMPARE(m_folder->read(ProgramFiles::program), oldProgram);
 }
 
 int main(int argc, char **argv)
