@@ -75,6 +75,11 @@ void HttpTransfer::setFormBody(const QByteArray &body)
     m_formBody = body;
 }
 
+void HttpTransfer::setBodySink(BodySink sink)
+{
+    m_sink = std::move(sink);
+}
+
 QByteArray HttpTransfer::run(QString &errorText, int &status)
 {
     status = 0;
@@ -266,7 +271,7 @@ void HttpTransfer::finished(CURLcode result)
     // may take for an end.
     if (!m_headEnded)
         return fail(tr("The reply's headers do not read."));
-    if (!m_head.isBodyless() && m_length >= 0 && m_body.size() != m_length)
+    if (!m_head.isBodyless() && m_length >= 0 && m_received != m_length)
         return fail(tr("The reply ended before all its bytes arrived."));
     succeed();
 }
@@ -348,11 +353,17 @@ size_t HttpTransfer::takeBody(const char *data, size_t size)
         return 0;
     }
     restartIdle();
-    if (qint64(m_body.size()) + qint64(size) > m_bounds.maxSize) {
+    if (m_received + qint64(size) > m_bounds.maxSize) {
         fail(tr("The reply is larger than %1 bytes.").arg(m_bounds.maxSize));
         return 0;
     }
-    m_body.append(data, int(size));
+    m_received += qint64(size);
+    if (!m_sink) {
+        m_body.append(data, int(size));
+    } else if (!m_sink(data, qint64(size))) {
+        fail(tr("The reply could not be written."));
+        return 0;
+    }
     // A body without a length earns its time as it arrives.
     if (m_length < 0)
         armDeadline();
@@ -439,7 +450,7 @@ qint64 HttpTransfer::deadlineMs() const
     const qint64 base = qMax(m_bounds.deadlineMs, 0);
     if (!m_headEnded || m_bounds.minimumBytesPerSecond <= 0)
         return base;
-    const qint64 allowed = qMin(m_length >= 0 ? m_length : qint64(m_body.size()), m_bounds.maxSize);
+    const qint64 allowed = qMin(m_length >= 0 ? m_length : m_received, m_bounds.maxSize);
     // No overflow: both are bounded by the size bound.
     return base + allowed * 1000 / m_bounds.minimumBytesPerSecond;
 }

@@ -14,6 +14,7 @@
 
 #include <curl/curl.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -49,6 +50,10 @@
 // nothing of the credentials of the address or the proxy (AddressText),
 // curl's descriptions included.
 //
+// The body is kept and returned by run(), or handed to a sink piece by
+// piece as it arrives, so that a body of any size takes no more memory than
+// a piece.
+//
 // run() blocks its caller in a local event loop that drives curl (socket
 // notifiers and a timer), so the interface stays responsive and other
 // slots, other requests too, may run meanwhile; the application quitting
@@ -72,6 +77,11 @@ public:
         bool endNeeded = false;
     };
 
+    // Takes each piece of the body as it arrives; false stops the transfer
+    // as failed. The pieces of a body that then fails have been handed over
+    // all the same: the sink's owner drops them unless run() succeeds.
+    using BodySink = std::function<bool(const char *data, qint64 size)>;
+
     HttpTransfer(const QString &url, const Bounds &bounds);
     ~HttpTransfer();
     HttpTransfer(const HttpTransfer &) = delete;
@@ -79,10 +89,12 @@ public:
 
     // Sends these bytes as a form, by POST, in place of the GET.
     void setFormBody(const QByteArray &body);
+    // Hands the body to the sink instead of keeping it.
+    void setBodySink(BodySink sink);
 
-    // The body; empty with errorText set on any failure (errorText is left
-    // alone on success). status: the reply's HTTP status, 0 when no head
-    // was read or the proxy answered for the server.
+    // The body (empty with a sink); empty with errorText set on any failure
+    // (errorText is left alone on success). status: the reply's HTTP
+    // status, 0 when no head was read or the proxy answered for the server.
     QByteArray run(QString &errorText, int &status);
 
 private:
@@ -148,7 +160,9 @@ private:
     bool m_headEnded = false;
     HttpReplyHead m_head;
     qint64 m_length = -1; // announced by the head
+    qint64 m_received = 0; // bytes of the body
     QByteArray m_body;
+    BodySink m_sink;
 
     bool m_proxyRefused = false;
     bool m_done = false;
