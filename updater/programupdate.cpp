@@ -287,9 +287,11 @@ bool ProgramUpdate::download()
     QString writeError;
     int status = 0;
     QByteArray start;
+    bool opened = false;
     const bool written = saveAtomically(
         fresh,
         [&](QIODevice *file) {
+            opened = true;
             const auto toFile = [&](const char *data, qint64 size) {
                 if (start.size() < signatureSize)
                     start.append(data, int(qMin<qint64>(size, signatureSize - start.size())));
@@ -302,6 +304,8 @@ bool ProgramUpdate::download()
                 && start.startsWith(ProgramFiles::programSignature);
         },
         QIODevice::WriteOnly | QIODevice::Unbuffered);
+    if (!opened)
+        return setFailure(tr("Cannot write %1.").arg(nativePath(fresh)));
     if (!writeError.isEmpty())
         return setFailure(tr("Cannot write %1: %2").arg(nativePath(fresh), writeError));
     if (status != 200 && status != 0)
