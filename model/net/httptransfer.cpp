@@ -370,13 +370,17 @@ size_t HttpTransfer::takeBody(const char *data, size_t size)
     return size;
 }
 
-// A plain http request goes to the proxy in the absolute form, and its
+// A plain http request goes to an HTTP proxy in the absolute form, and its
 // answer is the proxy's own or one it relays; through a tunnel (https) the
 // proxy answers only the CONNECT, which curl reports apart (its connect
-// code), and every head read here is the server's.
+// code), and every head read here is the server's, as it is through a SOCKS
+// proxy.
 bool HttpTransfer::headFromProxy() const
 {
-    return !m_proxy.isEmpty() && m_url.scheme().compare(QLatin1String("http"), Qt::CaseInsensitive) == 0;
+    const int mark = m_proxy.indexOf("://");
+    const QByteArray proxyScheme = mark < 0 ? QByteArray("http") : m_proxy.left(mark).toLower();
+    return !m_proxy.isEmpty() && (proxyScheme == "http" || proxyScheme == "https")
+        && m_url.scheme().compare(QLatin1String("http"), Qt::CaseInsensitive) == 0;
 }
 
 QString HttpTransfer::failure(CURLcode result) const
