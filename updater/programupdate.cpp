@@ -273,22 +273,48 @@ bool ProgramUpdate::finishEarlierRun()
     return true;
 }
 
+// The body goes to the new program's file as it arrives, so that memory
+// stays flat whatever its size; the file takes its name only once the whole
+// body is in and is a program (saveAtomically), and a download that fails
+// leaves no file.
 bool ProgramUpdate::download()
 {
     if (m_downloadUrl.isEmpty())
         return setFailure(tr("No download address is configured."));
+    const QString fresh = newProgramPath();
+    const int signatureSize = int(sizeof(ProgramFiles::programSignature)) - 1;
     QString error;
+    QString writeError;
     int status = 0;
-    const QByteArray body = httpDownloadSync(m_downloadUrl, error, status, m_downloadLimits);
+    QByteArray start;
+    bool opened = false;
+    const bool written = saveAtomically(
+        fresh,
+        [&](QIODevice *file) {
+            opened = true;
+            const auto toFile = [&](const char *data, qint64 size) {
+                if (start.size() < signatureSize)
+                    start.append(data, int(qMin<qint64>(size, signatureSize - start.size())));
+                if (file->write(data, size) == size)
+                    return true;
+                writeError = file->errorString();
+                return false;
+            };
+            return httpDownloadSync(m_downloadUrl, toFile, error, status, m_downloadLimits) && status == 200
+                && start.startsWith(ProgramFiles::programSignature);
+        },
+        QIODevice::WriteOnly | QIODevice::Unbuffered);
+    if (!opened)
+        return setFailure(tr("Cannot write %1.").arg(nativePath(fresh)));
+    if (!writeError.isEmpty())
+        return setFailure(tr("Cannot write %1: %2").arg(nativePath(fresh), writeError));
     if (status != 200 && status != 0)
         return setFailure(tr("The server answered %1 instead of the program.").arg(status));
     if (!error.isEmpty() || status != 200)
         return setFailure(tr("The download failed: %1").arg(error));
-    if (!body.startsWith(ProgramFiles::programSignature))
+    if (!start.startsWith(ProgramFiles::programSignature))
         return setFailure(tr("The download is not a program file."));
-
-    const QString fresh = newProgramPath();
-    if (!writeWholeFile(fresh, body) || !makeExecutable(fresh)) {
+    if (!written || !makeExecutable(fresh)) {
         QFile::remove(fresh);
         return setFailure(tr("Cannot write %1.").arg(nativePath(fresh)));
     }
@@ -331,12 +357,12 @@ bool ProgramUpdate::checkNewProgram()
         return setFailure(tr("The new program %1 cannot be started: %2").arg(program, check.errorString()));
     if (timedOut)
         return setFailure(tr("The new program %1 did not end its check within %2 ms.")
-                              .arg(program).arg(m_checkTimeoutMs));
+                              .arg(program, QString::number(m_checkTimeoutMs)));
     if (check.exitStatus() == QProcess::CrashExit)
         return setFailure(tr("The new program %1 crashed in its check.").arg(program));
     if (check.exitCode() != checkExitCode)
         return setFailure(tr("The new program %1 ended its check with %2 instead of %3.")
-                              .arg(program).arg(check.exitCode()).arg(checkExitCode));
+                              .arg(program, QString::number(check.exitCode()), QString::number(checkExitCode)));
     return true;
 }
 

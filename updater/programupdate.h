@@ -26,7 +26,9 @@ class QLockFile;
 // with 200, that announced its length and delivered all of it (or came in
 // chunks up to the last) uncompressed within its deadline, and that starts
 // with the signature of a program file.
-// It is written as "Loomdraw_new", made executable (0755 less the umask,
+// It is written to "Loomdraw_new" as it arrives (nothing of it is held in
+// memory; the file has that name only once the whole program is in, and a
+// download that fails leaves none), made executable (0755 less the umask,
 // which is read without being changed: processUmask) and run once in the
 // check mode below; only a program that passes it is put in place. A
 // download of the very bytes already in place swaps nothing: the program is

@@ -33,9 +33,10 @@ bool refuseEmptyAddress(const QString &url, QString &errorText)
     return true;
 }
 
-// One request of any kind; a form body makes it a POST.
+// One request of any kind; a form body makes it a POST, a sink takes its
+// body.
 QByteArray request(const QString &url, const HttpTransfer::Bounds &bounds, const QByteArray *formBody,
-                   QString &errorText, int &status)
+                   QString &errorText, int &status, const HttpTransfer::BodySink &sink = nullptr)
 {
     status = 0;
     if (refuseEmptyAddress(url, errorText))
@@ -43,7 +44,20 @@ QByteArray request(const QString &url, const HttpTransfer::Bounds &bounds, const
     HttpTransfer transfer(url, bounds);
     if (formBody)
         transfer.setFormBody(*formBody);
+    if (sink)
+        transfer.setBodySink(sink);
     return transfer.run(errorText, status);
+}
+
+HttpTransfer::Bounds downloadBounds(const HttpDownloadLimits &limits)
+{
+    HttpTransfer::Bounds bounds;
+    bounds.idleMs = qMax(limits.idleTimeoutMs, 0);
+    bounds.deadlineMs = qMax(limits.baseDeadlineMs, 0);
+    bounds.minimumBytesPerSecond = limits.minimumBytesPerSecond;
+    bounds.maxSize = limits.maxSize;
+    bounds.endNeeded = true;
+    return bounds;
 }
 
 } // namespace
@@ -77,13 +91,19 @@ QByteArray httpGetSync(const QString &url, QString &errorText, int &status, int 
 QByteArray httpDownloadSync(const QString &url, QString &errorText, int &status,
                             const HttpDownloadLimits &limits)
 {
-    HttpTransfer::Bounds bounds;
-    bounds.idleMs = qMax(limits.idleTimeoutMs, 0);
-    bounds.deadlineMs = qMax(limits.baseDeadlineMs, 0);
-    bounds.minimumBytesPerSecond = limits.minimumBytesPerSecond;
-    bounds.maxSize = limits.maxSize;
-    bounds.endNeeded = true;
-    return request(url, bounds, nullptr, errorText, status);
+    return request(url, downloadBounds(limits), nullptr, errorText, status);
+}
+
+bool httpDownloadSync(const QString &url, const HttpBodySink &sink, QString &errorText, int &status,
+                      const HttpDownloadLimits &limits)
+{
+    const HttpBodySink dropped = [](const char *, qint64) { return true; };
+    QString error;
+    request(url, downloadBounds(limits), nullptr, error, status, sink ? sink : dropped);
+    if (error.isEmpty())
+        return true;
+    errorText = error;
+    return false;
 }
 
 QByteArray httpGetSync(const QString &url)

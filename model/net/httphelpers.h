@@ -11,6 +11,8 @@
 #include <QHash>
 #include <QString>
 
+#include <functional>
+
 // Blocking requests to the web service and the updater's download, all
 // made by one client (httptransfer.h), so that they take the same proxies,
 // replies and certificates. Each call waits in a local event loop, so the
@@ -77,6 +79,17 @@ struct HttpDownloadLimits
 // as in httpGetSync.
 QByteArray httpDownloadSync(const QString &url, QString &errorText, int &status,
                             const HttpDownloadLimits &limits);
+
+// Takes a download's body piece by piece as it arrives; false ends the
+// download as failed ("The reply could not be written.").
+using HttpBodySink = std::function<bool(const char *data, qint64 size)>;
+
+// The same download, its body handed to `sink` as it arrives instead of
+// kept, so that a file of any size takes no more memory than a piece of it.
+// True when the whole body arrived; the pieces of a download that then
+// fails have been handed over all the same, for the caller to drop.
+bool httpDownloadSync(const QString &url, const HttpBodySink &sink, QString &errorText, int &status,
+                      const HttpDownloadLimits &limits);
 
 // The same as the main form of httpGetSync, also reporting the HTTP status.
 QByteArray httpPostFormSync(const QString &url, const QHash<QString, QString> &fields, QString &errorText,

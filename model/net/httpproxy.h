@@ -11,8 +11,17 @@ class QUrl;
 // program run for a web server finds a request's "Proxy:" header in
 // "HTTP_PROXY"), "https_proxy" or "HTTPS_PROXY" for https, and else
 // "all_proxy" or "ALL_PROXY". A proxy may carry credentials in its address
-// ("http://name:password@host:port"). Which hosts bypass it ("no_proxy" or
-// "NO_PROXY") is decided where the connection is made (httptransfer.h).
+// ("http://name:password@host:port").
+//
+// No proxy for a host that "no_proxy" (or, while that is not set at all,
+// "NO_PROXY") exempts: "*" exempts every host; else the variable is a list
+// separated by commas or blanks of names, each also standing for the names
+// below it ("example.org" for "www.example.org"; letter case, a leading and
+// a trailing dot do not count), and of addresses and address ranges
+// ("10.0.0.0/8"), which only an address written as such in the request
+// matches. The choice is made here and nowhere else: the connection takes
+// the proxy chosen (httptransfer.h), so that a message blames a proxy only
+// when the request went through it.
 //
 // No state: every call reads the environment again. Any thread.
 class HttpProxy
@@ -23,7 +32,7 @@ public:
     // The proxy's address as the environment gives it; empty for none.
     static QByteArray forAddress(const QUrl &address);
     // The proxy as a message names it: its host and port, without the
-    // credentials.
+    // credentials, however little of its address reads (AddressText).
     static QString name(const QByteArray &proxy);
     // True when the proxy's address carries a user name.
     static bool hasCredentials(const QByteArray &proxy);

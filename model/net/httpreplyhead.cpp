@@ -183,8 +183,13 @@ QString HttpReplyHead::refusal(bool endNeeded) const
     const QString lengths = QString::fromLatin1(values(QByteArrayLiteral("Content-Length")).join(", ").left(100));
     if (announced.present && !announced.valid)
         return tr("The reply announces its length ambiguously (%1).").arg(lengths);
+    // Any transfer coding, even one that names none, makes a connection read
+    // the body by it and not by the length.
     if (announced.present && isChunked())
         return tr("The reply announces its length ambiguously (%1).").arg(lengths + QLatin1String(" and chunks"));
+    if (announced.present && !values(QByteArrayLiteral("Transfer-Encoding")).isEmpty())
+        return tr("The reply announces its length ambiguously (%1).")
+            .arg(lengths + QLatin1String(" and an empty transfer coding"));
     if (endNeeded && !announced.present && !isChunked())
         return tr("The reply did not announce its length.");
     return QString();

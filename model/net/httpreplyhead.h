@@ -59,7 +59,8 @@ public:
     // Why the head alone refuses the reply, or empty: a compressed body (its
     // length is not the one announced, and it was asked not to be), a
     // transfer coding other than chunks, or chunks in an HTTP/1.0 reply,
-    // lengths that disagree or do not read, a length beside chunks, and,
+    // lengths that disagree or do not read, a length beside chunks or beside
+    // a "Transfer-Encoding" header that names no coding, and,
     // when the body's end must be known (endNeeded), neither a length nor
     // chunks: such a body ends only where the connection does, which a cut
     // connection does too.

@@ -1,5 +1,6 @@
 #include "model/net/httptransfer.h"
 
+#include "model/net/addresstext.h"
 #include "model/net/httpproxy.h"
 
 #include <climits>
@@ -27,9 +28,9 @@ bool isBlankLine(const char *data, size_t size)
 }
 
 // curl's own description, as a sentence among the program's.
-QString curlSentence(const char *text)
+QString curlSentence(const QString &text)
 {
-    QString sentence = QString::fromLocal8Bit(text).trimmed();
+    QString sentence = text.trimmed();
     if (!sentence.isEmpty() && !sentence.endsWith(QLatin1Char('.')) && !sentence.endsWith(QLatin1Char('!')))
         sentence += QLatin1Char('.');
     return sentence;
@@ -43,7 +44,8 @@ int boundedMs(qint64 milliseconds)
 } // namespace
 
 HttpTransfer::HttpTransfer(const QString &url, const Bounds &bounds)
-    : m_url(url, QUrl::TolerantMode)
+    : m_address(url)
+    , m_url(url, QUrl::TolerantMode)
     , m_bounds(bounds)
 {
     m_curlTimer.setSingleShot(true);
@@ -73,11 +75,16 @@ void HttpTransfer::setFormBody(const QByteArray &body)
     m_formBody = body;
 }
 
+void HttpTransfer::setBodySink(BodySink sink)
+{
+    m_sink = std::move(sink);
+}
+
 QByteArray HttpTransfer::run(QString &errorText, int &status)
 {
     status = 0;
     if (!isWebAddress(m_url)) {
-        errorText = tr("The address %1 is no web address.").arg(m_url.toString());
+        errorText = tr("The address %1 is no web address.").arg(AddressText::withoutUserInfo(m_address));
         return QByteArray();
     }
     m_clock.start();
@@ -141,8 +148,10 @@ bool HttpTransfer::setRequest()
         && curl_easy_setopt(m_easy, CURLOPT_HTTPHEADER, m_requestHeaders) == CURLE_OK
         && curl_easy_setopt(m_easy, CURLOPT_USERAGENT, "Mozilla/5.0") == CURLE_OK
         // The proxy chosen here (empty: none, and curl does not choose one
-        // of its own), so that a failure names the one used.
+        // of its own), and no host exempted from it but here, so that a
+        // failure names the proxy only when it was used.
         && curl_easy_setopt(m_easy, CURLOPT_PROXY, m_proxy.constData()) == CURLE_OK
+        && curl_easy_setopt(m_easy, CURLOPT_NOPROXY, "") == CURLE_OK
         && curl_easy_setopt(m_easy, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L) == CURLE_OK
         && curl_easy_setopt(m_easy, CURLOPT_ERRORBUFFER, m_curlError) == CURLE_OK
         && curl_easy_setopt(m_easy, CURLOPT_HEADERFUNCTION, &HttpTransfer::onHeader) == CURLE_OK
@@ -233,6 +242,11 @@ void HttpTransfer::act(curl_socket_t socket, int events)
 {
     if (m_done || !m_multi)
         return;
+    // Bytes are arriving, whether or not they make up a whole header line
+    // yet: a head that comes a byte at a time is not idle, and ends at its
+    // deadline.
+    if (events & CURL_CSELECT_IN)
+        restartIdle();
     int running = 0;
     curl_multi_socket_action(m_multi, socket, events, &running);
     readMessages();
@@ -257,7 +271,7 @@ void HttpTransfer::finished(CURLcode result)
     // may take for an end.
     if (!m_headEnded)
         return fail(tr("The reply's headers do not read."));
-    if (!m_head.isBodyless() && m_length >= 0 && m_body.size() != m_length)
+    if (!m_head.isBodyless() && m_length >= 0 && m_received != m_length)
         return fail(tr("The reply ended before all its bytes arrived."));
     succeed();
 }
@@ -304,7 +318,7 @@ size_t HttpTransfer::takeHeaderLine(const char *data, size_t size)
 bool HttpTransfer::judgeHead()
 {
     const int status = m_head.status();
-    if (status == 407 && !m_proxy.isEmpty()) {
+    if (status == 407 && headFromProxy()) {
         m_proxyRefused = true;
         fail(proxyFailure(status));
         return false;
@@ -339,15 +353,34 @@ size_t HttpTransfer::takeBody(const char *data, size_t size)
         return 0;
     }
     restartIdle();
-    if (qint64(m_body.size()) + qint64(size) > m_bounds.maxSize) {
+    if (m_received + qint64(size) > m_bounds.maxSize) {
         fail(tr("The reply is larger than %1 bytes.").arg(m_bounds.maxSize));
         return 0;
     }
-    m_body.append(data, int(size));
+    m_received += qint64(size);
+    if (!m_sink) {
+        m_body.append(data, int(size));
+    } else if (!m_sink(data, qint64(size))) {
+        fail(tr("The reply could not be written."));
+        return 0;
+    }
     // A body without a length earns its time as it arrives.
     if (m_length < 0)
         armDeadline();
     return size;
+}
+
+// A plain http request goes to an HTTP proxy in the absolute form, and its
+// answer is the proxy's own or one it relays; through a tunnel (https) the
+// proxy answers only the CONNECT, which curl reports apart (its connect
+// code), and every head read here is the server's, as it is through a SOCKS
+// proxy.
+bool HttpTransfer::headFromProxy() const
+{
+    const int mark = m_proxy.indexOf("://");
+    const QByteArray proxyScheme = mark < 0 ? QByteArray("http") : m_proxy.left(mark).toLower();
+    return !m_proxy.isEmpty() && (proxyScheme == "http" || proxyScheme == "https")
+        && m_url.scheme().compare(QLatin1String("http"), Qt::CaseInsensitive) == 0;
 }
 
 QString HttpTransfer::failure(CURLcode result) const
@@ -374,29 +407,35 @@ QString HttpTransfer::failure(CURLcode result) const
     case CURLE_COULDNT_RESOLVE_PROXY:
     case CURLE_COULDNT_CONNECT:
         if (!m_proxy.isEmpty())
-            return tr("The proxy %1 cannot be reached: %2").arg(HttpProxy::name(m_proxy), curlDescription(m_curlError));
+            return tr("The proxy %1 cannot be reached: %2").arg(HttpProxy::name(m_proxy), curlDescription(result));
         break;
     default:
         break;
     }
-    return curlDescription(m_curlError[0] ? m_curlError : curl_easy_strerror(result));
+    return curlDescription(result);
 }
 
-// Some of curl's descriptions quote the proxy's address whole, credentials
-// and all: a message names the proxy only by its host and port.
-QString HttpTransfer::curlDescription(const char *text) const
+// Some of curl's descriptions quote the proxy's address or the request's
+// whole, credentials and all, and curl cuts them at the size of its buffer,
+// a quote too: they show without the credentials, and where a piece of them
+// would show all the same, the result's plain description stands instead.
+QString HttpTransfer::curlDescription(CURLcode result) const
 {
-    QString sentence = curlSentence(text);
-    if (!m_proxy.isEmpty())
-        sentence.replace(QString::fromLocal8Bit(m_proxy), HttpProxy::name(m_proxy));
-    return sentence;
+    const QString plain = curlSentence(QString::fromLocal8Bit(curl_easy_strerror(result)));
+    if (!m_curlError[0])
+        return plain;
+    const QString text = QString::fromLocal8Bit(m_curlError);
+    const bool mayBeCut = qstrlen(m_curlError) >= sizeof(m_curlError) - 1;
+    const QString shown = AddressText::scrubbed(
+        text, {QString::fromLocal8Bit(m_proxy), m_address, QString::fromUtf8(m_url.toEncoded())}, mayBeCut);
+    return shown.isEmpty() ? plain : curlSentence(shown);
 }
 
 QString HttpTransfer::proxyFailure(int status) const
 {
     const QString proxy = HttpProxy::name(m_proxy);
     if (status != 407)
-        return tr("The proxy %1 refused the connection (%2).").arg(proxy).arg(status);
+        return tr("The proxy %1 refused the connection (%2).").arg(proxy, QString::number(status));
     return HttpProxy::hasCredentials(m_proxy)
         ? tr("The proxy %1 did not accept the credentials of its address (407).").arg(proxy)
         : tr("The proxy %1 asks for credentials (407); its address gives none.").arg(proxy);
@@ -415,7 +454,7 @@ qint64 HttpTransfer::deadlineMs() const
     const qint64 base = qMax(m_bounds.deadlineMs, 0);
     if (!m_headEnded || m_bounds.minimumBytesPerSecond <= 0)
         return base;
-    const qint64 allowed = qMin(m_length >= 0 ? m_length : qint64(m_body.size()), m_bounds.maxSize);
+    const qint64 allowed = qMin(m_length >= 0 ? m_length : m_received, m_bounds.maxSize);
     // No overflow: both are bounded by the size bound.
     return base + allowed * 1000 / m_bounds.minimumBytesPerSecond;
 }

@@ -14,6 +14,7 @@
 
 #include <curl/curl.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -21,26 +22,37 @@
 // One HTTP request and its reply, the one way every request of the program
 // goes (httphelpers.h): the update check, the notices, the feedback, the
 // catalogue and the updater's download. The protocol is libcurl's: forward
-// proxies from the environment (httpproxy.h; plain http in the absolute
-// form, https through a tunnel, "no_proxy" honoured, the credentials of the
-// proxy's address), certificates verified against the system's authorities,
+// proxies from the environment (httpproxy.h, which also decides which hosts
+// "no_proxy" exempts; plain http in the absolute form, https through a
+// tunnel, the credentials of the proxy's address), certificates verified
+// against the system's authorities,
 // interim replies skipped, chunked bodies. Redirects are not followed. What
 // is judged here, as each piece arrives, is what the program takes:
 //
 // - the head, read by HttpReplyHead after curl has framed it: at most
 //   maximumHeadBytes (interim heads included), never an unreadable one; a
 //   status of 400 or more, or 101, is a failure named after its status (a
-//   proxy's 407 names the proxy); what the head refuses (compression, two
-//   lengths, and with endNeeded a body whose end would be the connection's)
-//   is refused before any of the body is read;
+//   407 that the proxy itself sent names the proxy; one that came through
+//   a tunnel, or from a server reached without the proxy, is the server's);
+//   what the head refuses (compression, two lengths, and with endNeeded a
+//   body whose end would be the connection's) is refused before any of the
+//   body is read;
 // - the body: at most maxSize bytes, and only whole: its announced length
 //   delivered, or its last chunk received;
-// - time: idleMs between two pieces (head, body or nothing yet), and a
-//   deadline from the start: deadlineMs for the head, then deadlineMs plus
-//   the time the body takes at minimumBytesPerSecond (the announced length,
-//   or for chunks what has arrived so far, up to maxSize).
+// - time: idleMs without any bytes arriving on the connection (before the
+//   head, within it or within the body), and a deadline from the start:
+//   deadlineMs for the head, then deadlineMs plus the time the body takes
+//   at minimumBytesPerSecond (the announced length, or for chunks what has
+//   arrived so far, up to maxSize). A failure names the bound that was
+//   passed.
 //
-// Failures say what happened, in a text for the user or the log.
+// Failures say what happened, in a text for the user or the log, and show
+// nothing of the credentials of the address or the proxy (AddressText),
+// curl's descriptions included.
+//
+// The body is kept and returned by run(), or handed to a sink piece by
+// piece as it arrives, so that a body of any size takes no more memory than
+// a piece.
 //
 // run() blocks its caller in a local event loop that drives curl (socket
 // notifiers and a timer), so the interface stays responsive and other
@@ -65,6 +77,11 @@ public:
         bool endNeeded = false;
     };
 
+    // Takes each piece of the body as it arrives; false stops the transfer
+    // as failed. The pieces of a body that then fails have been handed over
+    // all the same: the sink's owner drops them unless run() succeeds.
+    using BodySink = std::function<bool(const char *data, qint64 size)>;
+
     HttpTransfer(const QString &url, const Bounds &bounds);
     ~HttpTransfer();
     HttpTransfer(const HttpTransfer &) = delete;
@@ -72,10 +89,12 @@ public:
 
     // Sends these bytes as a form, by POST, in place of the GET.
     void setFormBody(const QByteArray &body);
+    // Hands the body to the sink instead of keeping it.
+    void setBodySink(BodySink sink);
 
-    // The body; empty with errorText set on any failure (errorText is left
-    // alone on success). status: the reply's HTTP status, 0 when no head
-    // was read.
+    // The body (empty with a sink); empty with errorText set on any failure
+    // (errorText is left alone on success). status: the reply's HTTP
+    // status, 0 when no head was read or the proxy answered for the server.
     QByteArray run(QString &errorText, int &status);
 
 private:
@@ -103,8 +122,9 @@ private:
     size_t takeHeaderLine(const char *data, size_t size);
     size_t takeBody(const char *data, size_t size);
     bool judgeHead();
+    bool headFromProxy() const;
     QString failure(CURLcode result) const;
-    QString curlDescription(const char *text) const;
+    QString curlDescription(CURLcode result) const;
     QString proxyFailure(int status) const;
 
     void restartIdle();
@@ -113,6 +133,7 @@ private:
     void fail(const QString &text);
     void succeed();
 
+    QString m_address; // as the caller wrote it
     QUrl m_url;
     Bounds m_bounds;
     bool m_post = false;
@@ -139,7 +160,9 @@ private:
     bool m_headEnded = false;
     HttpReplyHead m_head;
     qint64 m_length = -1; // announced by the head
+    qint64 m_received = 0; // bytes of the body
     QByteArray m_body;
+    BodySink m_sink;
 
     bool m_proxyRefused = false;
     bool m_done = false;

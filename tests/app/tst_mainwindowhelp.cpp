@@ -8,6 +8,7 @@
 #include "skin/windows/skintheme.h"
 #include "support/fakeservice.h"
 #include "support/proxyenvironment.h"
+#include "support/secretaddresses.h"
 #include "windowfixture.h"
 
 #include <QDesktopServices>
@@ -70,6 +71,8 @@ private slots:
     void sendsNothingBlank();
     void reportsANetworkError_data();
     void reportsANetworkError();
+    void reportsNoCredentialsOfTheProxy_data();
+    void reportsNoCredentialsOfTheProxy();
     void holdsTheDialogWhileTheRequestWaits();
     void returnStartsALineTabAndReturnSend();
 
@@ -314,6 +317,37 @@ void TestMainWindowHelp::reportsANetworkError()
     QVERIFY(!script.boxes().first().text.isEmpty());
     QVERIFY(!script.boxes().first().text.contains("Can't recognise"));
     QVERIFY(dialog.isVisible());
+}
+
+// The error box of a proxy the form cannot go through names the proxy by
+// its host and port and shows no piece of its credentials.
+void TestMainWindowHelp::reportsNoCredentialsOfTheProxy_data()
+{
+    QTest::addColumn<QString>("proxy");
+    QTest::addColumn<QString>("secret");
+    for (const secretaddresses::Proxy &proxy : secretaddresses::proxies())
+        QTest::newRow(proxy.name) << proxy.address << proxy.password;
+}
+
+void TestMainWindowHelp::reportsNoCredentialsOfTheProxy()
+{
+    QFETCH(QString, proxy);
+    QFETCH(QString, secret);
+    QTcpSocket holder;
+    const quint16 port = secretaddresses::closedPort(holder);
+    QVERIFY(port != 0);
+    ProxyEnvironment environment;
+    environment.set("http_proxy", secretaddresses::withPort(proxy, port));
+    SketchGlobals::sendFeedbackUrl = QStringLiteral("http://127.0.0.1:%1%2").arg(QString::number(port), feedbackPath);
+    SketchFeedbackDialog dialog;
+    DialogScript script;
+    send(dialog, "hello", script);
+
+    QCOMPARE(script.unexpected(), QStringList());
+    QCOMPARE(script.boxes().size(), 1);
+    const QString text = shownText(script.boxes().first().text);
+    QVERIFY2(text.startsWith(QStringLiteral("The proxy 127.0.0.1:%1 cannot be reached").arg(port)), qPrintable(text));
+    QVERIFY2(secretaddresses::shownSecret(text, secret).isEmpty(), qPrintable(text));
 }
 
 void TestMainWindowHelp::holdsTheDialogWhileTheRequestWaits()

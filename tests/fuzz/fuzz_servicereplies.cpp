@@ -359,8 +359,10 @@ Reading readAnswer(const QByteArray &answer, bool endNeeded, qint64 bound)
             return refused("lengths that do not read or disagree");
         length = value;
     }
-    if (length >= 0 && chunks)
-        return refused("a length and chunks");
+    // A transfer coding, even one that names none, frames the body for the
+    // connection in place of the length.
+    if (length >= 0 && !head.all("transfer-encoding").isEmpty())
+        return refused("a length and a transfer coding");
     if (endNeeded && length < 0 && !chunks)
         return refused("no end");
     if (chunks) {

@@ -13,6 +13,7 @@
 #include "skin/windows/skintheme.h"
 #include "support/pixels.h"
 #include "support/proxyenvironment.h"
+#include "support/secretaddresses.h"
 
 #include <QElapsedTimer>
 #include <QLabel>
@@ -86,6 +87,8 @@ private slots:
     void showsOnlyTheServicesShortTexts();
     void saysWhyItIsEmpty_data();
     void saysWhyItIsEmpty();
+    void showsNoCredentialsOfTheProxy_data();
+    void showsNoCredentialsOfTheProxy();
     void endsARequestThatIsNeverAnswered();
     void showsTheFirstPageOfALongList();
     void showsNothingOfAReplyBeyondItsBound();
@@ -243,6 +246,39 @@ void TestSketchMaterialListView::saysWhyItIsEmpty()
     QCOMPARE(label->textFormat(), Qt::PlainText);
     if (list == QLatin1String("unconfigured"))
         QCOMPARE(service.requests().size(), 0);
+}
+
+// A proxy the list request cannot go through: the page says why it is
+// empty, naming the proxy by its host and port, and shows no piece of its
+// credentials.
+void TestSketchMaterialListView::showsNoCredentialsOfTheProxy_data()
+{
+    QTest::addColumn<QString>("proxy");
+    QTest::addColumn<QString>("secret");
+    for (const secretaddresses::Proxy &proxy : secretaddresses::proxies())
+        QTest::newRow(proxy.name) << proxy.address << proxy.password;
+}
+
+void TestSketchMaterialListView::showsNoCredentialsOfTheProxy()
+{
+    QFETCH(QString, proxy);
+    QFETCH(QString, secret);
+    CatalogueService service;
+    service.pointAtNothing();
+    QTcpSocket holder;
+    const quint16 port = secretaddresses::closedPort(holder);
+    QVERIFY(port != 0);
+    ProxyEnvironment environment;
+    environment.set("http_proxy", secretaddresses::withPort(proxy, port));
+    BoxRecorder boxes;
+    SketchMaterialListView view;
+
+    QVERIFY(boxes.boxes.isEmpty());
+    const QString note = view.emptyNote();
+    QVERIFY2(note.startsWith(QStringLiteral("The catalogue could not be loaded: The proxy 127.0.0.1:%1 cannot be reached")
+                                 .arg(port)),
+             qPrintable(note));
+    QVERIFY2(secretaddresses::shownSecret(note, secret).isEmpty(), qPrintable(note));
 }
 
 void TestSketchMaterialListView::endsARequestThatIsNeverAnswered()

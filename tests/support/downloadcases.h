@@ -145,6 +145,13 @@ inline QList<QPair<const char *, DownloadCase>> table(const QByteArray &body)
     row = whole;
     row.route = DownloadCase::Bypassed;
     add("no_proxy", row);
+    // The server's own answer, not the proxy's, which was not asked.
+    row = failed;
+    row.pieces = {"HTTP/1.1 407 Proxy Authentication Required\r\nContent-Length: 0\r\n\r\n"};
+    row.route = DownloadCase::Bypassed;
+    row.status = 407;
+    row.failure = "The server answered 407.";
+    add("407 from a server no_proxy names", row);
     row = whole;
     row.route = DownloadCase::ProxiedWithCredentials;
     row.proxyAsksCredentials = true;

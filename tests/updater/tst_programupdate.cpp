@@ -11,8 +11,11 @@
 #include "updater/processumask.h"
 #include "updater/programupdate.h"
 #include "support/filesizelimit.h"
+#include "support/peakmemory.h"
+#include "support/secretaddresses.h"
 
 #include <QApplication>
+#include <QCryptographicHash>
 #include <QLabel>
 #include <QLockFile>
 #include <QPushButton>
@@ -110,6 +113,37 @@ QString programFilesIn(const ProgramFolder &folder)
     return files.join(QLatin1Char(' '));
 }
 
+// What the process logs (qWarning and the like) while it lives, passed on
+// to the handler before it too.
+class LogRecorder
+{
+public:
+    LogRecorder() { s_previous = qInstallMessageHandler(&LogRecorder::record); }
+    ~LogRecorder() { qInstallMessageHandler(s_previous); }
+    LogRecorder(const LogRecorder &) = delete;
+    LogRecorder &operator=(const LogRecorder &) = delete;
+
+    static QStringList lines;
+
+private:
+    static void record(QtMsgType type, const QMessageLogContext &context, const QString &message)
+    {
+        lines.append(message);
+        if (s_previous)
+            s_previous(type, context, message);
+    }
+    static QtMessageHandler s_previous;
+};
+QStringList LogRecorder::lines;
+QtMessageHandler LogRecorder::s_previous = nullptr;
+
+QByteArray fileHash(const QString &path)
+{
+    QFile file(path);
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    return file.open(QIODevice::ReadOnly) && hash.addData(&file) ? hash.result() : QByteArray();
+}
+
 // Sets the process's umask for one test.
 class UmaskScope
 {
@@ -147,6 +181,8 @@ private slots:
     void downloadsWhatServersAndProxiesSend_data();
     void downloadsWhatServersAndProxiesSend();
     void writeCutShortOnDiskIsNotInstalled();
+    void downloadTakesLittleMemoryWhateverItsEnd_data();
+    void downloadTakesLittleMemoryWhateverItsEnd();
     void backupInTheWayKeepsTheProgram();
     void programThatFailsItsCheckIsNotInstalled_data();
     void programThatFailsItsCheckIsNotInstalled();
@@ -160,6 +196,8 @@ private slots:
     void noServiceSendsNothing();
     void windowShowsTheFailure_data();
     void windowShowsTheFailure();
+    void windowShowsNoCredentials_data();
+    void windowShowsNoCredentials();
 
 private:
     ProgramUpdate update() const;
@@ -167,6 +205,10 @@ private:
     // The served program with a check mark at its end, as a file to serve.
     QString servedWithMark(const char *mark) const;
     QString servedFile() const { return m_files.filePath("served"); }
+    // The served program grown to largeSize bytes; empty when it cannot be
+    // written.
+    QString largeServedFile();
+    static constexpr qint64 largeSize = 48 * 1024 * 1024;
     bool startOldProgram(QProcess &program);
 
     QTemporaryDir m_files;
@@ -232,6 +274,23 @@ bool TestProgramUpdate::serve(const QJsonObject &answer)
 QString TestProgramUpdate::servedWithMark(const char *mark) const
 {
     return m_files.filePath(QStringLiteral("served") + QString::fromLatin1(mark).simplified().remove(' '));
+}
+
+QString TestProgramUpdate::largeServedFile()
+{
+    const QString path = m_files.filePath("large");
+    if (QFileInfo(path).size() == largeSize)
+        return path;
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(servedProgram()) != servedProgram().size())
+        return QString();
+    const QByteArray padding(1024 * 1024, 'L');
+    while (file.size() < largeSize) {
+        const qint64 piece = qMin<qint64>(padding.size(), largeSize - file.size());
+        if (file.write(padding.constData(), piece) != piece)
+            return QString();
+    }
+    return path;
 }
 
 bool TestProgramUpdate::startOldProgram(QProcess &program)
@@ -459,7 +518,7 @@ void TestProgramUpdate::downloadsWhatServersAndProxiesSend()
     }
     QCOMPARE(result, Result::DownloadFailed);
     const QString failed = QStringLiteral("The download failed: ");
-    if (served.failure.isEmpty())
+    if (served.status != 200 && served.status != 0)
         QCOMPARE(run.failure(), QStringLiteral("The server answered %1 instead of the program.").arg(served.status));
     else
         QVERIFY2(run.failure().startsWith(failed) && stage.isFailure(run.failure().mid(failed.size())),
@@ -517,6 +576,58 @@ void TestProgramUpdate::writeCutShortOnDiskIsNotInstalled()
     QCOMPARE(m_folder->read(ProgramFiles::program), oldProgram);
     QCOMPARE(m_folder->read(ProgramFiles::programBackup), olderProgram);
     QCOMPARE(QDir(m_folder->folder()).entryList(QDir::Files | QDir::Hidden),
+             QStringList({"Loomdraw", "Loomdraw_bak"}));
+}
+
+// The body goes to the file as it arrives: the memory a download takes
+// stays far below its size, whether it is installed, cut short or refused
+// past the size bound; and what failed leaves no file behind.
+void TestProgramUpdate::downloadTakesLittleMemoryWhateverItsEnd_data()
+{
+    QTest::addColumn<QString>("route");
+    QTest::addColumn<qint64>("maxSize");
+    QTest::addColumn<int>("result");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("whole") << "whole" << ProgramUpdate::maxProgramSize << int(Result::Installed) << QString();
+    QTest::newRow("cut short") << "cut" << ProgramUpdate::maxProgramSize << int(Result::DownloadFailed)
+                               << "ended before all its bytes arrived";
+    QTest::newRow("in chunks past the size bound") << "chunked" << largeSize / 2 << int(Result::DownloadFailed)
+                                                   << "larger than";
+}
+
+void TestProgramUpdate::downloadTakesLittleMemoryWhateverItsEnd()
+{
+    QFETCH(QString, route);
+    QFETCH(qint64, maxSize);
+    QFETCH(int, result);
+    QFETCH(QString, reason);
+    const QString large = largeServedFile();
+    QVERIFY(!large.isEmpty());
+    QVERIFY(m_folder->installOldPrograms());
+    const QJsonObject answer = route == "cut" ? fakeanswer::cutShort(large, int(largeSize * 3 / 4))
+        : route == "chunked"                  ? fakeanswer::chunked(fakeanswer::file(large))
+                                              : fakeanswer::file(large);
+    QVERIFY(serve(answer));
+    ProgramUpdate run = update();
+    HttpDownloadLimits limits = run.downloadLimits();
+    limits.maxSize = maxSize;
+    run.setDownloadLimits(limits);
+
+    PeakMemory peak;
+    QVERIFY(peak.start());
+    QCOMPARE(int(run.run()), result);
+    const qint64 growth = peak.growth();
+    QVERIFY2(growth < largeSize / 4, qPrintable(QString::number(growth)));
+    QVERIFY2(run.failure().contains(reason), qPrintable(run.failure()));
+    if (result == int(Result::Installed)) {
+        QCOMPARE(fileHash(m_folder->program()), fileHash(large));
+        QCOMPARE(m_folder->read(ProgramFiles::programBackup), oldProgram);
+        QVERIFY(m_folder->waitFor("started"));
+        return;
+    }
+    QCOMPARE(m_folder->read(ProgramFiles::program), oldProgram);
+    QCOMPARE(m_folder->read(ProgramFiles::programBackup), olderProgram);
+    QCOMPARE(QDir(m_folder->folder()).entryList(QDir::Files | QDir::Hidden | QDir::System),
              QStringList({"Loomdraw", "Loomdraw_bak"}));
 }
 
@@ -813,6 +924,45 @@ void TestProgramUpdate::windowShowsTheFailure()
     QCOMPARE(m_folder->read(ProgramFiles::programBackup), olderProgram);
     QVERIFY(!m_folder->exists(ProgramFiles::newProgram));
     QCOMPARE(m_service->requests().size(), folderLocked ? 0 : 1);
+}
+
+// A proxy the download cannot go through: the window's text says the
+// download failed, and its tool tip, the log and the failure name the proxy
+// by its host and port and show no piece of its credentials.
+void TestProgramUpdate::windowShowsNoCredentials_data()
+{
+    QTest::addColumn<QString>("proxy");
+    QTest::addColumn<QString>("secret");
+    for (const secretaddresses::Proxy &proxy : secretaddresses::proxies())
+        QTest::newRow(proxy.name) << proxy.address << proxy.password;
+}
+
+void TestProgramUpdate::windowShowsNoCredentials()
+{
+    QFETCH(QString, proxy);
+    QFETCH(QString, secret);
+    QVERIFY(m_folder->installOldPrograms());
+    QVERIFY(serve(fakeanswer::file(servedFile())));
+    QTcpSocket holder;
+    const quint16 port = secretaddresses::closedPort(holder);
+    QVERIFY(port != 0);
+    ProxyEnvironment environment;
+    environment.set("http_proxy", secretaddresses::withPort(proxy, port));
+    LogRecorder log;
+    LogRecorder::lines.clear();
+
+    MainWidget window(update());
+    auto *label = window.findChild<QLabel *>("label");
+    QVERIFY(label);
+    window.show();
+    QTRY_COMPARE_WITH_TIMEOUT(label->text(), QStringLiteral("The download failed."), boundMs);
+    const QString name = QStringLiteral("127.0.0.1:%1").arg(port);
+    QVERIFY2(label->toolTip().contains("The proxy " + name + " cannot be reached"), qPrintable(label->toolTip()));
+    const QString logged = LogRecorder::lines.join('\n');
+    QVERIFY2(logged.contains(name), qPrintable(logged));
+    for (const QString &text : {label->toolTip(), logged})
+        QVERIFY2(secretaddresses::shownSecret(text, secret).isEmpty(), qPrintable(text));
+    QCOMPARE(m_folder->read(ProgramFiles::program), oldProgram);
 }
 
 int main(int argc, char **argv)

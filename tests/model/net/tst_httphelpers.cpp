@@ -5,6 +5,7 @@
 #include "support/loopbackserver.h"
 #include "support/proxyenvironment.h"
 #include "support/recordingproxy.h"
+#include "support/secretaddresses.h"
 
 #include <QElapsedTimer>
 #include <QPointer>
@@ -35,14 +36,7 @@ QHash<QString, QString> decodeForm(const QByteArray &body)
     return fields;
 }
 
-// A port that nothing listens on, for as long as `holder` lives: bound but
-// not listening, it refuses every connection, and no other process (a
-// second suite's server) can take it meanwhile, as it could a port closed
-// again once chosen.
-quint16 closedPort(QTcpSocket &holder)
-{
-    return holder.bind(QHostAddress(QHostAddress::LocalHost), 0) ? holder.localPort() : 0;
-}
+using secretaddresses::closedPort;
 
 // Empty when a GET and then a POST to `url` both fail, each with a text
 // saying why; else which of them did not.
@@ -94,6 +88,7 @@ private slots:
     void headThatDoesNotReadIsRefused();
     void downloadBoundsHoldOverTheHead_data();
     void downloadBoundsHoldOverTheHead();
+    void aHeadComingByteByByteEndsAtItsDeadline();
     void downloadTakesWhatServersAndProxiesSend_data();
     void downloadTakesWhatServersAndProxiesSend();
     void everyRequestTakesTheSameReplies_data();
@@ -101,8 +96,8 @@ private slots:
     void quittingEndsADownloadAsAFailure();
     void namesTheProxyThatFails_data();
     void namesTheProxyThatFails();
-    void neverShowsTheProxysCredentials_data();
-    void neverShowsTheProxysCredentials();
+    void neverShowsCredentials_data();
+    void neverShowsCredentials();
     void aRequestMadeWhileAnotherWaits_data();
     void aRequestMadeWhileAnotherWaits();
 
@@ -429,6 +424,14 @@ void TestHttpHelpers::headThatDoesNotReadIsRefused_data()
                                       << QByteArray();
     QTest::newRow("chunks in HTTP/1.0") << QByteArray("HTTP/1.0 200 OK\r\nTransfer-Encoding: chunked\r\n")
                                         << QByteArray();
+    // A transfer coding, even one that names none, makes the connection
+    // read the body to its end, past the length.
+    QTest::newRow("a length beside an empty transfer coding")
+        << QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 16\r\nTransfer-Encoding:\r\n") << QByteArray();
+    QTest::newRow("a length beside a transfer coding of commas")
+        << QByteArray("HTTP/1.1 200 OK\r\nTransfer-Encoding: , \r\nContent-Length: 16\r\n") << QByteArray();
+    QTest::newRow("an empty transfer coding alone") << QByteArray("HTTP/1.1 200 OK\r\nTransfer-Encoding:\r\n")
+                                                    << QByteArray("hello, and more.");
 }
 
 void TestHttpHelpers::headThatDoesNotReadIsRefused()
@@ -443,6 +446,8 @@ void TestHttpHelpers::headThatDoesNotReadIsRefused()
     errorText.clear();
     QCOMPARE(httpPostFormSync(m_server->url(), {{"a", "b"}}, errorText), body);
     QCOMPARE(errorText.isEmpty(), !body.isEmpty());
+    if (head.contains("Transfer-Encoding:") && head.contains("Content-Length"))
+        QVERIFY2(errorText.contains("length ambiguously"), qPrintable(errorText));
 }
 
 // A download's head is read as it comes: header lines that keep trickling
@@ -495,6 +500,32 @@ void TestHttpHelpers::downloadBoundsHoldOverTheHead()
     const qint64 elapsed = clock.elapsed();
     QCOMPARE(errorText, reason);
     QVERIFY2(elapsed >= atLeastMs && elapsed < atMostMs, qPrintable(QString::number(elapsed)));
+}
+
+// Bytes that keep coming, a few at a time, are no pause, even before they
+// make up a header line: a head sent a byte at a time (each line taking
+// longer than the idle bound) ends at its deadline, and the failure names
+// that bound.
+void TestHttpHelpers::aHeadComingByteByByteEndsAtItsDeadline()
+{
+    QByteArray head = "HTTP/1.1 200 OK\r\n";
+    for (int line = 0; head.size() < 4000; ++line)
+        head += "X-Padding-" + QByteArray::number(line) + ": " + QByteArray(40, 'p') + "\r\n";
+    m_server->mode = LoopbackHttpServer::Scripted;
+    for (const char byte : head)
+        m_server->script.append(QByteArray(1, byte));
+    m_server->scriptGapMs = 10;
+    HttpDownloadLimits limits;
+    limits.idleTimeoutMs = 300;
+    limits.baseDeadlineMs = 1500;
+    QString errorText;
+    int status = 0;
+    QElapsedTimer clock;
+    clock.start();
+    QVERIFY(httpDownloadSync(m_server->url(), errorText, status, limits).isEmpty());
+    const qint64 elapsed = clock.elapsed();
+    QCOMPARE(errorText, QStringLiteral("The reply's headers did not end within 1500 ms."));
+    QVERIFY2(elapsed >= 1400 && elapsed < 3500, qPrintable(QString::number(elapsed)));
 }
 
 // A download meets the replies and networks the other requests meet, and
@@ -637,29 +668,54 @@ void TestHttpHelpers::namesTheProxyThatFails()
     QCOMPARE(server.requestCount, 0);
 }
 
-// Whatever fails at the proxy, its password is never part of the message:
-// some of curl's descriptions quote the proxy's address whole.
-void TestHttpHelpers::neverShowsTheProxysCredentials_data()
+// Whatever fails, no piece of the credentials of the proxy's address or of
+// the request's shows in the message, however little of the address reads
+// and however curl quotes it (whole, or cut off at the end of its
+// description); a proxy is named by its host and port.
+void TestHttpHelpers::neverShowsCredentials_data()
 {
-    QTest::addColumn<QByteArray>("address");
-    QTest::newRow("an address that does not read") << QByteArray("http://someone:se cret@127.0.0.1:1");
-    QTest::newRow("a scheme curl does not take") << QByteArray("gopher://someone:secret@127.0.0.1:1");
-    QTest::newRow("nobody listening") << QByteArray("http://someone:secret@127.0.0.1:%port");
+    QTest::addColumn<QByteArray>("proxy");
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<QString>("secret");
+    QTest::addColumn<QString>("failure");
+    const QString target = QStringLiteral("127.0.0.1:%port/Services/Test.ashx");
+    for (const secretaddresses::Proxy &proxy : secretaddresses::proxies())
+        QTest::newRow(proxy.name) << proxy.address.toLocal8Bit() << "http://" + target << proxy.password
+                                  << "The proxy 127.0.0.1:%port cannot be reached: ";
+    const QString credentials = secretaddresses::user + ':' + secretaddresses::password + '@';
+    QTest::newRow("a service address that is no web address")
+        << QByteArray() << "ftp://" + credentials + target << secretaddresses::password
+        << "The address ftp://" + target + " is no web address.";
+    QTest::newRow("a service address nobody listens on")
+        << QByteArray() << "http://" + credentials + target << secretaddresses::password
+        << "Failed to connect to 127.0.0.1 port %port";
 }
 
-void TestHttpHelpers::neverShowsTheProxysCredentials()
+void TestHttpHelpers::neverShowsCredentials()
 {
-    QFETCH(QByteArray, address);
+    QFETCH(QByteArray, proxy);
+    QFETCH(QString, url);
+    QFETCH(QString, secret);
+    QFETCH(QString, failure);
     QTcpSocket holder;
     const quint16 port = closedPort(holder);
     QVERIFY(port != 0);
     ProxyEnvironment environment;
-    environment.set("http_proxy", address.replace("%port", QByteArray::number(port)));
-    QString errorText;
-    int status = -1;
-    QVERIFY(httpDownloadSync(m_server->url(), errorText, status, HttpDownloadLimits()).isEmpty());
-    QVERIFY(!errorText.isEmpty());
-    QVERIFY2(!errorText.contains("cret") && !errorText.contains("someone"), qPrintable(errorText));
+    if (!proxy.isEmpty())
+        environment.set("http_proxy", secretaddresses::withPort(QString::fromLocal8Bit(proxy), port));
+    url.replace("%port", QString::number(port));
+    failure.replace("%port", QString::number(port));
+    for (const QByteArray request : {"download", "GET", "POST"}) {
+        QString errorText;
+        int status = -1;
+        const QByteArray body = request == "download"
+            ? httpDownloadSync(url, errorText, status, HttpDownloadLimits())
+            : request == "GET" ? httpGetSync(url, errorText)
+                               : httpPostFormSync(url, {{"a", "b"}}, errorText);
+        QVERIFY(body.isEmpty());
+        QVERIFY2(errorText.startsWith(failure), qPrintable(request + ": " + errorText));
+        QVERIFY2(secretaddresses::shownSecret(errorText, secret).isEmpty(), qPrintable(request + ": " + errorText));
+    }
 }
 
 // A slot run while a request waits may make a request of its own: each
