@@ -13,10 +13,12 @@
 #include "skin/windows/skintheme.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
@@ -84,6 +86,7 @@ MainWindow::MainWindow(QWidget *parent)
     addShapeMenu();
     addLayerMenu();
     addHelpMenu();
+    giveKeysBackAfterMenus();
     createToolBar();
     createContextMenu();
     createToolPanel();
@@ -111,6 +114,27 @@ MainWindow::~MainWindow()
     // none of their signals may reach its slots by then.
     for (QObject *child : findChildren<QObject *>())
         QObject::disconnect(child, nullptr, this, nullptr);
+}
+
+void MainWindow::giveKeysBackAfterMenus()
+{
+    QMenuBar *bar = menuBar();
+    for (QAction *item : bar->actions()) {
+        QMenu *menu = item->menu();
+        if (!menu)
+            continue;
+        // The bar takes the keys once the menu has gone; a menu that another
+        // one replaces (Left, Right) leaves them to that one.
+        connect(menu, &QMenu::aboutToHide, bar, [bar] {
+            QTimer::singleShot(0, bar, [bar] {
+                if (!bar->hasFocus() || QApplication::activePopupWidget())
+                    return;
+                // Escape is how the bar itself gives them back.
+                QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                QApplication::sendEvent(bar, &escape);
+            });
+        });
+    }
 }
 
 void MainWindow::addFileMenu()
