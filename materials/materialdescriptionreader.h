@@ -23,7 +23,8 @@ class ShapeNesting;
 // a letter), attributes must be quoted and hold no "<", references must be
 // well-formed (an entity other than the five predefined ones stands for
 // nothing, a character reference may have any number of digits but must
-// name a character up to U+10FFFF, beyond the 16 bits the parser keeps),
+// name a character up to U+10FFFF, which reads whole, as it does where the
+// parser reads a content later: boundedxmltext.h),
 // comments, processing instructions and CDATA sections must end, and
 // nothing but comments, processing instructions and white space may stand
 // outside the root. A repeated attribute takes the last value. Characters

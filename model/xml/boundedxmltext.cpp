@@ -1,8 +1,9 @@
 #include "model/xml/boundedxmltext.h"
 
+#include "model/xml/characterreferencesource.h"
+
 #include <QBuffer>
 #include <QDomDocument>
-#include <QXmlInputSource>
 #include <QXmlSimpleReader>
 
 // The document tree parses through the SAX classes, which Qt 5.15 marks as
@@ -36,17 +37,22 @@ private:
 
 // Parses the source with the document tree's parser, set up as the tree
 // sets it up, so that it goes as deep as the tree's parse would, and stops
-// at the first element too deep, before the recursion gets far. A text
-// that is not well-formed is left to the tree's parse to refuse.
-bool nestsWithinTheBound(QXmlInputSource *source)
+// at the first element too deep, before the recursion gets far.
+void measure(QXmlInputSource *source, DepthCounter *counter)
 {
     QXmlSimpleReader reader;
     reader.setFeature(QStringLiteral("http://xml.org/sax/features/namespaces"), false);
     reader.setFeature(QStringLiteral("http://xml.org/sax/features/namespace-prefixes"), true);
     reader.setFeature(QStringLiteral("http://trolltech.com/xml/features/report-whitespace-only-CharData"), false);
-    DepthCounter counter;
-    reader.setContentHandler(&counter);
+    reader.setContentHandler(counter);
     reader.parse(source);
+}
+
+// A text that is not well-formed is left to the tree's parse to refuse.
+bool nestsWithinTheBound(QXmlInputSource *source)
+{
+    DepthCounter counter;
+    measure(source, &counter);
     return !counter.tooDeep();
 }
 
@@ -57,17 +63,44 @@ bool failed(QDomDocument &document)
     return false;
 }
 
+// As setContent reads bytes: through a buffer, open before the source is
+// made of it, in its pieces.
+struct OpenBuffer
+{
+    explicit OpenBuffer(const QByteArray &bytes)
+    {
+        buffer.setData(bytes);
+        buffer.open(QIODevice::ReadOnly);
+    }
+    QBuffer buffer;
+};
+
+class BytesSource : private OpenBuffer
+{
+public:
+    explicit BytesSource(const QByteArray &bytes)
+        : OpenBuffer(bytes)
+    {
+    }
+    QXmlInputSource *source() { return &m_source; }
+
+private:
+    CharacterReferenceSource m_source{&buffer};
+};
+
 } // namespace
 
 bool setBoundedXmlContent(QDomDocument &document, const QString &text, bool *tooDeep)
 {
     document = QDomDocument();
-    QXmlInputSource source;
-    source.setData(text);
-    const bool within = nestsWithinTheBound(&source);
+    CharacterReferenceSource measured;
+    measured.setData(text);
+    const bool within = nestsWithinTheBound(&measured);
     if (tooDeep)
         *tooDeep = !within;
-    if (within && document.setContent(text, false))
+    CharacterReferenceSource source;
+    source.setData(text);
+    if (within && document.setContent(&source, false))
         return true;
     return failed(document);
 }
@@ -75,14 +108,17 @@ bool setBoundedXmlContent(QDomDocument &document, const QString &text, bool *too
 bool setBoundedXmlContent(QDomDocument &document, const QByteArray &bytes)
 {
     document = QDomDocument();
-    // As setContent reads bytes: through a buffer, in its pieces.
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QXmlInputSource source(&buffer);
-    if (nestsWithinTheBound(&source) && document.setContent(bytes, false))
-        return true;
+    BytesSource measured(bytes);
+    if (nestsWithinTheBound(measured.source()))
+        return setXmlContent(document, bytes);
     return failed(document);
+}
+
+bool setXmlContent(QDomDocument &document, const QByteArray &bytes)
+{
+    document = QDomDocument();
+    BytesSource source(bytes);
+    return document.setContent(source.source(), false) || failed(document);
 }
 
 QT_WARNING_POP

@@ -118,6 +118,7 @@ private slots:
     void nothingIsAddedUnderTheSliceTool();
     void lockedOrHiddenLayerTakesNoDrop();
     void dropMaterialCopiesTheShapes();
+    void aMaterialKeepsCharactersBeyondU_FFFF();
     void imageFilesBecomeOneStepOfBoxes();
     void filesThatAreNoPicturesAreSkipped();
     void compressedPicturesKeepTheirFullSizeBox();
@@ -356,6 +357,20 @@ void TestDrops::dropMaterialCopiesTheShapes()
     SketchMaterial empty;
     m_view->dropMaterial(300, 200, &empty);
     QCOMPARE(m_view->commandManager()->undoCount(), 2);
+}
+
+// Another program may write a character beyond U+FFFF as a reference in
+// the material it offers: the dropped shape holds that character.
+void TestDrops::aMaterialKeepsCharactersBeyondU_FFFF()
+{
+    const QString text = QStringLiteral("<StoryloomMaterial Guid=\"{m}\" Name=\"&#x1F600;\" Size=\"100,50\">\n"
+                                        "    <Shape Behavior=\"1\" Points=\"0,0;100,0;100,50;0,50\" Text=\"A&#128512;B\"/>\n"
+                                        "</StoryloomMaterial>\n");
+    QScopedPointer<QMimeData> data(textData(text));
+    const DragResult result = dragAndDrop(m_view, QPoint(300, 200), data.data());
+    QVERIFY(result.dropAccepted);
+    QCOMPARE(layer()->shapes().size(), 1);
+    QCOMPARE(layer()->shapes().first()->text(), QString::fromUcs4(U"A\U0001F600B"));
 }
 
 void TestDrops::imageFilesBecomeOneStepOfBoxes()

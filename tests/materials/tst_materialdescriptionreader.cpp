@@ -172,6 +172,12 @@ void TestMaterialDescriptionReader::agreesWithTheParser_data()
     QTest::newRow("markup entity in a value") << QByteArray("<!DOCTYPE R [<!ENTITY e '<S/>'>]><R><M Name=\"&e;\"/></R>");
     QTest::newRow("junk in the subset") << QByteArray("<!DOCTYPE R [ junk ]><R/>");
     QTest::newRow("second document type") << QByteArray("<!DOCTYPE R><R/><!DOCTYPE R>");
+    QTest::newRow("references beyond U+FFFF")
+        << QByteArray("<R N=\"&#x10000;\"><M Name=\"&#x1F600;&#128512;\"><S a=\"&#x10FFFF;\">&#x1F3A8;</S></M></R>");
+    QTest::newRow("reference beyond the last character in content")
+        << QByteArray("<R><M><S>&#x110000;</S></M></R>");
+    QTest::newRow("reference beyond the last character in a comment")
+        << QByteArray("<R><!-- &#x110000; --><M><!-- &#1114112; --></M></R>");
     QTest::newRow("encoding other than UTF-8 declared")
         << QByteArray("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><R><M Name=\"\xc3\xa9\"/></R>");
 }
@@ -377,8 +383,8 @@ void TestMaterialDescriptionReader::skipsAByteOrderMark()
     QCOMPARE(reader.entries().size(), 1);
 }
 
-// The document parser cuts such a reference to 16 bits; the reader gives the
-// character.
+// A reference beyond U+FFFF names its character, one beyond U+10FFFF
+// none: that text does not read.
 void TestMaterialDescriptionReader::readsCharactersBeyondTheBasicPlane()
 {
     MaterialDescriptionReader reader;

@@ -85,6 +85,8 @@ private slots:
     void loadReplacesTheContent();
     void loadFailures_data();
     void loadFailures();
+    void charactersBeyondU_FFFFReadWhole_data();
+    void charactersBeyondU_FFFFReadWhole();
     void loadStopsAtTheFirstNul();
     void loadReadsUtf8();
 
@@ -438,6 +440,47 @@ void TestSketchMaterialFile::loadFailures()
     QVERIFY(!library.load(file));
     QVERIFY(library.materials().isEmpty());
     QVERIFY(!library.contains(QStringLiteral("{old}")));
+}
+
+// A library or a catalogue's file from another program may write a
+// character beyond U+FFFF as a reference: the material's name and its
+// shapes' texts read as that character, and a save keeps it.
+void TestSketchMaterialFile::charactersBeyondU_FFFFReadWhole_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    const QByteArray material = "<Material Guid=\"{a}\" Name=\"A&#x1F600;B\" Category=\"0\" Size=\"10,10\">";
+    const QByteArray shape = "<Shape Behavior=\"1\" Points=\"0,0;10,0;10,10;0,10\" Text=\"A&#128512;B\"/>";
+    QTest::newRow("in the library's layout")
+        << "<Storyloom>\n    " + material + "\n        " + shape + "\n    </Material>\n</Storyloom>\n";
+    QTest::newRow("on one line") << "<Storyloom>" + material + shape + "</Material></Storyloom>";
+    QTest::newRow("with a document type")
+        << "<!DOCTYPE Storyloom>\n<Storyloom>" + material + shape + "</Material></Storyloom>";
+}
+
+void TestSketchMaterialFile::charactersBeyondU_FFFFReadWhole()
+{
+    QFETCH(QByteArray, text);
+    const QString expected = QString::fromUcs4(U"A\U0001F600B");
+    const auto check = [&expected](const SketchMaterialFile &file) {
+        QCOMPARE(file.materials().size(), 1);
+        const SketchMaterial *material = file.materials().first();
+        QCOMPARE(material->name(), expected);
+        QCOMPARE(material->shapes().size(), 1);
+        QCOMPARE(material->shapes().first()->text(), expected);
+    };
+    // As the library loads it.
+    QVERIFY(writeFileBytes(path("astral.xml"), text));
+    SketchMaterialFile library(QStringLiteral("Templates"));
+    QVERIFY(library.load(path("astral.xml")));
+    check(library);
+    QVERIFY(library.save(path("astral-saved.xml")));
+    SketchMaterialFile reread(QStringLiteral("Templates"));
+    QVERIFY(reread.load(path("astral-saved.xml")));
+    check(reread);
+    // As the catalogue's entry reads its download.
+    SketchMaterialFile downloaded(QStringLiteral("download"));
+    QCOMPARE(downloaded.parse(QString::fromUtf8(text)).size(), 1);
+    check(downloaded);
 }
 
 void TestSketchMaterialFile::loadStopsAtTheFirstNul()
