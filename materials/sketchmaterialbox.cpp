@@ -229,8 +229,8 @@ void SketchMaterialBox::updateCategoryTitle(int page)
 {
     if (page < 0 || page >= m_toolBox->count() || page >= m_grids.size())
         return;
-    m_toolBox->setItemText(page,
-                           QStringLiteral("%1(%2)").arg(categoryNames().at(page)).arg(m_grids.at(page)->itemCount()));
+    m_toolBox->setItemText(page, QStringLiteral("%1(%2)").arg(categoryNames().at(page),
+                                                              QString::number(m_grids.at(page)->itemCount())));
 }
 
 void SketchMaterialBox::updateCategoryTitles()
@@ -364,17 +364,15 @@ void SketchMaterialBox::reportRefusedMaterials()
                                                 : tr("\"%1\" (%2)").arg(refused.name, category));
     }
     const QString path = QDir::toNativeSeparators(m_libraryFilePath);
+    const QString levels = QString::number(SketchShape::MaxReadNesting);
+    // In one pass: a name or a path may hold "%1" itself.
     const QString text = described.size() == 1
         ? tr("The material %1 holds shapes that lie more than %2 groups and frames deep,\nmore than can be read, "
              "so it is not shown.\nIts text stays as it is in \"%3\".")
-              .arg(described.first())
-              .arg(SketchShape::MaxReadNesting)
-              .arg(path)
+              .arg(described.first(), levels, path)
         : tr("These materials hold shapes that lie more than %1 groups and frames deep,\nmore than can be read, so "
              "they are not shown:\n%2\nTheir text stays as it is in \"%3\".")
-              .arg(SketchShape::MaxReadNesting)
-              .arg(described.join(QLatin1Char('\n')))
-              .arg(path);
+              .arg(levels, described.join(QLatin1Char('\n')), path);
     // The names are the materials' own text, never markup.
     SkinMessageBox::warningPlainText(nullptr, tr("Warning"), text, SkinMessageBox::ButtonsOk);
 }

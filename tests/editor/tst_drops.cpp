@@ -264,6 +264,10 @@ void TestDrops::textThatAddsNothingIsRefused_data()
     QTest::newRow("material 65 groups deep")
         << QString("<StoryloomMaterial Name=\"Tower &lt;1&gt;\" Size=\"60,40\">" + deepShape + "</StoryloomMaterial>")
         << true << tooDeep.arg(QStringLiteral(" \"Tower <1>\""));
+    // The name is told as it is, whatever it holds.
+    QTest::newRow("material 65 groups deep, a name holding %1")
+        << QString("<StoryloomMaterial Name=\"sale 100%1 off %2\" Size=\"60,40\">" + deepShape + "</StoryloomMaterial>")
+        << true << tooDeep.arg(QStringLiteral(" \"sale 100%1 off %2\""));
     // Parsed into a tree, it would overflow the stack.
     QTest::newRow("material nested 100,000 deep")
         << QString("<StoryloomMaterial Size=\"100,50\">" + QString("<Group>").repeated(100000)

@@ -797,10 +797,14 @@ void TestSketchMaterialBox::aMaterialTooDeepIsLeftOutAndKept_data()
     QTest::addColumn<bool>("frames");
     QTest::addColumn<int>("levels");
     QTest::addColumn<int>("deepOnes");
+    QTest::addColumn<QString>("name");
     constexpr int Limit = SketchShape::MaxReadNesting;
-    QTest::newRow("groups at the limit") << false << Limit << 1;
-    QTest::newRow("groups past the limit") << false << Limit + 1 << 1;
-    QTest::newRow("frames past the limit, two of them") << true << Limit + 1 << 2;
+    QTest::newRow("groups at the limit") << false << Limit << 1 << "deep <one>";
+    QTest::newRow("groups past the limit") << false << Limit + 1 << 1 << "deep <one>";
+    QTest::newRow("frames past the limit, two of them") << true << Limit + 1 << 2 << "deep <one>";
+    // A name is told as it is, whatever it holds; the rest of the text too.
+    QTest::newRow("a name holding %1") << false << Limit + 1 << 1 << "sale 100%1 off %2";
+    QTest::newRow("two, a name holding %1") << true << Limit + 1 << 2 << "sale 100%1 off %2";
 }
 
 // A library (written by hand, or by another version) whose material holds
@@ -813,6 +817,7 @@ void TestSketchMaterialBox::aMaterialTooDeepIsLeftOutAndKept()
     QFETCH(bool, frames);
     QFETCH(int, levels);
     QFETCH(int, deepOnes);
+    QFETCH(QString, name);
     {
         SketchDocument scratch(nullptr);
         SketchLayer *layer = scratch.layers().first();
@@ -821,7 +826,7 @@ void TestSketchMaterialBox::aMaterialTooDeepIsLeftOutAndKept()
         for (int i = 0; i < deepOnes; ++i) {
             SketchShape *deep = frames ? addFrameChain(layer, area, levels) : addGroupChain(layer, area, levels);
             auto *material = new SketchMaterial(i == 0 ? SketchMaterialRole : 9, {deep}, true);
-            material->setName(i == 0 ? QStringLiteral("deep <one>") : QString());
+            material->setName(i == 0 ? name : QString());
             materials.append(material);
         }
         materials.append(makeBoxMaterial(SketchMaterialProp, QSizeF(10, 10), "box"));
@@ -846,15 +851,15 @@ void TestSketchMaterialBox::aMaterialTooDeepIsLeftOutAndKept()
     const QString path = QDir::toNativeSeparators(m_folder->libraryPath());
     QStringList said;
     if (!whole && deepOnes == 1) {
-        said << QStringLiteral("Warning|The material \"deep <one>\" (Role) holds shapes that lie more than 64 groups "
+        said << QStringLiteral("Warning|The material \"%1\" (Role) holds shapes that lie more than 64 groups "
                                "and frames deep,\nmore than can be read, so it is not shown.\nIts text stays as it is "
-                               "in \"%1\".")
-                    .arg(path);
+                               "in \"%2\".")
+                    .arg(name, path);
     } else if (!whole) {
         said << QStringLiteral("Warning|These materials hold shapes that lie more than 64 groups and frames deep,\n"
-                               "more than can be read, so they are not shown:\n\"deep <one>\" (Role)\n(no name, "
-                               "category 9)\nTheir text stays as it is in \"%1\".")
-                    .arg(path);
+                               "more than can be read, so they are not shown:\n\"%1\" (Role)\n(no name, "
+                               "category 9)\nTheir text stays as it is in \"%2\".")
+                    .arg(name, path);
     }
     QTRY_COMPARE_WITH_TIMEOUT(recorder.boxes, said, 5000);
 
