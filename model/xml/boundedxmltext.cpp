@@ -3,6 +3,7 @@
 #include "model/xml/characterreferencesource.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QDomDocument>
 #include <QXmlSimpleReader>
 
@@ -13,6 +14,7 @@ QT_WARNING_DISABLE_DEPRECATED
 
 namespace {
 
+// Counts the nesting, and notes the parser's first fault.
 class DepthCounter : public QXmlDefaultHandler
 {
 public:
@@ -28,11 +30,24 @@ public:
         --m_depth;
         return true;
     }
+    bool fatalError(const QXmlParseException &exception) override
+    {
+        if (m_fault.message.isEmpty()) {
+            m_fault.message = m_tooDeep
+                ? QCoreApplication::translate("XmlText", "the elements nest more than %1 deep").arg(MaxXmlTextDepth)
+                : QCoreApplication::translate("QXml", exception.message().toUtf8().constData());
+            m_fault.line = exception.lineNumber();
+            m_fault.column = exception.columnNumber();
+        }
+        return false;
+    }
     bool tooDeep() const { return m_tooDeep; }
+    const XmlTextFault &fault() const { return m_fault; }
 
 private:
     int m_depth = 0;
     bool m_tooDeep = false;
+    XmlTextFault m_fault;
 };
 
 // Parses the source with the document tree's parser, set up as the tree
@@ -45,6 +60,7 @@ void measure(QXmlInputSource *source, DepthCounter *counter)
     reader.setFeature(QStringLiteral("http://xml.org/sax/features/namespace-prefixes"), true);
     reader.setFeature(QStringLiteral("http://trolltech.com/xml/features/report-whitespace-only-CharData"), false);
     reader.setContentHandler(counter);
+    reader.setErrorHandler(counter);
     reader.parse(source);
 }
 
@@ -119,6 +135,15 @@ bool setXmlContent(QDomDocument &document, const QByteArray &bytes)
     document = QDomDocument();
     BytesSource source(bytes);
     return document.setContent(source.source(), false) || failed(document);
+}
+
+XmlTextFault findXmlTextFault(const QString &text)
+{
+    CharacterReferenceSource source;
+    source.setData(text);
+    DepthCounter counter;
+    measure(&source, &counter);
+    return counter.fault();
 }
 
 QT_WARNING_POP

@@ -30,4 +30,17 @@ bool setBoundedXmlContent(QDomDocument &document, const QByteArray &bytes);
 // to nest within the bound.
 bool setXmlContent(QDomDocument &document, const QByteArray &bytes);
 
+// Why the parse refuses a text: the parser's message (translated in the
+// context "QXml", where its own messages are), or the bound it passes, and
+// the line and column (from 1) of the first fault.
+struct XmlTextFault
+{
+    QString message;
+    int line = 0;
+    int column = 0;
+};
+// The fault of the text as setBoundedXmlContent parses it, found without
+// building a tree; an empty message for a text it takes.
+XmlTextFault findXmlTextFault(const QString &text);
+
 #endif // BOUNDEDXMLTEXT_H
