@@ -474,10 +474,10 @@ void SketchDocumentView::reportTooDeepMaterial(const QString &name)
         ? tr("The material lies more than %1 groups and frames deep,\ndeeper than this page can hold, so nothing "
              "was dropped.")
               .arg(nestingLimit())
+        // In one pass: the name may hold "%1" itself.
         : tr("The material \"%1\" lies more than %2 groups and frames deep,\ndeeper than this page can hold, so "
              "nothing was dropped.")
-              .arg(name)
-              .arg(nestingLimit());
+              .arg(name, QString::number(nestingLimit()));
     // The name is the material's own text, never markup.
     SkinMessageBox::warningPlainText(this, tr("Drop"), text, SkinMessageBox::ButtonsOk);
 }

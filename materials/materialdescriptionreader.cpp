@@ -4,6 +4,7 @@
 #include "model/shapenesting.h"
 #include "model/xml/boundedxmltext.h"
 
+#include <QCoreApplication>
 #include <QTextStream>
 #include <QVarLengthArray>
 
@@ -101,13 +102,18 @@ bool MaterialDescriptionReader::read(const QByteArray &text, int maxEntries, Ent
         m_pos += 3;
     if (readDocument())
         return true;
+    const char *stoppedAt = m_pos;
     const bool documentType = m_documentType;
     // A material too deep that made the text unreadable is told.
     const QVector<Refused> refused = m_entriesMode == Materials ? m_refused : QVector<Refused>();
     clear();
     m_refused = refused;
-    return documentType && refused.isEmpty() && EntityExpansion::expandedSize(text, maxEntityText) <= maxEntityText
-        && readWithParser(text, maxEntries);
+    const bool entitiesTooLong = documentType && refused.isEmpty()
+        && EntityExpansion::expandedSize(text, maxEntityText) > maxEntityText;
+    if (documentType && refused.isEmpty() && !entitiesTooLong && readWithParser(text, maxEntries))
+        return true;
+    findFault(text, stoppedAt, entitiesTooLong);
+    return false;
 }
 
 void MaterialDescriptionReader::clear()
@@ -116,7 +122,35 @@ void MaterialDescriptionReader::clear()
     m_root = QDomElement();
     m_entries.clear();
     m_refused.clear();
+    m_fault = XmlTextFault();
     m_documentType = false;
+}
+
+void MaterialDescriptionReader::findFault(const QByteArray &text, const char *stoppedAt, bool entitiesTooLong)
+{
+    if (!m_refused.isEmpty()) {
+        m_fault.message = QCoreApplication::translate("MaterialDescriptionReader",
+                                                      "a material holds shapes that lie deeper than can be read");
+        return;
+    }
+    if (entitiesTooLong) {
+        m_fault.message = QCoreApplication::translate("MaterialDescriptionReader",
+                                                      "its entities stand for more than %1 characters")
+                              .arg(maxEntityText);
+        return;
+    }
+    m_fault = findXmlTextFault(QString::fromUtf8(text));
+    if (!m_fault.message.isEmpty())
+        return;
+    // The parser takes what a bound of the reader's own refuses: told
+    // where the scan stopped.
+    m_fault.message = QCoreApplication::translate("MaterialDescriptionReader", "it is no material description");
+    m_fault.line = 1;
+    const char *const end = text.constData() + text.size();
+    for (const char *p = text.constData(); p < stoppedAt && p < end; ++p) {
+        if (*p == '\n' || (*p == '\r' && (p + 1 == end || p[1] != '\n')))
+            ++m_fault.line;
+    }
 }
 
 bool MaterialDescriptionReader::refuse(const QDomElement &element, const QByteArray &text)

@@ -1,6 +1,8 @@
 #ifndef MATERIALDESCRIPTIONREADER_H
 #define MATERIALDESCRIPTIONREADER_H
 
+#include "model/xml/boundedxmltext.h"
+
 #include <QByteArray>
 #include <QDomDocument>
 #include <QDomElement>
@@ -23,7 +25,8 @@ class ShapeNesting;
 // a letter), attributes must be quoted and hold no "<", references must be
 // well-formed (an entity other than the five predefined ones stands for
 // nothing, a character reference may have any number of digits but must
-// name a character up to U+10FFFF, beyond the 16 bits the parser keeps),
+// name a character up to U+10FFFF, which reads whole, as it does where the
+// parser reads a content later: boundedxmltext.h),
 // comments, processing instructions and CDATA sections must end, and
 // nothing but comments, processing instructions and white space may stand
 // outside the root. A repeated attribute takes the last value. Characters
@@ -89,6 +92,12 @@ public:
     // maxEntries are checked as the others but not kept.
     bool read(const QByteArray &text, int maxEntries = INT_MAX, Entries entries = Materials);
 
+    // Why the last read refused its text: where it is not well-formed, the
+    // document parser's message and place (the parser refuses the texts the
+    // reader refuses, but for its bounds); else the bound it passes. An
+    // empty message after a read that took its text.
+    const XmlTextFault &fault() const { return m_fault; }
+
     // The root, whose attributes are what it is for; null before a
     // successful read.
     QDomElement root() const { return m_root; }
@@ -107,6 +116,8 @@ private:
 
     void clear();
     bool readWithParser(const QByteArray &text, int maxEntries);
+    // Fills m_fault for a text refused; the scan stopped at stoppedAt.
+    void findFault(const QByteArray &text, const char *stoppedAt, bool entitiesTooLong);
     bool readDocument();
     bool skipMisc(bool prolog);
     bool readStartTag(Name *name, QDomElement *element, bool *selfClosing);
@@ -132,6 +143,7 @@ private:
     QDomElement m_root;
     QVector<Entry> m_entries;
     QVector<Refused> m_refused;
+    XmlTextFault m_fault;
     // The text declares a document type.
     bool m_documentType = false;
     int m_maxEntries = INT_MAX;

@@ -6,6 +6,7 @@
 #include "model/shapenesting.h"
 #include "model/sketchglobals.h"
 #include "model/sketchshape.h"
+#include "model/xml/boundedxmltext.h"
 #include "model/xml/xmlattributes.h"
 #include "model/xml/xmltextwriter.h"
 
@@ -247,8 +248,10 @@ void SketchMaterial::readPendingShapes() const
     m_shapesPending = false;
     if (m_shapesXml.isEmpty())
         return;
+    // A content of a text MaterialDescriptionReader took nests within the
+    // bound.
     QDomDocument document;
-    if (document.setContent(QByteArray("<M>") + m_shapesXml + QByteArray("</M>"), false))
+    if (setXmlContent(document, QByteArray("<M>") + m_shapesXml + QByteArray("</M>")))
         readShapes(document.documentElement());
     else
         m_shapesXmlUnreadable = true;

@@ -4,6 +4,7 @@
 #include "materials/sketchmaterialfile.h"
 #include "materials/sketchmaterialgriditemdelegate.h"
 #include "materials/sketchmateriallibrary.h"
+#include "model/files/filehelpers.h"
 #include "model/sketchshape.h"
 #include "skin/controls/skingridcell.h"
 #include "skin/controls/skingridcolumn.h"
@@ -54,14 +55,26 @@ void setMaterialState(SkinGridCell *cell, SketchMaterial *material)
     cell->setReadOnly(false);
 }
 
-// A free name beside the library for a copy of it: "<path>.bak", then
-// "<path>.bak2" and on.
-QString backupPath(const QString &path)
+// Where a copy of the file's bytes is kept beside it: the first of
+// "<path>.bak", "<path>.bak2" and on that is free or holds those bytes
+// already (a library still unreadable at the next start is kept once).
+// Empty when the bytes cannot be read or no copy can be written.
+QString keepCopyOf(const QString &path)
 {
-    QString candidate = path + QStringLiteral(".bak");
-    for (int n = 2; QFileInfo::exists(candidate) && n < 1000; ++n)
-        candidate = path + QStringLiteral(".bak%1").arg(n);
-    return candidate;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return QString();
+    for (int n = 1; n < 1000; ++n) {
+        const QString candidate = path + QStringLiteral(".bak") + (n > 1 ? QString::number(n) : QString());
+        if (!QFileInfo::exists(candidate))
+            return QFile::copy(path, candidate) ? candidate : QString();
+        if (readWholeFile(candidate) == bytes)
+            return candidate;
+    }
+    return QString();
 }
 
 } // namespace
@@ -229,8 +242,8 @@ void SketchMaterialBox::updateCategoryTitle(int page)
 {
     if (page < 0 || page >= m_toolBox->count() || page >= m_grids.size())
         return;
-    m_toolBox->setItemText(page,
-                           QStringLiteral("%1(%2)").arg(categoryNames().at(page)).arg(m_grids.at(page)->itemCount()));
+    m_toolBox->setItemText(page, QStringLiteral("%1(%2)").arg(categoryNames().at(page),
+                                                              QString::number(m_grids.at(page)->itemCount())));
 }
 
 void SketchMaterialBox::updateCategoryTitles()
@@ -330,11 +343,17 @@ void SketchMaterialBox::loadMaterials()
 {
     createMaterialFile();
     m_libraryUnreadable = false;
+    m_unreadableLibraryCopy.clear();
     const QFileInfo library(m_libraryFilePath);
     if (!library.exists())
         return;
-    if (!m_materialFile->load(library.absoluteFilePath()))
-        m_libraryUnreadable = library.size() > 0;
+    XmlTextFault fault;
+    // An empty file holds nothing to lose.
+    if (!m_materialFile->load(library.absoluteFilePath(), &fault) && library.size() > 0) {
+        m_unreadableLibraryCopy = keepCopyOf(m_libraryFilePath);
+        m_libraryUnreadable = m_unreadableLibraryCopy.isEmpty();
+        QTimer::singleShot(0, this, [this, fault] { reportUnreadableLibrary(fault); });
+    }
     // Told once the window is up, not while it is being built.
     if (!m_materialFile->refusedMaterials().isEmpty())
         QTimer::singleShot(0, this, &SketchMaterialBox::reportRefusedMaterials);
@@ -364,18 +383,30 @@ void SketchMaterialBox::reportRefusedMaterials()
                                                 : tr("\"%1\" (%2)").arg(refused.name, category));
     }
     const QString path = QDir::toNativeSeparators(m_libraryFilePath);
+    const QString levels = QString::number(SketchShape::MaxReadNesting);
+    // In one pass: a name or a path may hold "%1" itself.
     const QString text = described.size() == 1
         ? tr("The material %1 holds shapes that lie more than %2 groups and frames deep,\nmore than can be read, "
              "so it is not shown.\nIts text stays as it is in \"%3\".")
-              .arg(described.first())
-              .arg(SketchShape::MaxReadNesting)
-              .arg(path)
+              .arg(described.first(), levels, path)
         : tr("These materials hold shapes that lie more than %1 groups and frames deep,\nmore than can be read, so "
              "they are not shown:\n%2\nTheir text stays as it is in \"%3\".")
-              .arg(SketchShape::MaxReadNesting)
-              .arg(described.join(QLatin1Char('\n')))
-              .arg(path);
+              .arg(levels, described.join(QLatin1Char('\n')), path);
     // The names are the materials' own text, never markup.
+    SkinMessageBox::warningPlainText(nullptr, tr("Warning"), text, SkinMessageBox::ButtonsOk);
+}
+
+void SketchMaterialBox::reportUnreadableLibrary(const XmlTextFault &fault)
+{
+    QString why = fault.message.isEmpty() ? tr("it is no material library") : fault.message;
+    if (fault.line > 0)
+        why = tr("%1 (line %2)").arg(why, QString::number(fault.line));
+    const QString kept = m_unreadableLibraryCopy.isEmpty()
+        ? tr("No copy of it could be made, so no change to the materials is saved over it.")
+        : tr("Its text is kept in \"%1\".").arg(QDir::toNativeSeparators(m_unreadableLibraryCopy));
+    const QString text = tr("The material library \"%1\" could not be read: %2.\nThe materials panel starts empty. %3")
+                             .arg(QDir::toNativeSeparators(m_libraryFilePath), why, kept);
+    // The reason may quote the file's own text, never markup.
     SkinMessageBox::warningPlainText(nullptr, tr("Warning"), text, SkinMessageBox::ButtonsOk);
 }
 
@@ -384,11 +415,13 @@ void SketchMaterialBox::saveMaterials()
     if (!m_materialFile)
         return;
     bool saved = true;
-    // A library that did not read is kept aside before the first save
-    // replaces it, so its materials can still be recovered.
+    // A library that did not read, and could not be copied aside as it was
+    // loaded, is copied before the first save replaces it, so that its
+    // materials can still be recovered; no save replaces it until then.
     if (m_libraryUnreadable) {
-        saved = QFile::copy(m_libraryFilePath, backupPath(m_libraryFilePath));
-        m_libraryUnreadable = !saved;
+        m_unreadableLibraryCopy = keepCopyOf(m_libraryFilePath);
+        m_libraryUnreadable = m_unreadableLibraryCopy.isEmpty();
+        saved = !m_libraryUnreadable;
     }
     saved = saved && m_materialFile->save(m_libraryFilePath);
     if (saved) {

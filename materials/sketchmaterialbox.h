@@ -1,6 +1,8 @@
 #ifndef SKETCHMATERIALBOX_H
 #define SKETCHMATERIALBOX_H
 
+#include "model/xml/boundedxmltext.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -32,8 +34,11 @@ class SkinMenu;
 // A save that fails is reported with one warning box, and again only after
 // a save has succeeded since; the materials stay in the panel meanwhile. A
 // library file that exists but does not read (broken; the panel then
-// starts empty) is copied to "Templates.xml.bak" (or the next free ".bakN")
-// before the first save replaces it. A material of the library that is too
+// starts empty) is copied to "Templates.xml.bak" (or the next free ".bakN";
+// one that holds the same bytes already is the copy) as it is loaded, and
+// no save replaces it before such a copy exists; a warning box names the
+// file, why it does not read and where its text is kept, once the event
+// loop runs after the load. A material of the library that is too
 // deep to read whole (SketchMaterialFile::refusedMaterials) is not shown,
 // and its text is written back with every save as it was read: a warning
 // box names it, and the file, once the event loop runs after the load.
@@ -158,6 +163,9 @@ private:
     // Says once which materials of the library were too deep to read, and
     // that their text stays in the library file.
     void reportRefusedMaterials();
+    // Says that the library file did not read, why, and where its text is
+    // kept.
+    void reportUnreadableLibrary(const XmlTextFault &fault);
     // Saves the library; warns once about a save that fails.
     void saveMaterials();
     // Puts the material into the first free cell of its category's page,
@@ -191,9 +199,13 @@ private:
     QString m_libraryFilePath;
     // A failed save was reported and no save has succeeded since.
     bool m_saveFailureReported = false;
-    // The library file held something that did not read as a library: it
-    // is copied aside before the first save replaces it.
+    // The library file held something that did not read as a library, and
+    // no copy of it is kept yet: it is copied aside before the first save
+    // replaces it.
     bool m_libraryUnreadable = false;
+    // Where the text of a library that did not read is kept; empty until
+    // a copy is made.
+    QString m_unreadableLibraryCopy;
 };
 
 #endif // SKETCHMATERIALBOX_H

@@ -102,10 +102,10 @@ void SketchMaterialDialog::reportTooDeep()
     const SketchMaterialFile::RefusedMaterial &refused = m_materialFile->refusedMaterials().first();
     const QString material = refused.name.isEmpty() ? tr("a material without a name")
                                                     : tr("the material \"%1\"").arg(refused.name);
+    // In one pass: the names are the service's text and may hold "%1".
     const QString text = tr("The material file \"%1\" holds %2 whose shapes lie more than %3 groups and frames "
                             "deep,\nmore than can be read, so nothing of the file can be imported.")
-                             .arg(m_materialFile->name(), material)
-                             .arg(SketchShape::MaxReadNesting);
+                             .arg(m_materialFile->name(), material, QString::number(SketchShape::MaxReadNesting));
     // While the dialog is being built, over the window that opened it.
     QWidget *over = isVisible() ? this : QApplication::activeWindow();
     SkinMessageBox::criticalPlainText(over, tr("Error"), text, SkinMessageBox::ButtonsOk);

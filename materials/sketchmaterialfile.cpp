@@ -7,6 +7,7 @@
 #include "model/xml/xmlattributes.h"
 
 #include <QDomElement>
+#include <QFile>
 #include <QUuid>
 
 #include <array>
@@ -108,21 +109,22 @@ QList<SketchMaterial *> SketchMaterialFile::parse(const QString &text, int maxMa
 {
     if (text.isEmpty())
         return QList<SketchMaterial *>();
-    bool wellFormed = false;
-    return parse(text.toUtf8(), HeldGuidDrops, TooDeepRefusesAll, maxMaterials, &wellFormed);
+    XmlTextFault fault;
+    return parse(text.toUtf8(), HeldGuidDrops, TooDeepRefusesAll, maxMaterials, &fault);
 }
 
 // The shapes of each material stay text until they are asked for: reading
 // every shape of a large library would take far longer than showing it.
 QList<SketchMaterial *> SketchMaterialFile::parse(const QByteArray &text, HeldGuid heldGuid, TooDeep tooDeep,
-                                                  int maxMaterials, bool *wellFormed)
+                                                  int maxMaterials, XmlTextFault *fault)
 {
     MaterialDescriptionReader reader;
     // One entry past the bound tells that there are too many; the reader
     // checks the others without keeping them.
-    *wellFormed = reader.read(text, maxMaterials < INT_MAX ? maxMaterials + 1 : INT_MAX,
-                              tooDeep == TooDeepIsSetAside ? MaterialDescriptionReader::MaterialsSettingAsideTooDeep
-                                                           : MaterialDescriptionReader::Materials);
+    reader.read(text, maxMaterials < INT_MAX ? maxMaterials + 1 : INT_MAX,
+                tooDeep == TooDeepIsSetAside ? MaterialDescriptionReader::MaterialsSettingAsideTooDeep
+                                             : MaterialDescriptionReader::Materials);
+    *fault = reader.fault();
     m_refused.clear();
     for (const MaterialDescriptionReader::Refused &refused : reader.refused()) {
         m_refused.append(RefusedMaterial{readXmlAttribute(refused.element, NameAttribute),
@@ -157,16 +159,25 @@ QList<SketchMaterial *> SketchMaterialFile::parse(const QByteArray &text, HeldGu
     return added;
 }
 
-bool SketchMaterialFile::load(const QString &path)
+bool SketchMaterialFile::load(const QString &path, XmlTextFault *fault)
 {
     clear();
-    QByteArray bytes = readWholeFile(path);
-    const int end = bytes.indexOf('\0');
-    if (end >= 0)
-        bytes.truncate(end);
-    bool wellFormed = false;
-    parse(bytes, HeldGuidRenews, TooDeepIsSetAside, INT_MAX, &wellFormed);
-    return wellFormed;
+    XmlTextFault found;
+    QFile file(path);
+    QByteArray bytes;
+    if (file.open(QIODevice::ReadOnly))
+        bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        found.message = file.errorString();
+    } else {
+        const int end = bytes.indexOf('\0');
+        if (end >= 0)
+            bytes.truncate(end);
+        parse(bytes, HeldGuidRenews, TooDeepIsSetAside, INT_MAX, &found);
+    }
+    if (fault)
+        *fault = found;
+    return found.message.isEmpty();
 }
 
 QByteArray SketchMaterialFile::toLibraryText() const

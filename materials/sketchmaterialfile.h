@@ -1,6 +1,8 @@
 #ifndef SKETCHMATERIALFILE_H
 #define SKETCHMATERIALFILE_H
 
+#include "model/xml/boundedxmltext.h"
+
 #include <QHash>
 #include <QList>
 #include <QObject>
@@ -89,8 +91,10 @@ public:
     // materials; and a material too deep to read whole is set aside in
     // refusedMaterials(), with its text, while the others read. False, with
     // the file object empty, for an empty path, a file that cannot be read
-    // or text that is not XML.
-    bool load(const QString &path);
+    // or text that is not XML; *fault, when given, then tells why: the
+    // file's error, or where and why its text does not read
+    // (MaterialDescriptionReader::fault).
+    bool load(const QString &path, XmlTextFault *fault = nullptr);
 
     // A material left out because its shapes lie deeper than the shape
     // readers go, which would read and save it again without them: its
@@ -118,8 +122,9 @@ private:
     enum HeldGuid { HeldGuidDrops, HeldGuidRenews };
     // What becomes of a material too deep to read whole.
     enum TooDeep { TooDeepRefusesAll, TooDeepIsSetAside };
+    // *fault tells why a text did not read; an empty message when it read.
     QList<SketchMaterial *> parse(const QByteArray &text, HeldGuid heldGuid, TooDeep tooDeep, int maxMaterials,
-                                  bool *wellFormed);
+                                  XmlTextFault *fault);
 
     QString m_name;
     QList<SketchMaterial *> m_materials;

@@ -1,8 +1,10 @@
 #include "model/xml/boundedxmltext.h"
 
+#include "model/xml/characterreferencesource.h"
+
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QDomDocument>
-#include <QXmlInputSource>
 #include <QXmlSimpleReader>
 
 // The document tree parses through the SAX classes, which Qt 5.15 marks as
@@ -12,6 +14,7 @@ QT_WARNING_DISABLE_DEPRECATED
 
 namespace {
 
+// Counts the nesting, and notes the parser's first fault.
 class DepthCounter : public QXmlDefaultHandler
 {
 public:
@@ -27,26 +30,45 @@ public:
         --m_depth;
         return true;
     }
+    bool fatalError(const QXmlParseException &exception) override
+    {
+        if (m_fault.message.isEmpty()) {
+            m_fault.message = m_tooDeep
+                ? QCoreApplication::translate("XmlText", "the elements nest more than %1 deep").arg(MaxXmlTextDepth)
+                : QCoreApplication::translate("QXml", exception.message().toUtf8().constData());
+            m_fault.line = exception.lineNumber();
+            m_fault.column = exception.columnNumber();
+        }
+        return false;
+    }
     bool tooDeep() const { return m_tooDeep; }
+    const XmlTextFault &fault() const { return m_fault; }
 
 private:
     int m_depth = 0;
     bool m_tooDeep = false;
+    XmlTextFault m_fault;
 };
 
 // Parses the source with the document tree's parser, set up as the tree
 // sets it up, so that it goes as deep as the tree's parse would, and stops
-// at the first element too deep, before the recursion gets far. A text
-// that is not well-formed is left to the tree's parse to refuse.
-bool nestsWithinTheBound(QXmlInputSource *source)
+// at the first element too deep, before the recursion gets far.
+void measure(QXmlInputSource *source, DepthCounter *counter)
 {
     QXmlSimpleReader reader;
     reader.setFeature(QStringLiteral("http://xml.org/sax/features/namespaces"), false);
     reader.setFeature(QStringLiteral("http://xml.org/sax/features/namespace-prefixes"), true);
     reader.setFeature(QStringLiteral("http://trolltech.com/xml/features/report-whitespace-only-CharData"), false);
-    DepthCounter counter;
-    reader.setContentHandler(&counter);
+    reader.setContentHandler(counter);
+    reader.setErrorHandler(counter);
     reader.parse(source);
+}
+
+// A text that is not well-formed is left to the tree's parse to refuse.
+bool nestsWithinTheBound(QXmlInputSource *source)
+{
+    DepthCounter counter;
+    measure(source, &counter);
     return !counter.tooDeep();
 }
 
@@ -57,17 +79,44 @@ bool failed(QDomDocument &document)
     return false;
 }
 
+// As setContent reads bytes: through a buffer, open before the source is
+// made of it, in its pieces.
+struct OpenBuffer
+{
+    explicit OpenBuffer(const QByteArray &bytes)
+    {
+        buffer.setData(bytes);
+        buffer.open(QIODevice::ReadOnly);
+    }
+    QBuffer buffer;
+};
+
+class BytesSource : private OpenBuffer
+{
+public:
+    explicit BytesSource(const QByteArray &bytes)
+        : OpenBuffer(bytes)
+    {
+    }
+    QXmlInputSource *source() { return &m_source; }
+
+private:
+    CharacterReferenceSource m_source{&buffer};
+};
+
 } // namespace
 
 bool setBoundedXmlContent(QDomDocument &document, const QString &text, bool *tooDeep)
 {
     document = QDomDocument();
-    QXmlInputSource source;
-    source.setData(text);
-    const bool within = nestsWithinTheBound(&source);
+    CharacterReferenceSource measured;
+    measured.setData(text);
+    const bool within = nestsWithinTheBound(&measured);
     if (tooDeep)
         *tooDeep = !within;
-    if (within && document.setContent(text, false))
+    CharacterReferenceSource source;
+    source.setData(text);
+    if (within && document.setContent(&source, false))
         return true;
     return failed(document);
 }
@@ -75,14 +124,26 @@ bool setBoundedXmlContent(QDomDocument &document, const QString &text, bool *too
 bool setBoundedXmlContent(QDomDocument &document, const QByteArray &bytes)
 {
     document = QDomDocument();
-    // As setContent reads bytes: through a buffer, in its pieces.
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QXmlInputSource source(&buffer);
-    if (nestsWithinTheBound(&source) && document.setContent(bytes, false))
-        return true;
+    BytesSource measured(bytes);
+    if (nestsWithinTheBound(measured.source()))
+        return setXmlContent(document, bytes);
     return failed(document);
+}
+
+bool setXmlContent(QDomDocument &document, const QByteArray &bytes)
+{
+    document = QDomDocument();
+    BytesSource source(bytes);
+    return document.setContent(source.source(), false) || failed(document);
+}
+
+XmlTextFault findXmlTextFault(const QString &text)
+{
+    CharacterReferenceSource source;
+    source.setData(text);
+    DepthCounter counter;
+    measure(&source, &counter);
+    return counter.fault();
 }
 
 QT_WARNING_POP

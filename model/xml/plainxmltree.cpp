@@ -63,7 +63,19 @@ inline bool is(char c, ByteClass byteClass)
 // A character that a reference may stand for in the plain form.
 inline bool isReferableCharacter(uint c)
 {
-    return c == 0x9 || c == 0xa || c == 0xd || (c >= 0x20 && c <= 0xd7ff) || (c >= 0xe000 && c <= 0xfffd);
+    return c == 0x9 || c == 0xa || c == 0xd || (c >= 0x20 && c <= 0xd7ff) || (c >= 0xe000 && c <= 0xfffd)
+        || (c >= 0x10000 && c <= 0x10ffff);
+}
+
+// The character as UTF-16, one unit or a surrogate pair.
+inline void appendUtf16(uint c, ushort **out)
+{
+    if (QChar::requiresSurrogates(c)) {
+        *(*out)++ = QChar::highSurrogate(c);
+        *(*out)++ = QChar::lowSurrogate(c);
+    } else {
+        *(*out)++ = ushort(c);
+    }
 }
 
 class PlainParser
@@ -308,7 +320,8 @@ private:
             m_value = QString::fromLatin1(begin, int(end - begin));
             return true;
         }
-        // No character takes more UTF-16 units than bytes.
+        // No character takes more UTF-16 units than bytes, written or as a
+        // reference.
         m_value = QString(int(end - begin), Qt::Uninitialized);
         ushort *out = reinterpret_cast<ushort *>(m_value.data());
         for (const char *q = begin; q < p; ++q)
@@ -376,7 +389,7 @@ private:
         } else {
             return false;
         }
-        *(*out)++ = ushort(c);
+        appendUtf16(c, out);
         *at = semicolon + 1;
         return true;
     }
@@ -413,12 +426,7 @@ private:
             return false;
         if (length == 4 && (c < 0x10000 || c > 0x10ffff))
             return false;
-        if (c > 0xffff) {
-            *(*out)++ = ushort(0xd800 + ((c - 0x10000) >> 10));
-            *(*out)++ = ushort(0xdc00 + ((c - 0x10000) & 0x3ff));
-        } else {
-            *(*out)++ = ushort(c);
-        }
+        appendUtf16(c, out);
         *at += length;
         return true;
     }

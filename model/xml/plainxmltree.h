@@ -24,8 +24,8 @@ class QIODevice;
 //   starting with a letter or "_";
 // - attribute values hold any character from U+0020 but U+FFFE and U+FFFF,
 //   tab, line feed, carriage return, the five predefined entities and
-//   references to characters of the Basic Multilingual Plane that XML
-//   allows;
+//   references (of at most seven decimal or six hexadecimal digits) to
+//   characters that XML allows, beyond U+FFFF too;
 // - it is well-formed and nests at most MaxXmlTextDepth elements.
 // Anything else, and a text the watcher refuses, is left to StreamedXmlTree,
 // which reads any text as the whole-file read reads it: such a text is read

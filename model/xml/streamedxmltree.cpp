@@ -1,6 +1,7 @@
 #include "model/xml/streamedxmltree.h"
 
 #include "model/xml/boundedxmltext.h"
+#include "model/xml/characterreferencesource.h"
 
 #include <QIODevice>
 #include <QVector>
@@ -82,21 +83,22 @@ private:
     bool m_failed = false;
 };
 
-// The text as the parser takes it, one character at a time: counts them
-// and notes where the last "<" stood. A character that stands for the end
-// of the data is never counted; the order of the positions is all that is
-// asked of them.
-class CountingSource : public QXmlInputSource
+// The text as the parser takes it, one character at a time (its
+// references beyond U+FFFF spelled so that the parser keeps them whole):
+// counts them and notes where the last "<" stood. A character that stands
+// for the end of the data is never counted; the order of the positions is
+// all that is asked of them.
+class CountingSource : public CharacterReferenceSource
 {
 public:
     explicit CountingSource(QIODevice *device)
-        : QXmlInputSource(device)
+        : CharacterReferenceSource(device)
     {
     }
 
     QChar next() override
     {
-        const QChar c = QXmlInputSource::next();
+        const QChar c = CharacterReferenceSource::next();
         const ushort u = c.unicode();
         if (u != EndOfData && u != EndOfDocument) {
             ++m_position;

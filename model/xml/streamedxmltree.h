@@ -6,8 +6,9 @@
 
 class QIODevice;
 
-// Reads XML from a device as QDomDocument::setContent reads the same bytes
-// (without namespace processing): the document tree's own parser and
+// Reads XML from a device as setBoundedXmlContent reads the same bytes
+// (QDomDocument::setContent without namespace processing, its character
+// references beyond U+FFFF read whole): the document tree's own parser and
 // builder make the same tree of the same text and take or refuse the same
 // texts, but the text is read a piece at a time as it is parsed, and a
 // watcher looks at the tree after every step, so that it can take out what
@@ -18,7 +19,7 @@ class QIODevice;
 // an attribute value, where the tree leaves it out; the two are told apart
 // by where the reference stands in the text. That tells nothing where an
 // entity the document type declares stands for markup: such a text is read
-// as one whole tree instead, exactly as setContent reads it.
+// as one whole tree instead, exactly as setBoundedXmlContent reads it.
 //
 // A text nested deeper than MaxXmlTextDepth elements is refused (the
 // parser's recursion through the nesting would run out of stack first).

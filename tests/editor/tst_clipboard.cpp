@@ -41,6 +41,7 @@ private slots:
     void pasteInANeverClickedViewCentresOnTheDefaultPoint();
     void pasteFollowsTheLastClick();
     void pasteReadsOnlyShapeElements();
+    void keepsCharactersBeyondU_FFFF();
     void shapeTextThatDoesNotParsePastesNothing();
     void canPasteDependsOnTheClipboardAndTheLayer();
     void pasteNeedsAUsableLayerAndNoSliceTool();
@@ -191,6 +192,29 @@ void TestClipboard::pasteReadsOnlyShapeElements()
     QCOMPARE(layer()->shapes().size(), 1);
     QCOMPARE(layer()->shapes().first()->pointCount(), 4);
     QCOMPARE(undoTexts(m_view), QStringLiteral("pasteFromClipboard"));
+}
+
+// Another program may write a character beyond U+FFFF as a reference:
+// the pasted shape holds that character, and its copy holds it as it is.
+void TestClipboard::keepsCharactersBeyondU_FFFF()
+{
+    const QString expected = QString::fromUcs4(U"A\U0001F600B");
+    clipboard()->setText(QStringLiteral("<StoryloomClipboardShape>\n"
+                                        "    <Shape Behavior=\"1\" Name=\"&#128512;\" Points=\"0,0;20,0;20,10;0,10\""
+                                        " Text=\"A&#x1F600;B\"/>\n"
+                                        "</StoryloomClipboardShape>\n"));
+    m_view->paste();
+    QCOMPARE(layer()->shapes().size(), 1);
+    SketchShape *pasted = layer()->shapes().first();
+    QCOMPARE(pasted->text(), expected);
+    QCOMPARE(pasted->name(), QString::fromUcs4(U"\U0001F600"));
+    QVERIFY(m_view->copy());
+    QVERIFY(clipboard()->text().contains(QStringLiteral("Text=\"") + expected + QLatin1Char('"')));
+
+    // A format's font family the same way.
+    clipboard()->setText(QStringLiteral("<StoryloomClipboardFormat Font=\"A&#x1F600;B,24\"/>"));
+    m_view->pasteFormat();
+    QCOMPARE(pasted->font().family(), expected);
 }
 
 void TestClipboard::shapeTextThatDoesNotParsePastesNothing()

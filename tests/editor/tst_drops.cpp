@@ -118,6 +118,7 @@ private slots:
     void nothingIsAddedUnderTheSliceTool();
     void lockedOrHiddenLayerTakesNoDrop();
     void dropMaterialCopiesTheShapes();
+    void aMaterialKeepsCharactersBeyondU_FFFF();
     void imageFilesBecomeOneStepOfBoxes();
     void filesThatAreNoPicturesAreSkipped();
     void compressedPicturesKeepTheirFullSizeBox();
@@ -263,6 +264,10 @@ void TestDrops::textThatAddsNothingIsRefused_data()
     QTest::newRow("material 65 groups deep")
         << QString("<StoryloomMaterial Name=\"Tower &lt;1&gt;\" Size=\"60,40\">" + deepShape + "</StoryloomMaterial>")
         << true << tooDeep.arg(QStringLiteral(" \"Tower <1>\""));
+    // The name is told as it is, whatever it holds.
+    QTest::newRow("material 65 groups deep, a name holding %1")
+        << QString("<StoryloomMaterial Name=\"sale 100%1 off %2\" Size=\"60,40\">" + deepShape + "</StoryloomMaterial>")
+        << true << tooDeep.arg(QStringLiteral(" \"sale 100%1 off %2\""));
     // Parsed into a tree, it would overflow the stack.
     QTest::newRow("material nested 100,000 deep")
         << QString("<StoryloomMaterial Size=\"100,50\">" + QString("<Group>").repeated(100000)
@@ -356,6 +361,20 @@ void TestDrops::dropMaterialCopiesTheShapes()
     SketchMaterial empty;
     m_view->dropMaterial(300, 200, &empty);
     QCOMPARE(m_view->commandManager()->undoCount(), 2);
+}
+
+// Another program may write a character beyond U+FFFF as a reference in
+// the material it offers: the dropped shape holds that character.
+void TestDrops::aMaterialKeepsCharactersBeyondU_FFFF()
+{
+    const QString text = QStringLiteral("<StoryloomMaterial Guid=\"{m}\" Name=\"&#x1F600;\" Size=\"100,50\">\n"
+                                        "    <Shape Behavior=\"1\" Points=\"0,0;100,0;100,50;0,50\" Text=\"A&#128512;B\"/>\n"
+                                        "</StoryloomMaterial>\n");
+    QScopedPointer<QMimeData> data(textData(text));
+    const DragResult result = dragAndDrop(m_view, QPoint(300, 200), data.data());
+    QVERIFY(result.dropAccepted);
+    QCOMPARE(layer()->shapes().size(), 1);
+    QCOMPARE(layer()->shapes().first()->text(), QString::fromUcs4(U"A\U0001F600B"));
 }
 
 void TestDrops::imageFilesBecomeOneStepOfBoxes()

@@ -29,7 +29,7 @@ QStringList parsedCards(const QString &text)
     QDomDocument document;
     // The parser keeps what it read before an error; the page shows nothing
     // of a reply that is not XML.
-    if (!document.setContent(text))
+    if (!setContentWithWholeReferences(&document, text))
         return cards;
     for (QDomElement entry = document.documentElement().firstChildElement();
          !entry.isNull() && cards.size() < MaterialCatalogueList::maxCards; entry = entry.nextSiblingElement()) {

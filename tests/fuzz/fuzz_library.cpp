@@ -1,9 +1,9 @@
 // The material library file: any bytes load as a library that loses none
 // of the file's materials (those too deep to read are set aside and saved
-// as they stood), and its save loads back holding the same materials and
-// saves the same bytes again. Wherever the document parser
-// takes the bytes, the description reader takes them too and reads the
-// same root, materials and contents.
+// as they stood), a library that does not load says why, and its save loads
+// back holding the same materials and saves the same bytes again. Wherever
+// the document parser takes the bytes, the description reader takes them
+// too and reads the same root, materials and contents.
 #include "fuzz/fuzzsupport.h"
 #include "fuzz/libraryroundtrip.h"
 
@@ -32,7 +32,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (!libraryWriteFile(path, bytes))
         fuzzFail(QStringLiteral("the scratch file cannot be written"));
     SketchMaterialFile library(QStringLiteral("Templates"));
-    const bool loaded = library.load(path);
+    XmlTextFault fault;
+    const bool loaded = library.load(path, &fault);
+    // A library that does not load says why, one that loads nothing.
+    if (loaded == !fault.message.isEmpty())
+        fuzzFail(QStringLiteral("the load's fault does not match its result: \"%1\"").arg(fault.message));
 
     const QByteArray text = upToFirstNul(bytes);
     checkReaderAgainstParser(text);

@@ -4,18 +4,19 @@
 // The document parser as the oracle of the material description reader,
 // shared by its test and the library's fuzz target: the parser reads the
 // text as the program read every description before the reader existed
-// (QDomDocument on the text decoded as UTF-8), and wherever it takes a text
-// the reader must take it too and give the same root, entries and contents.
+// (QDomDocument on the text decoded as UTF-8, its references beyond U+FFFF
+// read whole, wholereferences.h), and wherever it takes a text the reader
+// must take it too and give the same root, entries and contents.
 
 #include "materials/entityexpansion.h"
 #include "materials/materialdescriptionreader.h"
 #include "materials/sketchmaterial.h"
 #include "model/xml/boundedxmltext.h"
+#include "support/wholereferences.h"
 
 #include <QDomDocument>
 #include <QDomElement>
 #include <QDomNamedNodeMap>
-#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 
@@ -60,7 +61,7 @@ inline QString oracleCanonicalAttributes(const QDomElement &element)
 // The parser's reading of a description.
 inline bool oracleParse(const QByteArray &text, QDomDocument *document)
 {
-    return document->setContent(QString::fromUtf8(text), false);
+    return setContentWithWholeReferences(document, QString::fromUtf8(text));
 }
 
 // Whether every material of the parsed description reads whole.
@@ -74,31 +75,12 @@ inline bool oracleMaterialsReadWhole(const QDomDocument &document)
     return true;
 }
 
-// Whether the text holds a character reference beyond the 16 bits the
-// parser keeps of one: there the reader gives the character, or refuses a
-// number beyond U+10FFFF, where the parser cuts it.
-inline bool holdsReferenceBeyondSixteenBits(const QByteArray &text)
-{
-    static const QRegularExpression reference(QStringLiteral("&#(x[0-9a-fA-F]+|[0-9]+);"));
-    QRegularExpressionMatchIterator it = reference.globalMatch(QString::fromLatin1(text));
-    while (it.hasNext()) {
-        const QString digits = it.next().captured(1);
-        bool ok = false;
-        const qulonglong code = digits.startsWith(QLatin1Char('x')) ? digits.mid(1).toULongLong(&ok, 16)
-                                                                     : digits.toULongLong(&ok, 10);
-        if (!ok || code > 0xFFFF)
-            return true;
-    }
-    return false;
-}
-
-// Whether the parser's reading is the oracle of the text: only where it
-// keeps what a reference names, and only where building its tree is
-// affordable (the reader refuses the others).
+// Whether the parser's reading is the oracle of the text: only where
+// building its tree is affordable (the reader refuses the others).
 inline bool parserIsTheOracleOf(const QByteArray &text)
 {
     constexpr qint64 affordable = MaterialDescriptionReader::maxEntityText;
-    return !holdsReferenceBeyondSixteenBits(text) && EntityExpansion::expandedSize(text, affordable) <= affordable;
+    return EntityExpansion::expandedSize(text, affordable) <= affordable;
 }
 
 // How many levels of elements the document holds, its root the first; 0
@@ -181,7 +163,7 @@ inline QString compareReaderWithParser(const QByteArray &text, bool lenient = fa
         QString content = oracleCanonicalChildren(entry.element);
         if (!entry.content.isEmpty()) {
             QDomDocument parsedContent;
-            if (!parsedContent.setContent(QByteArray("<M>") + entry.content + QByteArray("</M>"), false))
+            if (!setContentWithWholeReferences(&parsedContent, QByteArray("<M>") + entry.content + QByteArray("</M>")))
                 return QStringLiteral("entry %1: its content does not parse").arg(index);
             content = oracleCanonicalChildren(parsedContent.documentElement());
         }

@@ -7,6 +7,7 @@
 #include "materials/sketchmaterialfile.h"
 #include "model/sketchshape.h"
 #include "model/xml/xmlattributes.h"
+#include "support/wholereferences.h"
 
 #include <QDomDocument>
 #include <QStandardPaths>
@@ -14,17 +15,21 @@
 
 namespace {
 
+// The card's name, price, currency, preview Guid, name, size, shape count
+// and its first shape's text.
 QString describeCard(const QString &name, float price, int currency, const SketchMaterial &preview)
 {
-    return QStringLiteral("%1|%2|%3|%4|%5|%6,%7|%8")
-        .arg(name)
-        .arg(double(price))
-        .arg(currency)
-        .arg(preview.guid().startsWith(QLatin1Char('{')) && preview.guid().size() == 38 ? QStringLiteral("fresh") : preview.guid())
-        .arg(preview.name())
-        .arg(double(preview.width()))
-        .arg(double(preview.height()))
-        .arg(preview.shapes().size());
+    const bool fresh = preview.guid().startsWith(QLatin1Char('{')) && preview.guid().size() == 38;
+    const QList<SketchShape *> &shapes = preview.shapes();
+    return QStringList{name,
+                       QString::number(double(price)),
+                       QString::number(currency),
+                       fresh ? QStringLiteral("fresh") : preview.guid(),
+                       preview.name(),
+                       QStringLiteral("%1,%2").arg(double(preview.width())).arg(double(preview.height())),
+                       QString::number(shapes.size()),
+                       shapes.isEmpty() ? QString() : shapes.first()->text()}
+        .join(QLatin1Char('|'));
 }
 
 // The cards as the parser reads the reply.
@@ -34,7 +39,7 @@ QStringList parsedCards(const QString &text)
     QDomDocument document;
     // The parser keeps what it read before an error; the page shows nothing
     // of a reply that is not XML.
-    if (!document.setContent(text))
+    if (!setContentWithWholeReferences(&document, text))
         return cards;
     for (QDomElement entry = document.documentElement().firstChildElement(); !entry.isNull();
          entry = entry.nextSiblingElement()) {
@@ -75,6 +80,7 @@ private slots:
     void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
     void readsTheEntriesAsTheParserDoes_data();
     void readsTheEntriesAsTheParserDoes();
+    void showsCharactersBeyondU_FFFF();
     void buildsAPageOfCardsAtMost();
 };
 
@@ -101,6 +107,11 @@ void TestMaterialCatalogueList::readsTheEntriesAsTheParserDoes_data()
         QTest::addRow("preview %d groups deep, with a document type", levels)
             << QStringLiteral("<!DOCTYPE L><L><F Name=\"a\">%1</F></L>").arg(deepPreview(levels));
     }
+    QTest::newRow("characters beyond U+FFFF")
+        << QStringLiteral("<L><F Name=\"A&#x1F600;B\"><Material Name=\"&#128512;\" Size=\"1,1\">"
+                          "<Shape Text=\"A&#x1F3A8;B\" Points=\"0,0;1,1\"/></Material></F></L>");
+    QTest::newRow("a reference to no character")
+        << QStringLiteral("<L><F Name=\"a\">%1</F><F Name=\"&#x110000;\"/></L>").arg(Preview);
     QTest::newRow("not XML") << QStringLiteral("Hello world, no XML");
     QTest::newRow("XML broken after an entry") << QStringLiteral("<L><F Name=\"a\"/><F Name=\"b\" //></L>");
     QTest::newRow("no entries") << QStringLiteral("<L/>");
@@ -110,6 +121,16 @@ void TestMaterialCatalogueList::readsTheEntriesAsTheParserDoes()
 {
     QFETCH(QString, text);
     QCOMPARE(readCards(text), parsedCards(text));
+}
+
+// Another program's reference to a character beyond U+FFFF names it, in
+// the card's name and in its preview's shapes.
+void TestMaterialCatalogueList::showsCharactersBeyondU_FFFF()
+{
+    const QStringList cards = readCards(QStringLiteral(
+        "<L><F Name=\"A&#x1F600;B\" Price=\"1\"><Material Guid=\"{p}\" Name=\"&#128512;\" Size=\"1,1\">"
+        "<Shape Text=\"A&#x1F3A8;B\" Points=\"0,0;1,1\"/></Material></F></L>"));
+    QCOMPARE(cards, QStringList{QString::fromUcs4(U"A\U0001F600B|1|0|{p}|\U0001F600|1,1|1|A\U0001F3A8B")});
 }
 
 // A reply of empty entries once cost over a kilobyte per card, without end.

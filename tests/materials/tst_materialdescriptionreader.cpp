@@ -90,6 +90,8 @@ private slots:
     void refusesMaterialsTooDeepToRead();
     void skipsAByteOrderMark();
     void readsCharactersBeyondTheBasicPlane();
+    void tellsWhyItRefuses_data();
+    void tellsWhyItRefuses();
     void entitiesStandForABoundedText_data();
     void entitiesStandForABoundedText();
 };
@@ -172,6 +174,12 @@ void TestMaterialDescriptionReader::agreesWithTheParser_data()
     QTest::newRow("markup entity in a value") << QByteArray("<!DOCTYPE R [<!ENTITY e '<S/>'>]><R><M Name=\"&e;\"/></R>");
     QTest::newRow("junk in the subset") << QByteArray("<!DOCTYPE R [ junk ]><R/>");
     QTest::newRow("second document type") << QByteArray("<!DOCTYPE R><R/><!DOCTYPE R>");
+    QTest::newRow("references beyond U+FFFF")
+        << QByteArray("<R N=\"&#x10000;\"><M Name=\"&#x1F600;&#128512;\"><S a=\"&#x10FFFF;\">&#x1F3A8;</S></M></R>");
+    QTest::newRow("reference beyond the last character in content")
+        << QByteArray("<R><M><S>&#x110000;</S></M></R>");
+    QTest::newRow("reference beyond the last character in a comment")
+        << QByteArray("<R><!-- &#x110000; --><M><!-- &#1114112; --></M></R>");
     QTest::newRow("encoding other than UTF-8 declared")
         << QByteArray("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><R><M Name=\"\xc3\xa9\"/></R>");
 }
@@ -377,8 +385,8 @@ void TestMaterialDescriptionReader::skipsAByteOrderMark()
     QCOMPARE(reader.entries().size(), 1);
 }
 
-// The document parser cuts such a reference to 16 bits; the reader gives the
-// character.
+// A reference beyond U+FFFF names its character, one beyond U+10FFFF
+// none: that text does not read.
 void TestMaterialDescriptionReader::readsCharactersBeyondTheBasicPlane()
 {
     MaterialDescriptionReader reader;
@@ -391,6 +399,42 @@ void TestMaterialDescriptionReader::readsCharactersBeyondTheBasicPlane()
 // kilobytes that refer two thousand times to four thousand characters of
 // elements cost it half a gigabyte. The reader takes entities that stand
 // for up to a bound in all, as the parser reads them, and refuses more.
+void TestMaterialDescriptionReader::tellsWhyItRefuses_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<int>("entries");
+    QTest::addColumn<QString>("why");
+    QTest::addColumn<int>("line");
+    const int materials = MaterialDescriptionReader::Materials;
+    const int others = MaterialDescriptionReader::OtherEntries;
+    QTest::newRow("read") << QByteArray("<R>\n<M/>\n</R>") << materials << QString() << 0;
+    QTest::newRow("cut short") << QByteArray("<R>\n<M>\n<S") << materials << "unexpected end of file" << 3;
+    QTest::newRow("cut short, with a document type")
+        << QByteArray("<!DOCTYPE R>\n<R>\n<M>") << materials << "unexpected end of file" << 3;
+    QTest::newRow("a material too deep to read")
+        << nestedMaterial(100000) << materials << "a material holds shapes that lie deeper than can be read" << 0;
+    QTest::newRow("content nested past the bound")
+        << nestedMaterial(100000) << others << "the elements nest more than 512 deep" << 1;
+    QTest::newRow("entities that stand for too much")
+        << QByteArray("<!DOCTYPE R [<!ENTITY a \"" + QByteArray(1000, 'a') + "\"><!ENTITY b \""
+                      + QByteArray("&a;").repeated(300) + "\">]><R><M Name=\"&b;\"/></R>")
+        << materials << "its entities stand for more than 262144 characters" << 0;
+}
+
+// Why a text does not read, for the one who has to mend it: the parser's
+// words and line where it is not well-formed, else the bound it passes.
+void TestMaterialDescriptionReader::tellsWhyItRefuses()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(int, entries);
+    QFETCH(QString, why);
+    QFETCH(int, line);
+    MaterialDescriptionReader reader;
+    QCOMPARE(reader.read(text, INT_MAX, MaterialDescriptionReader::Entries(entries)), why.isEmpty());
+    QCOMPARE(reader.fault().message, why);
+    QCOMPARE(reader.fault().line, line);
+}
+
 void TestMaterialDescriptionReader::entitiesStandForABoundedText_data()
 {
     QTest::addColumn<QByteArray>("text");

@@ -5,6 +5,7 @@
 // in place that outlives no shift of its page, and random changes between
 // turns of the event loop, inside a deletion's box and during a rename.
 #include "materials/materialboxfixture.h"
+#include "support/filesizelimit.h"
 #include "support/nesting.h"
 
 #include "materials/sketchmaterialgriditemdelegate.h"
@@ -151,7 +152,9 @@ private slots:
     void reorderOfAGrownPageKeepsEveryMaterial();
     void contextMenuStates();
     void failedSaveIsReportedOnce();
+    void unreadableLibraryIsKeptAside_data();
     void unreadableLibraryIsKeptAside();
+    void unreadableLibraryThatCannotBeKeptIsNotSavedOver();
     void aMaterialTooDeepIsLeftOutAndKept_data();
     void aMaterialTooDeepIsLeftOutAndKept();
     void cellsStaySquare();
@@ -765,31 +768,112 @@ void TestSketchMaterialBox::failedSaveIsReportedOnce()
     QCOMPARE(recorder.boxes.size(), 2);
 }
 
+void TestSketchMaterialBox::unreadableLibraryIsKeptAside_data()
+{
+    QTest::addColumn<QByteArray>("damaged");
+    QTest::addColumn<QString>("why");
+    QTest::newRow("cut short inside a material")
+        << QByteArray("<Storyloom>\n    <Material Guid=\"{a}\" Name=\"r0\" Category=\"0\" Size=\"10,10\">\n"
+                      "        <Shape Behavior=\"1\" Points=\"0,0;10,0;10,10;0,10\"/>\n        <Shape Beh")
+        << "unexpected end of file (line 4)";
+    QTest::newRow("tags that do not pair")
+        << QByteArray("<Storyloom>\n    <Material Guid=\"{a}\">\n</Storyloom>\n") << "tag mismatch (line 3)";
+    QTest::newRow("a reference to no character")
+        << QByteArray("<Storyloom>\n<Material Guid=\"{a}\" Name=\"&#x110000;\"/>\n</Storyloom>\n")
+        << "error occurred while parsing reference (line 2)";
+}
+
+// A library that does not read opens empty: a warning says which file,
+// why, and where its text is kept, a copy made as it was loaded, before
+// anything could be saved over it.
 void TestSketchMaterialBox::unreadableLibraryIsKeptAside()
 {
-    const QByteArray damaged("<Storyloom><Material Guid=\"{a}\" Size=\"10,10\"><Shape");
-    QVERIFY(writeFileBytes(m_folder->libraryPath(), damaged));
-    BoxRecorder recorder;
-    SketchMaterialBox box;
-    QVERIFY(box.materialFile()->materials().isEmpty());
-    QCOMPARE(pageTitles(box).at(0), QStringLiteral("Role(0)"));
+    QFETCH(QByteArray, damaged);
+    QFETCH(QString, why);
+    // The warning names the folder as it is, "%1" and all.
+    const QString folder = m_folder->path(QStringLiteral("lib 100%1 %2"));
+    QVERIFY(QDir().mkpath(folder));
+    SketchMaterialLibrary::setFolders(folder, m_folder->path(QStringLiteral("user")));
+    const QString library = QDir(folder).filePath(QStringLiteral("Templates.xml"));
+    QVERIFY(writeFileBytes(library, damaged));
 
+    BoxRecorder recorder;
+    auto box = std::make_unique<SketchMaterialBox>();
+    QVERIFY(box->materialFile()->materials().isEmpty());
+    QCOMPARE(pageTitles(*box).at(0), QStringLiteral("Role(0)"));
+    QCOMPARE(readFileBytes(library + ".bak"), damaged);
+    // Said once the event loop runs, not while the window is being built.
+    QVERIFY(recorder.boxes.isEmpty());
+    const QString warning = QStringLiteral("Warning|The material library \"%1\" could not be read: %2.\nThe materials "
+                                           "panel starts empty. Its text is kept in \"%3\".");
+    const QStringList said{warning.arg(QDir::toNativeSeparators(library), why,
+                                       QDir::toNativeSeparators(library + ".bak"))};
+    QTRY_COMPARE_WITH_TIMEOUT(recorder.boxes, said, 5000);
+
+    // What "Save as Material" does with the selection: a library of the new
+    // material, the old text kept beside it.
     std::unique_ptr<SketchMaterial> first(makeBoxMaterial(0, QSizeF(10, 10), "r1"));
     std::unique_ptr<SketchMaterial> second(makeBoxMaterial(0, QSizeF(10, 10), "r2"));
-    box.addMaterial(first.get());
-    QCOMPARE(readFileBytes(m_folder->libraryPath() + ".bak"), damaged);
-    QCOMPARE(m_folder->libraryEntries(), QStringList({"r1:0"}));
-    box.addMaterial(second.get());
-    QCOMPARE(m_folder->programFiles(), QStringList({"Templates.xml", "Templates.xml.bak"}));
-    QCOMPARE(m_folder->libraryEntries(), QStringList({"r1:0", "r2:0"}));
-    QVERIFY(recorder.boxes.isEmpty());
+    box->addMaterial(first.get());
+    QCOMPARE(LibraryFolder::entriesIn(library), QStringList({"r1:0"}));
+    box->addMaterial(second.get());
+    QCOMPARE(LibraryFolder::entriesIn(library), QStringList({"r1:0", "r2:0"}));
+    QCOMPARE(readFileBytes(library + ".bak"), damaged);
+    QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList({"Templates.xml", "Templates.xml.bak"}));
+    QCoreApplication::processEvents();
+    QCOMPARE(recorder.boxes, said);
+    box.reset();
 
-    // An older copy is never replaced.
-    QVERIFY(writeFileBytes(m_folder->libraryPath(), "garbage"));
-    SketchMaterialBox later;
-    later.addMaterial(first.get());
+    // Still unreadable at the next start: the copy that holds its text
+    // already is the one named.
+    QVERIFY(writeFileBytes(library, damaged));
+    box = std::make_unique<SketchMaterialBox>();
+    QTRY_COMPARE_WITH_TIMEOUT(recorder.boxes, QStringList(said + said), 5000);
+    box.reset();
+
+    // Another text gets a copy of its own; an older copy is never replaced.
+    QVERIFY(writeFileBytes(library, "garbage"));
+    box = std::make_unique<SketchMaterialBox>();
+    box->addMaterial(first.get());
+    QCOMPARE(readFileBytes(library + ".bak"), damaged);
+    QCOMPARE(readFileBytes(library + ".bak2"), QByteArray("garbage"));
+    QCOMPARE(LibraryFolder::entriesIn(library), QStringList({"r1:0"}));
+}
+
+// Where no copy can be made (here the disk takes no more bytes), the
+// warning says so, and no save replaces the file until a copy is made.
+void TestSketchMaterialBox::unreadableLibraryThatCannotBeKeptIsNotSavedOver()
+{
+    const QByteArray damaged("<Storyloom>\n    <Material Guid=\"{a}\" Name=\"kept\" Size=\"10,10\">\n        <Shape");
+    QVERIFY(writeFileBytes(m_folder->libraryPath(), damaged));
+    BoxRecorder recorder;
+    std::unique_ptr<SketchMaterial> added(makeBoxMaterial(0, QSizeF(10, 10), "new"));
+    std::unique_ptr<FileSizeLimit> limit(new FileSizeLimit(16));
+    QVERIFY(limit->isActive());
+    SketchMaterialBox box;
+    QCOMPARE(m_folder->programFiles(), QStringList({"Templates.xml"}));
+    const QString path = QDir::toNativeSeparators(m_folder->libraryPath());
+    QTRY_COMPARE_WITH_TIMEOUT(recorder.boxes.size(), 1, 5000);
+    QCOMPARE(recorder.boxes.first(),
+             QStringLiteral("Warning|The material library \"%1\" could not be read: unexpected end of file (line 3)."
+                            "\nThe materials panel starts empty. No copy of it could be made, so no change to the "
+                            "materials is saved over it.")
+                 .arg(path));
+
+    box.addMaterial(added.get());
+    QCOMPARE(recorder.boxes.size(), 2);
+    QVERIFY2(recorder.boxes.last().startsWith("Warning|The materials could not be saved"),
+             qPrintable(recorder.boxes.last()));
+    QCOMPARE(readFileBytes(m_folder->libraryPath()), damaged);
+    QCOMPARE(m_folder->programFiles(), QStringList({"Templates.xml"}));
+
+    // Once a copy can be made, the next save makes it first.
+    limit.reset();
+    std::unique_ptr<SketchMaterial> next(makeBoxMaterial(0, QSizeF(10, 10), "next"));
+    box.addMaterial(next.get());
     QCOMPARE(readFileBytes(m_folder->libraryPath() + ".bak"), damaged);
-    QCOMPARE(readFileBytes(m_folder->libraryPath() + ".bak2"), QByteArray("garbage"));
+    QCOMPARE(m_folder->libraryEntries(), QStringList({"new:0", "next:0"}));
+    QCOMPARE(recorder.boxes.size(), 2);
 }
 
 void TestSketchMaterialBox::aMaterialTooDeepIsLeftOutAndKept_data()
@@ -797,10 +881,14 @@ void TestSketchMaterialBox::aMaterialTooDeepIsLeftOutAndKept_data()
     QTest::addColumn<bool>("frames");
     QTest::addColumn<int>("levels");
     QTest::addColumn<int>("deepOnes");
+    QTest::addColumn<QString>("name");
     constexpr int Limit = SketchShape::MaxReadNesting;
-    QTest::newRow("groups at the limit") << false << Limit << 1;
-    QTest::newRow("groups past the limit") << false << Limit + 1 << 1;
-    QTest::newRow("frames past the limit, two of them") << true << Limit + 1 << 2;
+    QTest::newRow("groups at the limit") << false << Limit << 1 << "deep <one>";
+    QTest::newRow("groups past the limit") << false << Limit + 1 << 1 << "deep <one>";
+    QTest::newRow("frames past the limit, two of them") << true << Limit + 1 << 2 << "deep <one>";
+    // A name is told as it is, whatever it holds; the rest of the text too.
+    QTest::newRow("a name holding %1") << false << Limit + 1 << 1 << "sale 100%1 off %2";
+    QTest::newRow("two, a name holding %1") << true << Limit + 1 << 2 << "sale 100%1 off %2";
 }
 
 // A library (written by hand, or by another version) whose material holds
@@ -813,6 +901,7 @@ void TestSketchMaterialBox::aMaterialTooDeepIsLeftOutAndKept()
     QFETCH(bool, frames);
     QFETCH(int, levels);
     QFETCH(int, deepOnes);
+    QFETCH(QString, name);
     {
         SketchDocument scratch(nullptr);
         SketchLayer *layer = scratch.layers().first();
@@ -821,7 +910,7 @@ void TestSketchMaterialBox::aMaterialTooDeepIsLeftOutAndKept()
         for (int i = 0; i < deepOnes; ++i) {
             SketchShape *deep = frames ? addFrameChain(layer, area, levels) : addGroupChain(layer, area, levels);
             auto *material = new SketchMaterial(i == 0 ? SketchMaterialRole : 9, {deep}, true);
-            material->setName(i == 0 ? QStringLiteral("deep <one>") : QString());
+            material->setName(i == 0 ? name : QString());
             materials.append(material);
         }
         materials.append(makeBoxMaterial(SketchMaterialProp, QSizeF(10, 10), "box"));
@@ -846,15 +935,15 @@ void TestSketchMaterialBox::aMaterialTooDeepIsLeftOutAndKept()
     const QString path = QDir::toNativeSeparators(m_folder->libraryPath());
     QStringList said;
     if (!whole && deepOnes == 1) {
-        said << QStringLiteral("Warning|The material \"deep <one>\" (Role) holds shapes that lie more than 64 groups "
+        said << QStringLiteral("Warning|The material \"%1\" (Role) holds shapes that lie more than 64 groups "
                                "and frames deep,\nmore than can be read, so it is not shown.\nIts text stays as it is "
-                               "in \"%1\".")
-                    .arg(path);
+                               "in \"%2\".")
+                    .arg(name, path);
     } else if (!whole) {
         said << QStringLiteral("Warning|These materials hold shapes that lie more than 64 groups and frames deep,\n"
-                               "more than can be read, so they are not shown:\n\"deep <one>\" (Role)\n(no name, "
-                               "category 9)\nTheir text stays as it is in \"%1\".")
-                    .arg(path);
+                               "more than can be read, so they are not shown:\n\"%1\" (Role)\n(no name, "
+                               "category 9)\nTheir text stays as it is in \"%2\".")
+                    .arg(name, path);
     }
     QTRY_COMPARE_WITH_TIMEOUT(recorder.boxes, said, 5000);
 

@@ -357,9 +357,12 @@ void TestSketchMaterialDialog::downloadClosesThenImports()
 void TestSketchMaterialDialog::importsAFileWholeOrNotAtAll_data()
 {
     QTest::addColumn<int>("levels");
+    QTest::addColumn<QString>("name");
     const int limit = SketchShape::MaxReadNesting;
-    QTest::newRow("groups at the limit") << limit;
-    QTest::newRow("groups past the limit") << limit + 1;
+    QTest::newRow("groups at the limit") << limit << "tower";
+    QTest::newRow("groups past the limit") << limit + 1 << "tower";
+    // The name is the service's text, told as it is whatever it holds.
+    QTest::newRow("groups past the limit, a name holding %1") << limit + 1 << "sale 100%1 off %2";
 }
 
 // A catalogue entry whose material holds shapes deeper than the shape
@@ -369,6 +372,7 @@ void TestSketchMaterialDialog::importsAFileWholeOrNotAtAll_data()
 void TestSketchMaterialDialog::importsAFileWholeOrNotAtAll()
 {
     QFETCH(int, levels);
+    QFETCH(QString, name);
     QString reply = QStringLiteral("<MaterialFile Name=\"Deep\"><Material Guid=\"{plain}\" Size=\"10,10\">"
                                    "<Shape Points=\"0,0;10,0;10,10\"/></Material>");
     {
@@ -376,7 +380,7 @@ void TestSketchMaterialDialog::importsAFileWholeOrNotAtAll()
         SketchShape *deep = addGroupChain(scratch.layers().first(), QRectF(0, 0, 60, 40), levels);
         SketchMaterial material(SketchMaterialRole, {deep}, true);
         material.setGuid(QStringLiteral("{deep}"));
-        material.setName(QStringLiteral("tower"));
+        material.setName(name);
         QDomDocument document;
         QDomElement element = document.createElement(QStringLiteral("Material"));
         material.writeXml(element);
@@ -410,9 +414,10 @@ void TestSketchMaterialDialog::importsAFileWholeOrNotAtAll()
     // A refusal says which material and why, once, as the dialog opens.
     QStringList said;
     if (!whole) {
-        said << QStringLiteral("Error|The material file \"Deep\" holds the material \"tower\" whose shapes lie more "
+        said << QStringLiteral("Error|The material file \"Deep\" holds the material \"%1\" whose shapes lie more "
                                "than 64 groups and frames deep,\nmore than can be read, so nothing of the file can be "
-                               "imported.");
+                               "imported.")
+                    .arg(name);
     }
     said << QStringLiteral("Finished|%1 materials are imported.").arg(whole ? 2 : 0);
     QCOMPARE(shown, said);

@@ -85,6 +85,8 @@ private slots:
     void loadReplacesTheContent();
     void loadFailures_data();
     void loadFailures();
+    void charactersBeyondU_FFFFReadWhole_data();
+    void charactersBeyondU_FFFFReadWhole();
     void loadStopsAtTheFirstNul();
     void loadReadsUtf8();
 
@@ -417,27 +419,94 @@ void TestSketchMaterialFile::loadFailures_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QByteArray>("bytes");
+    // Why, and on which line; 0 for a file that cannot be read.
+    QTest::addColumn<QString>("why");
+    QTest::addColumn<int>("line");
 
-    QTest::newRow("empty path") << QString() << QByteArray();
-    QTest::newRow("missing file") << "missing.xml" << QByteArray();
-    QTest::newRow("a folder") << "." << QByteArray();
-    QTest::newRow("empty file") << "empty.xml" << QByteArray("");
-    QTest::newRow("not XML") << "junk.xml" << QByteArray("\x01\x02 not xml");
-    QTest::newRow("cut short") << "cut.xml" << description({"a:0", "b:1"}).toUtf8().left(90);
+    QTest::newRow("empty path") << QString() << QByteArray() << "No file name specified" << 0;
+    QTest::newRow("missing file") << "missing.xml" << QByteArray() << "No such file or directory" << 0;
+    QTest::newRow("a folder") << "." << QByteArray() << "file to open is a directory" << 0;
+    QTest::newRow("empty file") << "empty.xml" << QByteArray("") << "unexpected end of file" << 1;
+    QTest::newRow("not XML") << "junk.xml" << QByteArray("\x01\x02 not xml") << "error occurred while parsing element"
+                             << 1;
+    QTest::newRow("cut short") << "cut.xml" << description({"a:0", "b:1"}).toUtf8().left(90)
+                               << "unexpected end of file" << 1;
+    QTest::newRow("cut short on a later line")
+        << "lines.xml" << QByteArray("<Storyloom>\r\n<Material Guid=\"{a}\">\r\n\r\n<Sha") << "unexpected end of file"
+        << 4;
+    QTest::newRow("a reference to no character")
+        << "reference.xml" << QByteArray("<Storyloom>\n<Material Name=\"&#x110000;\"/></Storyloom>")
+        << "error occurred while parsing reference" << 2;
+    QTest::newRow("entities that stand for too much")
+        << "entities.xml"
+        << QByteArray("<!DOCTYPE S [<!ENTITY a \"" + QByteArray(1000, 'a') + "\"><!ENTITY b \"" + QByteArray("&a;").repeated(300)
+                      + "\">]><S><M Name=\"&b;\"/></S>")
+        << "its entities stand for more than 262144 characters" << 0;
 }
 
 void TestSketchMaterialFile::loadFailures()
 {
     QFETCH(QString, name);
     QFETCH(QByteArray, bytes);
+    QFETCH(QString, why);
+    QFETCH(int, line);
     QString file = name.isEmpty() ? QString() : path(name);
     if (!bytes.isNull())
         QVERIFY(writeFileBytes(file, bytes));
     SketchMaterialFile library(QStringLiteral("Templates"));
     library.parse(description({"old:0"}));
-    QVERIFY(!library.load(file));
+    XmlTextFault fault;
+    QVERIFY(!library.load(file, &fault));
     QVERIFY(library.materials().isEmpty());
     QVERIFY(!library.contains(QStringLiteral("{old}")));
+    QCOMPARE(fault.message, why);
+    QCOMPARE(fault.line, line);
+
+    // A load that reads tells no fault.
+    QVERIFY(writeFileBytes(path("sound.xml"), description({"a:0"}).toUtf8()));
+    QVERIFY(library.load(path("sound.xml"), &fault));
+    QVERIFY(fault.message.isEmpty());
+}
+
+// A library or a catalogue's file from another program may write a
+// character beyond U+FFFF as a reference: the material's name and its
+// shapes' texts read as that character, and a save keeps it.
+void TestSketchMaterialFile::charactersBeyondU_FFFFReadWhole_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    const QByteArray material = "<Material Guid=\"{a}\" Name=\"A&#x1F600;B\" Category=\"0\" Size=\"10,10\">";
+    const QByteArray shape = "<Shape Behavior=\"1\" Points=\"0,0;10,0;10,10;0,10\" Text=\"A&#128512;B\"/>";
+    QTest::newRow("in the library's layout")
+        << "<Storyloom>\n    " + material + "\n        " + shape + "\n    </Material>\n</Storyloom>\n";
+    QTest::newRow("on one line") << "<Storyloom>" + material + shape + "</Material></Storyloom>";
+    QTest::newRow("with a document type")
+        << "<!DOCTYPE Storyloom>\n<Storyloom>" + material + shape + "</Material></Storyloom>";
+}
+
+void TestSketchMaterialFile::charactersBeyondU_FFFFReadWhole()
+{
+    QFETCH(QByteArray, text);
+    const QString expected = QString::fromUcs4(U"A\U0001F600B");
+    const auto check = [&expected](const SketchMaterialFile &file) {
+        QCOMPARE(file.materials().size(), 1);
+        const SketchMaterial *material = file.materials().first();
+        QCOMPARE(material->name(), expected);
+        QCOMPARE(material->shapes().size(), 1);
+        QCOMPARE(material->shapes().first()->text(), expected);
+    };
+    // As the library loads it.
+    QVERIFY(writeFileBytes(path("astral.xml"), text));
+    SketchMaterialFile library(QStringLiteral("Templates"));
+    QVERIFY(library.load(path("astral.xml")));
+    check(library);
+    QVERIFY(library.save(path("astral-saved.xml")));
+    SketchMaterialFile reread(QStringLiteral("Templates"));
+    QVERIFY(reread.load(path("astral-saved.xml")));
+    check(reread);
+    // As the catalogue's entry reads its download.
+    SketchMaterialFile downloaded(QStringLiteral("download"));
+    QCOMPARE(downloaded.parse(QString::fromUtf8(text)).size(), 1);
+    check(downloaded);
 }
 
 void TestSketchMaterialFile::loadStopsAtTheFirstNul()

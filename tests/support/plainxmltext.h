@@ -103,7 +103,8 @@ private:
         static const QByteArray pieces[] = {
             "a", "Z9", " ", "\t", "\n", "\r", "\r\n", ">", "]]>", "\x7f", "&lt;", "&gt;", "&amp;", "&quot;", "&apos;",
             "&#9;", "&#10;", "&#13;", "&#x26;", "&#60;", "&#0065;", "&#x263a;", "&#x263A;", "&#xFFFD;", "&#xfeff;",
-            "&#55295;", "&#xE000;", "&#x85;", "\xc2\x80", "\xc2\xa0", "\xdf\xbf", "\xe0\xa0\x80", "\xe4\xb8\xad",
+            "&#55295;", "&#xE000;", "&#x85;", "&#x10000;", "&#x1F600;", "&#x1f3a8;", "&#128512;", "&#x10FFFF;",
+            "&#1114111;", "\xc2\x80", "\xc2\xa0", "\xdf\xbf", "\xe0\xa0\x80", "\xe4\xb8\xad",
             "\xed\x9f\xbf", "\xee\x80\x80", "\xef\xb7\x90", "\xef\xbb\xbf", "\xef\xbf\xbd", "\xf0\x90\x80\x80",
             "\xf0\x9f\x8e\xa8", "\xf0\x9f\xbf\xbe", "\xf4\x8f\xbf\xbf", "\"", "'"};
         constexpr int kPieces = int(sizeof pieces / sizeof pieces[0]);

@@ -3,14 +3,16 @@
 
 // The whole-file read of a document file, which the file's streaming read
 // (SketchDocument::loadFromFile) stands for: the bytes parsed into one tree
-// by QDomDocument::setContent, the root's first child a "Document" element,
-// no shape deeper than the shape readers go, and the document read from
-// that element. Shared by the document file's tests and its fuzz target.
+// by QDomDocument::setContent (its references beyond U+FFFF read whole,
+// wholereferences.h), the root's first child a "Document" element, no
+// shape deeper than the shape readers go, and the document read from that
+// element. Shared by the document file's tests and its fuzz target.
 
 #include "model/shapenesting.h"
 #include "model/sketchdocument.h"
 #include "model/xml/boundedxmltext.h"
 #include "model/xml/streamedxmltree.h"
+#include "support/wholereferences.h"
 
 #include <QByteArray>
 #include <QDomDocument>
@@ -48,9 +50,9 @@ inline int wholeFileElementDepth(const QDomDocument &tree)
 inline bool wholeFileParse(const QByteArray &bytes, QDomDocument *tree)
 {
     if (bytes.size() <= 4096)
-        return tree->setContent(bytes, false);
+        return setContentWithWholeReferences(tree, bytes);
     bool parsed = false;
-    std::unique_ptr<QThread> thread(QThread::create([&] { parsed = tree->setContent(bytes, false); }));
+    std::unique_ptr<QThread> thread(QThread::create([&] { parsed = setContentWithWholeReferences(tree, bytes); }));
     thread->setStackSize(512u * 1024u * 1024u);
     thread->start();
     thread->wait();

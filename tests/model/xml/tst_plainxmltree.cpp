@@ -95,6 +95,8 @@ void TestPlainXmlTree::readsAsTheDocumentTreesParser_data()
         << page("<Shape Text=\"a\nb\r\nc\rd\te\" Name=\"\r\n\" Points=\"0,0;1,1\"/>");
     QTest::newRow("references") << page("<Shape Text=\"&lt;&gt;&amp;&quot;&apos;&#9;&#10;&#13;&#xa;&#xD;&#x263A;"
                                         "&#0065;&#x0041;&#xfFfD;&#55295;&#xE000;&#x85;&#127;\x7f\" Points=\"0,0;1,1\"/>");
+    QTest::newRow("references beyond U+FFFF")
+        << page("<Shape Text=\"&#x10000;&#x1F600;&#x1f3a8;&#128512;&#0128512;&#x10FFFF;&#1114111;\" Points=\"0,0;1,1\"/>");
     QTest::newRow("characters of every length")
         << page("<Shape Text=\"\x7e\xc2\x80\xc2\xa0\xdf\xbf\xe0\xa0\x80\xe4\xb8\xad\xed\x9f\xbf\xee\x80\x80"
                 "\xef\xbf\xbd\xf0\x90\x80\x80\xf0\x9f\x8e\xa8\xf4\x8f\xbf\xbf\" Points=\"0,0;1,1\"/>");
@@ -159,7 +161,8 @@ void TestPlainXmlTree::leavesEveryOtherText_data()
     QTest::newRow("reference to a control") << withText("&#1;");
     QTest::newRow("reference to U+FFFE") << withText("&#xFFFE;");
     QTest::newRow("reference to a surrogate") << withText("&#xD800;");
-    QTest::newRow("reference past the plane") << withText("&#x10000;");
+    QTest::newRow("reference past the last character") << withText("&#x110000;");
+    QTest::newRow("reference to a surrogate pair") << withText("&#xD83D;&#xDE00;");
     QTest::newRow("upper-case X") << withText("&#X41;");
     QTest::newRow("reference without digits") << withText("&#x;");
     QTest::newRow("long reference") << withText("&#000000065;");
