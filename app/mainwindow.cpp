@@ -22,8 +22,11 @@
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QTimer>
 #include <QToolBar>
+
+#include <memory>
 
 namespace {
 
@@ -119,19 +122,30 @@ MainWindow::~MainWindow()
 void MainWindow::giveKeysBackAfterMenus()
 {
     QMenuBar *bar = menuBar();
+    // Who had the keys before a menu opened: the bar, which would give them
+    // back itself, asks once its menu has the focus and names the menu.
+    const auto owner = std::make_shared<QPointer<QWidget>>();
     for (QAction *item : bar->actions()) {
         QMenu *menu = item->menu();
         if (!menu)
             continue;
+        connect(menu, &QMenu::aboutToShow, bar, [bar, owner] {
+            QWidget *focus = bar->window()->focusWidget();
+            if (focus && focus != bar)
+                *owner = focus;
+        });
         // The bar takes the keys once the menu has gone; a menu that another
         // one replaces (Left, Right) leaves them to that one.
-        connect(menu, &QMenu::aboutToHide, bar, [bar] {
-            QTimer::singleShot(0, bar, [bar] {
+        connect(menu, &QMenu::aboutToHide, bar, [bar, owner] {
+            QTimer::singleShot(0, bar, [bar, owner] {
                 if (!bar->hasFocus() || QApplication::activePopupWidget())
                     return;
-                // Escape is how the bar itself gives them back.
+                // Escape ends the bar's keyboard mode as a user's would.
                 QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
                 QApplication::sendEvent(bar, &escape);
+                QWidget *back = owner->data();
+                if (back && back->isVisible() && back->window() == bar->window())
+                    back->setFocus(Qt::MenuBarFocusReason);
             });
         });
     }

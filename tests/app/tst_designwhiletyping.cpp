@@ -208,6 +208,12 @@ void TestDesignWhileTyping::theEditGoesOnAfterAPanelChangeOrARead()
         QTRY_VERIFY(QApplication::activePopupWidget());
         QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
         QTRY_VERIFY(!QApplication::activePopupWidget());
+        // The bar gives the keys back once the menu has gone; the window is
+        // active again as the desktop makes it (the offscreen platform
+        // leaves that to the test).
+        QTRY_COMPARE(m_window->focusWidget(), editor);
+        m_window->activateWindow();
+        QTRY_VERIFY(m_window->isActiveWindow());
     } else if (how == "box") {
         ModalDriver driver;
         driver.answer<SketchPaperDialog>([](SketchPaperDialog *dialog) { QTest::keyClick(dialog, Qt::Key_Escape); });
@@ -234,9 +240,8 @@ void TestDesignWhileTyping::theEditGoesOnAfterAPanelChangeOrARead()
     QCOMPARE(undoTextList(view), history);
     QVERIFY2(!editor->isHidden(), "the edit has ended");
     QCOMPARE(view->textEditShape(), edited.data());
-    // What only looked at the page stored nothing.
-    const QString stored = reads ? text : edited->text();
-    QCOMPARE(edited->text(), stored);
+    // What neither read nor changed the page stored nothing.
+    QCOMPARE(edited->text(), reads || start == "unchanged" ? text : QString());
     QCOMPARE(editor->toPlainText(), text);
 
     if (how == "colour table") {
@@ -263,11 +268,12 @@ void TestDesignWhileTyping::theEditGoesOnAfterAPanelChangeOrARead()
     }
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral(" more"));
     QCOMPARE(editor->toPlainText(), text + " more");
-    QTest::keyClick(editor, Qt::Key_Escape, Qt::NoModifier);
-    // Escape throws away only what was typed since the last step.
+    // A click on the page ends the edit: what was typed since is one step.
+    clickAt(view, at(view, 700, 520));
     QVERIFY(editor->isHidden());
-    QCOMPARE(edited->text(), stored);
-    QCOMPARE(undoTextList(view), history);
+    QVERIFY(edited);
+    QCOMPARE(edited->text(), text + " more");
+    QCOMPARE(undoTextList(view), history << "saveText");
 }
 
 void TestDesignWhileTyping::keysOnAFocusedControlStayWithIt_data()
