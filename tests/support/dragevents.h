@@ -11,6 +11,7 @@
 #include <QPoint>
 #include <QString>
 #include <QStringList>
+#include <QWidget>
 
 // A drag event of a source that offers a copy and a move and proposes the
 // move, as a text editor offers the text dragged out of it.
