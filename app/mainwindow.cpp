@@ -55,6 +55,8 @@ QAction *addMenuAction(QMenu *menu, const char *name, const QString &text, MainW
         ? menu->addAction(QIcon(QLatin1String(icon)), text, receiver, slot, keys)
         : menu->addAction(text, receiver, slot, keys);
     action->setObjectName(QLatin1String(name));
+    if (icon)
+        action->setProperty(MainWindow::IconPathProperty, QLatin1String(icon));
     return action;
 }
 
@@ -335,9 +337,10 @@ void MainWindow::createToolBar()
 
     // The frame entries and their popup.
     bar->addSeparator();
-    toolActionFrame = bar->addAction(QIcon(QStringLiteral(":/tools/images/Frame.png")), QString(),
-                                     this, &MainWindow::toolActionFrameChecked);
+    const QString frameIcon = QStringLiteral(":/tools/images/Frame.png");
+    toolActionFrame = bar->addAction(QIcon(frameIcon), QString(), this, &MainWindow::toolActionFrameChecked);
     toolActionFrame->setObjectName(QStringLiteral("toolActionFrame"));
+    toolActionFrame->setProperty(IconPathProperty, frameIcon);
     actionFrameIndex = bar->addAction(QStringLiteral("0/0"), this, &MainWindow::showFramePopupWindow);
     actionFrameIndex->setObjectName(QStringLiteral("actionFrameIndex"));
     createFramePopupWindow();

@@ -70,6 +70,10 @@ public:
     explicit MainWindow(QWidget *parent = nullptr);
     ~MainWindow() override;
 
+    // The property of each action with an icon that holds its picture's
+    // resource path: every theme tints the picture anew from there.
+    static constexpr char IconPathProperty[] = "iconPath";
+
     // --- Views of the tabs ----------------------------------------------------
     // Non-owning; null when there is none of the kind asked for.
 

@@ -22,12 +22,14 @@
 
 namespace {
 
-// The icon tinted in the theme's icon colour. Tinting depends only on which
-// pixels show, so an icon tinted before is tinted again to the same shape.
+// The action's picture tinted in the theme's icon colour, with its twin
+// (decided on the twin's own pixels), shown at its own size in the tool
+// bar, which asks its icons for a larger one, as in the menus.
 void tintIcon(QAction *action)
 {
-    if (action && !action->icon().isNull())
-        action->setIcon(skinTintedIcon(action->icon()));
+    const QString path = action ? action->property(MainWindow::IconPathProperty).toString() : QString();
+    if (!path.isEmpty())
+        action->setIcon(skinIconAtOwnSize(skinTintedIcon(path)));
 }
 
 void tintIcon(QPushButton *button)

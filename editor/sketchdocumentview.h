@@ -545,9 +545,10 @@ protected:
     void focusOutEvent(QFocusEvent *event) override;
     // Drops while the current layer is unlocked and visible: URLs are handed
     // on with urlsDroped(), text that begins with "<StoryloomMaterial" is a
-    // material; other text is refused. A material drop is accepted only when
-    // it added shapes, and then as a copy where the source allows one: a
-    // source told of a move would delete what it offered.
+    // material; other text is refused. A drag from elsewhere is answered as
+    // a copy from its enter to its drop (a source told of a move deletes
+    // what it offered), and refused where it can add nothing or offers no
+    // copy; a material drop is accepted only when it added shapes.
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;
     void dropEvent(QDropEvent *event) override;

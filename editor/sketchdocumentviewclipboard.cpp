@@ -19,6 +19,7 @@
 #include "model/xml/boundedxmltext.h"
 #include "model/xml/xmlattributes.h"
 #include "model/xml/xmltextwriter.h"
+#include "skin/windows/dropanswer.h"
 #include "skin/windows/skinmessagebox.h"
 
 #include <QApplication>
@@ -163,30 +164,6 @@ DroppedPicture loadPicture(const QString &fileName, float scale)
     if (!picture.size.isValid())
         picture.size = picture.brush.picture().size();
     return picture;
-}
-
-// During a drag, a drop from this very view is a move; any other source
-// gets what it proposed.
-void acceptDrag(QDropEvent *event, const QWidget *view)
-{
-    if (event->source() == view) {
-        event->setDropAction(Qt::MoveAction);
-        event->accept();
-    } else {
-        event->acceptProposedAction();
-    }
-}
-
-// A source told that its text was moved deletes it: a drop that made
-// shapes of the text is a copy wherever the source allows one.
-void acceptAsCopy(QDropEvent *event)
-{
-    if (event->possibleActions() & Qt::CopyAction) {
-        event->setDropAction(Qt::CopyAction);
-        event->accept();
-    } else {
-        event->acceptProposedAction();
-    }
 }
 
 } // namespace
@@ -366,37 +343,37 @@ void SketchDocumentView::dragEnterEvent(QDragEnterEvent *event)
 
 void SketchDocumentView::dragMoveEvent(QDragMoveEvent *event)
 {
-    if (!hasUsableLayer() || !event->mimeData())
-        return;
-    if (!m_dragOffersShapes) {
-        event->ignore();
-        return;
-    }
-    acceptDrag(event, this);
+    // Refused outright, never left alone: the window system hands each move
+    // the answer to the one before, which would stand.
+    if (hasUsableLayer() && event->mimeData() && m_dragOffersShapes)
+        acceptDragAsCopy(event, this);
+    else
+        refuseDrag(event);
 }
 
 void SketchDocumentView::dropEvent(QDropEvent *event)
 {
     const QMimeData *data = event->mimeData();
-    if (!hasUsableLayer() || !data)
-        return;
-    // The main window decides what the URLs are: documents to open or
-    // pictures for dropImageFiles.
-    if (data->hasUrls()) {
-        emit urlsDroped(data->urls());
+    if (!hasUsableLayer() || !data || !(data->hasUrls() || data->hasText())) {
+        refuseDrag(event);
         return;
     }
-    if (!data->hasText()) {
-        event->ignore();
+    // The main window decides what the URLs are: documents to open or
+    // pictures for dropImageFiles. Either way it reads the files and leaves
+    // them where they are. Answered before the signal, whose receiver asks
+    // questions and opens tabs.
+    if (data->hasUrls()) {
+        if (acceptDragAsCopy(event, this))
+            emit urlsDroped(data->urls());
         return;
     }
     const QString text = data->text();
-    // A drop that added nothing is refused, so that no source deletes what
-    // it offered as if it had been moved here.
-    if (text.startsWith(MaterialPrefix) && dropMaterialXml(qRound(event->posF().x()), qRound(event->posF().y()), text))
-        acceptAsCopy(event);
+    // A drop that added nothing is refused.
+    if (text.startsWith(MaterialPrefix) && canTakeDrag(event, this)
+        && dropMaterialXml(qRound(event->posF().x()), qRound(event->posF().y()), text))
+        acceptDragAsCopy(event, this);
     else
-        event->ignore();
+        refuseDrag(event);
 }
 
 bool SketchDocumentView::dropMaterialXml(int x, int y, const QString &text)

@@ -1,6 +1,7 @@
 #include "editor/sketchtexteditor.h"
 
 #include "model/sketchshape.h"
+#include "skin/windows/dropanswer.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -704,30 +705,50 @@ void SketchTextEditor::mouseDoubleClickEvent(QMouseEvent *event)
     forwardMouse(event, [this](QMouseEvent *e) { QTextEdit::mouseDoubleClickEvent(e); });
 }
 
+void SketchTextEditor::answerDrag(QDropEvent *event) const
+{
+    // The text edit takes what it is offered as proposed; dragged in from
+    // elsewhere, it is a copy: the edit may yet be cancelled, and the text
+    // with it. The editor's own text moves (its drags start on the viewport).
+    if (event->isAccepted())
+        acceptDragAsCopy(event, viewport());
+    else
+        refuseDrag(event);
+}
+
+void SketchTextEditor::dragEnterEvent(QDragEnterEvent *event)
+{
+    QTextEdit::dragEnterEvent(event);
+    answerDrag(event);
+}
+
 void SketchTextEditor::dragMoveEvent(QDragMoveEvent *event)
 {
     if (!showsAsPainted()) {
         QTextEdit::dragMoveEvent(event);
-        return;
+    } else {
+        QDragMoveEvent moved(documentPoint(typedPosition(caretAt(event->posF()).position)).toPoint(),
+                             event->possibleActions(), event->mimeData(), event->mouseButtons(),
+                             event->keyboardModifiers());
+        QTextEdit::dragMoveEvent(&moved);
+        event->setDropAction(moved.dropAction());
+        event->setAccepted(moved.isAccepted());
     }
-    QDragMoveEvent moved(documentPoint(typedPosition(caretAt(event->posF()).position)).toPoint(), event->possibleActions(),
-                         event->mimeData(), event->mouseButtons(), event->keyboardModifiers());
-    QTextEdit::dragMoveEvent(&moved);
-    event->setDropAction(moved.dropAction());
-    event->setAccepted(moved.isAccepted());
+    answerDrag(event);
 }
 
 void SketchTextEditor::dropEvent(QDropEvent *event)
 {
     if (!showsAsPainted()) {
         QTextEdit::dropEvent(event);
-        return;
+    } else {
+        QDropEvent moved(documentPoint(typedPosition(caretAt(event->posF()).position)), event->possibleActions(),
+                         event->mimeData(), event->mouseButtons(), event->keyboardModifiers());
+        QTextEdit::dropEvent(&moved);
+        event->setDropAction(moved.dropAction());
+        event->setAccepted(moved.isAccepted());
     }
-    QDropEvent moved(documentPoint(typedPosition(caretAt(event->posF()).position)), event->possibleActions(), event->mimeData(),
-                     event->mouseButtons(), event->keyboardModifiers());
-    QTextEdit::dropEvent(&moved);
-    event->setDropAction(moved.dropAction());
-    event->setAccepted(moved.isAccepted());
+    answerDrag(event);
 }
 
 // --- Keys ---------------------------------------------------------------------------

@@ -106,6 +106,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    // Text dragged in from elsewhere is taken as a copy (dropanswer.h).
+    void dragEnterEvent(QDragEnterEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
     void scrollContentsBy(int dx, int dy) override;
@@ -126,6 +128,8 @@ private:
     };
 
     bool showsAsPainted() const;
+    // The drag's answer once the text edit has taken it or not.
+    void answerDrag(QDropEvent *event) const;
     void setTransparent(bool transparent);
     // Where in the text the preedit stands (-1: nothing).
     int preeditStart() const;

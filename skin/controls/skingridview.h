@@ -400,7 +400,9 @@ signals:
     void cellDraged();
     void cellDroped();
     void cellDragLeave();
-    // Data from outside the grid was dropped on it; the owner takes it.
+    // Data from outside the grid was dropped on it; the owner takes it by
+    // accepting the event, which the grid then answers as a copy: a drag
+    // from elsewhere is never told its data moved (dropanswer.h).
     void gridDroped(QDropEvent *event);
     // Either cell may be null (the mouse came from or went to no cell).
     void hoverCellChanged(SkinGridCell *previous, SkinGridCell *current);
@@ -422,6 +424,8 @@ protected:
     void leaveEvent(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    // Drags carrying text are taken: this grid's own as a move of its cell,
+    // any other as a copy, from the enter to the drop; others are refused.
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;
     void dragLeaveEvent(QDragLeaveEvent *event) override;

@@ -7,6 +7,7 @@
 #include "skin/controls/skingriditemdelegate.h"
 #include "skin/controls/skingridmouseevent.h"
 #include "skin/controls/skingridselection.h"
+#include "skin/windows/dropanswer.h"
 #include "skin/windows/screenplacement.h"
 #include "skin/windows/skinpainting.h"
 
@@ -314,20 +315,14 @@ void SkinGridView::autoHideTooltip()
 
 namespace {
 
-// Text is all a grid takes; its own cells move, anything else is offered.
+// Text is all a grid takes. Its own cells move; what comes from elsewhere
+// (another grid, another program) its owner can only copy.
 bool acceptDrag(QDragMoveEvent *event, const QWidget *grid)
 {
-    if (!event->mimeData() || !event->mimeData()->hasText()) {
-        event->ignore();
-        return false;
-    }
-    if (event->source() == grid) {
-        event->setDropAction(Qt::MoveAction);
-        event->accept();
-    } else {
-        event->acceptProposedAction();
-    }
-    return true;
+    if (event->mimeData() && event->mimeData()->hasText())
+        return acceptDragAsCopy(event, grid);
+    refuseDrag(event);
+    return false;
 }
 
 } // namespace
@@ -374,13 +369,19 @@ void SkinGridView::dropEvent(QDropEvent *event)
     QWidget::dropEvent(event);
     if (isOwnDrag(event)) {
         if (m_itemDelegate && isCellDropEnabled(m_dropColumn, m_dropRow)) {
-            event->setDropAction(Qt::MoveAction);
-            event->accept();
+            acceptDragAsCopy(event, this);
             m_itemDelegate->dropCell(this, m_dropColumn, m_dropRow, true);
+        } else {
+            refuseDrag(event);
         }
         return;
     }
+    // Whatever the owner takes of data from elsewhere, it takes a copy.
     emit gridDroped(event);
+    if (event->isAccepted())
+        acceptDragAsCopy(event, this);
+    else
+        refuseDrag(event);
     m_dragging = false;
     m_dropColumn = -1;
     m_dropRow = -1;

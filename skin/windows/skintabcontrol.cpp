@@ -1,5 +1,6 @@
 #include "skin/windows/skintabcontrol.h"
 
+#include "skin/windows/dropanswer.h"
 #include "skin/windows/screenplacement.h"
 #include "skin/windows/skinmenu.h"
 #include "skin/windows/skinpainting.h"
@@ -386,16 +387,10 @@ void SkinTabControl::showEvent(QShowEvent *event)
 
 void SkinTabControl::acceptUrlDrag(QDragMoveEvent *event)
 {
-    if (!event->mimeData()->hasUrls()) {
-        event->ignore();
-        return;
-    }
-    if (event->source() == this) {
-        event->setDropAction(Qt::MoveAction);
-        event->accept();
-    } else {
-        event->acceptProposedAction();
-    }
+    if (event->mimeData() && event->mimeData()->hasUrls())
+        acceptDragAsCopy(event, this);
+    else
+        refuseDrag(event);
 }
 
 void SkinTabControl::dragEnterEvent(QDragEnterEvent *event)
@@ -410,12 +405,13 @@ void SkinTabControl::dragMoveEvent(QDragMoveEvent *event)
 
 void SkinTabControl::dropEvent(QDropEvent *event)
 {
-    if (!event->mimeData()->hasUrls()) {
-        event->ignore();
+    // The owner opens or reads the files; they stay where they are.
+    if (!event->mimeData() || !event->mimeData()->hasUrls()) {
+        refuseDrag(event);
         return;
     }
-    event->acceptProposedAction();
-    emit urlsDroped(event->mimeData()->urls());
+    if (acceptDragAsCopy(event, this))
+        emit urlsDroped(event->mimeData()->urls());
 }
 
 // --- Painting -------------------------------------------------------------------------

@@ -147,6 +147,9 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    // Dragged URLs are taken as a copy, from the drag's enter to its drop:
+    // the files stay where they are (dropanswer.h). Anything else is
+    // refused.
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;
     void dropEvent(QDropEvent *event) override;

@@ -8,8 +8,11 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QIconEngine>
 #include <QImage>
+#include <QPainter>
 #include <QPixmap>
+#include <QStyle>
 
 QString skinStyleSheet;
 QString skinFontFamily = QStringLiteral("verdana");
@@ -354,4 +357,70 @@ QSize skinIconSize(const QIcon& icon, const QSize& bound)
     if (best.isEmpty())
         return icon.actualSize(bound);
     return best.width() <= bound.width() && best.height() <= bound.height() ? best : best.scaled(bound, Qt::KeepAspectRatio);
+}
+
+namespace {
+
+// Shows an icon at its own size (skinIconSize()) centred in whatever area
+// it is asked to fill. Asked for a pixmap, it gives one of the size asked,
+// clear around the picture: Qt places a pixmap by its size.
+class OwnSizeIconEngine : public QIconEngine
+{
+public:
+    explicit OwnSizeIconEngine(const QIcon& icon) : m_icon(icon) {}
+
+    QIconEngine* clone() const override { return new OwnSizeIconEngine(m_icon); }
+    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override { return size; }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) const override
+    {
+        return m_icon.availableSizes(mode, state);
+    }
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        m_icon.paint(painter, QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, skinIconSize(m_icon, rect.size()), rect),
+                     Qt::AlignCenter, mode, state);
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return pixmapOn(size, 1.0, mode, state);
+    }
+    // Qt asks for a screen's pixmap here, with the screen's ratio.
+    void virtual_hook(int id, void* data) override
+    {
+        if (id != QIconEngine::ScaledPixmapHook) {
+            QIconEngine::virtual_hook(id, data);
+            return;
+        }
+        auto& argument = *static_cast<QIconEngine::ScaledPixmapArgument*>(data);
+        argument.pixmap = pixmapOn(argument.size, argument.scale, argument.mode, argument.state);
+    }
+
+private:
+    // A pixmap of `size` device pixels for a screen of `ratio`.
+    QPixmap pixmapOn(const QSize& size, qreal ratio, QIcon::Mode mode, QIcon::State state) const
+    {
+        if (size.isEmpty())
+            return QPixmap();
+        ratio = qMax(ratio, qreal(1.0));
+        const QSize shown = (QSizeF(skinIconSize(m_icon, (QSizeF(size) / ratio).toSize())) * ratio).toSize().boundedTo(size);
+        QPixmap canvas(size);
+        canvas.fill(Qt::transparent);
+        QPainter painter(&canvas);
+        // Drawn on the canvas's own pixels: from the twin where the ratio wants
+        // more pixels than the picture has.
+        m_icon.paint(&painter, QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, shown, canvas.rect()), Qt::AlignCenter,
+                     mode, state);
+        return canvas;
+    }
+
+    QIcon m_icon;
+};
+
+} // namespace
+
+QIcon skinIconAtOwnSize(const QIcon& icon)
+{
+    if (icon.isNull())
+        return QIcon();
+    return QIcon(new OwnSizeIconEngine(icon));
 }

@@ -149,4 +149,11 @@ QIcon skinTintedIcon(const QString& path);
 // icon asked for at a larger size from the twin at the twin's own size.
 QSize skinIconSize(const QIcon& icon, const QSize& bound);
 
+// The icon shown at skinIconSize(), centred in whatever area it is asked to
+// fill, on screens of every ratio: for widgets that ask all their icons for
+// one size larger than theirs, as a tool bar does, where Qt 5 would stretch
+// an icon to that size from its twin on a screen of a ratio above 1. It
+// holds the icon and reads its pictures; tint the icon before, not after.
+QIcon skinIconAtOwnSize(const QIcon& icon);
+
 #endif // SKINTHEME_H

@@ -1,15 +1,19 @@
 // Drops onto a document view, sent as the drag events a window system
 // delivers: materials, URLs and other data; and picture files placed by
 // dropImageFiles.
+#include "support/childwait.h"
+#include "support/dragevents.h"
 #include "support/history.h"
 #include "support/nesting.h"
 #include "support/input.h"
 #include "support/paintcounter.h"
 #include "support/pixels.h"
 #include "support/shapes.h"
+#include "support/xserver.h"
 
 #include "commands/sketchcommandmanager.h"
 #include "editor/sketchdocumentview.h"
+#include "editor/sketchtexteditor.h"
 #include "editor/sketchtool.h"
 #include "materials/sketchmaterial.h"
 #include "model/sketchdocument.h"
@@ -17,6 +21,7 @@
 #include "model/sketchpoint.h"
 #include "model/sketchshape.h"
 #include "skin/windows/skinmessagebox.h"
+#include "skin/windows/skintabcontrol.h"
 
 #include <QDomDocument>
 #include <QDragEnterEvent>
@@ -25,6 +30,8 @@
 #include <QFile>
 #include <QImage>
 #include <QMimeData>
+#include <QProcess>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -112,6 +119,9 @@ private slots:
     void urlsAreHandedOnAndWinOverText();
     void aMaterialIsCopiedWhereTheSourceAllows_data();
     void aMaterialIsCopiedWhereTheSourceAllows();
+    void anotherProgramIsNeverToldOfAMove_data();
+    void anotherProgramIsNeverToldOfAMove();
+    void anotherProgramKeepsItsText();
     void textThatAddsNothingIsRefused_data();
     void textThatAddsNothingIsRefused();
     void dataWithoutTextOrUrlsIsIgnored();
@@ -218,8 +228,10 @@ void TestDrops::urlsAreHandedOnAndWinOverText()
 
     const DragResult result = dragAndDrop(m_view, QPoint(300, 200), data.data());
     QVERIFY(result.enterAccepted);
-    // The main window decides what the URLs are; the view does not take them.
-    QVERIFY(!result.dropAccepted);
+    // The main window decides what the URLs are, and whatever it makes of
+    // them, the files stay where they are.
+    QVERIFY(result.dropAccepted);
+    QCOMPARE(result.dropAction, Qt::CopyAction);
     QCOMPARE(dropped.count(), 1);
     QCOMPARE(dropped.first().first().value<QList<QUrl>>(), urls);
     QVERIFY(layer()->shapes().isEmpty());
@@ -228,22 +240,179 @@ void TestDrops::urlsAreHandedOnAndWinOverText()
 void TestDrops::aMaterialIsCopiedWhereTheSourceAllows_data()
 {
     QTest::addColumn<int>("actions");
-    QTest::addColumn<int>("told");
-    QTest::newRow("copy or move offered") << int(Qt::CopyAction | Qt::MoveAction) << int(Qt::CopyAction);
-    QTest::newRow("only a move offered") << int(Qt::MoveAction) << int(Qt::MoveAction);
+    QTest::addColumn<bool>("taken");
+    QTest::newRow("copy or move offered") << int(Qt::CopyAction | Qt::MoveAction) << true;
+    QTest::newRow("only a copy offered") << int(Qt::CopyAction) << true;
+    // Only the page's own drags may move.
+    QTest::newRow("only a move offered") << int(Qt::MoveAction) << false;
 }
 
-// The shapes are made of the text: a source that may keep it is told the
-// text was copied, not moved away.
+// The shapes are made of the text: the source keeps it, and is told it was
+// copied. A source that only lets its text go is refused from the start.
 void TestDrops::aMaterialIsCopiedWhereTheSourceAllows()
 {
     QFETCH(int, actions);
-    QFETCH(int, told);
+    QFETCH(bool, taken);
     QScopedPointer<QMimeData> data(textData(MaterialText));
     const DragResult result = dragAndDrop(m_view, QPoint(300, 200), data.data(), Qt::DropActions(actions));
-    QVERIFY(result.dropAccepted);
-    QCOMPARE(int(result.dropAction), told);
-    QCOMPARE(layer()->shapes().size(), 2);
+    QCOMPARE(result.enterAccepted, taken);
+    QCOMPARE(result.dropAccepted, taken);
+    if (taken)
+        QCOMPARE(result.dropAction, Qt::CopyAction);
+    QCOMPARE(layer()->shapes().size(), taken ? 2 : 0);
+}
+
+namespace {
+
+// Where a drag from another program goes in the main window's arrangement:
+// onto the page, onto the page with its layer locked (the drag falls to
+// the tab strip around it), onto the tab strip itself, or into the text of
+// a shape being edited on the page.
+enum DragTarget { OntoThePage, OntoALockedPage, OntoTheStrip, IntoTheOpenEditor };
+
+} // namespace
+
+void TestDrops::anotherProgramIsNeverToldOfAMove_data()
+{
+    QTest::addColumn<int>("target");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("answers");
+    QTest::addColumn<int>("shapes");
+    QTest::addColumn<int>("urlsFromPage");
+    QTest::addColumn<int>("urlsFromStrip");
+
+    const QString copies = QStringLiteral("copy copy copy copy copy");
+    const QString refusals = QStringLiteral("refused refused refused refused refused");
+    QTest::newRow("material text") << int(OntoThePage) << "material" << copies << 2 << 0 << 0;
+    QTest::newRow("image files") << int(OntoThePage) << "files" << copies << 0 << 1 << 0;
+    QTest::newRow("plain text") << int(OntoThePage) << "plain" << refusals << 0 << 0 << 0;
+    // Taken as a copy while it moves, since only the drop reads it whole;
+    // the drop is refused with a word, and the source keeps its text.
+    QTest::newRow("material too deep for the page")
+        << int(OntoThePage) << "deep" << "copy copy copy copy refused" << 0 << 0 << 0;
+    QTest::newRow("material onto a locked layer") << int(OntoALockedPage) << "material" << refusals << 0 << 0 << 0;
+    QTest::newRow("image files onto a locked layer")
+        << int(OntoALockedPage) << "files" << copies << 0 << 0 << 1;
+    QTest::newRow("tab strip with files") << int(OntoTheStrip) << "files" << copies << 0 << 0 << 1;
+    QTest::newRow("tab strip with text") << int(OntoTheStrip) << "material" << refusals << 0 << 0 << 0;
+    // The edit may yet be cancelled, and the text with it.
+    QTest::newRow("plain text into the open editor") << int(IntoTheOpenEditor) << "plain" << copies << 1 << 0 << 0;
+}
+
+// A program that offers its data for a copy or a move, proposing the move,
+// is answered "copy" from the first step of its drag to its drop wherever
+// the page or the tab strip takes the data, and is refused where they take
+// nothing: told of a move, it would delete its data, and an X11 source goes
+// by the answer to the last move whatever the drop then says.
+void TestDrops::anotherProgramIsNeverToldOfAMove()
+{
+    QFETCH(int, target);
+    QFETCH(QString, kind);
+    QFETCH(QString, answers);
+    QFETCH(int, shapes);
+    QFETCH(int, urlsFromPage);
+    QFETCH(int, urlsFromStrip);
+
+    // The page on a tab page of a strip, as the main window holds it.
+    SkinTabControl strip;
+    strip.resize(1000, 800);
+    QWidget *page = strip.addPage(QStringLiteral("page"), true);
+    m_view->setParent(page);
+    // The view stays the fixture's, whatever the test's end.
+    const auto unparent = qScopeGuard([this] { m_view->setParent(nullptr); });
+    m_view->setGeometry(0, 3, 1000, 700);
+    QSignalSpy fromPage(m_view, &SketchView::urlsDroped);
+    QSignalSpy fromStrip(&strip, &SkinTabControl::urlsDroped);
+    if (target == OntoALockedPage)
+        layer()->setLocked(true);
+
+    QScopedPointer<QMimeData> data(new QMimeData);
+    if (kind == QLatin1String("material")) {
+        data->setText(MaterialText);
+    } else if (kind == QLatin1String("deep")) {
+        SketchDocument scratch(nullptr);
+        const QString deepShape = shapeXml(addGroupChain(scratch.layers().first(), QRectF(0, 0, 60, 40), 65));
+        data->setText(QStringLiteral("<StoryloomMaterial Size=\"60,40\">") + deepShape
+                      + QStringLiteral("</StoryloomMaterial>"));
+    } else if (kind == QLatin1String("files")) {
+        data->setUrls({QUrl::fromLocalFile(writePicture(QStringLiteral("a.png"), QSize(40, 30)))});
+    } else {
+        data->setText(QStringLiteral("a line of a letter"));
+    }
+
+    QWidget *over = target == OntoTheStrip ? static_cast<QWidget *>(&strip) : m_view;
+    if (target == IntoTheOpenEditor) {
+        m_view->setTextEditingEnabled(true);
+        m_view->beginTextEdit(addBox(layer(), 100, 100, 600, 300));
+        QVERIFY(!m_view->textEditor()->isHidden());
+        over = m_view->textEditor()->viewport();
+    }
+    QCOMPARE(dragFromElsewhere(over, data.data(), QPoint(300, 200)), answers);
+    if (target == IntoTheOpenEditor)
+        QCOMPARE(m_view->textEditor()->toPlainText(), data->text());
+    QCOMPARE(layer()->shapes().size(), shapes);
+    QCOMPARE(fromPage.count(), urlsFromPage);
+    QCOMPARE(fromStrip.count(), urlsFromStrip);
+    QCOMPARE(m_boxes.size(), kind == QLatin1String("deep") ? 1 : 0);
+}
+
+// The same, run by the window system: another program on the X server drags
+// material text onto the page, offering a copy and a move, and learns from
+// its drag that it was copied, both when the page took the material and
+// when it refused it, so it keeps its text.
+void TestDrops::anotherProgramKeepsItsText()
+{
+    if (!onXServer()) {
+        const XServerRun run = runUnderXServer("TestDrops", "anotherProgramKeepsItsText");
+        if (run.skipped)
+            QSKIP("no Xvfb");
+        QVERIFY2(run.passed, qPrintable(run.output));
+        return;
+    }
+    m_view->setGeometry(200, 150, 600, 400);
+    m_view->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_view));
+    SketchDocument scratch(nullptr);
+    const QString deepShape = shapeXml(addGroupChain(scratch.layers().first(), QRectF(0, 0, 60, 40), 65));
+    const QString tooDeep = "<StoryloomMaterial Size=\"60,40\">" + deepShape + "</StoryloomMaterial>";
+
+    struct Case
+    {
+        const char *name;
+        QString text;
+        int shapes;
+        int boxes;
+    };
+    for (const Case &drag : {Case{"taken", MaterialText, 2, 0}, Case{"too deep", tooDeep, 2, 1}}) {
+        const QString file = m_dir.filePath(QStringLiteral("dragged.txt"));
+        QFile out(file);
+        QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(drag.text.toUtf8());
+        out.close();
+        const QPoint target = m_view->mapToGlobal(QPoint(300, 200));
+        QProcess source;
+        source.start(QString::fromLocal8Bit(LOOMDRAW_DRAG_SOURCE_PATH),
+                     {file, QString::number(target.x()), QString::number(target.y())});
+        const auto stop = qScopeGuard([&source] {
+            source.closeWriteChannel();
+            if (!source.waitForFinished(childWaitMilliseconds))
+                source.kill();
+        });
+        // This program's event loop answers the drag while it runs, and
+        // reads the text from the source once it has let go.
+        QTRY_VERIFY_WITH_TIMEOUT(source.canReadLine() || source.state() == QProcess::NotRunning,
+                                 childWaitMilliseconds);
+        QVERIFY2(source.canReadLine(), qPrintable(QStringLiteral("%1: %2").arg(
+                                           QLatin1String(drag.name), QString::fromLocal8Bit(source.readAllStandardError()))));
+        QCOMPARE(QString::fromLocal8Bit(source.readLine()).trimmed(), QStringLiteral("result copy"));
+        // The drop: shapes added, or the page's word why not.
+        if (drag.boxes)
+            QTRY_COMPARE_WITH_TIMEOUT(m_boxes.size(), drag.boxes, childWaitMilliseconds);
+        else
+            QTRY_COMPARE_WITH_TIMEOUT(layer()->shapes().size(), drag.shapes, childWaitMilliseconds);
+        QCOMPARE(layer()->shapes().size(), drag.shapes);
+        QCOMPARE(m_boxes.size(), drag.boxes);
+    }
 }
 
 void TestDrops::textThatAddsNothingIsRefused_data()

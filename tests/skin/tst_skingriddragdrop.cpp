@@ -5,6 +5,7 @@
 #include "skin/gridfixture.h"
 
 #include "skin/windows/skintheme.h"
+#include "support/dragevents.h"
 #include "support/xserver.h"
 
 #include <QDrag>
@@ -89,6 +90,8 @@ private slots:
     void refusedDrops();
     void dragsOverTheGrid();
     void dropsFromOutsideGoToTheOwner();
+    void aDragFromElsewhereIsCopied_data();
+    void aDragFromElsewhereIsCopied();
     void dragLeaveForgetsTheTarget();
     void dragPicture();
     void drawPixmapCentered();
@@ -347,6 +350,43 @@ void TestSkinGridDragDrop::dropsFromOutsideGoToTheOwner()
     QCOMPARE(dropped.at(0).at(0).value<QDropEvent *>(), &drop);
     QCOMPARE(joined(&grid), QString("a,b,c,d"));
     QCOMPARE(dragState(&grid), QString("idle drag 0,0 drop -1,-1"));
+}
+
+void TestSkinGridDragDrop::aDragFromElsewhereIsCopied_data()
+{
+    QTest::addColumn<bool>("text");
+    QTest::addColumn<bool>("ownerTakes");
+    QTest::addColumn<QString>("answers");
+    QTest::newRow("the owner takes the text") << true << true << "copy copy copy copy copy";
+    QTest::newRow("the owner takes nothing") << true << false << "copy copy copy copy refused";
+    QTest::newRow("no text") << false << true << "refused refused refused refused refused";
+}
+
+// Text dragged onto a grid from another program that proposes a move is
+// answered as a copy from the drag's enter on, whatever its owner makes of
+// the drop, so that the program never deletes what it offered.
+void TestSkinGridDragDrop::aDragFromElsewhereIsCopied()
+{
+    QFETCH(bool, text);
+    QFETCH(bool, ownerTakes);
+    QFETCH(QString, answers);
+    SkinGridView grid;
+    grid.setDropEnabled(true);
+    fill(&grid, 4, 1, {"a", "b", "c", "d"});
+    grid.resize(300, 100);
+    grid.updateLayout(false);
+    // An owner that takes what it is offered as it is offered.
+    connect(&grid, &SkinGridView::gridDroped, [ownerTakes](QDropEvent *event) {
+        if (ownerTakes)
+            event->acceptProposedAction();
+    });
+    QMimeData data;
+    if (text)
+        data.setText("a line of a letter");
+    else
+        data.setImageData(QImage(4, 4, QImage::Format_ARGB32));
+    QCOMPARE(dragFromElsewhere(&grid, &data, centreOf(&grid, 0, 0)), answers);
+    QCOMPARE(joined(&grid), QString("a,b,c,d"));
 }
 
 void TestSkinGridDragDrop::dragLeaveForgetsTheTarget()
