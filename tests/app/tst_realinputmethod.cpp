@@ -1,0 +1,195 @@
+// The program under a desktop's own input method: the built Loomdraw on an X
+// server of the test's own, with a window manager, a session bus and fcitx5
+// composing pinyin, driven by keys that pass through the X server as a
+// user's do. What is composed, saved with Ctrl+S, and typed on after the
+// save lands where it was typed: the save leaves the edit open.
+#include "programprocess.h"
+#include "support/childwait.h"
+#include "support/xserver.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+// The page: one box, no text yet.
+const QByteArray page = "<Storyloom><Document><Layer Name=\"Back\">"
+                        "<Shape Behavior=\"1\" Points=\"100,100;400,100;400,300;100,300\">"
+                        "<Fill Color=\"#ffffff\"/></Shape></Layer></Document></Storyloom>\n";
+
+// pinyin first, and on from the start in every window.
+const QByteArray profile = "[Groups/0]\nName=Default\nDefault Layout=us\nDefaultIM=pinyin\n\n"
+                           "[Groups/0/Items/0]\nName=keyboard-us\nLayout=\n\n"
+                           "[Groups/0/Items/1]\nName=pinyin\nLayout=\n\n"
+                           "[GroupOrder]\n0=Default\n";
+const QByteArray settings = "[Behavior]\nActiveByDefault=True\nShareInputState=All\n";
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Ends a child of the test, however it is.
+struct Child
+{
+    std::unique_ptr<QProcess> process = std::make_unique<QProcess>();
+    ~Child()
+    {
+        if (process->state() == QProcess::NotRunning)
+            return;
+        process->terminate();
+        if (!process->waitForFinished(3000)) {
+            process->kill();
+            process->waitForFinished();
+        }
+    }
+};
+
+} // namespace
+
+class TestRealInputMethod : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void typingGoesOnAfterASave();
+
+private:
+    // Runs a command to its end; its standard output, or a null array when
+    // it failed.
+    QByteArray run(const QString &program, const QStringList &arguments);
+    // xdotool's keys, one after another with a pause a hand would make.
+    bool keys(const QStringList &names);
+    bool type(const QString &letters);
+    // Waits until the file holds the text, within the bound.
+    bool fileHolds(const QString &path, const QString &text);
+
+    QProcessEnvironment m_environment;
+};
+
+QByteArray TestRealInputMethod::run(const QString &program, const QStringList &arguments)
+{
+    QProcess process;
+    process.setProcessEnvironment(m_environment);
+    process.start(program, arguments);
+    if (!process.waitForFinished(childWaitMilliseconds) || process.exitStatus() != QProcess::NormalExit
+        || process.exitCode() != 0) {
+        process.kill();
+        process.waitForFinished();
+        return QByteArray();
+    }
+    const QByteArray output = process.readAllStandardOutput();
+    return output.isNull() ? QByteArray("") : output;
+}
+
+bool TestRealInputMethod::keys(const QStringList &names)
+{
+    return !run("xdotool", QStringList{"key", "--delay", "120"} + names).isNull();
+}
+
+bool TestRealInputMethod::type(const QString &letters)
+{
+    return !run("xdotool", {"type", "--delay", "120", letters}).isNull();
+}
+
+bool TestRealInputMethod::fileHolds(const QString &path, const QString &text)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < childWaitMilliseconds) {
+        if (QString::fromUtf8(readFile(path)).contains(text))
+            return true;
+        QTest::qWait(100);
+    }
+    qWarning().noquote() << "The file holds:" << QString::fromUtf8(readFile(path));
+    return false;
+}
+
+void TestRealInputMethod::typingGoesOnAfterASave()
+{
+    for (const char *program : {"fcitx5", "openbox", "dbus-daemon", "xdotool"})
+        QVERIFY2(!QStandardPaths::findExecutable(program).isEmpty(), program);
+    programprocess::Sandbox sandbox;
+    QVERIFY(sandbox.isValid());
+    XServer server({"-screen", "0", "1280x1024x24"});
+    QVERIFY2(server.isRunning(), qPrintable(server.error()));
+    m_environment = server.environment(sandbox.environment());
+    QVERIFY(writeFile(sandbox.folder("config") + "/fcitx5/profile", profile));
+    QVERIFY(writeFile(sandbox.folder("config") + "/fcitx5/config", settings));
+
+    // A session bus of the test's own, for the input method and its
+    // clients.
+    Child bus;
+    bus.process->setProcessEnvironment(m_environment);
+    bus.process->start("dbus-daemon", {"--session", "--nofork", "--nopidfile", "--print-address=1"});
+    QVERIFY(bus.process->waitForStarted(childWaitMilliseconds));
+    QByteArray address;
+    QVERIFY(programprocess::Sandbox::readLine(*bus.process, &address));
+    m_environment.insert("DBUS_SESSION_BUS_ADDRESS", QString::fromUtf8(address));
+
+    Child windowManager;
+    windowManager.process->setProcessEnvironment(m_environment);
+    windowManager.process->start("openbox", QStringList());
+    Child inputMethod;
+    inputMethod.process->setProcessEnvironment(m_environment);
+    // It says much on a stop signal, none of it the test's.
+    inputMethod.process->setStandardOutputFile(QProcess::nullDevice());
+    inputMethod.process->setStandardErrorFile(QProcess::nullDevice());
+    inputMethod.process->start("fcitx5", {"--verbose=default=0"});
+    QElapsedTimer clock;
+    clock.start();
+    const QStringList ownerQuestion{"--session", "--print-reply", "--dest=org.freedesktop.DBus", "/",
+                                    "org.freedesktop.DBus.NameHasOwner", "string:org.fcitx.Fcitx5"};
+    while (!run("dbus-send", ownerQuestion).contains("boolean true")) {
+        QVERIFY2(clock.elapsed() < childWaitMilliseconds, "fcitx5 did not come on the bus");
+        QTest::qWait(100);
+    }
+
+    const QString document = sandbox.path("page.slf");
+    QVERIFY(writeFile(document, page));
+    QProcessEnvironment programEnvironment = m_environment;
+    programEnvironment.insert("QT_IM_MODULE", "fcitx");
+    programEnvironment.insert("QT_QPA_PLATFORM", "xcb");
+    Child program;
+    program.process->setProcessEnvironment(programEnvironment);
+    program.process->setWorkingDirectory(sandbox.folder("work"));
+    program.process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    program.process->start(LOOMDRAW_PROGRAM_PATH, {document});
+    QVERIFY(program.process->waitForStarted(childWaitMilliseconds));
+    // The main window is the one of the program's class; Qt's helper
+    // windows have none.
+    const QByteArray window =
+        run("xdotool", {"search", "--sync", "--class", "^Loomdraw$"}).split('\n').value(0);
+    QVERIFY2(!window.isEmpty(), "no window of the program showed");
+    QVERIFY(!run("xdotool", {"windowactivate", "--sync", QString::fromLatin1(window)}).isNull());
+    QTest::qWait(500);
+
+    // Select All, Edit Text: the box's text opens; "ni hao" composed and
+    // its first candidate chosen.
+    QVERIFY(keys({"ctrl+a", "F2"}));
+    QVERIFY(type("nihao"));
+    QVERIFY(keys({"space", "ctrl+s"}));
+    QVERIFY(fileHolds(document, QStringLiteral("Text=\"\u4f60\u597d\"")));
+    // The edit is still open and the keys still its: "shi jie" goes on
+    // after what was saved, composed and chosen the same way.
+    QVERIFY(type("shijie"));
+    QVERIFY(keys({"space", "ctrl+s"}));
+    QVERIFY(fileHolds(document, QStringLiteral("Text=\"\u4f60\u597d\u4e16\u754c\"")));
+}
+
+QTEST_GUILESS_MAIN(TestRealInputMethod)
+#include "tst_realinputmethod.moc"
