@@ -34,6 +34,8 @@ void SketchCommandManager::push(SketchCommand *command, const QString &text)
     announceChange();
     // The undone commands describe states that this edit branches away from;
     // kept, they would later act on a model that no longer matches them.
+    if (m_cleanIndex > m_undoStack.size())
+        m_cleanIndex = -1;
     deleteAll(m_redoStack);
     command->setText(text);
     m_lastCommand = command;
@@ -96,6 +98,7 @@ void SketchCommandManager::clear()
     // A gesture's pending command holds shapes that the history may own, or
     // that the caller is about to replace (opening a file): it goes first.
     m_view->takeBackGesture();
+    m_cleanIndex = isClean() ? 0 : -1;
     m_lastCommand = nullptr;
     deleteAll(m_undoStack);
     deleteAll(m_redoStack);
@@ -117,14 +120,16 @@ bool SketchCommandManager::withdrawCommand(SketchCommand *command)
 {
     if (!command || m_undoStack.isEmpty() || m_undoStack.last() != command)
         return false;
+    // A save since the push wrote the step, which nothing can give back now.
+    if (m_cleanIndex >= m_undoStack.size())
+        m_cleanIndex = -1;
     m_undoStack.removeLast();
     if (m_lastCommand == command)
         m_lastCommand = nullptr;
     const std::unique_ptr<SketchCommand> withdrawn(command);
     withdrawn->undo();
-    // Every withdrawal passes here, whichever tool takes its step back:
-    // a save since the push wrote the step, so the page differs from its
-    // file now, as after an undo.
+    // Every withdrawal passes here, whichever tool takes its step back: the
+    // page changed, as after an undo.
     tellTheStepTaken();
     return true;
 }
