@@ -210,6 +210,8 @@ void MainWindow::cut()
     if (SketchView *view = currentSketchView()) {
         documentViewForEdit();
         takeInTypedText(view);
+        if (SketchDocumentView *document = currentDocumentView())
+            document->settleToolWork();
         view->cut();
     }
 }
@@ -219,6 +221,8 @@ void MainWindow::copy()
     // The copy holds what the open editor shows.
     if (SketchView *view = currentSketchView()) {
         takeInTypedText(view);
+        if (SketchDocumentView *document = currentDocumentView())
+            document->settleToolWork();
         view->copy();
     }
 }

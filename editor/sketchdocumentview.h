@@ -411,6 +411,13 @@ public:
     // tool, which owns the edit in progress; a drag of the select tool is
     // taken back first.
     bool takeBackGesture() override;
+    // Before a save, a recovery copy, the clipboard or a material reads the
+    // page: the current tool gives up what it keeps on the page for its own
+    // work alone (the resize tool's temporary group), so that what is read
+    // is what the user made. The tool stays current.
+    void settleToolWork();
+    // The undo count, less the current tool's own working step.
+    int pageStepCount() const override;
     // A SketchToolType value.
     int currentToolType() const { return m_currentToolType; }
     void setCurrentTool(int type, bool notify);
