@@ -213,6 +213,8 @@ void MainWindow::cut()
     if (SketchView *view = currentSketchView()) {
         documentViewForEdit();
         takeInTypedText(view);
+        if (SketchDocumentView *document = currentDocumentView())
+            document->settleToolWork();
         view->cut();
     }
 }
@@ -222,6 +224,8 @@ void MainWindow::copy()
     // The copy holds what the open editor shows.
     if (SketchView *view = currentSketchView()) {
         takeInTypedText(view);
+        if (SketchDocumentView *document = currentDocumentView())
+            document->settleToolWork();
         view->copy();
     }
 }

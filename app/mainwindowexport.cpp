@@ -157,6 +157,8 @@ void MainWindow::editGroup()
     SketchDocumentView *source = currentDocumentView();
     if (!source)
         return;
+    // A group a tool made for its own work is none of the user's to edit.
+    source->settleToolWork();
     const QList<SketchGroup *> groups = source->editableSelectedGroups();
     if (groups.isEmpty())
         return;
@@ -190,6 +192,7 @@ void MainWindow::saveAsMaterial(int category)
         return;
     // The material holds what the open editor shows.
     takeInTypedText(view);
+    view->settleToolWork();
     if (view->selectedUnlockedShapeCount() < 1)
         return;
     // The box keeps a copy of its own.

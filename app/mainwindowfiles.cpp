@@ -250,6 +250,7 @@ bool MainWindow::saveView(int index)
     if (!view)
         return false;
     view->storeTypedText();
+    view->settleToolWork();
     if (view->sourceDocument()) {
         // A group-editing tab writes no file: its group takes the shapes.
         if (!writeBackGroup(view))
@@ -278,6 +279,7 @@ void MainWindow::saveAs()
     if (!view)
         return;
     view->storeTypedText();
+    view->settleToolWork();
     // Also for a group-editing tab, which then writes a document file of
     // its own and still edits its group.
     const QString fileName = askSaveFileName(view);

@@ -258,6 +258,7 @@ RecoveryCopies::Outcome RecoveryCopies::keep(const QList<SketchView *> &views)
         if (!documentView)
             continue;
         storeOpenText(documentView);
+        documentView->settleToolWork();
         if (!documentView->isModified())
             continue;
         const QString copy = writeCopy(documentView);

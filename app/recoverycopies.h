@@ -62,9 +62,11 @@ public:
     // Keeps every modified document of the views in a copy, adds the copies
     // to the note and writes one line per document on the error stream:
     // where its work went, or that it could not be kept. A text changed in
-    // an open editor goes into its document first. The views keep their
-    // file names and their modified marks, and every other tool's work in
-    // progress is copied as it stands.
+    // an open editor goes into its document first, and what a tool keeps
+    // on the page for its own work alone (the resize tool's temporary
+    // group) is given up first (SketchDocumentView::settleToolWork). The
+    // views keep their file names and their modified marks, and every
+    // other tool's work in progress is copied as it stands.
     static Outcome keep(const QList<SketchView *> &views);
 
     // The copies the note names that are still there, in the order they

@@ -328,8 +328,11 @@ void SketchLayerControl::toggleLocked(SketchLayer *layer)
 
 void SketchLayerControl::markModified()
 {
-    if (m_documentView)
+    // A layer's flags are written with it, but no step records them.
+    if (m_documentView) {
+        m_documentView->setModified(true);
         m_documentView->onSketchChanged();
+    }
 }
 
 // --- Rename and reorder ------------------------------------------------------------------

@@ -34,6 +34,8 @@ void SketchCommandManager::push(SketchCommand *command, const QString &text)
     announceChange();
     // The undone commands describe states that this edit branches away from;
     // kept, they would later act on a model that no longer matches them.
+    if (m_cleanIndex > m_undoStack.size())
+        m_cleanIndex = -1;
     deleteAll(m_redoStack);
     command->setText(text);
     m_lastCommand = command;
@@ -43,8 +45,7 @@ void SketchCommandManager::push(SketchCommand *command, const QString &text)
 
     if (m_announcing) {
         // The view's own step, stored for a change whose event is still
-        // running: the page is modified now, the listeners hear of it later.
-        m_view->setModified(true);
+        // running: the listeners hear of it once the event is over.
         tellAfterTheEvent();
     } else {
         m_noticesDue = false;
@@ -108,6 +109,7 @@ void SketchCommandManager::clear()
     // A gesture's pending command holds shapes that the history may own, or
     // that the caller is about to replace (opening a file): it goes first.
     m_view->takeBackGesture();
+    m_cleanIndex = isClean() ? 0 : -1;
     m_lastCommand = nullptr;
     deleteAll(m_undoStack);
     deleteAll(m_redoStack);
@@ -129,15 +131,17 @@ bool SketchCommandManager::withdrawCommand(SketchCommand *command)
 {
     if (!command || m_undoStack.isEmpty() || m_undoStack.last() != command)
         return false;
+    // A save since the push wrote the step, which nothing can give back now.
+    if (m_cleanIndex >= m_undoStack.size())
+        m_cleanIndex = -1;
     m_undoStack.removeLast();
     if (m_lastCommand == command)
         m_lastCommand = nullptr;
     const std::unique_ptr<SketchCommand> withdrawn(command);
     withdrawn->undo();
     m_view->documentChanged();
-    // Every withdrawal passes here, whichever tool takes its step back:
-    // a save since the push wrote the step, so the page differs from its
-    // file now, as after an undo.
+    // Every withdrawal passes here, whichever tool takes its step back: the
+    // page changed, as after an undo.
     tellTheStepTaken();
     return true;
 }
@@ -164,10 +168,8 @@ void SketchCommandManager::tellDueNotices()
     if (!m_noticesDue)
         return;
     m_noticesDue = false;
-    // The page was marked modified with the step; a save since has
-    // unmarked it, and must not be undone by a late notice.
     m_view->onUndoManagerChanged();
-    emit m_view->sketchChanged();
+    m_view->onSketchChanged();
     m_view->onSelectionChanged();
 }
 

@@ -17,6 +17,13 @@ class SketchView;
 // as its own execute or undo left it, so commands are undone and redone only
 // in strict reverse order of their execution.
 //
+// The manager also keeps the position of the history that the last save
+// wrote (its clean index, counted as undoCount() is): the page differs from
+// its file whenever the history stands elsewhere. The position is lost, for
+// good, when a push discards the undone steps it lies among, or a
+// withdrawal takes away the step it stands on: no later step gives back
+// what the save wrote.
+//
 // Every change of the document passes here: each command made for the view,
 // each push, undo and redo is announced to the view first
 // (SketchView::documentChanging), which takes in what it holds outside the
@@ -52,13 +59,16 @@ public:
     void undo();
     void redo();
     // Deletes every command of both stacks, after letting the view take
-    // back a gesture in progress; does not mark the view modified.
+    // back a gesture in progress. The page stays as it was, so it still
+    // matches its last save exactly when it did: the clean index becomes 0,
+    // or stays lost.
     void clear();
 
     // Takes back a command that its caller pushed itself, when it is still
     // the top of the undo stack: removes it, undoes and deletes it, and
-    // notifies the view as an undo does, so the view is marked modified: a
-    // save may have written the step, and the page no longer holds it.
+    // notifies the view as an undo does. The page stands at the step below
+    // again, modified as that step is, unless a save wrote the withdrawn
+    // step: what that save wrote is gone for good (cleanIndex() is lost).
     // Returns false, and changes nothing, for any other command, so a tool
     // can never withdraw someone else's edit.
     bool withdrawCommand(SketchCommand *command);
@@ -68,6 +78,15 @@ public:
     // constructor calls it, before the command records any state. It
     // never closes an editor, moves the focus or tells a listener at once.
     void announceChange();
+
+    // The position the last save wrote: 0 for a page as it was opened or
+    // made, -1 once that position is lost. setClean() records a save of the
+    // page as the history holds it at `index` (the undo count, or below it
+    // when the steps above are not the page's own; see
+    // SketchView::pageStepCount).
+    int cleanIndex() const { return m_cleanIndex; }
+    void setClean(int index) { m_cleanIndex = index; }
+    bool isClean() const { return m_cleanIndex == m_undoStack.size(); }
 
     // While disabled, undo, redo and clear do nothing; push still works.
     bool isEnabled() const { return m_enabled; }
@@ -103,6 +122,8 @@ private:
     bool m_announcing = false;
     // The view's own step has not been told to the listeners yet.
     bool m_noticesDue = false;
+    // See cleanIndex().
+    int m_cleanIndex = 0;
 };
 
 #endif // SKETCHCOMMANDMANAGER_H

@@ -817,6 +817,18 @@ bool SketchDocumentView::takeBackGesture()
     return false;
 }
 
+void SketchDocumentView::settleToolWork()
+{
+    if (SketchTool *tool = currentTool())
+        tool->settle();
+}
+
+int SketchDocumentView::pageStepCount() const
+{
+    const SketchTool *tool = currentTool();
+    return SketchView::pageStepCount() - (tool && tool->ownsLastStep() ? 1 : 0);
+}
+
 QCursor SketchDocumentView::toolCursor() const
 {
     const SketchLayer *layer = currentLayer();

@@ -418,6 +418,13 @@ public:
     // taken back first. A view without a tool (type 0) has nothing to
     // cancel: the history moves, and the view stays without a tool.
     bool takeBackGesture() override;
+    // Before a save, a recovery copy, the clipboard or a material reads the
+    // page: the current tool gives up what it keeps on the page for its own
+    // work alone (the resize tool's temporary group), so that what is read
+    // is what the user made. The tool stays current.
+    void settleToolWork();
+    // The undo count, less the current tool's own working step.
+    int pageStepCount() const override;
     // A SketchToolType value.
     int currentToolType() const { return m_currentToolType; }
     void setCurrentTool(int type, bool notify);

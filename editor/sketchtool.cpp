@@ -100,6 +100,15 @@ void SketchTool::endBeforeDeletion()
     cancel();
 }
 
+void SketchTool::settle()
+{
+}
+
+bool SketchTool::ownsLastStep() const
+{
+    return false;
+}
+
 void SketchTool::paint(QPainter *painter)
 {
     Q_UNUSED(painter)

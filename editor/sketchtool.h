@@ -71,6 +71,16 @@ public:
     // that nothing it holds is taken away under it, and reports the tool
     // finished. cancel() unless a tool keeps what it made.
     virtual void endBeforeDeletion();
+    // Something is about to read the page as the user's work (a save, a
+    // recovery copy, the clipboard, a material): what the tool keeps on the
+    // page for its own work alone goes, as leaving the tool takes it, while
+    // the tool stays current and makes it again when its work needs it.
+    // Nothing for a tool that keeps nothing of its own.
+    virtual void settle();
+    // The last step of the history is the tool's own working state, which
+    // leaving the tool takes back without a trace: the page the user made
+    // stands one step below it. False for a tool that keeps nothing.
+    virtual bool ownsLastStep() const;
     // The tool's overlay, in widget coordinates.
     virtual void paint(QPainter *painter);
     // Widget pixels that paint() may draw on now: the view repaints them as

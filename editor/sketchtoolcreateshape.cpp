@@ -15,17 +15,15 @@
 SketchToolCreateShape::SketchToolCreateShape(SketchView *view)
     : SketchTool(view)
 {
+    // A shape leaves the page only through a step of the history.
+    if (view)
+        connect(view, &SketchView::undoManagerChanged, this, &SketchToolCreateShape::forgetLostCreation);
 }
 
 void SketchToolCreateShape::mousePressEvent(QMouseEvent *event)
 {
     SketchTool::mousePressEvent(event);
-    // A creation whose add command was undone meanwhile is over.
-    if (m_newShape && !isCreating()) {
-        m_newShape = nullptr;
-        m_addCommand = nullptr;
-        m_clickMode = false;
-    }
+    forgetLostCreation();
     if (m_newShape || event->button() != Qt::LeftButton)
         return;
     SketchDocumentView *view = documentView();
@@ -38,14 +36,18 @@ void SketchToolCreateShape::mousePressEvent(QMouseEvent *event)
     shape->setFill(SkinBrush::whiteBrush());
     setUpShape(shape, shape->mapFromView(roundedPos(event->localPos())));
     shape->setSelected(true);
+    // Taken up once the shape is on the page: a step recorded before its
+    // addition (a text the open editor held) finds no creation to forget.
+    auto *command = new SketchCommandAdd(view, shape);
+    view->commandManager()->push(command, commandText());
     m_newShape = shape;
-    m_addCommand = new SketchCommandAdd(view, shape);
-    view->commandManager()->push(m_addCommand, commandText());
+    m_addCommand = command;
 }
 
 bool SketchToolCreateShape::mouseMoveEvent(QMouseEvent *event)
 {
     SketchTool::mouseMoveEvent(event);
+    forgetLostCreation();
     if (!m_newShape)
         return false;
     layOut(m_newShape, m_newShape->mapFromView(roundedPos(event->localPos())), event->modifiers());
@@ -56,6 +58,7 @@ bool SketchToolCreateShape::mouseMoveEvent(QMouseEvent *event)
 void SketchToolCreateShape::mouseReleaseEvent(QMouseEvent *event)
 {
     SketchTool::mouseReleaseEvent(event);
+    forgetLostCreation();
     if (!m_newShape)
         return;
     const QPointF q = m_newShape->mapFromView(roundedPos(event->localPos()));
@@ -124,6 +127,15 @@ void SketchToolCreateShape::finish()
 bool SketchToolCreateShape::isCreating() const
 {
     return m_newShape && m_newShape->index() >= 0;
+}
+
+void SketchToolCreateShape::forgetLostCreation()
+{
+    if (isCreating())
+        return;
+    m_newShape = nullptr;
+    m_addCommand = nullptr;
+    m_clickMode = false;
 }
 
 void SketchToolCreateShape::layOutBox(SketchShape *shape, const QPointF &p, bool square)

@@ -16,6 +16,11 @@ class SketchShape;
 // release on the anchor keeps the creation going without a button held
 // (click mode) until the next release elsewhere.
 //
+// A creation whose shape has left the page (deleted, or its addition
+// undone, while another tool was current) is over the moment it leaves:
+// the tool forgets it, and no later move or release reshapes it, also when
+// it comes back.
+//
 // Cancelling takes the shape back out together with its add command, but
 // only while that command is still the top of the undo stack: when other
 // edits have been recorded since, the creation is finished as it stands, so
@@ -66,6 +71,9 @@ private:
     // The creation still lives: the shape exists and is in its layer (its
     // add command has not been undone).
     bool isCreating() const;
+    // Forgets a creation whose shape is no longer on the page; every event
+    // and every step of the history passes here first.
+    void forgetLostCreation();
 
     QPointer<SketchShape> m_newShape;
     // The command that added the shape; compared, never dereferenced.

@@ -65,13 +65,19 @@ void SketchToolResize::reset()
     // A second reset in one activation starts over rather than leave the
     // first group behind as a permanent one.
     dissolveTemporaryGroup();
+    groupSelection();
+    m_frame = frameRect();
+}
+
+void SketchToolResize::groupSelection()
+{
+    SketchDocumentView *view = documentView();
     // Only a current tool is ever left, and leaving is what dissolves the
     // group: a reset at any other time must not make one.
-    if (view->currentToolType() == SketchToolTypeResize && view->canGroup()) {
-        m_groupCommand = new SketchCommandGroup(view, view->editableSelectedShapes());
-        view->commandManager()->push(m_groupCommand, QStringLiteral("GroupsForResize"));
-    }
-    m_frame = frameRect();
+    if (!view || m_groupCommand || view->currentToolType() != SketchToolTypeResize || !view->canGroup())
+        return;
+    m_groupCommand = new SketchCommandGroup(view, view->editableSelectedShapes());
+    view->commandManager()->push(m_groupCommand, QStringLiteral("GroupsForResize"));
 }
 
 void SketchToolResize::mousePressEvent(QMouseEvent *event)
@@ -97,6 +103,12 @@ void SketchToolResize::mousePressEvent(QMouseEvent *event)
                 m_ratio = float(size.height()) / float(size.width());
             gesture().begin(new SketchCommandResizePaper(view, size.width(), size.height()));
         } else {
+            // The group given up when the page was read comes back: the
+            // selection scales about one corner as one.
+            if (!m_groupCommand) {
+                groupSelection();
+                m_frame = frameRect();
+            }
             if (m_frame.width() != 0)
                 m_ratio = float(m_frame.height() / m_frame.width());
             gesture().begin(new SketchCommandUpdate(view, view->editableSelectedShapes()));
@@ -172,6 +184,26 @@ void SketchToolResize::cancel()
         select->cancel();
     if (view->currentToolType() == SketchToolTypeResize)
         SketchTool::cancel();
+}
+
+void SketchToolResize::settle()
+{
+    SketchDocumentView *view = documentView();
+    if (!view || view->currentToolType() != SketchToolTypeResize)
+        return;
+    // What the user sees is what is read: the stretch so far stays, as its
+    // step, and the rest of the drag changes nothing more.
+    if (gesture().isOpen())
+        gesture().push(paperCommand() ? QStringLiteral("resizePaper") : QStringLiteral("resizeShapes"));
+    dissolveTemporaryGroup();
+    m_frame = frameRect();
+}
+
+bool SketchToolResize::ownsLastStep() const
+{
+    const SketchView *view = this->view();
+    return m_groupCommand && view && !view->commandManager()->undoStack().isEmpty()
+        && view->commandManager()->undoStack().last() == m_groupCommand;
 }
 
 void SketchToolResize::paint(QPainter *painter)

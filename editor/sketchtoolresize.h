@@ -22,7 +22,11 @@ class SketchGroup;
 // temporary group ("GroupsForResize"), so that they scale about one corner;
 // leaving the tool, by any path, dissolves it again ("UnGroupForResize").
 // An activation that stretched nothing takes its grouping back instead, so
-// that choosing the tool and leaving it changes nothing on the page.
+// that choosing the tool and leaving it changes nothing on the page, and
+// while that grouping is the last step the page counts as it was without it
+// (ownsLastStep). The group is the tool's working state, never the user's
+// work: before the page is read as the user's (settle) it is dissolved as
+// leaving dissolves it, and the next stretch makes it again.
 // Escape and Undo discard only the drag in progress, then leave the tool.
 //
 // The command of the drag in progress is the tool's pending command
@@ -44,6 +48,11 @@ public:
     bool mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void cancel() override;
+    // A drag under way is recorded as far as it went, then the temporary
+    // group is dissolved as leaving the tool dissolves it.
+    void settle() override;
+    // The grouping of this activation is the last step.
+    bool ownsLastStep() const override;
     void paint(QPainter *painter) override;
 
     // The frame in paper units: the selection's box grown by 10 on every
@@ -70,6 +79,9 @@ private:
     int hitHandle(const QPointF &p);
     // The drag's command while it resizes the paper; null otherwise.
     SketchCommandResizePaper *paperCommand() const;
+    // Pushes "GroupsForResize" for the selection when it is to be
+    // stretched through a temporary group and the tool is current.
+    void groupSelection();
     // Pushes "UnGroupForResize" for the temporary group while it is still
     // drawn, or withdraws the grouping while it is the last step, and
     // forgets it.

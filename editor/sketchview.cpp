@@ -109,12 +109,19 @@ void SketchView::setZoom(float zoom)
 
 bool SketchView::isModified() const
 {
-    return m_modified;
+    return m_changedOutsideHistory || m_commandManager->cleanIndex() != pageStepCount();
 }
 
 void SketchView::setModified(bool modified)
 {
-    m_modified = modified;
+    m_changedOutsideHistory = modified;
+    if (!modified)
+        m_commandManager->setClean(pageStepCount());
+}
+
+int SketchView::pageStepCount() const
+{
+    return m_commandManager->undoCount();
 }
 
 QSize SketchView::paperSize() const
@@ -318,7 +325,6 @@ bool SketchView::canSelectAll() const
 
 void SketchView::onSketchChanged()
 {
-    setModified(true);
     emit sketchChanged();
 }
 

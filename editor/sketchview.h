@@ -68,9 +68,21 @@ public:
     virtual float zoom() const;
     virtual void setZoom(float zoom);
 
-    // Unsaved changes.
+    // The page differs from what was last saved (or opened): the history
+    // stands at another step than the one the save wrote (see
+    // SketchCommandManager::cleanIndex), or the page was changed outside the
+    // history. So a step taken back marks the page only when the save wrote
+    // it, and coming back to the saved step unmarks it.
     virtual bool isModified() const;
+    // False: the page is what was just saved or opened, at the history's
+    // present step. True: the page was changed in a way the history does
+    // not hold (a layer shown, hidden, locked or unlocked), and differs from
+    // its file until the next save. No signal.
     virtual void setModified(bool modified);
+    // How many steps of the undo history the page holds as the user made
+    // it: the undo count, less a step the current tool keeps for its own
+    // work alone (SketchTool::ownsLastStep). A plain page: the undo count.
+    virtual int pageStepCount() const;
 
     // The paper: size in points, fill and border. A document view keeps them
     // in its document; none of the setters records an undo step.
@@ -173,7 +185,8 @@ signals:
     void urlsDroped(QList<QUrl> urls);
 
 public slots:
-    // Marks the page modified, then tells the listeners.
+    // Tells the listeners that the page changed; whether it is modified
+    // follows from the history (isModified).
     virtual void onSketchChanged();
     virtual void onUndoManagerChanged();
     virtual void onSelectionChanged();
@@ -186,7 +199,8 @@ private:
     QTimer *m_toolTipTimer = nullptr;
     QPointer<QMenu> m_contextMenu;
     float m_zoom = 1.0f;
-    bool m_modified = false;
+    // Changed in a way the history does not hold, since the last save.
+    bool m_changedOutsideHistory = false;
     QSize m_paperSize = QSize(842, 595);
     SkinBrush m_paperColor = SkinBrush::whiteBrush();
     SketchStroke m_paperBorder;

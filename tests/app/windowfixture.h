@@ -5,6 +5,8 @@
 // for the user settings, and the window's parts found by their names.
 
 #include "app/mainwindow.h"
+#include "commands/sketchcommand.h"
+#include "commands/sketchcommandmanager.h"
 #include "editor/sketchview.h"
 #include "materials/sketchmateriallibrary.h"
 #include "skin/windows/skintabcontrol.h"
@@ -89,10 +91,11 @@ inline QStringList titles(const MainWindow &window)
     return titles;
 }
 
-// Marks the view modified the way an edit does, so the window hears of it.
+// Marks the view modified the way an edit does, with a step of its history
+// (one that changes nothing), so the window hears of it.
 inline void modify(SketchView *view)
 {
-    view->onSketchChanged();
+    view->commandManager()->push(new SketchCommand(view), QStringLiteral("edit"));
 }
 
 } // namespace windowfixture

@@ -7,6 +7,7 @@
 #include "editor/sketchdocumentview.h"
 #include "editor/sketchtool.h"
 
+#include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTextEdit>
 #include <QStandardPaths>
@@ -52,6 +53,61 @@ public:
     int cancels = 0;
 };
 
+// What the page holds, told apart by the states it passes through: every
+// edit makes a state never seen before, undo and redo walk back and forth
+// between known ones, and the page differs from its file exactly when it is
+// not in the state the last save wrote, or was changed beside the history.
+// Knows nothing of positions or counts.
+class SavedStateOracle
+{
+public:
+    void push()
+    {
+        m_past.append(m_nextState++);
+        m_future.clear();
+    }
+    void undo()
+    {
+        if (m_past.size() > 1)
+            m_future.append(m_past.takeLast());
+    }
+    void redo()
+    {
+        if (!m_future.isEmpty())
+            m_past.append(m_future.takeLast());
+    }
+    // The last edit is taken back and forgotten: an undone edit redone over
+    // the state below it now gives a state never seen before.
+    void withdraw()
+    {
+        if (m_past.size() < 2)
+            return;
+        m_past.removeLast();
+        for (int &state : m_future)
+            state = m_nextState++;
+    }
+    // The history is forgotten; the page stays as it is.
+    void clear()
+    {
+        m_past = {m_past.last()};
+        m_future.clear();
+    }
+    void save()
+    {
+        m_saved = m_past.last();
+        m_changedBeside = false;
+    }
+    void changeBeside() { m_changedBeside = true; }
+    bool modified() const { return m_changedBeside || m_past.last() != m_saved; }
+
+private:
+    QVector<int> m_past{0};
+    QVector<int> m_future;
+    int m_saved = 0;
+    int m_nextState = 1;
+    bool m_changedBeside = false;
+};
+
 } // namespace
 
 class TestCommandManager : public QObject
@@ -78,6 +134,8 @@ private slots:
     void destructorDeletesBothStacks();
     void compositeRunsChildrenInOrder();
     void compositeTakesLayerFlag();
+    void modifiedFollowsTheSavedStep_data();
+    void modifiedFollowsTheSavedStep();
 };
 
 void TestCommandManager::viewOwnsOneManager()
@@ -438,6 +496,66 @@ void TestCommandManager::compositeTakesLayerFlag()
                                              new JournalCommand(&view, "2", &journal, true)});
     QVERIFY(composite.isLayerCommand());
     QVERIFY(!composite.isSliceCommand());
+}
+
+void TestCommandManager::modifiedFollowsTheSavedStep_data()
+{
+    QTest::addColumn<quint32>("seed");
+    for (const quint32 seed : {1u, 7u, 42u, 2024u, 31337u})
+        QTest::addRow("seed %u", seed) << seed;
+}
+
+// Random edits, undos, redos, withdrawals, saves, cleared histories and
+// changes beside the history: after each one the page is modified exactly
+// when the oracle says it differs from its last save.
+void TestCommandManager::modifiedFollowsTheSavedStep()
+{
+    QFETCH(quint32, seed);
+    QRandomGenerator random(seed);
+    QStringList journal;
+    SketchDocumentView view(nullptr);
+    SketchCommandManager *manager = view.commandManager();
+    SavedStateOracle oracle;
+    QStringList done;
+    for (int step = 0; step < 400; ++step) {
+        const int pick = int(random.bounded(100));
+        if (pick < 35) {
+            manager->push(new JournalCommand(&view, QString::number(step), &journal), QStringLiteral("edit"));
+            oracle.push();
+            done << "push";
+        } else if (pick < 60) {
+            manager->undo();
+            oracle.undo();
+            done << "undo";
+        } else if (pick < 80) {
+            manager->redo();
+            oracle.redo();
+            done << "redo";
+        } else if (pick < 88) {
+            view.setModified(false);
+            oracle.save();
+            done << "save";
+        } else if (pick < 95) {
+            if (manager->undoCount() > 0)
+                QVERIFY(manager->withdrawCommand(manager->undoStack().last()));
+            oracle.withdraw();
+            done << "withdraw";
+        } else if (pick < 98) {
+            manager->clear();
+            oracle.clear();
+            done << "clear";
+        } else {
+            view.setModified(true);
+            oracle.changeBeside();
+            done << "change beside";
+        }
+        QVERIFY2(view.isModified() == oracle.modified(),
+                 qPrintable(QStringLiteral("step %1, ending with %2: expected modified %3")
+                                .arg(step)
+                                .arg(done.mid(qMax(0, done.size() - 12)).join(QStringLiteral(", ")))
+                                .arg(oracle.modified())));
+        journal.clear();
+    }
 }
 
 QTEST_MAIN(TestCommandManager)

@@ -196,7 +196,8 @@ void TestConnectTool::noJoin()
     QCOMPARE(m_layer->shapes(), before);
     for (SketchShape *shape : before)
         QVERIFY(!shape->isClosed());
-    QVERIFY(m_view->isModified());
+    // Nothing recorded, nothing changed: the page is as it was saved.
+    QVERIFY(!m_view->isModified());
 }
 
 void TestConnectTool::otherButtonsDoNotTrack()

@@ -41,6 +41,8 @@ private slots:
     void deleteInClickModeDeletesTheNewShape();
     void deleteInClickModeOfOtherShapesWithdrawsTheNewOne_data();
     void deleteInClickModeOfOtherShapesWithdrawsTheNewOne();
+    void aShapeThatLeftThePageIsLeftAlone_data();
+    void aShapeThatLeftThePageIsLeftAlone();
     void pressesNeedALayer();
 
 private:
@@ -379,6 +381,59 @@ void TestCreationTools::deleteInClickModeOfOtherShapesWithdrawsTheNewOne()
     m_view->commandManager()->undo();
     QCOMPARE(other->shapes(), QList<SketchShape *>{deleted});
     QCOMPARE(first->shapes().size(), 0);
+}
+
+void TestCreationTools::aShapeThatLeftThePageIsLeftAlone_data()
+{
+    QTest::addColumn<int>("tool");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("way");
+    const QList<std::pair<int, const char *>> tools = {
+        {SketchToolTypeRect, "addRect"}, {SketchToolTypeEllipse, "addEllipse"}, {SketchToolTypeBubble, "addBubble"}};
+    for (const auto &tool : tools) {
+        for (const char *way : {"deleted", "its addition undone", "deleted and given back"})
+            QTest::addRow("%s, %s", tool.second, way) << tool.first << QString(tool.second) << QString(way);
+    }
+}
+
+// A shape waiting for its second click is taken off the page while another
+// tool is current: its creation is over. Back in the creating tool, the
+// pointer reshapes nothing, and the shape comes back as it left.
+void TestCreationTools::aShapeThatLeftThePageIsLeftAlone()
+{
+    QFETCH(int, tool);
+    QFETCH(QString, text);
+    QFETCH(QString, way);
+    m_view->setCurrentTool(tool, true);
+    clickAt(m_view, QPoint(100, 100));
+    moveTo(m_view, QPoint(140, 120), Qt::NoButton);
+    SketchShape *shape = creationTool(tool)->newShape();
+    QVERIFY(shape);
+    const QList<QPointF> points = pointsOf(shape);
+
+    m_view->setCurrentTool(SketchToolTypeSelect, true);
+    if (way == "its addition undone") {
+        m_view->commandManager()->undo();
+    } else {
+        m_view->deleteSelection();
+        if (way == "deleted and given back")
+            m_view->commandManager()->undo();
+    }
+    QCOMPARE(layer()->shapes().contains(shape), way == "deleted and given back");
+
+    m_view->setCurrentTool(tool, true);
+    moveTo(m_view, QPoint(300, 260), Qt::NoButton);
+    QCOMPARE(pointsOf(shape), points);
+    QVERIFY(!creationTool(tool)->newShape());
+
+    m_view->setCurrentTool(SketchToolTypeSelect, true);
+    if (way == "deleted")
+        m_view->commandManager()->undo();
+    else if (way == "its addition undone")
+        m_view->commandManager()->redo();
+    QVERIFY(layer()->shapes().contains(shape));
+    QCOMPARE(pointsOf(shape), points);
+    QCOMPARE(undoTextList(m_view).value(0), text);
 }
 
 void TestCreationTools::pressesNeedALayer()

@@ -117,7 +117,7 @@ void TestCutoffTool::pressInsideThenReleaseOnOutline()
 
     QCOMPARE(m_view->commandManager()->undoCount(), 0);
     QCOMPARE(m_layer->shapes(), QList<SketchShape *> { box });
-    QVERIFY(m_view->isModified());
+    QVERIFY(!m_view->isModified());
 }
 
 void TestCutoffTool::shapeThatLeftItsLayerIsNotCut()

@@ -34,7 +34,7 @@ private slots:
     void smoothToolConvertsCornerInPlace();
     void pressInsideOnlySelects();
     void pressOnGroupOnlySelects();
-    void releaseMarksModified();
+    void releaseThatRecordsNothingLeavesThePageSaved();
     void secondPressDropsOpenDrag();
     void cutShortDragIsTakenBack_data();
     void cutShortDragIsTakenBack();
@@ -156,12 +156,13 @@ void TestPointTool::pressOnGroupOnlySelects()
     QCOMPARE(m_view->commandManager()->undoCount(), 1);
 }
 
-void TestPointTool::releaseMarksModified()
+// The listeners hear of every release; the page is marked only by a step.
+void TestPointTool::releaseThatRecordsNothingLeavesThePageSaved()
 {
     useTool(SketchToolTypeCornerPoint);
     QSignalSpy changed(m_view, &SketchView::sketchChanged);
     clickAt(m_view, QPointF(450, 300));
-    QVERIFY(m_view->isModified());
+    QVERIFY(!m_view->isModified());
     QVERIFY(changed.count() >= 1);
     QCOMPARE(m_view->commandManager()->undoCount(), 0);
 }

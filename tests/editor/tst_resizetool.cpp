@@ -15,6 +15,7 @@
 #include "model/sketchdocument.h"
 #include "model/sketchgroup.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <QStandardPaths>
 #include <QtTest>
@@ -46,6 +47,9 @@ private slots:
     void choosingAndLeavingChangesNothing_data();
     void choosingAndLeavingChangesNothing();
     void stretchingKeepsTheKinds();
+    void modifiedFollowsTheSave_data();
+    void modifiedFollowsTheSave();
+    void aSaveKeepsTheToolAndItsWork();
 
 private:
     SketchToolResize *tool() const
@@ -62,6 +66,25 @@ private:
         shape->setSelected(true);
         shape->setActiveHandle(SketchHandleInside);
     }
+    // Saved as the main window saves: what the tool keeps for its own work
+    // goes first. Returns the file's text.
+    QByteArray save()
+    {
+        m_view->settleToolWork();
+        const QString file = m_files.filePath(QStringLiteral("page.slf"));
+        if (!m_view->saveFile(file))
+            return QByteArray();
+        m_view->setModified(false);
+        QFile written(file);
+        return written.open(QIODevice::ReadOnly) ? written.readAll() : QByteArray();
+    }
+    // Drags the frame's right handle by dx.
+    void stretch(qreal dx)
+    {
+        const QRectF frame = tool()->frame();
+        const QPointF handle(frame.x() + frame.width(), frame.y() + frame.height() * 0.5);
+        dragFromTo(m_view, handle, handle + QPointF(dx, 0));
+    }
     // Groups on the layer: none may stay once the tool is left.
     int groupCount() const
     {
@@ -71,6 +94,7 @@ private:
         return count;
     }
 
+    QTemporaryDir m_files;
     SketchDocumentView *m_view = nullptr;
     SketchLayer *m_layer = nullptr;
     SketchShape *m_box = nullptr;
@@ -385,6 +409,131 @@ void TestResizeTool::stretchingKeepsTheKinds()
     bubble->moveHandle(20, 30);
     QCOMPARE(bubble->textRect(), QRectF(700, 100, 420, 130));
     QCOMPARE(bubble->points().at(4)->toPointF(), QPointF(860, 290));
+}
+
+void TestResizeTool::modifiedFollowsTheSave_data()
+{
+    QTest::addColumn<QStringList>("actions");
+    QTest::addColumn<QStringList>("history");
+    QTest::addColumn<bool>("modified");
+
+    const QString g = QStringLiteral("GroupsForResize");
+    const QString r = QStringLiteral("resizeShapes");
+    const QString u = QStringLiteral("UnGroupForResize");
+    // The temporary group is the tool's, not the user's: while it is all
+    // the tool did, the page is as it was.
+    QTest::newRow("chosen") << QStringList{"choose"} << QStringList{g} << false;
+    QTest::newRow("chosen, left") << QStringList{"choose", "leave"} << QStringList() << false;
+    // A save gives the group up first, so the file is the page the user
+    // made, and leaving the tool finds nothing more to take back.
+    QTest::newRow("chosen, saved") << QStringList{"choose", "save"} << QStringList() << false;
+    QTest::newRow("chosen, saved, left") << QStringList{"choose", "save", "leave"} << QStringList() << false;
+    QTest::newRow("stretched") << QStringList{"choose", "stretch"} << QStringList{g, r} << true;
+    QTest::newRow("stretched, left") << QStringList{"choose", "stretch", "leave"} << QStringList{g, r, u} << true;
+    QTest::newRow("stretched, saved") << QStringList{"choose", "stretch", "save"} << QStringList{g, r, u} << false;
+    QTest::newRow("stretched, saved, left")
+        << QStringList{"choose", "stretch", "save", "leave"} << QStringList{g, r, u} << false;
+    // After a save the tool groups the selection again for its next stretch.
+    QTest::newRow("saved, stretched, left")
+        << QStringList{"choose", "save", "stretch", "leave"} << QStringList{g, r, u} << true;
+    QTest::newRow("saved, stretched, left, all undone")
+        << QStringList{"choose", "save", "stretch", "leave", "undo", "undo", "undo"} << QStringList() << false;
+    QTest::newRow("stretched, saved, stretched, left")
+        << QStringList{"choose", "stretch", "save", "stretch", "leave"} << QStringList{g, r, u, g, r, u} << true;
+    QTest::newRow("stretched, saved, stretched, left, undone to the save")
+        << QStringList{"choose", "stretch", "save", "stretch", "leave", "undo", "undo", "undo"}
+        << QStringList{g, r, u} << false;
+    // A save during a drag keeps the stretch so far as its step; the rest
+    // of the drag changes nothing.
+    QTest::newRow("saved during a stretch, left")
+        << QStringList{"choose", "stretch with a save halfway", "leave"} << QStringList{g, r, u} << false;
+    // Taking back a step the save wrote marks the page; doing it again
+    // unmarks it.
+    QTest::newRow("left, saved, undone")
+        << QStringList{"choose", "stretch", "leave", "save", "undo"} << QStringList{g, r} << true;
+    QTest::newRow("left, saved, undone, redone")
+        << QStringList{"choose", "stretch", "leave", "save", "undo", "redo"} << QStringList{g, r, u} << false;
+}
+
+// Two shapes through the resize tool, with saves between the steps: the
+// page is marked exactly when it differs from the file, and no file ever
+// holds the tool's group.
+void TestResizeTool::modifiedFollowsTheSave()
+{
+    QFETCH(QStringList, actions);
+    QFETCH(QStringList, history);
+    QFETCH(bool, modified);
+    SketchShape *second = addBox(m_layer, 400, 100, 100, 100);
+    select(m_box);
+    select(second);
+
+    QByteArray file;
+    for (const QString &action : actions) {
+        if (action == "choose") {
+            chooseTool();
+        } else if (action == "stretch") {
+            stretch(40);
+        } else if (action == "stretch with a save halfway") {
+            const QRectF frame = tool()->frame();
+            const QPointF handle(frame.x() + frame.width(), frame.y() + frame.height() * 0.5);
+            pressAt(m_view, handle);
+            moveTo(m_view, handle + QPointF(20, 0));
+            file = save();
+            QVERIFY2(!file.contains("<Group"), file.constData());
+            QCOMPARE(m_view->currentToolType(), int(SketchToolTypeResize));
+            moveTo(m_view, handle + QPointF(40, 0));
+            releaseAt(m_view, handle + QPointF(40, 0));
+            QCOMPARE(m_view->document()->toFileText(), file);
+            // 400 units of shapes became 420.
+            QVERIFY(qAbs(m_box->boundingRect().width() - 210) < 0.01);
+        } else if (action == "save") {
+            const int tool = m_view->currentToolType();
+            file = save();
+            QVERIFY(!file.isEmpty());
+            QVERIFY2(!file.contains("<Group"), file.constData());
+            QCOMPARE(m_view->currentToolType(), tool);
+            QVERIFY(!m_view->caption().endsWith('*'));
+        } else if (action == "leave") {
+            m_view->setCurrentTool(SketchToolTypeSelect, true);
+        } else if (action == "undo") {
+            m_view->commandManager()->undo();
+        } else if (action == "redo") {
+            m_view->commandManager()->redo();
+        }
+    }
+
+    QCOMPARE(undoTextList(m_view), history);
+    QCOMPARE(m_view->isModified(), modified);
+    QCOMPARE(m_view->caption().endsWith('*'), modified);
+    if (!file.isEmpty() && m_view->currentToolType() != SketchToolTypeResize)
+        QCOMPARE(m_view->document()->toFileText() == file, !modified);
+}
+
+// A save while the tool is current leaves the tool current, and its next
+// stretch still scales the selection about one corner as one.
+void TestResizeTool::aSaveKeepsTheToolAndItsWork()
+{
+    SketchShape *second = addBox(m_layer, 400, 100, 100, 100);
+    select(m_box);
+    select(second);
+    const QByteArray before = m_view->document()->toFileText();
+    chooseTool();
+    const QByteArray file = save();
+
+    QCOMPARE(file, before);
+    QCOMPARE(m_view->currentToolType(), int(SketchToolTypeResize));
+    QCOMPARE(groupCount(), 0);
+    QVERIFY(m_box->isSelected() && second->isSelected());
+    QCOMPARE(tool()->frame(), QRectF(90, 90, 420, 120));
+
+    stretch(42);
+    QCOMPARE(undoTextList(m_view), (QStringList{"GroupsForResize", "resizeShapes"}));
+    m_view->setCurrentTool(SketchToolTypeSelect, true);
+    QCOMPARE(groupCount(), 0);
+    // The frame's 400 units of shapes became 442: both grew and the second
+    // moved right with its share.
+    QVERIFY(qAbs(m_box->boundingRect().width() - 200 * 1.105) < 0.01);
+    QVERIFY(qAbs(second->boundingRect().x() - (100 + 300 * 1.105)) < 0.01);
 }
 
 QTEST_MAIN(TestResizeTool)

@@ -249,9 +249,13 @@ void TestSketchView::notifications()
     QSignalSpy selection(&view, &SketchView::selectionChanged);
     QSignalSpy undo(&view, &SketchView::undoManagerChanged);
 
+    // The page is marked by a step, or by a change the history does not
+    // hold, never by the notice alone.
     view.onSketchChanged();
-    QVERIFY(view.isModified());
+    QVERIFY(!view.isModified());
     QCOMPARE(sketch.count(), 1);
+    view.setModified(true);
+    QVERIFY(view.isModified());
 
     view.setModified(false);
     view.onUndoManagerChanged();
