@@ -323,10 +323,7 @@ void TestMainWindowHelp::reportsANetworkError()
 // its host and port and shows no piece of its credentials.
 void TestMainWindowHelp::reportsNoCredentialsOfTheProxy_data()
 {
-    QTest::addColumn<QString>("proxy");
-    QTest::addColumn<QString>("secret");
-    for (const secretaddresses::Proxy &proxy : secretaddresses::proxies())
-        QTest::newRow(proxy.name) << proxy.address << proxy.password;
+    secretaddresses::addProxyRows();
 }
 
 void TestMainWindowHelp::reportsNoCredentialsOfTheProxy()

@@ -253,10 +253,7 @@ void TestSketchMaterialListView::saysWhyItIsEmpty()
 // credentials.
 void TestSketchMaterialListView::showsNoCredentialsOfTheProxy_data()
 {
-    QTest::addColumn<QString>("proxy");
-    QTest::addColumn<QString>("secret");
-    for (const secretaddresses::Proxy &proxy : secretaddresses::proxies())
-        QTest::newRow(proxy.name) << proxy.address << proxy.password;
+    secretaddresses::addProxyRows();
 }
 
 void TestSketchMaterialListView::showsNoCredentialsOfTheProxy()

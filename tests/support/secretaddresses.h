@@ -11,6 +11,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QTest>
 #include <QHostAddress>
 #include <QTcpSocket>
 
@@ -64,6 +65,16 @@ inline QList<Proxy> proxies()
         {"nobody listening", QStringLiteral("http://") + readable, password},
         {"no scheme, nobody listening", readable, password},
     };
+}
+
+// The rows of a test over every proxy above: the columns "proxy" (its
+// address) and "secret" (its password).
+inline void addProxyRows()
+{
+    QTest::addColumn<QString>("proxy");
+    QTest::addColumn<QString>("secret");
+    for (const Proxy &proxy : proxies())
+        QTest::newRow(proxy.name) << proxy.address << proxy.password;
 }
 
 // The piece of the credentials that a text shows (the user name, or any

@@ -931,10 +931,7 @@ void TestProgramUpdate::windowShowsTheFailure()
 // by its host and port and show no piece of its credentials.
 void TestProgramUpdate::windowShowsNoCredentials_data()
 {
-    QTest::addColumn<QString>("proxy");
-    QTest::addColumn<QString>("secret");
-    for (const secretaddresses::Proxy &proxy : secretaddresses::proxies())
-        QTest::newRow(proxy.name) << proxy.address << proxy.password;
+    secretaddresses::addProxyRows();
 }
 
 void TestProgramUpdate::windowShowsNoCredentials()
