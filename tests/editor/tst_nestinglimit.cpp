@@ -4,6 +4,7 @@
 // SketchShape::MaxReadNesting levels of members and frames, and the shapes
 // of an "Edit Group" view as many less as they will lie deeper once back in
 // their group. Whatever the edits leave reads back as it was written.
+#include "support/extraseeds.h"
 #include "support/history.h"
 #include "support/input.h"
 #include "support/nesting.h"
@@ -438,10 +439,7 @@ void TestNestingLimit::aFrameKeepsItsStateRatherThanGoTooDeep()
 
 void TestNestingLimit::randomEditsLeaveReadableDocuments_data()
 {
-    QTest::addColumn<quint32>("seed");
-    QTest::newRow("seed 7") << 7u;
-    QTest::newRow("seed 64") << 64u;
-    QTest::newRow("seed 2025") << 2025u;
+    extraseeds::addSeedTable({7u, 64u, 2025u});
 }
 
 namespace {

@@ -7,6 +7,7 @@
 #include "materials/materialdescriptionreader.h"
 #include "model/sketchshape.h"
 #include "model/xml/boundedxmltext.h"
+#include "support/extraseeds.h"
 
 #include <QDomDocument>
 #include <QRandomGenerator>
@@ -81,6 +82,7 @@ private slots:
     void initTestCase();
     void agreesWithTheParser_data();
     void agreesWithTheParser();
+    void agreesOnRandomDescriptions_data();
     void agreesOnRandomDescriptions();
     void keepsTheContentAsItStands();
     void refusesContentNestedTooDeeply_data();
@@ -183,10 +185,16 @@ void TestMaterialDescriptionReader::agreesWithTheParser()
     QVERIFY2(difference.isEmpty(), qPrintable(difference));
 }
 
+void TestMaterialDescriptionReader::agreesOnRandomDescriptions_data()
+{
+    extraseeds::addSeedTable({20240611u});
+}
+
 void TestMaterialDescriptionReader::agreesOnRandomDescriptions()
 {
+    QFETCH(quint32, seed);
     static const char mutations[] = "<>&\"'/=!?-[]; \n#";
-    QRandomGenerator random(20240611);
+    QRandomGenerator random(seed);
     int refused = 0;
     for (int round = 0; round < 500; ++round) {
         const QByteArray text = randomDescription(random);

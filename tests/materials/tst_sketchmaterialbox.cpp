@@ -5,6 +5,7 @@
 // in place that outlives no shift of its page, and random changes between
 // turns of the event loop, inside a deletion's box and during a rename.
 #include "materials/materialboxfixture.h"
+#include "support/extraseeds.h"
 #include "support/nesting.h"
 
 #include "materials/sketchmaterialgriditemdelegate.h"
@@ -965,9 +966,7 @@ void TestSketchMaterialBox::aRenameInPlaceOutlivesNoShift()
 
 void TestSketchMaterialBox::randomChangesBetweenTurns_data()
 {
-    QTest::addColumn<quint32>("seed");
-    for (quint32 seed : {5u, 99u, 2718u})
-        QTest::newRow(qPrintable(QString("seed %1").arg(seed))) << seed;
+    extraseeds::addSeedTable({5u, 99u, 2718u});
 }
 
 // Random adds, imports, deletions, moves to another page, reorders and
