@@ -966,7 +966,10 @@ void TestSketchMaterialBox::aRenameInPlaceOutlivesNoShift()
 
 void TestSketchMaterialBox::randomChangesBetweenTurns_data()
 {
-    extraseeds::addSeedTable({5u, 99u, 2718u});
+    // From 1045 on: a rename open while a deletion asks, and a reorder of
+    // the renamed page coming in meanwhile.
+    extraseeds::addSeedTable({5u, 99u, 2718u, 1045u, 1046u, 1075u, 1093u, 1204u, 1217u, 1266u, 1267u, 1315u, 1390u,
+                              1405u, 1414u, 1430u, 1432u, 1438u, 1439u, 1458u, 1497u});
 }
 
 // Random adds, imports, deletions, moves to another page, reorders and
