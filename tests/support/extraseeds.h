@@ -3,14 +3,15 @@
 
 // More seeds for the seeded tests than their own, from the environment:
 //
-//     LOOMDRAW_EXTRA_SEEDS="1000-1499" ctest -R randomedits
-//     LOOMDRAW_EXTRA_SEEDS="3 17 200-260" ./tst_sketchmaterialbox
+//     LOOMDRAW_EXTRA_SEEDS="1000-1499" ./tst_randomedits
+//     LOOMDRAW_EXTRA_SEEDS="3 17 200-260" ./tst_sketchmaterialbox randomChangesBetweenTurns
 //
-// A seeded test's data function asks here for its rows: its own seeds, which
-// always run, then every seed of the environment that it does not have. A
-// run that fails on one of them names it ("seed 1045") and runs again
-// alone with LOOMDRAW_EXTRA_SEEDS=1045 and the row's name; a seed worth
-// keeping then goes into the test's own list.
+// (ctest passes the variable on too, but stops a test after 600 seconds,
+// too soon for a long run.) A seeded test's data function asks here for its
+// rows: its own seeds, which always run, then every seed of the
+// environment that it does not have. A run that fails on one of them names
+// it ("seed 1045") and runs again alone with LOOMDRAW_EXTRA_SEEDS=1045 and
+// the row's name; a seed worth keeping then goes into the test's own list.
 
 #include <QList>
 #include <QString>
