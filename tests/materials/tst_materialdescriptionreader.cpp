@@ -141,6 +141,18 @@ void TestMaterialDescriptionReader::agreesWithTheParser_data()
     QTest::newRow("double hyphen in a comment") << QByteArray("<R><!-- a -- b --></R>");
     QTest::newRow("CDATA never closed") << QByteArray("<R><M><![CDATA[x</M></R>");
     QTest::newRow("instruction never closed") << QByteArray("<R><M><?pi x</M></R>");
+    // The parser takes "]]>" in a text only first after a comment, an
+    // instruction or an element's end, and right after a reference.
+    QTest::newRow("]]> after a start tag") << QByteArray("<R>]]><M>]]></M></R>");
+    QTest::newRow("]]> after a comment") << QByteArray("<R><!-- c -->]]><M><!-- c -->]]></M></R>");
+    QTest::newRow("]]> after an instruction") << QByteArray("<R><?pi x?>]]><M><?pi?>]]></M></R>");
+    QTest::newRow("]]> after an element's end") << QByteArray("<R><M/>]]><M><S></S>]]><S/>]]></M></R>");
+    QTest::newRow("]]> after references") << QByteArray("<R><M>&amp;]]>a&#65;]]></M>&lt;]]></R>");
+    QTest::newRow("]]> after a CDATA section") << QByteArray("<R><M><![CDATA[a]]>]]></M></R>");
+    QTest::newRow("]]> after a blank after a comment") << QByteArray("<R><!-- c --> ]]></R>");
+    QTest::newRow("second ]]> after a comment") << QByteArray("<R><M><!-- c -->]]>]]></M></R>");
+    QTest::newRow("]]> inside a text after a comment") << QByteArray("<R><!-- c -->a]]></R>");
+    QTest::newRow("]]]> after a comment") << QByteArray("<R><!-- c -->]]]></R>");
     QTest::newRow("two roots") << QByteArray("<R/><R/>");
     QTest::newRow("text after the root") << QByteArray("<R/>tail");
     QTest::newRow("text before the root") << QByteArray("head<R/>");
@@ -187,7 +199,7 @@ void TestMaterialDescriptionReader::agreesWithTheParser()
 
 void TestMaterialDescriptionReader::agreesOnRandomDescriptions_data()
 {
-    extraseeds::addSeedTable({20240611u});
+    extraseeds::addSeedTable({20240611u, 1381u});
 }
 
 void TestMaterialDescriptionReader::agreesOnRandomDescriptions()
