@@ -273,15 +273,19 @@ bool MaterialDescriptionReader::readStartTag(Name *name, QDomElement *element, b
     }
 }
 
-// After "<?xml": "version", then "encoding" and "standalone" if given, up
-// to the "?>".
+// After "<?xml": "version", then "encoding" and "standalone" if given,
+// parted by white space, up to the "?>".
 bool MaterialDescriptionReader::readDeclaration()
 {
     static const char *const names[] = {"version", "encoding", "standalone"};
     size_t next = 0;
-    for (skipSpace(); !startsWith("?>"); skipSpace()) {
+    for (skipSpace(); !startsWith("?>");) {
         Name name;
         if (!readAttribute(nullptr, &name))
+            return false;
+        const char *end = m_pos;
+        skipSpace();
+        if (m_pos == end && !startsWith("?>"))
             return false;
         while (next < 3 && !(size_t(name.size) == std::strlen(names[next])
                              && std::memcmp(name.begin, names[next], size_t(name.size)) == 0)) {

@@ -186,6 +186,9 @@ void TestMaterialDescriptionReader::agreesWithTheParser_data()
     QTest::newRow("markup entity in a value") << QByteArray("<!DOCTYPE R [<!ENTITY e '<S/>'>]><R><M Name=\"&e;\"/></R>");
     QTest::newRow("junk in the subset") << QByteArray("<!DOCTYPE R [ junk ]><R/>");
     QTest::newRow("second document type") << QByteArray("<!DOCTYPE R><R/><!DOCTYPE R>");
+    QTest::newRow("declaration without a blank between its values")
+        << QByteArray("<?xml version=\"1.0\"encoding=\"UTF-8\"?><R><M/></R>");
+    QTest::newRow("declaration with odd values") << QByteArray("<?xml version=\"1.0 >\" encoding='='?><R><M/></R>");
     QTest::newRow("encoding other than UTF-8 declared")
         << QByteArray("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><R><M Name=\"\xc3\xa9\"/></R>");
 }
@@ -199,7 +202,7 @@ void TestMaterialDescriptionReader::agreesWithTheParser()
 
 void TestMaterialDescriptionReader::agreesOnRandomDescriptions_data()
 {
-    extraseeds::addSeedTable({20240611u, 1381u});
+    extraseeds::addSeedTable({20240611u, 270u, 1381u});
 }
 
 void TestMaterialDescriptionReader::agreesOnRandomDescriptions()
