@@ -7,11 +7,15 @@
 //     LOOMDRAW_EXTRA_SEEDS="3 17 200-260" ./tst_sketchmaterialbox randomChangesBetweenTurns
 //
 // (ctest passes the variable on too, but stops a test after 600 seconds,
-// too soon for a long run.) A seeded test's data function asks here for its
-// rows: its own seeds, which always run, then every seed of the
-// environment that it does not have. A run that fails on one of them names
-// it ("seed 1045") and runs again alone with LOOMDRAW_EXTRA_SEEDS=1045 and
-// the row's name; a seed worth keeping then goes into the test's own list.
+// too soon for a long run. A long run also wants a large
+// QTEST_FUNCTION_TIMEOUT: without it the test library's watchdog has
+// stopped runs of hundreds of rows at a row that passes alone in a second.)
+//
+// A seeded test's data function asks here for its rows: its own seeds,
+// which always run, then every seed of the environment that it does not
+// have. A run that fails on one of them names it ("seed 1045") and runs
+// again alone with LOOMDRAW_EXTRA_SEEDS=1045 and the row's name; a seed
+// worth keeping then goes into the test's own list.
 
 #include <QList>
 #include <QString>
