@@ -231,8 +231,12 @@ void SketchFramePopupWindow::deleteShapeFrame()
         return;
     if (!view->removeShapeFrame(shape, m_frameIndex))
         return;
-    setShape(shape);
+    // The step has had the owner show the selection again, which may no
+    // longer be this shape (a frame that took the shape's place brings its
+    // own name): only a popup still showing it is refilled.
+    if (m_shape == shape)
+        setShape(shape);
     m_grid->update();
-    if (shape->frames().isEmpty())
+    if (m_shape != shape || shape->frames().isEmpty())
         m_cancelButton->click();
 }

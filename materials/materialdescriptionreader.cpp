@@ -204,10 +204,14 @@ bool MaterialDescriptionReader::readDocument()
     bool selfClosing = false;
     if (!readStartTag(&rootName, &root, &selfClosing))
         return false;
+    bool afterMarkup = false;
     while (!selfClosing) {
         const void *next = std::memchr(m_pos, '<', size_t(m_end - m_pos));
-        if (!next || !skipText(static_cast<const char *>(next)))
+        if (!next || !skipText(static_cast<const char *>(next), afterMarkup))
             return false;
+        // Whatever follows next comes after markup, unless it is a CDATA
+        // section.
+        afterMarkup = !startsWith("<![CDATA[");
         if (startsWith("</")) {
             m_pos += 2;
             if (!readEndTag(rootName))
@@ -303,15 +307,19 @@ bool MaterialDescriptionReader::readStartTag(Name *name, QDomElement *element, b
     }
 }
 
-// After "<?xml": "version", then "encoding" and "standalone" if given, up
-// to the "?>".
+// After "<?xml": "version", then "encoding" and "standalone" if given,
+// parted by white space, up to the "?>".
 bool MaterialDescriptionReader::readDeclaration()
 {
     static const char *const names[] = {"version", "encoding", "standalone"};
     size_t next = 0;
-    for (skipSpace(); !startsWith("?>"); skipSpace()) {
+    for (skipSpace(); !startsWith("?>");) {
         Name name;
         if (!readAttribute(nullptr, &name))
+            return false;
+        const char *end = m_pos;
+        skipSpace();
+        if (m_pos == end && !startsWith("?>"))
             return false;
         while (next < 3 && !(size_t(name.size) == std::strlen(names[next])
                              && std::memcmp(name.begin, names[next], size_t(name.size)) == 0)) {
@@ -381,10 +389,12 @@ bool MaterialDescriptionReader::skipContent(const Name &name, bool *tooDeep)
     open.append(name);
     ShapeNesting nesting;
     ShapeNesting *shapes = entriesAreMaterials() ? &nesting : nullptr;
+    bool afterMarkup = false;
     while (!open.isEmpty()) {
         const void *next = std::memchr(m_pos, '<', size_t(m_end - m_pos));
-        if (!next || !skipText(static_cast<const char *>(next), shapes))
+        if (!next || !skipText(static_cast<const char *>(next), afterMarkup, shapes))
             return false;
+        afterMarkup = !startsWith("<![CDATA[");
         if (startsWith("</")) {
             m_pos += 2;
             if (!readEndTag(open.last()))
@@ -416,6 +426,7 @@ bool MaterialDescriptionReader::skipContent(const Name &name, bool *tooDeep)
                     shapes->leave();
             } else {
                 open.append(child);
+                afterMarkup = false;
             }
         }
     }
@@ -455,19 +466,31 @@ bool MaterialDescriptionReader::skipMarkup(ShapeNesting *shapes)
 }
 
 // Character data up to end, whose references must be sound and which may
-// not hold the end of a CDATA section. A reference to an entity that is no
-// character is a node named by the entity among the shapes, when given.
-bool MaterialDescriptionReader::skipText(const char *end, ShapeNesting *shapes)
+// not hold the end of a CDATA section, except where the document parser
+// takes one: first in a text that follows markup (afterMarkup) and right
+// after a reference. A reference to an entity that is no character is a
+// node named by the entity among the shapes, when given.
+bool MaterialDescriptionReader::skipText(const char *end, bool afterMarkup, ShapeNesting *shapes)
 {
-    if (findText(m_pos, end, "]]>"))
-        return false;
+    QVarLengthArray<const char *, 8> allowedEnds;
+    if (afterMarkup)
+        allowedEnds.append(m_pos);
     for (const char *amp = m_pos; (amp = static_cast<const char *>(std::memchr(amp, '&', size_t(end - amp))));) {
         const char *name = amp + 1;
         if (!checkReference(&amp, end, nullptr))
             return false;
         // amp stands past the ";".
+        allowedEnds.append(amp);
         if (shapes && *name != '#' && !predefinedEntity(name, amp - 1))
             shapes->pass(name, int(amp - 1 - name));
+    }
+    // Both lists run forward through the text.
+    int allowed = 0;
+    for (const char *found = m_pos; (found = findText(found, end, "]]>")); ++found) {
+        while (allowed < allowedEnds.size() && allowedEnds.at(allowed) < found)
+            ++allowed;
+        if (allowed == allowedEnds.size() || allowedEnds.at(allowed) != found)
+            return false;
     }
     m_pos = end;
     return true;

@@ -29,7 +29,9 @@ class ShapeNesting;
 // parser reads a content later: boundedxmltext.h),
 // comments, processing instructions and CDATA sections must end, and
 // nothing but comments, processing instructions and white space may stand
-// outside the root. A repeated attribute takes the last value. Characters
+// outside the root. A text holds "]]>" only where the parser takes it:
+// first after a comment, an instruction or an element's end, and right
+// after a reference. A repeated attribute takes the last value. Characters
 // XML does not allow in text are not looked for; a content holding one
 // reads as nothing when it is parsed later. An element nested
 // maxContentDepth elements deep in the content of a child of the root (its
@@ -131,7 +133,9 @@ private:
     bool refuse(const QDomElement &element, const QByteArray &text);
     bool entriesAreMaterials() const { return m_entriesMode != OtherEntries; }
     bool skipMarkup(ShapeNesting *shapes = nullptr);
-    bool skipText(const char *end, ShapeNesting *shapes = nullptr);
+    // afterMarkup: the text follows a comment, an instruction or an
+    // element's end, where the document parser lets "]]>" open it.
+    bool skipText(const char *end, bool afterMarkup, ShapeNesting *shapes = nullptr);
     bool readName(Name *name);
     bool skipPast(const char *terminator);
     bool checkReference(const char **position, const char *end, QString *decoded) const;

@@ -331,6 +331,14 @@ void SketchMaterialBox::takeCellOut(SkinGridView *grid, int column, int row)
     resetCellsPastItems(grid);
 }
 
+void SketchMaterialBox::takeOpenEdits()
+{
+    // Each names its cell by its place, which may show another material
+    // once the library has changed.
+    for (SkinGridView *grid : qAsConst(m_grids))
+        grid->closeCellEditor(true);
+}
+
 // --- The library ----------------------------------------------------------------------
 
 void SketchMaterialBox::createMaterialFile()
@@ -486,6 +494,9 @@ void SketchMaterialBox::downloadMoreMaterials()
 
 void SketchMaterialBox::deleteSelectedMaterial()
 {
+    // First, while every cell still shows what it showed when the edit
+    // began: the box runs an event loop of its own.
+    takeOpenEdits();
     SkinGridView *grid = currentGrid();
     SketchMaterial *material = selectedMaterial();
     if (!grid || !material || !m_materialFile)

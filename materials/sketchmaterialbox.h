@@ -55,9 +55,10 @@ class SkinMenu;
 // deletion holds its material across the event loop of its confirmation
 // box, and deletes it only if its cell still shows it then; an edit in
 // place names its cell by its place, and is taken before any material
-// leaves the page and moves the later ones back a cell. A card's thumbnail
-// is made while the card is painted and kept in its material: nothing is
-// left to make later.
+// leaves the page and moves the later ones back a cell, and on every page
+// before a deletion asks, whatever comes in while its box is up. A card's
+// thumbnail is made while the card is painted and kept in its material:
+// nothing is left to make later.
 //
 // Ownership: the panel owns the library file object and with it every
 // library material; cells point at the materials without owning them. The
@@ -185,6 +186,10 @@ private:
     // Takes the material's cell out of its page, the later cells moving
     // back by one.
     void takeCellOut(SkinGridView *grid, int column, int row);
+    // Lands the open edit in place of every page on the material it was
+    // typed for: taken before a box whose event loop lets the library
+    // change.
+    void takeOpenEdits();
     QIcon pageIcon(bool open) const;
 
     MainWindow *m_mainWindow = nullptr;

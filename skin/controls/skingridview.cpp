@@ -62,10 +62,6 @@ SkinGridView::SkinGridView(QWidget *parent)
     connect(m_verticalScrollBar, SIGNAL(valueChanged(int)), this, SLOT(vScrollBarValueChanged(int)));
 
     m_cellEditor->hide();
-    // Return ends the edit here: a line edit passes the key on after its
-    // returnPressed(), and the panel or dialog round the grid would take it
-    // as its own (a section folding, a default button pressing).
-    m_cellEditor->installEventFilter(this);
 
     setMouseTracking(true);
     setAcceptDrops(true);

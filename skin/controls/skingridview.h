@@ -260,9 +260,10 @@ public:
     // editor's tool tip names the cell as "column,row".
     void editCell(int column, int row);
     // Hides a shown editor and focuses the grid (Return or Enter in the
-    // editor accept it, Escape drops it). With accept, a changed text
-    // goes into the cell, which repaints and is reported by
-    // cellTextChanged(); a cell that no longer exists gets nothing.
+    // editor accept it through acceptCellEditorText(), Escape drops it).
+    // With accept, a changed text goes into the cell, which repaints and is
+    // reported by cellTextChanged(); a cell that no longer exists gets
+    // nothing.
     void closeCellEditor(bool accept);
 
     // --- Appearance ---------------------------------------------------------
@@ -410,6 +411,9 @@ signals:
 public slots:
     void hScrollBarValueChanged(int value);
     void vScrollBarValueChanged(int value);
+    // Accepts the open edit, as closeCellEditor(true): the one way Return
+    // and Enter in the editor end it, whichever editor cellEditor() gives.
+    void acceptCellEditorText();
     void autoShowTooltip();
     void autoHideTooltip();
 
@@ -430,8 +434,8 @@ protected:
     void dragMoveEvent(QDragMoveEvent *event) override;
     void dragLeaveEvent(QDragLeaveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
-    // Return or Enter in the in-place editor accepts its text and goes no
-    // further.
+    // Return or Enter in the in-place editor accepts its text
+    // (acceptCellEditorText()) and goes no further.
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

@@ -453,6 +453,11 @@ void SkinGridView::editCell(int column, int row)
     else
         editor->setGeometry(rect.adjusted(0, 0, 1, 1));
     editor->setText(cellText(column, row));
+    // Return ends the edit here, in whichever editor cellEditor() gives: a
+    // line edit passes the key on after its returnPressed(), and the panel
+    // or dialog round the grid would take it as its own (a section folding,
+    // a default button pressing). Installed again, a filter stays one.
+    editor->installEventFilter(this);
     editor->show();
     editor->setFocus();
 }
@@ -486,12 +491,17 @@ void SkinGridView::closeCellEditor(bool accept)
     emit cellTextChanged(cell(column, row));
 }
 
+void SkinGridView::acceptCellEditorText()
+{
+    closeCellEditor(true);
+}
+
 bool SkinGridView::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_cellEditor && event->type() == QEvent::KeyPress) {
+    if (event->type() == QEvent::KeyPress && watched && watched == cellEditor()) {
         const auto *key = static_cast<QKeyEvent *>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            closeCellEditor(true);
+            acceptCellEditorText();
             return true;
         }
     }

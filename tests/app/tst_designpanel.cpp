@@ -20,6 +20,7 @@
 #include "skin/controls/skincolorpicker.h"
 #include "skin/controls/skinpenpicker.h"
 #include "skin/controls/skinslider.h"
+#include "skin/windows/skinmenu.h"
 #include "skin/windows/skintabcontrol.h"
 #include "support/fonts.h"
 #include "support/history.h"
@@ -56,6 +57,7 @@ private slots:
     void fillingThePanelRecordsNothing();
     void followsTheFrameCounter();
     void showsTheFaceOfTheShownShape();
+    void deletingAFaceFrameFollowsTheShownShape();
     void opensTheFramePopupUnderTheCounter();
     void recordsAnOpacityDragAsOneStep();
     void recordsEachSliderUnderItsName_data();
@@ -303,6 +305,33 @@ void TestDesignPanel::showsTheFaceOfTheShownShape()
     group->setSelected(false);
     refresh();
     QCOMPARE(editor->shape(), static_cast<SketchShape *>(nullptr));
+}
+
+// Deleting the frame a face shows puts another in its place, with that
+// frame's name: the Face button goes with the face, and its popup closes,
+// rather than go on showing a shape that is no face.
+void TestDesignPanel::deletingAFaceFrameFollowsTheShownShape()
+{
+    m_window->newFile();
+    auto *editor = child<SketchFrameEditor>("frameEditor");
+    SketchShape *face = makeFramedShape(layer(), QRectF(50, 50, 100, 80));
+    face->setName(QStringLiteral("face"));
+    selectShape(face);
+    refresh();
+    QCOMPARE(editor->shape(), face);
+    QVERIFY(editor->isVisible());
+    QTest::mouseClick(editor, Qt::LeftButton);
+    auto *popup = editor->findChild<QWidget *>(QStringLiteral("popupWindow"));
+    QVERIFY(popup && popup->isVisible());
+    auto *grid = popup->findChild<SkinGridView *>();
+    clickAt(grid, grid->cellRect(face->frameIndex(), 0).center());
+    popup->findChild<SkinMenu *>()->actions().first()->trigger();
+    QCOMPARE(face->name(), QStringLiteral("pose"));
+    QVERIFY(face->frames().isEmpty());
+    QCOMPARE(editor->shape(), static_cast<SketchShape *>(nullptr));
+    QVERIFY(editor->isHidden());
+    QVERIFY(!popup->isVisible());
+    QCOMPARE(undoTexts(view()), QString("removeShapeFrame"));
 }
 
 void TestDesignPanel::opensTheFramePopupUnderTheCounter()

@@ -10,6 +10,7 @@
 // sanitizers watch), and whenever the input rests, what each shows is the
 // page as it is.
 #include "bench/generatedpage.h"
+#include "support/extraseeds.h"
 #include "support/shapes.h"
 #include "support/input.h"
 #include "support/livecounts.h"
@@ -480,9 +481,7 @@ void TestMainWindowBetweenTurns::checkAtRest(const QString &where)
 
 void TestMainWindowBetweenTurns::randomStepsBetweenTurns_data()
 {
-    QTest::addColumn<quint32>("seed");
-    for (quint32 seed : {3u, 11u, 4242u})
-        QTest::newRow(qPrintable(QString("seed %1").arg(seed))) << seed;
+    extraseeds::addSeedTable({3u, 11u, 4242u});
 }
 
 void TestMainWindowBetweenTurns::randomStepsBetweenTurns()

@@ -7,6 +7,7 @@
 // it read no shape that has left its layer.
 #include "bench/generatedpage.h"
 #include "support/crowdedpage.h"
+#include "support/extraseeds.h"
 #include "support/history.h"
 #include "support/livecounts.h"
 #include "support/poolblocker.h"
@@ -672,9 +673,7 @@ void TestSketchLayerThumbnails::aMakingOutlivesNothing()
 
 void TestSketchLayerThumbnails::randomStepsBetweenBatches_data()
 {
-    QTest::addColumn<quint32>("seed");
-    for (quint32 seed : {1u, 7u, 2024u, 31337u})
-        QTest::newRow(qPrintable(QString("seed %1").arg(seed))) << seed;
+    extraseeds::addSeedTable({1u, 7u, 2024u, 31337u});
 }
 
 // Random edits, undos, redos, pastes and deletions on several crowded

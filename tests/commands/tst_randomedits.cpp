@@ -1,3 +1,4 @@
+#include "support/extraseeds.h"
 #include "support/history.h"
 #include "support/shapes.h"
 
@@ -420,11 +421,7 @@ private slots:
 
 void TestRandomEdits::undoAllAndRedoAll_data()
 {
-    QTest::addColumn<quint32>("seed");
-    QTest::newRow("seed 1") << 1u;
-    QTest::newRow("seed 42") << 42u;
-    QTest::newRow("seed 2024") << 2024u;
-    QTest::newRow("seed 31337") << 31337u;
+    extraseeds::addSeedTable({1u, 42u, 2024u, 31337u});
 }
 
 void TestRandomEdits::undoAllAndRedoAll()

@@ -4,6 +4,7 @@
 // SketchShape::MaxReadNesting levels of members and frames, and the shapes
 // of an "Edit Group" view as many less as they will lie deeper once back in
 // their group. Whatever the edits leave reads back as it was written.
+#include "support/extraseeds.h"
 #include "support/history.h"
 #include "support/input.h"
 #include "support/nesting.h"
@@ -439,9 +440,12 @@ void TestNestingLimit::aFrameKeepsItsStateRatherThanGoTooDeep()
 void TestNestingLimit::randomEditsLeaveReadableDocuments_data()
 {
     QTest::addColumn<quint32>("seed");
-    QTest::newRow("seed 7") << 7u;
-    QTest::newRow("seed 64") << 64u;
-    QTest::newRow("seed 2025") << 2025u;
+    // Its own seeds take the edits as deep as a file goes; others may stop
+    // short of it.
+    QTest::addColumn<bool>("reachesTheLimit");
+    const QList<quint32> own{7u, 64u, 2025u};
+    for (quint32 seed : extraseeds::withOwn(own))
+        QTest::addRow("seed %u", seed) << seed << own.contains(seed);
 }
 
 namespace {
@@ -625,6 +629,7 @@ private:
 void TestNestingLimit::randomEditsLeaveReadableDocuments()
 {
     QFETCH(quint32, seed);
+    QFETCH(bool, reachesTheLimit);
     RandomNester nester(m_view, seed, [this](SketchGroup *group) {
         qDeleteAll(m_groupViews);
         m_groupViews.clear();
@@ -652,9 +657,21 @@ void TestNestingLimit::randomEditsLeaveReadableDocuments()
                     manager->redoCount()};
     };
     Seen checked[2];
+    // A group view may hold more than its limit: an edit of the page lowers
+    // it (grouping the view's group, giving it frames), or the view opens on
+    // a framed shape whose members would lie a level deeper once an edit of
+    // the view copied them into its frame. Its saves then say the shapes no
+    // longer fit. Its own edits never take it past both its limit and what
+    // it held before.
+    int held[2] = {-1, -1};
+    int viewOpened = -1;
     for (int i = 0; i < 100; ++i) {
         const QString what = nester.step();
         SketchDocumentView *const views[2] = {nester.page(), nester.groupView()};
+        if (views[1] && viewOpened != nester.groupViewsOpened()) {
+            viewOpened = nester.groupViewsOpened();
+            held[1] = SketchShape::deepestNesting(views[1]->document()->shapes());
+        }
         for (int v = 0; v < 2; ++v) {
             SketchDocumentView *view = views[v];
             if (!view || seen(view) == checked[v])
@@ -663,11 +680,19 @@ void TestNestingLimit::randomEditsLeaveReadableDocuments()
             const QString fault = describeRead(view->document());
             QVERIFY2(fault.isEmpty(), qPrintable(QString("step %1 (%2): %3").arg(i).arg(what, fault)));
             const int depth = SketchShape::deepestNesting(view->document()->shapes());
-            deepest = qMax(deepest, depth + Limit - view->nestingLimit());
+            const int limit = view->nestingLimit();
+            QVERIFY2(depth <= qMax(limit, held[v]), qPrintable(QString("step %1 (%2): %3 levels deep, %4 allowed")
+                                                                   .arg(i)
+                                                                   .arg(what)
+                                                                   .arg(depth)
+                                                                   .arg(qMax(limit, held[v]))));
+            held[v] = qMax(held[v], depth);
+            deepest = qMax(deepest, qMin(depth, limit) + Limit - limit);
         }
     }
     // The edits went as deep as a file goes.
-    QCOMPARE(deepest, Limit);
+    if (reachesTheLimit)
+        QCOMPARE(deepest, Limit);
 }
 
 QTEST_MAIN(TestNestingLimit)

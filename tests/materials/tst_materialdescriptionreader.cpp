@@ -7,6 +7,7 @@
 #include "materials/materialdescriptionreader.h"
 #include "model/sketchshape.h"
 #include "model/xml/boundedxmltext.h"
+#include "support/extraseeds.h"
 
 #include <QDomDocument>
 #include <QRandomGenerator>
@@ -81,6 +82,7 @@ private slots:
     void initTestCase();
     void agreesWithTheParser_data();
     void agreesWithTheParser();
+    void agreesOnRandomDescriptions_data();
     void agreesOnRandomDescriptions();
     void keepsTheContentAsItStands();
     void refusesContentNestedTooDeeply_data();
@@ -141,6 +143,18 @@ void TestMaterialDescriptionReader::agreesWithTheParser_data()
     QTest::newRow("double hyphen in a comment") << QByteArray("<R><!-- a -- b --></R>");
     QTest::newRow("CDATA never closed") << QByteArray("<R><M><![CDATA[x</M></R>");
     QTest::newRow("instruction never closed") << QByteArray("<R><M><?pi x</M></R>");
+    // The parser takes "]]>" in a text only first after a comment, an
+    // instruction or an element's end, and right after a reference.
+    QTest::newRow("]]> after a start tag") << QByteArray("<R>]]><M>]]></M></R>");
+    QTest::newRow("]]> after a comment") << QByteArray("<R><!-- c -->]]><M><!-- c -->]]></M></R>");
+    QTest::newRow("]]> after an instruction") << QByteArray("<R><?pi x?>]]><M><?pi?>]]></M></R>");
+    QTest::newRow("]]> after an element's end") << QByteArray("<R><M/>]]><M><S></S>]]><S/>]]></M></R>");
+    QTest::newRow("]]> after references") << QByteArray("<R><M>&amp;]]>a&#65;]]></M>&lt;]]></R>");
+    QTest::newRow("]]> after a CDATA section") << QByteArray("<R><M><![CDATA[a]]>]]></M></R>");
+    QTest::newRow("]]> after a blank after a comment") << QByteArray("<R><!-- c --> ]]></R>");
+    QTest::newRow("second ]]> after a comment") << QByteArray("<R><M><!-- c -->]]>]]></M></R>");
+    QTest::newRow("]]> inside a text after a comment") << QByteArray("<R><!-- c -->a]]></R>");
+    QTest::newRow("]]]> after a comment") << QByteArray("<R><!-- c -->]]]></R>");
     QTest::newRow("two roots") << QByteArray("<R/><R/>");
     QTest::newRow("text after the root") << QByteArray("<R/>tail");
     QTest::newRow("text before the root") << QByteArray("head<R/>");
@@ -180,6 +194,9 @@ void TestMaterialDescriptionReader::agreesWithTheParser_data()
         << QByteArray("<R><M><S>&#x110000;</S></M></R>");
     QTest::newRow("reference beyond the last character in a comment")
         << QByteArray("<R><!-- &#x110000; --><M><!-- &#1114112; --></M></R>");
+    QTest::newRow("declaration without a blank between its values")
+        << QByteArray("<?xml version=\"1.0\"encoding=\"UTF-8\"?><R><M/></R>");
+    QTest::newRow("declaration with odd values") << QByteArray("<?xml version=\"1.0 >\" encoding='='?><R><M/></R>");
     QTest::newRow("encoding other than UTF-8 declared")
         << QByteArray("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><R><M Name=\"\xc3\xa9\"/></R>");
 }
@@ -191,10 +208,16 @@ void TestMaterialDescriptionReader::agreesWithTheParser()
     QVERIFY2(difference.isEmpty(), qPrintable(difference));
 }
 
+void TestMaterialDescriptionReader::agreesOnRandomDescriptions_data()
+{
+    extraseeds::addSeedTable({20240611u, 270u, 1381u});
+}
+
 void TestMaterialDescriptionReader::agreesOnRandomDescriptions()
 {
+    QFETCH(quint32, seed);
     static const char mutations[] = "<>&\"'/=!?-[]; \n#";
-    QRandomGenerator random(20240611);
+    QRandomGenerator random(seed);
     int refused = 0;
     for (int round = 0; round < 500; ++round) {
         const QByteArray text = randomDescription(random);

@@ -5,6 +5,7 @@
 // in place that outlives no shift of its page, and random changes between
 // turns of the event loop, inside a deletion's box and during a rename.
 #include "materials/materialboxfixture.h"
+#include "support/extraseeds.h"
 #include "support/filesizelimit.h"
 #include "support/nesting.h"
 
@@ -1054,9 +1055,10 @@ void TestSketchMaterialBox::aRenameInPlaceOutlivesNoShift()
 
 void TestSketchMaterialBox::randomChangesBetweenTurns_data()
 {
-    QTest::addColumn<quint32>("seed");
-    for (quint32 seed : {5u, 99u, 2718u})
-        QTest::newRow(qPrintable(QString("seed %1").arg(seed))) << seed;
+    // From 1045 on: a rename open while a deletion asks, and a reorder of
+    // the renamed page coming in meanwhile.
+    extraseeds::addSeedTable({5u, 99u, 2718u, 1045u, 1046u, 1075u, 1093u, 1204u, 1217u, 1266u, 1267u, 1315u, 1390u,
+                              1405u, 1414u, 1430u, 1432u, 1438u, 1439u, 1458u, 1497u});
 }
 
 // Random adds, imports, deletions, moves to another page, reorders and

@@ -5,6 +5,7 @@
 // sanitizers, or a second save that differs from the first).
 #include "fuzz/roundtrip.h"
 #include "support/documents.h"
+#include "support/extraseeds.h"
 #include "support/pixels.h"
 #include "support/shapes.h"
 
@@ -87,6 +88,7 @@ private slots:
     void oneSaveIsFinal_data();
     void oneSaveIsFinal();
     void colourThatDoesNotParseReadsAsItIsSaved();
+    void generatedDocumentsSaveOnce_data();
     void generatedDocumentsSaveOnce();
 
     // Placeholders inside values.
@@ -327,15 +329,21 @@ void TestHostileInput::colourThatDoesNotParseReadsAsItIsSaved()
 
 // Documents made in memory, as the editing makes them, with values chosen
 // to sit at the edges of what the file keeps: their first save is final.
+void TestHostileInput::generatedDocumentsSaveOnce_data()
+{
+    extraseeds::addSeedTable({19u});
+}
+
 void TestHostileInput::generatedDocumentsSaveOnce()
 {
+    QFETCH(quint32, seed);
     const QList<float> reals{0.0f, -0.0f, 1e-7f, 0.4999999f, 0.5f, 0.5000001f, 0.9999999f, 0.99999994f,
                              1.0f, 1.0000001f, 123456.789f, 3.0e6f, -1.0e7f};
     const QList<QColor> colours{Qt::black, Qt::white, Qt::transparent, QColor(0, 0, 0, 128),
                                 QColor(255, 255, 255, 1), QColor(10, 200, 30, 0), QColor(1, 2, 3)};
     // Coordinates within the range the readers keep.
     const QList<float> places{0.0f, -0.0f, 1e-5f, 0.5000001f, 99.99999f, 12345.678f, -3.0e6f, 9999000.0f};
-    QRandomGenerator random(19);
+    QRandomGenerator random(seed);
     auto real = [&] { return reals.at(random.bounded(reals.size())); };
     auto place = [&] { return places.at(random.bounded(places.size())); };
     auto colour = [&] { return colours.at(random.bounded(colours.size())); };

@@ -8,6 +8,7 @@
 #include "model/shapenesting.h"
 #include "model/sketchglobals.h"
 #include "model/sketchshape.h"
+#include "support/extraseeds.h"
 
 #include <QDomDocument>
 #include <QDomElement>
@@ -177,8 +178,12 @@ private slots:
 
 void TestShapeNesting::agreesWithTheReadersOnRandomTrees()
 {
+    QList<quint32> seeds;
+    for (quint32 seed = 1; seed <= 300; ++seed)
+        seeds.append(seed);
+    seeds = extraseeds::withOwn(seeds);
     int fitting = 0;
-    for (quint32 seed = 1; seed <= 300; ++seed) {
+    for (quint32 seed : qAsConst(seeds)) {
         QDomDocument document;
         TreeMaker maker(seed);
         const QDomElement top = maker.make(document);
@@ -192,7 +197,8 @@ void TestShapeNesting::agreesWithTheReadersOnRandomTrees()
         fitting += fits ? 1 : 0;
     }
     // Both sides of the limit are met.
-    QVERIFY2(fitting > 50 && fitting < 250, qPrintable(QString::number(fitting)));
+    QVERIFY2(fitting > seeds.size() / 6 && fitting < seeds.size() * 5 / 6,
+             qPrintable(QStringLiteral("%1 of %2").arg(fitting).arg(seeds.size())));
 }
 
 // An entity reference or an instruction named "Shape" is read as a shape

@@ -1,6 +1,7 @@
 // SketchDocument: defaults, queries, slices and the slice grid, painting,
 // copies and the write-back of an edited group.
 #include "support/documents.h"
+#include "support/extraseeds.h"
 #include "support/livecounts.h"
 #include "support/pixels.h"
 #include "support/shapes.h"
@@ -301,9 +302,10 @@ void TestSketchDocument::gridJoinsSideBySideBlocks()
 
 void TestSketchDocument::gridHoldsForAnySlices_data()
 {
-    QTest::addColumn<quint32>("seed");
+    QList<quint32> own;
     for (quint32 seed = 1; seed <= 12; ++seed)
-        QTest::newRow(qPrintable(QString("seed %1").arg(seed))) << seed;
+        own.append(seed);
+    extraseeds::addSeedTable(own);
 }
 
 // Random slices that overlap, stick out of the paper, lie off it or have

@@ -1,3 +1,5 @@
+#include "support/extraseeds.h"
+
 #include "editor/sketchdocumentview.h"
 #include "model/geometry/coordinates.h"
 #include "model/sketchdocument.h"
@@ -615,7 +617,10 @@ void TestSketchSliceGrid::randomSlicesKeepInvariant_data()
 {
     QTest::addColumn<quint32>("seed");
     QTest::addColumn<int>("count");
+    QList<quint32> own;
     for (quint32 seed = 1; seed <= 40; ++seed)
+        own.append(seed);
+    for (quint32 seed : extraseeds::withOwn(own))
         QTest::addRow("seed %u", seed) << seed << int(seed % 4 == 0 ? 200 : seed % 25 + 1);
 }
 

@@ -5,6 +5,7 @@
 
 #include "skin/windows/skintheme.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
@@ -60,6 +61,22 @@ protected:
     }
 };
 
+// A grid that edits in a line edit of its own, as a subclass may.
+class OwnEditorGrid : public SkinGridView
+{
+public:
+    explicit OwnEditorGrid(QWidget *parent)
+        : SkinGridView(parent),
+          m_editor(new QLineEdit(this))
+    {
+        m_editor->hide();
+    }
+    QLineEdit *cellEditor() const override { return m_editor; }
+
+private:
+    QLineEdit *m_editor;
+};
+
 } // namespace
 
 class TestSkinGridInput : public QObject
@@ -83,6 +100,7 @@ private slots:
     void doubleClicks();
     void returnEndsTheEditThere_data();
     void returnEndsTheEditThere();
+    void acceptSlotEndsTheEdit();
     void wheelScrollsAPage();
     void scrollBarCornerTakesNoInput();
     void elidedCellsShowTheirText();
@@ -384,17 +402,21 @@ void TestSkinGridInput::returnEndsTheEditThere_data()
 {
     QTest::addColumn<int>("key");
     QTest::addColumn<int>("modifiers");
-    QTest::newRow("Return") << int(Qt::Key_Return) << int(Qt::NoModifier);
-    QTest::newRow("the keypad's Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier);
+    QTest::addColumn<bool>("ownEditor");
+    QTest::newRow("Return") << int(Qt::Key_Return) << int(Qt::NoModifier) << false;
+    QTest::newRow("the keypad's Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << false;
+    QTest::newRow("Return, a subclass's editor") << int(Qt::Key_Return) << int(Qt::NoModifier) << true;
+    QTest::newRow("Enter, a subclass's editor") << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << true;
 }
 
 void TestSkinGridInput::returnEndsTheEditThere()
 {
     QFETCH(int, key);
     QFETCH(int, modifiers);
+    QFETCH(bool, ownEditor);
     KeyCatcher parent;
     parent.resize(320, 220);
-    auto *grid = new SkinGridView(&parent);
+    SkinGridView *grid = ownEditor ? new OwnEditorGrid(&parent) : new SkinGridView(&parent);
     standardGrid(grid);
     parent.show();
     parent.activateWindow();
@@ -415,6 +437,30 @@ void TestSkinGridInput::returnEndsTheEditThere()
     // The grid's own Return, with no edit open, still goes on.
     QTest::keyClick(grid, Qt::Key_Return);
     QCOMPARE(parent.keys, QList<int>{Qt::Key_Return});
+}
+
+// The slot that Return goes through ends an edit for an owner too, which
+// connects it by its signature as the grid's other receivers are.
+void TestSkinGridInput::acceptSlotEndsTheEdit()
+{
+    SkinGridView grid;
+    standardGrid(&grid);
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    QAction done(&grid);
+    QVERIFY(connect(&done, SIGNAL(triggered()), &grid, SLOT(acceptCellEditorText())));
+    QSignalSpy changed(&grid, &SkinGridView::cellTextChanged);
+    grid.editCell(1, 2);
+    QLineEdit *editor = grid.cellEditor();
+    QVERIFY(editor->isVisible());
+    editor->setText(QStringLiteral("zz"));
+    done.trigger();
+    QVERIFY(editor->isHidden());
+    QCOMPARE(grid.cellText(1, 2), QString("zz"));
+    QCOMPARE(changed.count(), 1);
+    // With no edit open it does nothing.
+    done.trigger();
+    QCOMPARE(changed.count(), 1);
 }
 
 void TestSkinGridInput::wheelScrollsAPage()

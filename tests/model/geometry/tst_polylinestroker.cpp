@@ -1,3 +1,4 @@
+#include "support/extraseeds.h"
 #include "support/polygons.h"
 
 #include "model/geometry/polylinestroker.h"
@@ -324,7 +325,10 @@ void TestPolylineStroker::coversThePensRegion_data()
     QTest::newRow("flat caps and bevels")
         << QVector<QPolygonF>{zigzag} << pen(8, Qt::FlatCap, Qt::BevelJoin) << none;
 
-    for (quint32 seed = 1; seed <= 6; ++seed) {
+    QList<quint32> wanders;
+    for (quint32 seed = 1; seed <= 6; ++seed)
+        wanders.append(seed);
+    for (quint32 seed : extraseeds::withOwn(wanders)) {
         static const QPen pens[] = {pen(3), pen(14), pen(5, Qt::SquareCap, Qt::MiterJoin),
                                     pen(9, Qt::FlatCap, Qt::BevelJoin)};
         QTest::addRow("wander %u", seed)

@@ -4,6 +4,7 @@
 // document's exports.
 #include "support/allprocessors.h"
 #include "support/crowdedpage.h"
+#include "support/extraseeds.h"
 #include "support/heapbytes.h"
 #include "support/livecounts.h"
 #include "support/oneprocessor.h"
@@ -233,6 +234,12 @@ void TestPageRenderer::bandsEqualTheWholePaint_data()
     QTest::newRow("wide thin paper, 16 bands") << QSize(1000, 37) << 16 << 5u;
     QTest::newRow("small paper, more bands than rows") << QSize(64, 40) << 9 << 6u;
     QTest::newRow("square paper, 5 bands") << QSize(257, 257) << 5 << 7u;
+    // Further pages: the paper and the bands (0, one per thread, to 16)
+    // taken from the seed.
+    const QList<QSize> papers{QSize(842, 595), QSize(300, 1000), QSize(1000, 37), QSize(64, 40), QSize(257, 257)};
+    const QList<quint32> seeds = extraseeds::withOwn({1u, 2u, 3u, 4u, 5u, 6u, 7u});
+    for (quint32 seed : seeds.mid(7))
+        QTest::addRow("seed %u", seed) << papers.at(int(seed % 5)) << int(seed % 17) << seed;
 }
 
 void TestPageRenderer::bandsEqualTheWholePaint()

@@ -3,6 +3,7 @@
 // the program's own files are of that form, and every text just outside it
 // is left to the other reader.
 #include "support/documents.h"
+#include "support/extraseeds.h"
 #include "support/plainxmltext.h"
 #include "support/xmltreesteps.h"
 
@@ -239,10 +240,7 @@ void TestPlainXmlTree::aFailedReadIsNoRead()
 
 void TestPlainXmlTree::randomTexts_data()
 {
-    QTest::addColumn<quint32>("seed");
-    QTest::newRow("seed 1") << 1u;
-    QTest::newRow("seed 42") << 42u;
-    QTest::newRow("seed 2024") << 2024u;
+    extraseeds::addSeedTable({1u, 42u, 2024u});
 }
 
 // Texts of the plain form are read with the document tree's parser's steps
