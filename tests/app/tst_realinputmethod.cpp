@@ -77,6 +77,12 @@ private:
     bool type(const QString &letters);
     // Waits until the file holds the text, within the bound.
     bool fileHolds(const QString &path, const QString &text);
+    // Opens the box's text and waits until the focused input context of
+    // fcitx5's is the program's and takes text (the editor's, once the
+    // keys that open it have gone through the program and the bus), and
+    // makes it compose.
+    bool inputMethodComposesForTheProgram();
+    QByteArray askFcitx(const QString &method);
 
     QProcessEnvironment m_environment;
 };
@@ -116,6 +122,57 @@ bool TestRealInputMethod::fileHolds(const QString &path, const QString &text)
         QTest::qWait(100);
     }
     qWarning().noquote() << "The file holds:" << QString::fromUtf8(readFile(path));
+    return false;
+}
+
+namespace {
+
+// A context of fcitx5's debug list ("IC [...] program:... cap:<hex> focus:1")
+// whose widget takes text: the window's own context, while no such widget
+// has the focus, says it is disabled (bit 40 of its capabilities).
+bool takesText(const QByteArray &line)
+{
+    const int at = line.indexOf("cap:");
+    if (at < 0)
+        return false;
+    bool read = false;
+    const qulonglong capabilities = line.mid(at + 4).split(' ').value(0).toULongLong(&read, 16);
+    return read && !(capabilities & (1ull << 40));
+}
+
+} // namespace
+
+QByteArray TestRealInputMethod::askFcitx(const QString &method)
+{
+    return run("dbus-send", {"--session", "--print-reply", "--dest=org.fcitx.Fcitx5", "/controller",
+                             "org.fcitx.Fcitx.Controller1." + method});
+}
+
+bool TestRealInputMethod::inputMethodComposesForTheProgram()
+{
+    QElapsedTimer clock;
+    clock.start();
+    QElapsedTimer sinceKeys;
+    while (clock.elapsed() < childWaitMilliseconds) {
+        // Select All, Edit Text: the box's text opens. Given again while
+        // nothing takes them: a slow start may show the window before the
+        // page is open (and once the editor is open they change nothing).
+        if (!sinceKeys.isValid() || sinceKeys.elapsed() > 3000) {
+            if (!keys({"ctrl+a", "F2"}))
+                return false;
+            sinceKeys.start();
+        }
+        const QByteArray contexts = askFcitx("DebugInfo");
+        bool focused = false;
+        for (const QByteArray &line : contexts.split('\n'))
+            focused = focused || (line.contains("program:Loomdraw") && line.contains("focus:1") && takesText(line));
+        // 2: the focused context composes.
+        if (focused && askFcitx("State").contains("int32 2"))
+            return true;
+        if (focused)
+            askFcitx("Activate");
+        QTest::qWait(100);
+    }
     return false;
 }
 
@@ -178,9 +235,9 @@ void TestRealInputMethod::typingGoesOnAfterASave()
     QVERIFY(!run("xdotool", {"windowactivate", "--sync", QString::fromLatin1(window)}).isNull());
     QTest::qWait(500);
 
-    // Select All, Edit Text: the box's text opens; "ni hao" composed and
-    // its first candidate chosen.
-    QVERIFY(keys({"ctrl+a", "F2"}));
+    // The box's text open, "ni hao" composed and its first candidate
+    // chosen.
+    QVERIFY2(inputMethodComposesForTheProgram(), "fcitx5 never composed for the program's editor");
     QVERIFY(type("nihao"));
     QVERIFY(keys({"space", "ctrl+s"}));
     QVERIFY(fileHolds(document, QStringLiteral("Text=\"\u4f60\u597d\"")));
