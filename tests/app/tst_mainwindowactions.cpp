@@ -116,10 +116,7 @@ private:
     SkinTabControl *tabControl() const { return tabs(*m_window); }
     QAction *windowAction(const char *name) const
     {
-        QAction *found = action(*m_window, name);
-        if (!found)
-            qFatal("no action %s", name);
-        return found;
+        return requiredAction(*m_window, name);
     }
     QMenu *saveAsMaterialMenu() const
     {

@@ -61,10 +61,7 @@ private:
     QString path(const QString &name) const { return QDir(m_files->path()).filePath(name); }
     QAction *windowAction(const char *name) const
     {
-        QAction *found = action(*m_window, name);
-        if (!found)
-            qFatal("no action %s", name);
-        return found;
+        return requiredAction(*m_window, name);
     }
     // The red page (a red box and a blue diamond) in a tab of its own.
     SketchDocumentView *openRedPage(const QString &name);

@@ -118,10 +118,7 @@ private:
     QString path(const QString &name) const { return QDir(m_files->path()).filePath(name); }
     QAction *windowAction(const char *name) const
     {
-        QAction *found = action(*m_window, name);
-        if (!found)
-            qFatal("no action %s", name);
-        return found;
+        return requiredAction(*m_window, name);
     }
     QAction *exitAction() const { return m_window->menuBar()->actions().first()->menu()->actions().last(); }
     // A new window in place of the old one, shown and active, so that its

@@ -75,6 +75,16 @@ inline QAction *action(const MainWindow &window, const char *name)
     return window.findChild<QAction *>(QLatin1String(name));
 }
 
+// The action, which the window must have: a test that names one it lacks
+// stops at once.
+inline QAction *requiredAction(const MainWindow &window, const char *name)
+{
+    QAction *found = action(window, name);
+    if (!found)
+        qFatal("no action %s", name);
+    return found;
+}
+
 inline QStringList tabTexts(const MainWindow &window)
 {
     QStringList texts;
