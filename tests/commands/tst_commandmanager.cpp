@@ -1,3 +1,4 @@
+#include "support/extraseeds.h"
 #include "support/history.h"
 #include "support/shapes.h"
 
@@ -500,9 +501,7 @@ void TestCommandManager::compositeTakesLayerFlag()
 
 void TestCommandManager::modifiedFollowsTheSavedStep_data()
 {
-    QTest::addColumn<quint32>("seed");
-    for (const quint32 seed : {1u, 7u, 42u, 2024u, 31337u})
-        QTest::addRow("seed %u", seed) << seed;
+    extraseeds::addSeedTable({1u, 7u, 42u, 2024u, 31337u});
 }
 
 // Random edits, undos, redos, withdrawals, saves, cleared histories and
