@@ -212,9 +212,8 @@ void MainWindow::cut()
     // The copy holds what the open editor shows.
     if (SketchView *view = currentSketchView()) {
         documentViewForEdit();
-        takeInTypedText(view);
-        if (SketchDocumentView *document = currentDocumentView())
-            document->settleToolWork();
+        if (auto *document = qobject_cast<SketchDocumentView *>(view))
+            document->takeInOpenWork();
         view->cut();
     }
 }
@@ -223,9 +222,8 @@ void MainWindow::copy()
 {
     // The copy holds what the open editor shows.
     if (SketchView *view = currentSketchView()) {
-        takeInTypedText(view);
-        if (SketchDocumentView *document = currentDocumentView())
-            document->settleToolWork();
+        if (auto *document = qobject_cast<SketchDocumentView *>(view))
+            document->takeInOpenWork();
         view->copy();
     }
 }

@@ -157,14 +157,12 @@ void MainWindow::editGroup()
     SketchDocumentView *source = currentDocumentView();
     if (!source)
         return;
-    // A group a tool made for its own work is none of the user's to edit.
-    source->settleToolWork();
+    // The tab takes the group's shapes as they are, typed text included;
+    // a group a tool made for its own work is none of the user's to edit.
+    source->takeInOpenWork();
     const QList<SketchGroup *> groups = source->editableSelectedGroups();
     if (groups.isEmpty())
         return;
-    // The tab takes the group's shapes as they are, typed text included
-    // (stored once the groups are known: the edited shape is selected then).
-    source->storeTypedText();
     SketchDocument *document = source->document();
     for (SketchGroup *group : groups) {
         if (SketchDocumentView *open = findGroupEditingView(group)) {
@@ -190,9 +188,8 @@ void MainWindow::saveAsMaterial(int category)
     SketchDocumentView *view = currentDocumentView();
     if (!view || !materialBox || category < 0 || category >= menuSaveAsMaterial->actions().size())
         return;
-    // The material holds what the open editor shows.
-    takeInTypedText(view);
-    view->settleToolWork();
+    // The material holds what the open editor shows, and what the user made.
+    view->takeInOpenWork();
     if (view->selectedUnlockedShapeCount() < 1)
         return;
     // The box keeps a copy of its own.

@@ -249,8 +249,7 @@ bool MainWindow::saveView(int index)
     QPointer<SketchDocumentView> view = documentViewAt(index);
     if (!view)
         return false;
-    view->storeTypedText();
-    view->settleToolWork();
+    view->takeInOpenWork();
     if (view->sourceDocument()) {
         // A group-editing tab writes no file: its group takes the shapes.
         if (!writeBackGroup(view))
@@ -278,8 +277,7 @@ void MainWindow::saveAs()
     QPointer<SketchDocumentView> view = currentDocumentView();
     if (!view)
         return;
-    view->storeTypedText();
-    view->settleToolWork();
+    view->takeInOpenWork();
     // Also for a group-editing tab, which then writes a document file of
     // its own and still edits its group.
     const QString fileName = askSaveFileName(view);

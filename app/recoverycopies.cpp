@@ -34,13 +34,6 @@ QString shownName(const SketchView *view)
     return view->fileName().isEmpty() ? view->title() : QDir::toNativeSeparators(view->fileName());
 }
 
-// A text typed into the open editor is work the document does not hold
-// yet: it is stored as a save stores it.
-void storeOpenText(SketchDocumentView *view)
-{
-    view->storeTypedText();
-}
-
 // A name or a link, dangling or not: a copy written there would replace a
 // file or land wherever the link points.
 bool isTaken(const QString &path)
@@ -257,8 +250,8 @@ RecoveryCopies::Outcome RecoveryCopies::keep(const QList<SketchView *> &views)
         auto *documentView = qobject_cast<SketchDocumentView *>(view);
         if (!documentView)
             continue;
-        storeOpenText(documentView);
-        documentView->settleToolWork();
+        // Typed text and a tool's own work, as a save takes them.
+        documentView->takeInOpenWork();
         if (!documentView->isModified())
             continue;
         const QString copy = writeCopy(documentView);

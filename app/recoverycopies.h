@@ -64,7 +64,7 @@ public:
     // where its work went, or that it could not be kept. A text changed in
     // an open editor goes into its document first, and what a tool keeps
     // on the page for its own work alone (the resize tool's temporary
-    // group) is given up first (SketchDocumentView::settleToolWork). The
+    // group) is given up first (SketchDocumentView::takeInOpenWork). The
     // views keep their file names and their modified marks, and every
     // other tool's work in progress is copied as it stands.
     static Outcome keep(const QList<SketchView *> &views);

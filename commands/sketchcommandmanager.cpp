@@ -48,10 +48,7 @@ void SketchCommandManager::push(SketchCommand *command, const QString &text)
         // running: the listeners hear of it once the event is over.
         tellAfterTheEvent();
     } else {
-        m_noticesDue = false;
-        m_view->onUndoManagerChanged();
-        m_view->onSketchChanged();
-        m_view->onSelectionChanged();
+        tellThePush();
     }
     // The listeners may have moved the history meanwhile.
     m_view->repaintHistoryStep(m_undoStack.isEmpty() || m_undoStack.last() != command ? nullptr : command);
@@ -165,8 +162,12 @@ void SketchCommandManager::tellAfterTheEvent()
 
 void SketchCommandManager::tellDueNotices()
 {
-    if (!m_noticesDue)
-        return;
+    if (m_noticesDue)
+        tellThePush();
+}
+
+void SketchCommandManager::tellThePush()
+{
     m_noticesDue = false;
     m_view->onUndoManagerChanged();
     m_view->onSketchChanged();

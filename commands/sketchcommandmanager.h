@@ -110,6 +110,9 @@ private:
     // over, unless the change's notices come first and tell them.
     void tellAfterTheEvent();
     void tellDueNotices();
+    // Tells the view that a step was pushed: the history, the page and the
+    // selection, in that order.
+    void tellThePush();
     void deleteAll(QVector<SketchCommand *> &stack);
 
     SketchView *m_view;

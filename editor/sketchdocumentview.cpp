@@ -823,6 +823,12 @@ void SketchDocumentView::settleToolWork()
         tool->settle();
 }
 
+void SketchDocumentView::takeInOpenWork()
+{
+    storeTypedText();
+    settleToolWork();
+}
+
 int SketchDocumentView::pageStepCount() const
 {
     const SketchTool *tool = currentTool();

@@ -378,10 +378,10 @@ public:
     // ("saveText") or its name and the name of each of its frames ("saveId"),
     // as one command, even when unchanged, unless storeTypedText() stored
     // it during this edit and nothing was typed since; a shape that has
-    // left the document meanwhile gets nothing. The shape (for a name, its outermost
-    // group) is selected again, unless a new shape without text was taken
-    // away (see beginNewShapeTextEdit). Always forgets the shape and
-    // returns to text mode.
+    // left the document meanwhile gets nothing. The shape (for a name, its
+    // outermost group) is selected again, unless a new shape without text
+    // was taken away (see beginNewShapeTextEdit). Always forgets the shape
+    // and returns to text mode.
     void endTextEdit(bool accept) override;
     // The shape whose text the open editor shows in place of the page: the
     // page is painted without it meanwhile. Null outside a text edit.
@@ -418,11 +418,16 @@ public:
     // taken back first. A view without a tool (type 0) has nothing to
     // cancel: the history moves, and the view stays without a tool.
     bool takeBackGesture() override;
-    // Before a save, a recovery copy, the clipboard or a material reads the
-    // page: the current tool gives up what it keeps on the page for its own
-    // work alone (the resize tool's temporary group), so that what is read
+    // The current tool gives up what it keeps on the page for its own work
+    // alone (the resize tool's temporary group), so that what is read next
     // is what the user made. The tool stays current.
     void settleToolWork();
+    // Before a save, a recovery copy, the clipboard, a material or a group
+    // tab reads the page as the user's: the typed text is stored
+    // (storeTypedText(), the edit staying open) and the tool's own work
+    // given up (settleToolWork()). Exports and prints read the page as it
+    // shows and store the text alone.
+    void takeInOpenWork();
     // The undo count, less the current tool's own working step.
     int pageStepCount() const override;
     // A SketchToolType value.

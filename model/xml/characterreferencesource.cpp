@@ -49,14 +49,13 @@ QChar CharacterReferenceSource::next()
         return first;
     // A character reference as the parser reads one: "&#", an "x" for
     // hexadecimal, at least one digit and ";".
-    QString read(first);
     QChar c = take();
     if (c != QLatin1Char('#')) {
         m_takenBack = c;
         m_hasTakenBack = true;
         return first;
     }
-    read += c;
+    QString read = QStringLiteral("&#");
     c = take();
     const bool hex = c == QLatin1Char('x');
     if (hex) {
