@@ -59,8 +59,9 @@ enum SketchHandle : int
 // stored with its bounding top-left at the origin, of which the shape shows
 // number frameIndex() moved to its own place.
 //
-// Ownership: a shape owns its points, its frames, its cached blur image and
-// the glyph outlines of its text kept for the view's repaints.
+// Ownership: a shape owns its points, its frames, its cached blur image,
+// and the glyph outlines of its text and where that text reaches, kept for
+// the view's repaints.
 // Its QObject parent is its one owner: the layer for a top-level shape, the
 // group for a member of a group, the owning shape for a frame. The layer and
 // the group pointers themselves are not owning.
@@ -425,6 +426,13 @@ public:
     // only while selected, after a paint that kept it or once hit-tested
     // near the point.
     bool keepsOutline() const { return m_outline.shapeKept; }
+    // Where the view's culling found the text to reach, in the shape's own
+    // units (shapePaintBounds lays the text out for it): kept with the
+    // shape while it shows what it showed then, since every repaint asks
+    // again; null before one is kept and once the shape changed. Only the
+    // GUI thread keeps and reads it.
+    const QRectF *keptTextReach() const;
+    void keepTextReach(const QRectF &reach) const;
     virtual void paintContent(QPainter *painter, float zoom);
     // Every point's handle in the look of the style; none where the style
     // shows no point handles.
@@ -574,6 +582,12 @@ private:
         OutlinedText outlines;
     };
     std::unique_ptr<KeptText> m_keptText;
+    struct KeptReach
+    {
+        quint64 revision;
+        QRectF reach;
+    };
+    mutable std::unique_ptr<KeptReach> m_textReach;
     QList<SketchShape *> m_frames;
     QPointF m_innerPosition;
     int m_behavior = SketchShapePath;

@@ -181,6 +181,16 @@ void SketchShape::dropTextOutlines()
         member->dropTextOutlines();
 }
 
+const QRectF *SketchShape::keptTextReach() const
+{
+    return m_textReach && m_textReach->revision == m_revision ? &m_textReach->reach : nullptr;
+}
+
+void SketchShape::keepTextReach(const QRectF &reach) const
+{
+    m_textReach.reset(new KeptReach{m_revision, reach});
+}
+
 bool SketchShape::keepsText(const QPaintDevice *device, const QRectF &area, const QString &text) const
 {
     const KeptText *kept = m_keptText.get();

@@ -6,7 +6,6 @@
 
 #include <QCoreApplication>
 #include <QFontMetricsF>
-#include <QHash>
 #include <QThread>
 
 namespace {
@@ -75,55 +74,24 @@ QRectF textArea(const SketchShape *shape, const QFontMetricsF &metrics)
     return grown(laidOut.united(box), slack);
 }
 
-// What a text was last laid out from and the area it took: on the GUI
-// thread, where every repaint asks again for the same texts, the layouts
-// are kept by the shape they belong to. An entry is used only while the
-// shape's text, font, alignment and box are still those it was found from,
-// so a changed shape (or a new one in a deleted one's place) gets a new
-// layout. Dropped whole when it grows large, and before the application's
-// fonts go.
-struct LaidOutText
-{
-    QString text;
-    QFont font;
-    int align = 0;
-    QRectF box;
-    QRectF area;
-};
-
-constexpr int kMostLaidOutTexts = 100000;
-
-QHash<const SketchShape *, LaidOutText> *laidOutTexts()
-{
-    static QHash<const SketchShape *, LaidOutText> *texts = [] {
-        auto *made = new QHash<const SketchShape *, LaidOutText>;
-        qAddPostRoutine([] { laidOutTexts()->clear(); });
-        return made;
-    }();
-    return texts;
-}
-
 bool onGuiThread()
 {
     const QCoreApplication *application = QCoreApplication::instance();
     return application && QThread::currentThread() == application->thread();
 }
 
+// Every repaint of the view asks again for the same texts: on the GUI
+// thread the shape keeps what its text was found to reach for as long as it
+// stays as it is.
 QRectF laidOutTextArea(const SketchShape *shape)
 {
     // Vertical columns are not laid out at all.
     if (!onGuiThread() || shape->align() == SketchTextAlignVertical)
         return textArea(shape, QFontMetricsF(shape->font()));
-    QHash<const SketchShape *, LaidOutText> &texts = *laidOutTexts();
-    const QRectF box = shape->textRect();
-    const auto found = texts.constFind(shape);
-    if (found != texts.constEnd() && found->align == shape->align() && found->box == box
-        && found->text == shape->text() && found->font == shape->font())
-        return found->area;
-    if (texts.size() >= kMostLaidOutTexts)
-        texts.clear();
+    if (const QRectF *kept = shape->keptTextReach())
+        return *kept;
     const QRectF area = textArea(shape, QFontMetricsF(shape->font()));
-    texts.insert(shape, {shape->text(), shape->font(), shape->align(), box, area});
+    shape->keepTextReach(area);
     return area;
 }
 

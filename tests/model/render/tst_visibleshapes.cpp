@@ -17,6 +17,7 @@
 #include <QtTest>
 
 #include <memory>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -53,6 +54,7 @@ private slots:
     void shapeUnderACover();
     void aChangedTextIsLaidOutAgain_data();
     void aChangedTextIsLaidOutAgain();
+    void theShapeKeepsWhereItsTextReaches();
     void partlyCoveredShapeIsClippedToWhatShows();
     void shapesOutsideTheAreaAreDropped();
     void orderIsKeptBottomFirst();
@@ -163,6 +165,28 @@ void TestVisibleShapes::aChangedTextIsLaidOutAgain()
         under->setAlign(3);
     }
     QVERIFY(shows());
+}
+
+// What a repaint found the text to reach stays with the shape, so that it
+// goes with the shape and never outlives it: kept only for the GUI thread's
+// repaints, given up when the shape changes.
+void TestVisibleShapes::theShapeKeepsWhereItsTextReaches()
+{
+    const std::unique_ptr<SketchShape> shape(makeBox(nullptr, QRectF(60, 60, 30, 20)));
+    shape->setText(QStringLiteral("Hi"));
+    const auto offer = [&shape] {
+        VisibleShapes visible(Exposed);
+        visible.offer(shape.get(), QTransform());
+        return visible.unhidden().size();
+    };
+    int offeredElsewhere = 0;
+    std::thread([&] { offeredElsewhere = offer(); }).join();
+    QCOMPARE(offeredElsewhere, 1);
+    QVERIFY(!shape->keptTextReach());
+    QCOMPARE(offer(), 1);
+    QVERIFY(shape->keptTextReach());
+    shape->setText(QStringLiteral("Hey"));
+    QVERIFY(!shape->keptTextReach());
 }
 
 void TestVisibleShapes::partlyCoveredShapeIsClippedToWhatShows()
