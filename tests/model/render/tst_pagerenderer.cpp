@@ -9,6 +9,7 @@
 #include "support/livecounts.h"
 #include "support/oneprocessor.h"
 #include "support/pixels.h"
+#include "support/warmpool.h"
 
 #include "app/sketchlayerthumbnails.h"
 #include "editor/sketchdocumentview.h"
@@ -90,6 +91,14 @@ int keptOutlines(const QList<SketchShape *> &shapes)
     int kept = 0;
     for (const SketchShape *shape : everyShape(shapes))
         kept += shape->keepsOutline() ? 1 : 0;
+    return kept;
+}
+
+int keptTextOutlines(const QList<SketchShape *> &shapes)
+{
+    int kept = 0;
+    for (const SketchShape *shape : everyShape(shapes))
+        kept += shape->keepsTextOutlines() ? 1 : 0;
     return kept;
 }
 
@@ -674,9 +683,6 @@ void TestPageRenderer::throughAPainterKeepsAClipOfAnyShape()
     QCOMPARE(picture.pixel(55, 40), clip.contains(QPointF(55.5, 40.5)) ? qRgb(0, 0, 255) : qRgb(255, 255, 255));
 }
 
-// Held to one processor, as a launcher such as taskset holds it, a page
-// that is worth the threads anywhere else is painted in one band on the
-// calling thread.
 // An export four times larger than the page fills its texts from their
 // glyphs' outlines, made for that paint alone: a small paint after it finds
 // nothing of them left on the heap, whatever the export took.
@@ -698,15 +704,25 @@ void TestPageRenderer::largeThenSmallPaintLeavesNoOutlines()
         PageRenderer().paint(&small, shapes, QTransform(), 1.0f);
     };
     qint64 afterLarge = 0;
-    {
-        // Fonts, glyphs and the worker threads, made once for the process.
-        SketchDocument warm(nullptr);
-        paintLargeThenSmall(textBoxes(warm.layers().first(), columns, count, font), &afterLarge);
-    }
+    // Fonts and glyphs are made once for each thread that draws them, and
+    // a band may run on any thread of the pool: every one of them draws the
+    // same texts small and large first (a corner of the large picture
+    // holds every glyph), and stays.
+    SketchDocument warm(nullptr);
+    const QList<SketchShape *> warmShapes = textBoxes(warm.layers().first(), columns, count, font);
+    paintLargeThenSmall(warmShapes, &afterLarge);
+    const WarmPool pool(QThreadPool::globalInstance(), [&] {
+        for (qreal scale : {1.0, 4.0}) {
+            QImage corner = pictureAt(page, 96);
+            PageRenderer(1, false).paint(&corner, warmShapes, QTransform::fromScale(scale, scale), float(scale));
+        }
+    });
+    QVERIFY2(pool.isWarm(), "The pool could not start every thread it may have");
     SketchDocument document(nullptr);
     const QList<SketchShape *> shapes = textBoxes(document.layers().first(), columns, count, font);
     const qint64 before = heapBytesInUse();
     paintLargeThenSmall(shapes, &afterLarge);
+    QCOMPARE(keptTextOutlines(shapes), 0);
     const qint64 perShape = (heapBytesInUse() - before) / count;
     QVERIFY2(perShape <= 300, qPrintable(QString("%1 bytes a shape left behind, %2 after the large paint")
                                              .arg(perShape)
@@ -742,14 +758,6 @@ void TestPageRenderer::paintsAtTwoResolutionsAtOnce()
         QCOMPARE(compare(at96, alone96).largest, 0);
         QCOMPARE(compare(at150, alone150).largest, 0);
     }
-}
-
-int keptTextOutlines(const QList<SketchShape *> &shapes)
-{
-    int kept = 0;
-    for (const SketchShape *shape : everyShape(shapes))
-        kept += shape->keepsTextOutlines() ? 1 : 0;
-    return kept;
 }
 
 // The outlines of texts painted large are kept on the shapes for the view's
@@ -806,6 +814,9 @@ void TestPageRenderer::theViewAloneKeepsTextOutlines()
     QCOMPARE(keptTextOutlines(shapes), 0);
 }
 
+// Held to one processor, as a launcher such as taskset holds it, a page
+// that is worth the threads anywhere else is painted in one band on the
+// calling thread.
 void TestPageRenderer::oneBandOnOneProcessor()
 {
 #ifdef Q_OS_LINUX
