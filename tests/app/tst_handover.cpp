@@ -11,6 +11,8 @@
 #include "app/singleinstanceapplication.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QLocalServer>
 #include <QLocalSocket>
@@ -58,6 +60,9 @@ public:
 
     bool isListening() const { return m_listening; }
     int refusals() const { return m_refusals.loadAcquire(); }
+    // When the first connection was refused, on the clock of
+    // QDeadlineTimer::current(); -1 before any was.
+    qint64 firstRefusal() const { return m_firstRefusal.loadAcquire(); }
 
 protected:
     void run() override
@@ -82,6 +87,7 @@ private:
             const QByteArray bytes = socket->readAll();
             for (int i = 0; i < bytes.size() && *read < 4; ++i, ++*read) {
                 if (bytes.at(i) != mark[*read]) {
+                    m_firstRefusal.testAndSetRelease(-1, QDeadlineTimer::current().deadline());
                     m_refusals.fetchAndAddRelease(1);
                     socket->abort();
                     return;
@@ -96,7 +102,41 @@ private:
     QSemaphore m_started;
     bool m_listening = false;
     QAtomicInt m_refusals;
+    QAtomicInteger<qint64> m_firstRefusal = -1;
 };
+
+// Runs the program as the sandbox runs it, and notes when its error stream
+// first held a line of its own (on the clock of QDeadlineTimer::current()).
+Result runNotingFirstLine(const Sandbox &sandbox, const QStringList &arguments,
+                          const QProcessEnvironment &environment, qint64 *firstLineAt)
+{
+    *firstLineAt = -1;
+    QProcess process;
+    process.setWorkingDirectory(sandbox.folder("work"));
+    process.setProcessEnvironment(environment);
+    process.setReadChannel(QProcess::StandardError);
+    Result result;
+    QElapsedTimer clock;
+    clock.start();
+    process.start(LOOMDRAW_PROGRAM_PATH, arguments);
+    process.waitForStarted(childWaitMilliseconds);
+    while (process.state() == QProcess::Running && clock.elapsed() < childWaitMilliseconds) {
+        process.waitForReadyRead(20);
+        result.errors += process.readAllStandardError();
+        if (*firstLineAt < 0 && result.errors.contains("Loomdraw: "))
+            *firstLineAt = QDeadlineTimer::current().deadline();
+    }
+    result.finished = process.state() == QProcess::NotRunning;
+    result.milliseconds = clock.elapsed();
+    if (!result.finished)
+        process.kill();
+    process.waitForFinished();
+    result.exitCode = process.exitCode();
+    result.exitStatus = process.exitStatus();
+    result.output = process.readAllStandardOutput();
+    result.errors += process.readAllStandardError();
+    return result;
+}
 
 } // namespace
 
@@ -392,17 +432,24 @@ void TestHandOver::namesAnOlderInstanceThatRefusesAtOnce()
     QVERIFY(older.isListening());
     QProcessEnvironment echoing = m_sandbox->environment();
     echoing.insert(echoMessagesVariable, "1");
-    const Result sent = m_sandbox->run(arguments, QString(), echoing);
+    qint64 saidAt = -1;
+    const Result sent = runNotingFirstLine(*m_sandbox, arguments, echoing, &saidAt);
     QVERIFY(sent.finished);
     QCOMPARE(sent.exitStatus, QProcess::NormalExit);
     QCOMPARE(sent.exitCode, 1);
     QCOMPARE(sent.programLines(), QStringList({line}));
     QCOMPARE(sent.output, box);
     QVERIFY(older.refusals() >= 1);
-    // Well within the 5 seconds a hung instance is waited for; the start of
-    // the program, slow under the sanitizers, is most of it.
-    qInfo("the refused start took %lld ms", sent.milliseconds);
-    QVERIFY2(sent.milliseconds < 4000, qPrintable(QString::number(sent.milliseconds)));
+    // Well within the 5 seconds a hung instance is waited for, from the
+    // refusal to the line that says it: a sender that waited them out would
+    // say it no sooner than that, while the start of the program before the
+    // refusal and its end after the line, slow under the sanitizers, take
+    // as long as a loaded machine makes them.
+    const qint64 refusedAt = older.firstRefusal();
+    QVERIFY(refusedAt >= 0 && saidAt >= refusedAt);
+    qInfo("the refusal was said %lld ms after it came, the run took %lld ms", saidAt - refusedAt,
+          sent.milliseconds);
+    QVERIFY2(saidAt - refusedAt < 4000, qPrintable(QString::number(saidAt - refusedAt)));
 }
 
 void TestHandOver::exportsBesideARunningInstance()
