@@ -89,14 +89,8 @@ void TestInterfaceTranslation::takesTheFirstFileThatLoads()
     if (!traditional.isNull())
         QVERIFY(writeFile(QDir(folder.path()).filePath("TW.qm"), traditional));
     std::unique_ptr<FifoWatch> fifo;
-    if (chineseKind == "fifo") {
-        fifo = std::make_unique<FifoWatch>(chineseFile);
-        QVERIFY(fifo->isMade());
-    } else if (chineseKind == "folder") {
-        QVERIFY(QDir().mkdir(chineseFile));
-    } else if (chineseKind != "file") {
-        QVERIFY(QFile::link(chineseKind, chineseFile));
-    }
+    if (chineseKind != "file")
+        QVERIFY(makeOddFile(chineseFile, chineseKind, &fifo));
 
     InterfaceTranslator translator;
     QCOMPARE(installInterfaceTranslation(*QCoreApplication::instance(), translator, folder.path()),

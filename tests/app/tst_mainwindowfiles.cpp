@@ -460,16 +460,10 @@ void TestMainWindowFiles::namesThePicturesItCannotRead()
     QFETCH(QString, why);
     const QString bad = path(name);
     std::unique_ptr<FifoWatch> fifo;
-    if (kind == "fifo") {
-        fifo = std::make_unique<FifoWatch>(bad);
-        QVERIFY(fifo->isMade());
-    } else if (kind == "folder") {
-        QVERIFY(QDir().mkdir(bad));
-    } else if (kind == "words") {
+    if (kind == "words")
         QVERIFY(writeFile(bad, "no picture at all"));
-    } else {
-        QVERIFY(QFile::link(kind, bad));
-    }
+    else
+        QVERIFY(makeOddFile(bad, kind, &fifo));
     const QString good = picture("good.png", 40);
     m_window->newFile();
     SketchDocumentView *view = m_window->currentDocumentView();

@@ -134,14 +134,10 @@ void TestMainWindowLibrary::aDamagedLibraryIsSaidAndKept()
     QFile::remove(library);
     QFile::remove(library + QStringLiteral(".bak"));
     std::unique_ptr<FifoWatch> fifo;
-    if (kind == "file") {
+    if (kind == "file")
         QVERIFY(writeBytes(library, bytes));
-    } else if (kind == "fifo") {
-        fifo = std::make_unique<FifoWatch>(library);
-        QVERIFY(fifo->isMade());
-    } else {
-        QVERIFY(QFile::link(kind, library));
-    }
+    else
+        QVERIFY(makeOddFile(library, kind, &fifo));
 
     QStringList boxes;
     SkinDialog::ScopedAnswerHook hook([&boxes](SkinDialog *dialog) {

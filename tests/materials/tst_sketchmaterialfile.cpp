@@ -462,12 +462,10 @@ void TestSketchMaterialFile::loadFailures()
     if (!bytes.isNull())
         QVERIFY(writeFileBytes(file, bytes));
     std::unique_ptr<FifoWatch> fifo;
-    if (name == "fifo") {
-        fifo = std::make_unique<FifoWatch>(file);
-        QVERIFY(fifo->isMade());
-    }
+    if (name == "fifo")
+        QVERIFY(makeOddFile(file, name, &fifo));
     if (name.startsWith("link to "))
-        QVERIFY(QFile::link("/dev/" + name.mid(8), file));
+        QVERIFY(makeOddFile(file, "/dev/" + name.mid(8), &fifo));
     SketchMaterialFile library(QStringLiteral("Templates"));
     library.parse(description({"old:0"}));
     XmlTextFault fault;

@@ -152,12 +152,8 @@ void TestSketchMaterialLibrary::nothingToSeed()
     if (!programLibrary.isNull())
         QVERIFY(writeFileBytes(program("Templates.xml"), programLibrary));
     std::unique_ptr<FifoWatch> fifo;
-    if (kind == "fifo") {
-        fifo = std::make_unique<FifoWatch>(program("Templates.xml"));
-        QVERIFY(fifo->isMade());
-    } else if (kind != "file") {
-        QVERIFY(QFile::link(kind, program("Templates.xml")));
-    }
+    if (kind != "file")
+        QVERIFY(makeOddFile(program("Templates.xml"), kind, &fifo));
     const QString path = SketchMaterialLibrary::filePath(program(), false, user());
     QVERIFY2(!fifo || !fifo->releasedAReader(), "waited for a writer");
     QCOMPARE(path, user("Templates.xml"));

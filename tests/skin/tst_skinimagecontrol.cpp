@@ -350,13 +350,8 @@ void TestSkinImageControl::unreadableFileKeepsThePicture()
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(content);
-    } else if (kind == "fifo") {
-        fifo = std::make_unique<FifoWatch>(path);
-        QVERIFY(fifo->isMade());
-    } else if (kind == "folder") {
-        QVERIFY(QDir().mkdir(path));
     } else if (!kind.isEmpty()) {
-        QVERIFY(QFile::link(kind, path));
+        QVERIFY(makeOddFile(path, kind, &fifo));
     }
     auto control = makeControl();
     control->brush().setImageData(pngBytes(QSize(4, 4), Qt::red));

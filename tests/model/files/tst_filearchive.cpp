@@ -227,12 +227,7 @@ void TestFileArchive::neitherPackNorReadWaitsOnAFileThatIsNoRegularFile()
     writeFile(path("a/x.png"), "x");
     const QString odd = path("a/odd.png");
     std::unique_ptr<FifoWatch> fifo;
-    if (kind == "fifo") {
-        fifo = std::make_unique<FifoWatch>(odd);
-        QVERIFY(fifo->isMade());
-    } else {
-        QVERIFY(QFile::link(kind, odd));
-    }
+    QVERIFY(makeOddFile(odd, kind, &fifo));
     QStringList files{path("a/x.png"), odd};
     QString archive = path("odd.lda");
     QCOMPARE(packFilesToArchive(files, archive, ".lda"), int(FileArchiveUnreadableSource));
