@@ -153,7 +153,13 @@ BatchImageExport::Result BatchImageExport::run(const QStringList &documents,
         // A fresh document per pair, so nothing of one reaches the next. It
         // is read on this thread, where its objects live and die.
         auto document = std::make_unique<SketchDocument>(nullptr);
-        if (document->loadFromFile(absoluteFileName(documents.at(i)))) {
+        SketchDocument::FileRead found;
+        if (document->loadFromFile(absoluteFileName(documents.at(i)), &found)) {
+            if (found.undecodableLine > 0)
+                report(errors,
+                       QStringLiteral("bytes that are no text (first on line %1) are shown as U+FFFD in the document")
+                           .arg(found.undecodableLine),
+                       documents.at(i));
             job.written = std::make_unique<bool>(false);
             job.painted = std::make_unique<Handover>();
             job.worker = std::thread([page = document.get(), image = job.target, drawBorder,

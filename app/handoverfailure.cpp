@@ -1,13 +1,13 @@
 #include "app/handoverfailure.h"
 
 #include "app/interactivestart.h"
+#include "app/interfacetranslator.h"
 #include "app/programfiles.h"
 #include "skin/windows/skinmessagebox.h"
 #include "skin/windows/skintheme.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QTranslator>
 
 namespace {
 
@@ -21,7 +21,7 @@ QString translated(const char *text)
 void showHandOverFailure(QApplication &application, const QStringList &documents, HandOverFailure failure,
                          int seconds)
 {
-    QTranslator translator;
+    InterfaceTranslator translator;
     installInterfaceTranslation(application, translator, QCoreApplication::applicationDirPath());
     setSkinThemeStyle(Black);
     answerDialogsWhenEchoing();

@@ -1,6 +1,7 @@
 #include "app/interactivestart.h"
 
 #include "app/commandline.h"
+#include "app/interfacetranslator.h"
 #include "app/mainwindow.h"
 #include "app/programfiles.h"
 #include "app/recoverycopies.h"
@@ -18,7 +19,6 @@
 #include <QEvent>
 #include <QTextStream>
 #include <QTimer>
-#include <QTranslator>
 
 namespace {
 
@@ -100,7 +100,7 @@ void reportStartup(MainWindow &window)
 
 int startInteractive(SingleInstanceApplication &application, const CommandLine &commandLine)
 {
-    QTranslator translator;
+    InterfaceTranslator translator;
     installInterfaceTranslation(application, translator, QCoreApplication::applicationDirPath());
     // After the translation, so that the first style sheet has its font.
     setSkinThemeStyle(Black);
@@ -150,13 +150,13 @@ void answerDialogsWhenEchoing()
         answerDialogsWithCancel();
 }
 
-QString installInterfaceTranslation(QCoreApplication &application, QTranslator &translator,
+QString installInterfaceTranslation(QCoreApplication &application, InterfaceTranslator &translator,
                                     const QString &folder)
 {
     for (const char *code : ProgramFiles::translationCodes) {
         const QString name = QString::fromLatin1(ProgramFiles::translationFilePattern)
                                  .arg(folder, QLatin1String(code));
-        if (!translator.load(name))
+        if (!translator.loadFile(name))
             continue;
         SketchGlobals::language = QLatin1String(code);
         application.installTranslator(&translator);

@@ -5,7 +5,7 @@
 
 class CommandLine;
 class QCoreApplication;
-class QTranslator;
+class InterfaceTranslator;
 class SingleInstanceApplication;
 
 // The interactive way of the start-up, taken by the first instance of a
@@ -20,9 +20,11 @@ int startInteractive(SingleInstanceApplication &application, const CommandLine &
 
 // Tries "<folder>/<code>.qm" for the codes "CN", then "TW". The first that
 // loads is installed with `translator`, which must outlive its use, becomes
-// the interface language, and gives the theme font its Chinese family.
-// Returns the code, or empty when none loaded (nothing then changes).
-QString installInterfaceTranslation(QCoreApplication &application, QTranslator &translator,
+// the interface language, and gives the theme font its Chinese family. A
+// file that is no regular file (a FIFO, a device) is passed over as one
+// that does not load, without waiting on it. Returns the code, or empty
+// when none loaded (nothing then changes).
+QString installInterfaceTranslation(QCoreApplication &application, InterfaceTranslator &translator,
                                     const QString &folder);
 
 // Test hook: with this environment variable set, the start answers every

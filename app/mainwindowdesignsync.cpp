@@ -8,6 +8,7 @@
 #include "editor/sketchdocumentview.h"
 #include "editor/sketchtool.h"
 #include "model/sketchshape.h"
+#include "skin/windows/skinmenu.h"
 
 #include <QAction>
 #include <QToolBar>
@@ -26,7 +27,11 @@ QString selectionStatus(const SketchShape *shape)
 void MainWindow::sketchViewSelectionChanged()
 {
     SketchShape *shape = designPanel->showSelection();
-    actionSelectionStatus->setText(shape ? selectionStatus(shape) : QString());
+    // Its own tool bar text too: the one made of the text drops every "&"
+    // and "...".
+    const QString status = SkinMenu::itemText(shape ? selectionStatus(shape) : QString());
+    actionSelectionStatus->setText(status);
+    actionSelectionStatus->setIconText(status);
     if (framePopupWindow) {
         framePopupWindow->setShape(shape);
         actionFrameIndex->setText(framePopupWindow->frameText());

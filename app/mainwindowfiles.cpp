@@ -129,6 +129,15 @@ void MainWindow::openDocument(const QString &fileName)
         return;
     }
     updateTabText(view);
+    // The page is open; what a save would change is told.
+    if (view->undecodableLine() > 0) {
+        SkinMessageBox::warning(this, tr("Open"),
+                                tr("The file \"%1\" held bytes that are no text (the first on line %2).\n"
+                                   "They are shown as \"%3\", and a save writes \"%3\" in their place.")
+                                    .arg(shownPath(absoluteName), QString::number(view->undecodableLine()),
+                                         QString(QChar::ReplacementCharacter)),
+                                SkinMessageBox::ButtonsOk);
+    }
 }
 
 void MainWindow::sketchViewUrlsDroped(QList<QUrl> urls)

@@ -198,7 +198,7 @@ void MainWindow::tabControlContextMenuShowing()
     menu->clear();
     const QList<QWidget *> &pages = tabControl->pages();
     for (int index = 0; index < pages.size(); ++index) {
-        QAction *item = menu->addAction(pages.at(index)->windowTitle(), this,
+        QAction *item = menu->addAction(SkinMenu::itemText(pages.at(index)->windowTitle()), this,
                                         [this, index] { tabControlContextMenuItemClicked(index); });
         if (index == tabControl->currentIndex()) {
             item->setCheckable(true);

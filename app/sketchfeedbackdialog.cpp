@@ -7,21 +7,7 @@
 
 #include <QPointer>
 #include <QPushButton>
-#include <QTextDocument>
 #include <QTextEdit>
-
-namespace {
-
-// A message box reads text holding "/>" or "</" as rich text; text from
-// elsewhere is escaped into rich text that shows it letter for letter.
-QString shownAsPlainText(const QString &text)
-{
-    if (!text.contains(QLatin1String("/>")) && !text.contains(QLatin1String("</")))
-        return text;
-    return Qt::convertFromPlainText(text, Qt::WhiteSpacePre);
-}
-
-} // namespace
 
 SketchFeedbackDialog::SketchFeedbackDialog(QWidget *parent)
     : SkinStandardDialog(parent)
@@ -104,5 +90,5 @@ void SketchFeedbackDialog::setSending(bool sending)
 
 void SketchFeedbackDialog::reportError(const QString &text)
 {
-    SkinMessageBox::critical(this, tr("Error"), shownAsPlainText(text), SkinMessageBox::ButtonsOk);
+    SkinMessageBox::critical(this, tr("Error"), text, SkinMessageBox::ButtonsOk);
 }

@@ -5,7 +5,6 @@
 #include "model/files/filehelpers.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 
@@ -23,14 +22,9 @@ constexpr qint64 kMaxFileSize = 1024 * 1024;
 // FIFO would block the start) or too large.
 QByteArray readSettingsFile(const QString &path)
 {
-    const QFileInfo info(path);
-    if (!info.isFile() || info.size() > kMaxFileSize)
-        return QByteArray();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QByteArray();
-    const QByteArray bytes = file.read(kMaxFileSize + 1);
-    return bytes.size() > kMaxFileSize ? QByteArray() : bytes;
+    QByteArray bytes;
+    readRegularFile(path, kMaxFileSize, &bytes);
+    return bytes;
 }
 
 } // namespace

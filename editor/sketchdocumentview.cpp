@@ -307,8 +307,8 @@ bool SketchDocumentView::openFile(const QString &fileName)
     // commands point into them), yet a file that cannot be read must leave
     // the view, history included, as it was: it goes once the file has been
     // read whole.
-    FileStamp stamp;
-    const bool read = m_document->loadFromFile(fileName, &stamp, [this, &fileName]() {
+    SketchDocument::FileRead found;
+    const bool read = m_document->loadFromFile(fileName, &found, [this, &fileName]() {
         // The editor's shape goes with the old document: its text is stored
         // while the shape is still there.
         endTextEdit(true);
@@ -317,7 +317,8 @@ bool SketchDocumentView::openFile(const QString &fileName)
     if (!read)
         return false;
     setFileName(fileName);
-    m_fileStamp = stamp;
+    m_fileStamp = found.stamp;
+    m_undecodableLine = found.undecodableLine;
     setCurrentLayer(layers().isEmpty() ? nullptr : layers().last(), false);
     updateScrollBars();
     setCurrentTool(SketchToolTypeSelect, true);

@@ -114,6 +114,11 @@ public:
     // cannot be read returns false and leaves the view exactly as it was,
     // so that a later save cannot overwrite that file.
     bool openFile(const QString &fileName) override;
+    // The line (from 1) of the first byte that is no text in the file the
+    // view last opened (SketchDocument::FileRead): it reads as U+FFFD, and
+    // a save writes U+FFFD in its place. 0 when every byte was text, and
+    // for a view that opened no file.
+    int undecodableLine() const { return m_undecodableLine; }
     // Somebody else changed the file of that name since this view last read
     // or wrote it: the name is the view's own file, which exists and is no
     // longer what the view left (another program wrote or replaced it).
@@ -346,7 +351,8 @@ public:
     // (x, y), each further one 10 units right of and below the one before,
     // shrunk to leave room on the paper for those still to come. scale
     // below 1 stores large pictures compressed. Files that do not load as
-    // pictures are skipped.
+    // pictures (not a regular file, no picture) take no place; one warning
+    // box names each of them with the reason.
     void dropImageFiles(int x, int y, const QStringList &files, float scale);
     // The box around the shapes' rotated outlines, in paper units; an empty
     // rectangle at the origin when there is nothing.
@@ -588,6 +594,8 @@ private:
     // deep for this page refused whole.
     void reportTooDeepPaste();
     void reportTooDeepMaterial(const QString &name);
+    // "file: reason" for each picture file that did not load.
+    void reportUnreadPictures(const QStringList &unread);
     // Puts the open editor over its shape's text area as the view shows it
     // now: at the start of an edit, and again when the page is zoomed or
     // scrolled under it.
@@ -673,6 +681,7 @@ private:
     SaveFileNameAsker m_saveFileNameAsker;
     // The file as this view last read or wrote it.
     FileStamp m_fileStamp;
+    int m_undecodableLine = 0;
     bool m_textEditingEnabled = false;
     QPointer<SketchShape> m_textEditShape;
     int m_textEditMode = 0;

@@ -25,11 +25,11 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCursor>
+#include <QDir>
 #include <QDomDocument>
 #include <QDragEnterEvent>
 #include <QDragMoveEvent>
 #include <QDropEvent>
-#include <QImageReader>
 #include <QMimeData>
 #include <QPainterPath>
 #include <QScopedValueRollback>
@@ -151,18 +151,12 @@ struct DroppedPicture
     QSize size;
 };
 
-DroppedPicture loadPicture(const QString &fileName, float scale)
+// *error, when given, tells why a file did not load.
+DroppedPicture loadPicture(const QString &fileName, float scale, QString *error)
 {
     DroppedPicture picture;
     picture.brush.setType(SkinBrushImage);
-    picture.brush.loadImageFile(fileName, scale);
-    if (picture.brush.imageData().isEmpty())
-        return picture;
-    picture.size = QImageReader(fileName).size();
-    // Formats that do not tell their size up front are never compressed, so
-    // the stored picture has the full size.
-    if (!picture.size.isValid())
-        picture.size = picture.brush.picture().size();
+    picture.size = picture.brush.loadImageFile(fileName, scale, error);
     return picture;
 }
 
@@ -459,6 +453,14 @@ void SketchDocumentView::reportTooDeepMaterial(const QString &name)
     SkinMessageBox::warningPlainText(this, tr("Drop"), text, SkinMessageBox::ButtonsOk);
 }
 
+void SketchDocumentView::reportUnreadPictures(const QStringList &unread)
+{
+    const QString text = unread.size() == 1 ? tr("This file could not be read as a picture:\n%1.").arg(unread.first())
+                                            : tr("These files could not be read as pictures:\n%1.")
+                                                  .arg(unread.join(QStringLiteral(".\n")));
+    SkinMessageBox::warning(this, tr("Pictures"), text, SkinMessageBox::ButtonsOk);
+}
+
 void SketchDocumentView::dropImageFiles(int x, int y, const QStringList &files, float scale)
 {
     if (m_currentToolType == SketchToolTypeSlice || files.isEmpty() || !hasUsableLayer())
@@ -466,27 +468,33 @@ void SketchDocumentView::dropImageFiles(int x, int y, const QStringList &files, 
     // Only pictures take a place in the row: a file that does not load
     // neither makes a box nor pushes the others along.
     QList<DroppedPicture> pictures;
+    QStringList unread;
     for (const QString &file : files) {
-        DroppedPicture picture = loadPicture(file, scale);
+        QString error;
+        DroppedPicture picture = loadPicture(file, scale, &error);
         if (!picture.size.isEmpty())
             pictures.append(picture);
+        else
+            unread.append(tr("\"%1\": %2").arg(QDir::toNativeSeparators(file), error));
     }
-    if (pictures.isEmpty())
-        return;
-    setFocus(Qt::OtherFocusReason);
-    clearSelection();
-
-    SketchLayer *layer = currentLayer();
-    const QSize paper = paperSize();
-    QList<SketchShape *> shapes;
-    for (int k = 0; k < pictures.size(); ++k) {
-        SketchShape *shape = createImageBox(layer, pictures.at(k).brush);
-        const QPointF centre = shape->mapFromView(QPointF(x, y));
-        appendBoxPoints(shape, stackedPictureBox(qRound(centre.x()), qRound(centre.y()), pictures.at(k).size, paper,
-                                                 k, pictures.size()));
-        shapes.append(shape);
+    if (!pictures.isEmpty()) {
+        setFocus(Qt::OtherFocusReason);
+        clearSelection();
+        SketchLayer *layer = currentLayer();
+        const QSize paper = paperSize();
+        QList<SketchShape *> shapes;
+        for (int k = 0; k < pictures.size(); ++k) {
+            SketchShape *shape = createImageBox(layer, pictures.at(k).brush);
+            const QPointF centre = shape->mapFromView(QPointF(x, y));
+            appendBoxPoints(shape, stackedPictureBox(qRound(centre.x()), qRound(centre.y()), pictures.at(k).size,
+                                                     paper, k, pictures.size()));
+            shapes.append(shape);
+        }
+        commandManager()->push(new SketchCommandAdd(this, shapes), QStringLiteral("dropImageFiles"));
     }
-    commandManager()->push(new SketchCommandAdd(this, shapes), QStringLiteral("dropImageFiles"));
+    // Last: the view may be gone once the box's event loop returns.
+    if (!unread.isEmpty())
+        reportUnreadPictures(unread);
 }
 
 // --- In-place text editing -------------------------------------------------------

@@ -19,7 +19,6 @@
 #include <QAction>
 #include <QDir>
 #include <QEvent>
-#include <QFile>
 #include <QFileInfo>
 #include <QIcon>
 #include <QImage>
@@ -57,21 +56,31 @@ void setMaterialState(SkinGridCell *cell, SketchMaterial *material)
 
 // Where a copy of the file's bytes is kept beside it: the first of
 // "<path>.bak", "<path>.bak2" and on that is free or holds those bytes
-// already (a library still unreadable at the next start is kept once).
-// Empty when the bytes cannot be read or no copy can be written.
+// already (a library still damaged at the next start is kept once). Empty
+// when the bytes cannot be read (a file that is no regular file has none
+// to keep) or no copy can be written. A copy never replaces a file.
 QString keepCopyOf(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QByteArray bytes;
+    if (!readRegularFile(path, SketchMaterialFile::MaximumFileSize, &bytes))
         return QString();
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return QString();
+    const auto taken = [](const QString &name) {
+        const QFileInfo info(name);
+        return info.exists() || info.isSymLink();
+    };
     for (int n = 1; n < 1000; ++n) {
         const QString candidate = path + QStringLiteral(".bak") + (n > 1 ? QString::number(n) : QString());
-        if (!QFileInfo::exists(candidate))
-            return QFile::copy(path, candidate) ? candidate : QString();
-        if (readWholeFile(candidate) == bytes)
+        if (!taken(candidate)) {
+            if (saveAtomically(
+                    candidate, [&bytes](QIODevice *device) { return device->write(bytes) == bytes.size(); },
+                    QIODevice::WriteOnly | QIODevice::NewOnly))
+                return candidate;
+            // Not for want of the name: no copy can be written there.
+            if (!taken(candidate))
+                return QString();
+        }
+        QByteArray held;
+        if (readRegularFile(candidate, bytes.size(), &held) && held == bytes)
             return candidate;
     }
     return QString();
@@ -350,19 +359,25 @@ void SketchMaterialBox::createMaterialFile()
 void SketchMaterialBox::loadMaterials()
 {
     createMaterialFile();
-    m_libraryUnreadable = false;
-    m_unreadableLibraryCopy.clear();
+    m_libraryCopyOwed = false;
+    m_damagedLibraryCopy.clear();
     const QFileInfo library(m_libraryFilePath);
     if (!library.exists())
         return;
     XmlTextFault fault;
+    int undecodableLine = 0;
+    const bool read = m_materialFile->load(library.absoluteFilePath(), &fault, &undecodableLine);
     // An empty file holds nothing to lose.
-    if (!m_materialFile->load(library.absoluteFilePath(), &fault) && library.size() > 0) {
-        m_unreadableLibraryCopy = keepCopyOf(m_libraryFilePath);
-        m_libraryUnreadable = m_unreadableLibraryCopy.isEmpty();
-        QTimer::singleShot(0, this, [this, fault] { reportUnreadableLibrary(fault); });
+    const bool empty = library.isFile() && library.size() == 0;
+    if ((!read && !empty) || undecodableLine > 0) {
+        m_damagedLibraryCopy = keepCopyOf(m_libraryFilePath);
+        m_libraryCopyOwed = m_damagedLibraryCopy.isEmpty();
     }
     // Told once the window is up, not while it is being built.
+    if (!read && !empty)
+        QTimer::singleShot(0, this, [this, fault] { reportUnreadableLibrary(fault); });
+    else if (undecodableLine > 0)
+        QTimer::singleShot(0, this, [this, undecodableLine] { reportUndecodableLibrary(undecodableLine); });
     if (!m_materialFile->refusedMaterials().isEmpty())
         QTimer::singleShot(0, this, &SketchMaterialBox::reportRefusedMaterials);
     for (SkinGridView *grid : qAsConst(m_grids)) {
@@ -404,18 +419,30 @@ void SketchMaterialBox::reportRefusedMaterials()
     SkinMessageBox::warningPlainText(nullptr, tr("Warning"), text, SkinMessageBox::ButtonsOk);
 }
 
+QString SketchMaterialBox::damagedLibraryKept() const
+{
+    return m_damagedLibraryCopy.isEmpty()
+        ? tr("No copy of it could be made, so no change to the materials is saved over it.")
+        : tr("Its text is kept in \"%1\".").arg(QDir::toNativeSeparators(m_damagedLibraryCopy));
+}
+
 void SketchMaterialBox::reportUnreadableLibrary(const XmlTextFault &fault)
 {
     QString why = fault.message.isEmpty() ? tr("it is no material library") : fault.message;
     if (fault.line > 0)
         why = tr("%1 (line %2)").arg(why, QString::number(fault.line));
-    const QString kept = m_unreadableLibraryCopy.isEmpty()
-        ? tr("No copy of it could be made, so no change to the materials is saved over it.")
-        : tr("Its text is kept in \"%1\".").arg(QDir::toNativeSeparators(m_unreadableLibraryCopy));
     const QString text = tr("The material library \"%1\" could not be read: %2.\nThe materials panel starts empty. %3")
-                             .arg(QDir::toNativeSeparators(m_libraryFilePath), why, kept);
-    // The reason may quote the file's own text, never markup.
-    SkinMessageBox::warningPlainText(nullptr, tr("Warning"), text, SkinMessageBox::ButtonsOk);
+                             .arg(QDir::toNativeSeparators(m_libraryFilePath), why, damagedLibraryKept());
+    SkinMessageBox::warning(nullptr, tr("Warning"), text, SkinMessageBox::ButtonsOk);
+}
+
+void SketchMaterialBox::reportUndecodableLibrary(int line)
+{
+    const QString text = tr("The material library \"%1\" holds bytes that are no text (the first on line %2).\n"
+                            "They are shown as \"%3\", and a save writes \"%3\" in their place. %4")
+                             .arg(QDir::toNativeSeparators(m_libraryFilePath), QString::number(line),
+                                  QString(QChar::ReplacementCharacter), damagedLibraryKept());
+    SkinMessageBox::warning(nullptr, tr("Warning"), text, SkinMessageBox::ButtonsOk);
 }
 
 void SketchMaterialBox::saveMaterials()
@@ -423,13 +450,14 @@ void SketchMaterialBox::saveMaterials()
     if (!m_materialFile)
         return;
     bool saved = true;
-    // A library that did not read, and could not be copied aside as it was
-    // loaded, is copied before the first save replaces it, so that its
-    // materials can still be recovered; no save replaces it until then.
-    if (m_libraryUnreadable) {
-        m_unreadableLibraryCopy = keepCopyOf(m_libraryFilePath);
-        m_libraryUnreadable = m_unreadableLibraryCopy.isEmpty();
-        saved = !m_libraryUnreadable;
+    // A damaged library that could not be copied aside as it was loaded is
+    // copied before the first save replaces it, so that its materials (or
+    // its bytes that are no text) can still be recovered; no save replaces
+    // it until then.
+    if (m_libraryCopyOwed) {
+        m_damagedLibraryCopy = keepCopyOf(m_libraryFilePath);
+        m_libraryCopyOwed = m_damagedLibraryCopy.isEmpty();
+        saved = !m_libraryCopyOwed;
     }
     saved = saved && m_materialFile->save(m_libraryFilePath);
     if (saved) {

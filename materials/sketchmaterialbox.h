@@ -33,12 +33,16 @@ class SkinMenu;
 // delete, category change, reorder, rename. Nothing is written otherwise.
 // A save that fails is reported with one warning box, and again only after
 // a save has succeeded since; the materials stay in the panel meanwhile. A
-// library file that exists but does not read (broken; the panel then
-// starts empty) is copied to "Templates.xml.bak" (or the next free ".bakN";
-// one that holds the same bytes already is the copy) as it is loaded, and
-// no save replaces it before such a copy exists; a warning box names the
-// file, why it does not read and where its text is kept, once the event
-// loop runs after the load. A material of the library that is too
+// damaged library file is copied to "Templates.xml.bak" (or the next free
+// ".bakN"; one that holds the same bytes already is the copy) as it is
+// loaded, and no save replaces it before such a copy exists (one that is
+// no regular file has no bytes to copy, and is never replaced); a warning
+// box names the file, what is wrong with it and where its text is kept,
+// once the event loop runs after the load. Damaged is a file that exists
+// but does not read (broken, or no regular file, such as a FIFO: the panel
+// then starts empty), and one whose bytes are not all UTF-8 text (its
+// materials show, with U+FFFD for each such byte, which a save writes in
+// its place). A material of the library that is too
 // deep to read whole (SketchMaterialFile::refusedMaterials) is not shown,
 // and its text is written back with every save as it was read: a warning
 // box names it, and the file, once the event loop runs after the load.
@@ -167,6 +171,12 @@ private:
     // Says that the library file did not read, why, and where its text is
     // kept.
     void reportUnreadableLibrary(const XmlTextFault &fault);
+    // Says that the library file held bytes that are no text, from which
+    // line, and where its text is kept.
+    void reportUndecodableLibrary(int line);
+    // Where a damaged library's text is kept, or that no copy of it could
+    // be made.
+    QString damagedLibraryKept() const;
     // Saves the library; warns once about a save that fails.
     void saveMaterials();
     // Puts the material into the first free cell of its category's page,
@@ -204,13 +214,13 @@ private:
     QString m_libraryFilePath;
     // A failed save was reported and no save has succeeded since.
     bool m_saveFailureReported = false;
-    // The library file held something that did not read as a library, and
-    // no copy of it is kept yet: it is copied aside before the first save
-    // replaces it.
-    bool m_libraryUnreadable = false;
-    // Where the text of a library that did not read is kept; empty until
-    // a copy is made.
-    QString m_unreadableLibraryCopy;
+    // The library file is damaged (it did not read as a library, or held
+    // bytes that are no text) and no copy of it is kept yet: it is copied
+    // aside before the first save replaces it.
+    bool m_libraryCopyOwed = false;
+    // Where the text of a damaged library is kept; empty until a copy is
+    // made.
+    QString m_damagedLibraryCopy;
 };
 
 #endif // SKETCHMATERIALBOX_H

@@ -4,10 +4,10 @@
 #include "materials/sketchmaterial.h"
 #include "model/files/filehelpers.h"
 #include "model/sketchglobals.h"
+#include "model/xml/utf8check.h"
 #include "model/xml/xmlattributes.h"
 
 #include <QDomElement>
-#include <QFile>
 #include <QUuid>
 
 #include <array>
@@ -159,24 +159,26 @@ QList<SketchMaterial *> SketchMaterialFile::parse(const QByteArray &text, HeldGu
     return added;
 }
 
-bool SketchMaterialFile::load(const QString &path, XmlTextFault *fault)
+bool SketchMaterialFile::load(const QString &path, XmlTextFault *fault, int *undecodableLine)
 {
     clear();
     XmlTextFault found;
-    QFile file(path);
     QByteArray bytes;
-    if (file.open(QIODevice::ReadOnly))
-        bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        found.message = file.errorString();
+    int undecodable = 0;
+    if (!readRegularFile(path, MaximumFileSize, &bytes, nullptr, &found.message)) {
+        if (found.message.isEmpty())
+            found.message = tr("it cannot be read");
     } else {
         const int end = bytes.indexOf('\0');
         if (end >= 0)
             bytes.truncate(end);
+        undecodable = Utf8Check::faultLineOf(bytes);
         parse(bytes, HeldGuidRenews, TooDeepIsSetAside, INT_MAX, &found);
     }
     if (fault)
         *fault = found;
+    if (undecodableLine)
+        *undecodableLine = found.message.isEmpty() ? undecodable : 0;
     return found.message.isEmpty();
 }
 

@@ -89,12 +89,20 @@ public:
     // the first NUL byte. Unlike parse, a material whose Guid is held
     // already is kept under a new Guid: a library loses none of its
     // materials; and a material too deep to read whole is set aside in
-    // refusedMaterials(), with its text, while the others read. False, with
-    // the file object empty, for an empty path, a file that cannot be read
-    // or text that is not XML; *fault, when given, then tells why: the
-    // file's error, or where and why its text does not read
-    // (MaterialDescriptionReader::fault).
-    bool load(const QString &path, XmlTextFault *fault = nullptr);
+    // refusedMaterials(), with its text, while the others read. Only a
+    // regular file of at most MaximumFileSize bytes is read
+    // (readRegularFile): a FIFO or a device is refused without waiting.
+    // False, with the file object empty, for an empty path, a file that is
+    // refused or cannot be read, or text that is not XML; *fault, when
+    // given, then tells why: why the file was not read (as words that
+    // follow its name), or where and why its text does not read
+    // (MaterialDescriptionReader::fault). *undecodableLine, when given,
+    // tells the line (from 1) of the first byte of a file that read which
+    // is no UTF-8 (Utf8Check): it reads as U+FFFD, and a save writes U+FFFD
+    // in its place; 0 when every byte is text.
+    bool load(const QString &path, XmlTextFault *fault = nullptr, int *undecodableLine = nullptr);
+    // 1 GiB, as for a document file.
+    static constexpr qint64 MaximumFileSize = qint64(1) << 30;
 
     // A material left out because its shapes lie deeper than the shape
     // readers go, which would read and save it again without them: its

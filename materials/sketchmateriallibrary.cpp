@@ -1,5 +1,6 @@
 #include "materials/sketchmateriallibrary.h"
 
+#include "materials/sketchmaterialfile.h"
 #include "model/files/filehelpers.h"
 #include "model/sketchglobals.h"
 
@@ -71,9 +72,10 @@ QString SketchMaterialLibrary::filePath(const QString &programFolder, bool progr
         return programLibrary;
     QDir().mkpath(userFolder);
     // An unreadable library is not copied: an empty copy would stand in for
-    // it from then on.
-    const QByteArray seed = readWholeFile(programLibrary);
-    if (!seed.isEmpty())
+    // it from then on. Nor is one that is no regular file, which a read
+    // could wait on for ever.
+    QByteArray seed;
+    if (readRegularFile(programLibrary, SketchMaterialFile::MaximumFileSize, &seed) && !seed.isEmpty())
         writeWholeFile(userLibrary, seed);
     return userLibrary;
 }

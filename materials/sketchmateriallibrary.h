@@ -32,9 +32,10 @@ public:
     // the answer whatever programFolderWritable says. Otherwise, with
     // programFolderWritable false, the user folder is made (with its
     // parents) and gets a copy of the program folder's library if there is
-    // one (an empty or unreadable one is not copied); a copy that fails
-    // leaves the user folder without a library. An empty user folder
-    // always gives the program folder's library.
+    // one (an empty or unreadable one, or one that is no regular file, is
+    // not copied); a copy that fails leaves the user folder without a
+    // library. An empty user folder always gives the program folder's
+    // library.
     static QString filePath(const QString &programFolder, bool programFolderWritable, const QString &userFolder);
 
     // For tests: filePath() decides with these folders instead of the

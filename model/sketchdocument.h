@@ -19,6 +19,7 @@
 #ifndef SKETCHDOCUMENT_H
 #define SKETCHDOCUMENT_H
 
+#include "model/files/filestamp.h"
 #include "model/handlestyle.h"
 #include "model/sketchstroke.h"
 #include "model/skinbrush.h"
@@ -33,7 +34,6 @@
 #include <QString>
 #include <QTransform>
 
-class FileStamp;
 class QDomElement;
 class QIODevice;
 class PageRenderer;
@@ -244,11 +244,21 @@ public:
     // time as it is parsed: a FIFO, a device or a larger file is refused
     // without waiting or reading. On success the content is
     // replaced (every earlier layer, shape and slice object is gone) and the
-    // slice grid rebuilt, and `stamp`, when given, tells what the file was
-    // as it was read. `replacing`, when given, is run once the file has
-    // been read whole and just before the content is replaced; never for a
-    // file that cannot be read.
-    bool loadFromFile(const QString &fileName, FileStamp *stamp = nullptr,
+    // slice grid rebuilt, and `read`, when given, tells what was found
+    // beside it. `replacing`, when given, is run once the file has been
+    // read whole and just before the content is replaced; never for a file
+    // that cannot be read.
+    struct FileRead
+    {
+        // What the file was as it was read.
+        FileStamp stamp;
+        // The line (from 1) of the first byte that is no text in the
+        // encoding the file is read in (UTF-8 unless it declares another,
+        // Utf8Check): such bytes read as U+FFFD, which a save writes in
+        // their place. 0 when every byte is text.
+        int undecodableLine = 0;
+    };
+    bool loadFromFile(const QString &fileName, FileRead *read = nullptr,
                       const std::function<void()> &replacing = {});
     // 1 GiB: fifty times a page of 100,000 shapes (about 21 MB), and half
     // of what one byte array can hold.

@@ -12,6 +12,7 @@
 #include "model/files/filehelpers.h"
 #include "model/files/filestamp.h"
 #include "model/xml/plainxmltree.h"
+#include "model/xml/utf8check.h"
 #include "model/xml/xmlattributes.h"
 #include "model/xml/xmltextwriter.h"
 
@@ -63,6 +64,56 @@ bool isShapeTag(const QString &name)
     return name == QLatin1String("Shape") || name == QLatin1String("Group");
 }
 
+// The bytes of a device as they come, checked on the way (Utf8Check) where
+// the parser decodes them as UTF-8.
+class Utf8CheckedDevice : public QIODevice
+{
+public:
+    explicit Utf8CheckedDevice(QIODevice *source)
+        : m_source(source)
+    {
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    }
+
+    bool isSequential() const override { return true; }
+
+    // Reads what the parser left, then tells the line of the first byte
+    // that is no text; 0 when all are text, or when the text is not read
+    // as UTF-8.
+    int faultLineToEnd()
+    {
+        char chunk[1 << 14];
+        while (read(chunk, sizeof chunk) > 0) {
+        }
+        if (!Utf8Check::isReadAsUtf8(m_start))
+            return 0;
+        m_check.finish();
+        return m_check.faultLine();
+    }
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override
+    {
+        const qint64 got = m_source->read(data, maxSize);
+        if (got > 0) {
+            m_check.feed(data, got);
+            if (m_start.size() < kStartBytes)
+                m_start.append(data, int(qMin<qint64>(got, kStartBytes - m_start.size())));
+        }
+        return got;
+    }
+
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    // Enough of the start to see the encoding it is read in.
+    static constexpr int kStartBytes = 1024;
+
+    QIODevice *m_source;
+    QByteArray m_start;
+    Utf8Check m_check;
+};
+
 class DocumentFileReader : public StreamedXmlTree::Watcher
 {
 public:
@@ -89,20 +140,31 @@ public:
     // did not read the text.
     bool read(QIODevice *device)
     {
+        // The plain form is UTF-8 through and through.
         if (m_parser == PlainForm) {
             m_leftToAnyForm = m_plainTree.read(device, this) != PlainXmlTree::Read;
             return !m_leftToAnyForm && !m_element.isNull();
         }
-        switch (m_tree.read(device, this)) {
+        Utf8CheckedDevice checked(device);
+        bool read = false;
+        switch (m_tree.read(&checked, this)) {
         case StreamedXmlTree::Streamed:
-            return !m_element.isNull();
+            read = !m_element.isNull();
+            break;
         case StreamedXmlTree::WholeTree:
-            return takeWholeTree();
+            read = takeWholeTree();
+            break;
         case StreamedXmlTree::Refused:
             break;
         }
-        return false;
+        if (read)
+            m_undecodableLine = checked.faultLineToEnd();
+        return read;
     }
+
+    // The line of the first byte that is no text in a file the reader of
+    // any form read; 0 when every byte is text, and for the plain form.
+    int undecodableLine() const { return m_undecodableLine; }
 
     // The Document element, read by SketchDocument::readXml with the layers
     // read already: what is left of it once its shapes were read, or the
@@ -250,6 +312,7 @@ private:
     const Parser m_parser;
     bool m_leftToAnyForm = false;
     PlainXmlTree m_plainTree;
+    int m_undecodableLine = 0;
     StreamedXmlTree m_tree;
     QDomElement m_element;
     QDomNode m_lastKept;
@@ -417,23 +480,23 @@ bool SketchDocument::saveToFile(const QString &fileName, FileStamp *stamp) const
         stamp);
 }
 
-bool SketchDocument::loadFromFile(const QString &fileName, FileStamp *stamp,
+bool SketchDocument::loadFromFile(const QString &fileName, FileRead *read,
                                   const std::function<void()> &replacing)
 {
     // Everything is read before anything of the document changes. A text
     // the plain form's reader leaves is read again from the file's start.
     std::unique_ptr<DocumentFileReader> reader;
-    FileStamp read;
+    FileStamp stamp;
     for (const DocumentFileReader::Parser parser : {DocumentFileReader::PlainForm, DocumentFileReader::AnyForm}) {
         reader = std::make_unique<DocumentFileReader>(this, parser);
         if (streamRegularFile(
-                fileName, MaximumFileSize, [&reader](QIODevice *device) { return reader->read(device); }, &read))
+                fileName, MaximumFileSize, [&reader](QIODevice *device) { return reader->read(device); }, &stamp))
             break;
         if (!reader->leftToAnyForm())
             return false;
     }
-    if (stamp)
-        *stamp = read;
+    if (read)
+        *read = FileRead{stamp, reader->undecodableLine()};
     if (replacing)
         replacing();
     QList<SketchLayer *> layers = reader->takeLayers();

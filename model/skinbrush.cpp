@@ -6,8 +6,10 @@
 #include "model/picturefill.h"
 #include "model/sanitizers.h"
 #include "model/xml/xmlattributes.h"
+#include "model/files/filehelpers.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QDomElement>
 #include <QImageReader>
 #include <QPainter>
@@ -293,11 +295,21 @@ void SkinBrush::storePicture(const QImage &image)
         setImageData(QByteArray());
 }
 
-void SkinBrush::loadImageFile(const QString &fileName, float scale)
+QSize SkinBrush::loadImageFile(const QString &fileName, float scale, QString *error)
 {
     setImageData(QByteArray());
+    QByteArray bytes;
+    if (!readRegularFile(fileName, MaxImageFileSize, &bytes, nullptr, error))
+        return QSize();
+    const auto refuse = [error](const char *why) {
+        if (error)
+            *error = QCoreApplication::translate("SkinBrush", why);
+        return QSize();
+    };
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
     scale = qMax(scale, 0.1f);
-    QImageReader reader(fileName);
+    QImageReader reader(&buffer);
     const QSize size = reader.size();
     const bool shrink = scale < 1.0f && size.width() >= 300 && size.height() >= 300;
     const QSize scaled(int(size.width() * scale), int(size.height() * scale));
@@ -305,15 +317,21 @@ void SkinBrush::loadImageFile(const QString &fileName, float scale)
         // Too large to decode whole; a picture that the scale brings within
         // the limit is decoded straight at its new size.
         if (!shrink || !fitsPixelLimit(scaled))
-            return;
+            return refuse("it has more pixels than a picture may have");
         reader.setScaledSize(scaled);
     }
     QImage image = reader.read();
     if (image.isNull())
-        return;
+        return refuse("it is no picture that can be read");
+    // Formats that do not tell their size up front are never shrunk: the
+    // picture read has the full size.
+    const QSize full = size.isValid() ? size : image.size();
     if (shrink && image.size() != scaled)
         image = image.scaled(scaled, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     storePicture(image);
+    if (imageData().isEmpty())
+        return refuse("it is no picture that can be read");
+    return full;
 }
 
 QImage SkinBrush::picture() const

@@ -100,9 +100,16 @@ public:
     // Replaces the image bytes by the pixmap as PNG.
     void encodeImage(const QPixmap &pixmap);
     // Loads a picture file as PNG bytes, first scaled by scale (at least 0.1)
-    // when scale is below 1 and the picture is at least 300 x 300 pixels. A
-    // file that cannot be read leaves the image bytes empty.
-    void loadImageFile(const QString &fileName, float scale);
+    // when scale is below 1 and the picture is at least 300 x 300 pixels.
+    // Only a regular file of at most MaxImageFileSize bytes is read
+    // (readRegularFile): a FIFO or a device is refused without waiting.
+    // Returns the picture's size in pixels as the file holds it, before any
+    // scaling. A file that does not load leaves the image bytes empty and
+    // gives an invalid size; `error`, when given, then tells why, as words
+    // that follow the file's name.
+    QSize loadImageFile(const QString &fileName, float scale, QString *error = nullptr);
+    // 1 GiB: many times any picture of MaxImagePixels in any format.
+    static constexpr qint64 MaxImageFileSize = qint64(1) << 30;
     // The image bytes decoded once and kept (copies of the brush share it):
     // the first read decodes them, on whichever thread it comes, and reads
     // on other threads meanwhile wait for that one decode. Null when they do

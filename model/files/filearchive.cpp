@@ -4,7 +4,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QSet>
 #include <QtEndian>
@@ -77,19 +76,21 @@ int collectEntries(const QStringList &files, const QString &baseFolder, QList<Ar
     QSet<QString> seen;
     qint64 total = 0;
     for (const QString &path : files) {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            return FileArchiveUnreadableSource;
-        total += file.size();
-        if (total > fileArchiveMaxPayloadSize)
-            return FileArchiveRefused;
+        // What the payload still takes; a file past it is refused before it
+        // is read, one that is no regular file (a FIFO would wait for a
+        // writer) is unreadable.
+        const qint64 room = fileArchiveMaxPayloadSize - total;
         ArchiveEntry entry;
+        if (!readRegularFile(path, room, &entry.bytes)) {
+            const QFileInfo info(path);
+            return info.isFile() && info.size() > room ? FileArchiveRefused : FileArchiveUnreadableSource;
+        }
+        total += entry.bytes.size();
         entry.name = path.startsWith(baseFolder) ? path.mid(baseFolder.size()) : QFileInfo(path).fileName();
         const QString key = unpackedKey(entry.name);
         if (!isSafeArchiveEntryName(entry.name) || seen.contains(key))
             return FileArchiveRefused;
         seen.insert(key);
-        entry.bytes = file.readAll();
         entries.append(entry);
     }
     return FileArchiveDone;
@@ -262,19 +263,24 @@ ArchiveReading readArchiveFile(const QString &archivePath)
     QString path = archivePath;
     reading.root = std::make_unique<FileArchiveNode>();
     reading.root->setName(joinFilePath(path));
+    // The root's name ends with a separator unless the path is a regular
+    // file; the file read is named without one, so that one that is no
+    // regular file is refused as such.
+    if (path.size() > archivePath.size())
+        path.chop(1);
 
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        reading.errorText = QCoreApplication::translate("FileArchive", "The archive cannot be opened: %1").arg(file.errorString());
-        return reading;
-    }
-    if (file.size() > maxCompressedSize) {
+    const QFileInfo info(path);
+    if (info.isFile() && info.size() > maxCompressedSize) {
         reading.status = FileArchiveRefused;
         reading.errorText = QCoreApplication::translate("FileArchive", "The archive is too large.");
         return reading;
     }
-    const QByteArray compressed = file.readAll();
-    file.close();
+    QByteArray compressed;
+    QString error;
+    if (!readRegularFile(path, maxCompressedSize, &compressed, nullptr, &error)) {
+        reading.errorText = QCoreApplication::translate("FileArchive", "The archive cannot be opened: %1").arg(error);
+        return reading;
+    }
     reading.status = parsePayload(compressed, *reading.root, reading.errorText) ? FileArchiveDone
                                                                                 : FileArchiveRefused;
     return reading;

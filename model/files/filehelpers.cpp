@@ -2,11 +2,13 @@
 
 #include "model/files/filestamp.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QImage>
+#include <QLocale>
 #include <QPixmap>
 #include <QRandomGenerator>
 #include <QSaveFile>
@@ -266,41 +268,72 @@ bool hasWrittenImageSuffix(const QString &fileName)
 
 QByteArray readWholeFile(const QString &path)
 {
-    if (path.isEmpty())
-        return QByteArray();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QByteArray();
-    return file.readAll();
+    QByteArray bytes;
+    readRegularFile(path, std::numeric_limits<qint64>::max(), &bytes);
+    return bytes;
 }
 
 namespace {
 
-bool isRegularFileWithin(const struct stat &status, qint64 maxBytes)
+QString readError(const char *text)
 {
-    return S_ISREG(status.st_mode) && qint64(status.st_size) <= maxBytes;
+    return QCoreApplication::translate("FileRead", text);
+}
+
+QString tooLargeError(qint64 maxBytes)
+{
+    return readError("it is larger than %1").arg(QLocale::system().formattedDataSize(maxBytes));
+}
+
+void setError(QString *error, const QString &text)
+{
+    if (error)
+        *error = text;
+}
+
+// Whether the status is of a regular file within the bound; *error, when
+// given, tells why not.
+bool isRegularFileWithin(const struct stat &status, qint64 maxBytes, QString *error = nullptr)
+{
+    if (S_ISDIR(status.st_mode)) {
+        setError(error, readError("it is a folder"));
+        return false;
+    }
+    if (!S_ISREG(status.st_mode)) {
+        setError(error, readError("it is not a regular file"));
+        return false;
+    }
+    if (qint64(status.st_size) > maxBytes) {
+        setError(error, tooLargeError(maxBytes));
+        return false;
+    }
+    return true;
 }
 
 // The whole rest of the file. The buffer holds one byte more than the
 // bytes expected (or allowed): a read that fills it shows that the file is
 // longer than it was, or than the bound.
-bool readDescriptor(int descriptor, qint64 maxBytes, qint64 expected, QByteArray *bytes)
+bool readDescriptor(int descriptor, qint64 maxBytes, qint64 expected, QByteArray *bytes, QString *error)
 {
     constexpr qint64 chunk = 1 << 20;
     qint64 filled = 0;
     qint64 capacity = qMin(expected, maxBytes) + 1;
     for (;;) {
         if (filled == capacity) {
-            if (capacity > maxBytes)
+            if (capacity > maxBytes) {
+                setError(error, tooLargeError(maxBytes));
                 return false;
+            }
             capacity = qMin(capacity + chunk, maxBytes + 1);
         }
         bytes->resize(int(capacity));
         const ssize_t got = ::read(descriptor, bytes->data() + filled, size_t(capacity - filled));
         if (got < 0 && errno == EINTR)
             continue;
-        if (got < 0)
+        if (got < 0) {
+            setError(error, qt_error_string(errno));
             return false;
+        }
         if (got == 0)
             break;
         filled += got;
@@ -318,16 +351,27 @@ namespace {
 // on an open: neither is opened at all; the open does not wait for a name
 // that has turned into a FIFO since it was looked at, and the descriptor
 // is looked at again. `opened` tells what it reads.
-int openRegularFile(const QString &path, qint64 maxBytes, struct stat *opened)
+int openRegularFile(const QString &path, qint64 maxBytes, struct stat *opened, QString *error)
 {
     const QByteArray name = QFile::encodeName(path);
     struct stat looked;
-    if (path.isEmpty() || ::stat(name.constData(), &looked) != 0 || !isRegularFileWithin(looked, maxBytes))
+    if (path.isEmpty() || ::stat(name.constData(), &looked) != 0) {
+        setError(error, qt_error_string(path.isEmpty() ? ENOENT : errno));
+        return -1;
+    }
+    if (!isRegularFileWithin(looked, maxBytes, error))
         return -1;
     const int descriptor = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (descriptor < 0)
+    if (descriptor < 0) {
+        setError(error, qt_error_string(errno));
         return -1;
-    if (::fstat(descriptor, opened) != 0 || !isRegularFileWithin(*opened, maxBytes)) {
+    }
+    if (::fstat(descriptor, opened) != 0) {
+        setError(error, qt_error_string(errno));
+        ::close(descriptor);
+        return -1;
+    }
+    if (!isRegularFileWithin(*opened, maxBytes, error)) {
         ::close(descriptor);
         return -1;
     }
@@ -375,8 +419,7 @@ protected:
             m_read += got;
         if (got < 0 || m_read > m_maxBytes) {
             m_failed = true;
-            setErrorString(got < 0 ? QString::fromLocal8Bit(strerror(errno))
-                                   : QStringLiteral("The file is larger than allowed"));
+            setErrorString(got < 0 ? qt_error_string(errno) : tooLargeError(m_maxBytes));
             return -1;
         }
         return got;
@@ -393,17 +436,17 @@ private:
 
 } // namespace
 
-bool readRegularFile(const QString &path, qint64 maxBytes, QByteArray *bytes, FileStamp *stamp)
+bool readRegularFile(const QString &path, qint64 maxBytes, QByteArray *bytes, FileStamp *stamp, QString *error)
 {
     bytes->clear();
     // Never above what one byte array holds, with room for the byte that
     // tells a grown file.
     maxBytes = qMin(maxBytes, qint64(std::numeric_limits<int>::max()) - 1);
     struct stat opened;
-    const int descriptor = openRegularFile(path, maxBytes, &opened);
+    const int descriptor = openRegularFile(path, maxBytes, &opened, error);
     if (descriptor < 0)
         return false;
-    const bool whole = readDescriptor(descriptor, maxBytes, qint64(opened.st_size), bytes);
+    const bool whole = readDescriptor(descriptor, maxBytes, qint64(opened.st_size), bytes, error);
     if (whole && stamp)
         *stamp = FileStamp::ofDescriptor(descriptor);
     ::close(descriptor);
@@ -412,22 +455,28 @@ bool readRegularFile(const QString &path, qint64 maxBytes, QByteArray *bytes, Fi
     return whole;
 }
 
-bool streamRegularFile(const QString &path, qint64 maxBytes, const FileReader &reader, FileStamp *stamp)
+bool streamRegularFile(const QString &path, qint64 maxBytes, const FileReader &reader, FileStamp *stamp,
+                       QString *error)
 {
     if (!reader)
         return false;
     // Room for the byte that tells a grown file.
     maxBytes = qMin(maxBytes, std::numeric_limits<qint64>::max() - 1);
     struct stat opened;
-    const int descriptor = openRegularFile(path, maxBytes, &opened);
+    const int descriptor = openRegularFile(path, maxBytes, &opened, error);
     if (descriptor < 0)
         return false;
     bool whole = false;
     {
         BoundedDescriptorDevice device(descriptor, maxBytes);
         // The device's own buffer would only copy every byte once more.
-        if (device.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-            whole = reader(&device) && !device.failed() && device.readToEnd();
+        if (device.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+            const bool accepted = reader(&device);
+            whole = accepted && !device.failed() && device.readToEnd();
+            // A reader that stopped at a failed read refused for the device.
+            if (device.failed())
+                setError(error, device.errorString());
+        }
     }
     if (whole && stamp)
         *stamp = FileStamp::ofDescriptor(descriptor);

@@ -69,8 +69,12 @@ bool saveImageToFile(const QImage &image, const QString &fileName);
 // "jpeg" or "bmp", in any case. Any other is written as PNG.
 bool hasWrittenImageSuffix(const QString &fileName);
 
-// The whole file as raw bytes; empty for an empty path, a missing or
-// unreadable file (and for an empty file).
+// Every file the program reads from a path is read by one of the three
+// below, which open nothing but a regular file.
+
+// The whole of a regular file as raw bytes (readRegularFile with the
+// largest bound); empty for an empty path, a file it refuses or cannot read
+// (and for an empty file).
 QByteArray readWholeFile(const QString &path);
 
 // The whole of a regular file (a link is followed to one) of at most
@@ -80,9 +84,12 @@ QByteArray readWholeFile(const QString &path);
 // name that turns into a FIFO between the look and the open is opened
 // without waiting and refused. False, with `bytes` empty, on a refusal or a
 // failed read; on success `stamp`, when given, tells what the file was as
-// it was read.
+// it was read. On failure `error`, when given, tells why, as words that
+// follow the file's name ("…: it is not a regular file"): it is a folder,
+// it is not a regular file, it is larger than the bound, or the system's
+// reason.
 bool readRegularFile(const QString &path, qint64 maxBytes, QByteArray *bytes,
-                     FileStamp *stamp = nullptr);
+                     FileStamp *stamp = nullptr, QString *error = nullptr);
 // The same file, refused and bounded alike, handed to the reader as a
 // sequential device that gives the bytes as they come from the file, so
 // that no copy of the whole file is ever held. Whatever the reader leaves
@@ -90,10 +97,10 @@ bool readRegularFile(const QString &path, qint64 maxBytes, QByteArray *bytes,
 // The device fails a read (-1) once the file proves longer than the bound.
 // False on a refusal, a failed read, a file past the bound or a false from
 // the reader; on success `stamp`, when given, tells what the file was as it
-// was read.
+// was read. `error` as for readRegularFile; empty when the reader refused.
 using FileReader = std::function<bool(QIODevice *device)>;
 bool streamRegularFile(const QString &path, qint64 maxBytes, const FileReader &reader,
-                       FileStamp *stamp = nullptr);
+                       FileStamp *stamp = nullptr, QString *error = nullptr);
 
 // The one way a file is replaced: the writer fills a temporary file beside
 // it (opened with the mode, WriteOnly at least), which takes the old file's

@@ -19,6 +19,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QTextDocument>
 #include <QTimer>
 #include <QToolTip>
 #include <QWheelEvent>
@@ -283,8 +284,10 @@ void SkinGridView::prepareTooltip(int column, int row)
     QString text = cellToolTip(column, row);
     if (text.isEmpty()) {
         const QString full = cellText(column, row);
+        // A tip guesses rich text from the first tag: a name that holds
+        // one is escaped into rich text that shows it as it is.
         if (elidedCellText(column, row).length() != full.length())
-            text = full;
+            text = Qt::mightBeRichText(full) ? Qt::convertFromPlainText(full, Qt::WhiteSpacePre) : full;
     }
     if (text.isEmpty()) {
         autoHideTooltip();

@@ -84,10 +84,13 @@ void SkinImageControl::openImageFile()
     // Loaded aside first: a file that does not read must not cost the
     // picture the brush has, nor be reported as a change.
     SkinBrush loaded(SkinBrushImage);
-    loaded.loadImageFile(fileName, scale);
-    if (loaded.imageData().isEmpty()) {
+    QString error;
+    if (!loaded.loadImageFile(fileName, scale, &error).isValid()) {
         setCursor(Qt::ArrowCursor);
-        SkinMessageBox::warning(this, tr("Warning"), tr("The image file cannot be read."), SkinMessageBox::ButtonsOk);
+        SkinMessageBox::warning(this, tr("Warning"),
+                                tr("The image file \"%1\" cannot be read: %2.")
+                                    .arg(QDir::toNativeSeparators(fileName), error),
+                                SkinMessageBox::ButtonsOk);
         return;
     }
     m_brush.setImageData(loaded.imageData());

@@ -7,6 +7,12 @@ SkinMenu::SkinMenu(QWidget *parent)
 {
 }
 
+QString SkinMenu::itemText(const QString &name)
+{
+    QString text = name;
+    return text.replace(QLatin1Char('&'), QLatin1String("&&"));
+}
+
 bool SkinMenu::isRightClickOnItem(const QMouseEvent *event) const
 {
     return event->button() == Qt::RightButton && actionAt(event->localPos().toPoint());

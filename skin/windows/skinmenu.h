@@ -14,6 +14,11 @@ class SkinMenu : public QMenu
 public:
     explicit SkinMenu(QWidget *parent = nullptr);
 
+    // A name (a document's, a shape's) as the text of a menu item or of a
+    // tool bar action, which read "&" as the mark of a shortcut: every "&"
+    // doubled, so that the name shows as it is and marks none.
+    static QString itemText(const QString &name);
+
 protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;

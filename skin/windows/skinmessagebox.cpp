@@ -30,11 +30,6 @@ QString iconPath(int icon)
     }
 }
 
-bool isRichText(const QString &text)
-{
-    return text.contains(QLatin1String("/>")) || text.contains(QLatin1String("</"));
-}
-
 void setButton(QPushButton *button, const QString &text, int &result, int value)
 {
     button->setText(text);
@@ -83,14 +78,14 @@ QString SkinMessageBox::text() const
 
 void SkinMessageBox::setText(const QString &text)
 {
-    m_messageLabel->setTextFormat(isRichText(text) ? Qt::RichText : Qt::PlainText);
+    m_messageLabel->setTextFormat(Qt::PlainText);
     m_messageLabel->setText(text);
     updateLayout();
 }
 
-void SkinMessageBox::setPlainText(const QString &text)
+void SkinMessageBox::setRichText(const QString &text)
 {
-    m_messageLabel->setTextFormat(Qt::PlainText);
+    m_messageLabel->setTextFormat(Qt::RichText);
     m_messageLabel->setText(text);
     updateLayout();
 }
@@ -175,16 +170,12 @@ int SkinMessageBox::run(SkinMessageBox &box, QWidget *parent, const QString &tit
 
 int SkinMessageBox::criticalPlainText(QWidget *parent, const QString &title, const QString &text, int buttons)
 {
-    SkinMessageBox box(nullptr);
-    box.setPlainText(text);
-    return run(box, parent, title, buttons, IconError);
+    return critical(parent, title, text, buttons);
 }
 
 int SkinMessageBox::warningPlainText(QWidget *parent, const QString &title, const QString &text, int buttons)
 {
-    SkinMessageBox box(nullptr);
-    box.setPlainText(text);
-    return run(box, parent, title, buttons, IconWarning);
+    return warning(parent, title, text, buttons);
 }
 
 int SkinMessageBox::information(QWidget *parent, const QString &title, const QString &text, int buttons)
@@ -207,9 +198,11 @@ int SkinMessageBox::question(QWidget *parent, const QString &title, const QStrin
     return showMessage(parent, title, text, buttons, IconQuestion);
 }
 
-int SkinMessageBox::about(QWidget *parent, const QString &title, const QString &text)
+int SkinMessageBox::about(QWidget *parent, const QString &title, const QString &richText)
 {
-    return showMessage(parent, title, text, ButtonsOk, IconNone);
+    SkinMessageBox box(nullptr);
+    box.setRichText(richText);
+    return run(box, parent, title, ButtonsOk, IconNone);
 }
 
 void SkinMessageBox::setAnswerHook(const AnswerHook &hook)

@@ -12,8 +12,8 @@ class QKeyEvent;
 class QLabel;
 class QPushButton;
 
-// The program's modal message box: an icon, a message (plain or rich text)
-// and up to three buttons from one of six button sets, ending with a result
+// The program's modal message box: an icon, a message and up to three
+// buttons from one of six button sets, ending with a result
 // code. Callers use the static functions, which build a box, run it with
 // exec() and return the code of the button pressed; closing the box any
 // other way (Escape, the caption's close button) gives Cancel, also for the
@@ -79,13 +79,15 @@ public:
 
     explicit SkinMessageBox(QWidget *parent = nullptr);
 
-    // Rich text when the text holds "/>" or "</" ("<br/>" breaks lines,
-    // links open in the desktop browser), plain text otherwise.
+    // The text is shown exactly as it is: whatever it quotes (a path, a
+    // name, a reply of the web service) never reads as markup, "\n" breaks
+    // lines. Every static function below but about() shows its text so.
     QString text() const;
     void setText(const QString &text);
-    // The text exactly as it is, never as rich text: for texts that come
-    // from outside the program, such as a reply of the web service.
-    void setPlainText(const QString &text);
+    // The text as rich text ("<br/>" breaks lines, links open in the
+    // desktop browser), for the About box: whatever it quotes must be
+    // escaped (QString::toHtmlEscaped).
+    void setRichText(const QString &text);
     // A Buttons value; sets outside the table hide every button and keep
     // their texts and results.
     int buttons() const { return m_buttons; }
@@ -99,18 +101,19 @@ public:
     void updateLayout();
 
     // Builds a box titled `title` (a top-level window centred on the parent,
-    // or on the desktop without one), runs it and returns the result code.
+    // or on the desktop without one) showing the text as it is (setText),
+    // runs it and returns the result code.
     static int showMessage(QWidget *parent, const QString &title, const QString &text, int buttons, int icon);
     // showMessage with the information, warning, error or question icon.
     static int information(QWidget *parent, const QString &title, const QString &text, int buttons);
     static int warning(QWidget *parent, const QString &title, const QString &text, int buttons);
     static int critical(QWidget *parent, const QString &title, const QString &text, int buttons);
     static int question(QWidget *parent, const QString &title, const QString &text, int buttons);
-    // critical and warning with the text shown as plain text (setPlainText).
+    // The same as critical and warning, for callers that say so.
     static int criticalPlainText(QWidget *parent, const QString &title, const QString &text, int buttons);
     static int warningPlainText(QWidget *parent, const QString &title, const QString &text, int buttons);
-    // One OK button and no icon.
-    static int about(QWidget *parent, const QString &title, const QString &text);
+    // One OK button and no icon; the text is rich text (setRichText).
+    static int about(QWidget *parent, const QString &title, const QString &richText);
 
     // Installs the dialogs' answer hook (SkinDialog::setAnswerHook) so that it
     // answers message boxes through `hook`; any other dialog is then answered

@@ -10,6 +10,7 @@
 #include "app/filedialogs.h"
 #include "skin/windows/skindialog.h"
 #include "skin/windows/skinmessagebox.h"
+#include "support/showntext.h"
 
 #include <QList>
 #include <QQueue>
@@ -23,6 +24,8 @@ public:
     {
         QString title;
         QString text;
+        // What its text widget shows of the text (support/showntext.h).
+        QString shown;
         int icon;
         int buttons;
     };
@@ -43,12 +46,13 @@ public:
     void answerFile(const QString &name, const QString &chosenFilter) { answerFiles({name, chosenFilter}); }
 
     const QList<Box> &boxes() const { return m_boxes; }
-    // The texts of the boxes shown, in order.
+    // The texts of the boxes shown, in order, as their text widgets show
+    // them.
     QStringList boxTexts() const
     {
         QStringList texts;
         for (const Box &box : m_boxes)
-            texts.append(box.text);
+            texts.append(box.shown);
         return texts;
     }
     const QList<FileDialogs::Request> &fileRequests() const { return m_fileRequests; }
@@ -71,7 +75,7 @@ private:
             m_unexpected.append(QStringLiteral("dialog: ") + dialog->windowTitle());
             return SkinDialog::ResultCancel;
         }
-        m_boxes.append(Box{box->windowTitle(), box->text(), box->icon(), box->buttons()});
+        m_boxes.append(Box{box->windowTitle(), box->text(), shownMessage(box), box->icon(), box->buttons()});
         if (m_boxAnswers.isEmpty()) {
             m_unexpected.append(QStringLiteral("box: ") + box->text());
             return SkinMessageBox::ResultCancel;

@@ -50,6 +50,7 @@ private slots:
     void drawsThePaperBorderOnlyWhenAsked();
     void reportsEachFailureAndGoesOn_data();
     void reportsEachFailureAndGoesOn();
+    void saysWhichBytesOfADocumentAreNoText();
     void manyPairsInFlightKeepTheirOrder();
     void drawsTheDefaultFamilyInItsStandIn();
     void theLaterPairWinsARepeatedImage_data();
@@ -185,6 +186,21 @@ void TestBatchImageExport::reportsEachFailureAndGoesOn()
     QVERIFY2(!fifo.releasedAReader(), "the export waited for a writer");
     // The run went on with the next pair.
     QCOMPARE(QImage(path("next.png")), viewExport(m_green, path("green.png"), false));
+}
+
+// A document whose bytes are not all text is exported as it reads, U+FFFD
+// for each such byte, and a line says so.
+void TestBatchImageExport::saysWhichBytesOfADocumentAreNoText()
+{
+    QVERIFY(writeFile(path("bytes.slf"), "<Storyloom>\n<Document>\n<Layer Name=\"a\xff\"/>\n</Document>\n</Storyloom>\n"));
+    QString errors;
+    QTextStream errorStream(&errors);
+    const BatchImageExport::Result result =
+        BatchImageExport::run({path("bytes.slf")}, {path("bytes.png")}, false, errorStream);
+    QCOMPARE(result, BatchImageExport::Succeeded);
+    QCOMPARE(errors, "Loomdraw: bytes that are no text (first on line 3) are shown as U+FFFD in the document \""
+                         + path("bytes.slf") + "\"\n");
+    QVERIFY(!QImage(path("bytes.png")).isNull());
 }
 
 // Pages are painted at once and written when ready, yet two pairs naming

@@ -27,11 +27,13 @@
 #include "support/input.h"
 #include "support/livecounts.h"
 #include "support/shapes.h"
+#include "support/showntext.h"
 #include "windowfixture.h"
 
 #include <QFontComboBox>
 #include <QFontInfo>
 #include <QToolBar>
+#include <QToolButton>
 #include <QLabel>
 #include <QPointer>
 #include <QScrollArea>
@@ -51,6 +53,8 @@ private slots:
     void cleanup();
 
     void showsTheFirstSelectedShape();
+    void showsTheShapesNameAsTyped_data();
+    void showsTheShapesNameAsTyped();
     void showsTruncatedValues_data();
     void showsTruncatedValues();
     void showsThePaperWithNothingSelected();
@@ -195,6 +199,33 @@ void TestDesignPanel::showsTheFirstSelectedShape()
             label = candidate;
     }
     QVERIFY(label);
+}
+
+void TestDesignPanel::showsTheShapesNameAsTyped_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("an ampersand") << "R&D";
+    QTest::newRow("two ampersands") << "a && b";
+    QTest::newRow("one at the end") << "Q&";
+    QTest::newRow("three dots") << "Wait... what";
+    QTest::newRow("markup") << "<b>x</b>";
+}
+
+// The tool bar's selection status shows the shape's name as it is: an "&"
+// marks no shortcut, and nothing of it is dropped.
+void TestDesignPanel::showsTheShapesNameAsTyped()
+{
+    QFETCH(QString, name);
+    const QList<SketchShape *> boxes = newTabWithSelectedBoxes();
+    boxes.at(0)->setName(name);
+    boxes.at(0)->setInnerPosition(QPointF(12.5, 100));
+    refresh();
+    QAction *status = m_window->findChild<QAction *>(QStringLiteral("actionSelectionStatus"));
+    QVERIFY(status);
+    auto *button = qobject_cast<QToolButton *>(m_window->toolBar()->widgetForAction(status));
+    QVERIFY(button);
+    QCOMPARE(shownItemText(button->text()), name + " | x=12.5, y=100");
+    QCOMPARE(QKeySequence::mnemonic(button->text()), QKeySequence());
 }
 
 void TestDesignPanel::showsTruncatedValues_data()

@@ -2,15 +2,18 @@
 // program wins, and what a loaded one changes (the language code, the
 // installed translator, the theme font's family).
 #include "app/interactivestart.h"
+#include "app/interfacetranslator.h"
 #include "model/sketchglobals.h"
 #include "skin/windows/skintheme.h"
+#include "support/fifowatch.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QTranslator>
 #include <QtTest>
+
+#include <memory>
 
 namespace {
 
@@ -54,33 +57,45 @@ void TestInterfaceTranslation::takesTheFirstFileThatLoads_data()
 {
     QTest::addColumn<QByteArray>("chinese");     // CN.qm, absent when null
     QTest::addColumn<QByteArray>("traditional"); // TW.qm, absent when null
+    QTest::addColumn<QString>("chineseKind");    // "file", "fifo", or the target of a link
     QTest::addColumn<QString>("code");
 
     const QByteArray absent;
     const QByteArray broken("not a translation");
-    QTest::newRow("none") << absent << absent << QString();
-    QTest::newRow("CN only") << emptyTranslation << absent << "CN";
-    QTest::newRow("TW only") << absent << emptyTranslation << "TW";
-    QTest::newRow("both: CN first") << emptyTranslation << emptyTranslation << "CN";
-    QTest::newRow("CN unreadable") << broken << emptyTranslation << "TW";
-    QTest::newRow("both unreadable") << broken << broken << QString();
+    QTest::newRow("none") << absent << absent << "file" << QString();
+    QTest::newRow("CN only") << emptyTranslation << absent << "file" << "CN";
+    QTest::newRow("TW only") << absent << emptyTranslation << "file" << "TW";
+    QTest::newRow("both: CN first") << emptyTranslation << emptyTranslation << "file" << "CN";
+    QTest::newRow("CN unreadable") << broken << emptyTranslation << "file" << "TW";
+    QTest::newRow("both unreadable") << broken << broken << "file" << QString();
+    // Opened as a file is, it would wait for a writer before any window.
+    QTest::newRow("CN a FIFO") << absent << emptyTranslation << "fifo" << "TW";
+    QTest::newRow("CN a link to /dev/null") << absent << emptyTranslation << "/dev/null" << "TW";
+    QTest::newRow("CN a link to /dev/zero") << absent << emptyTranslation << "/dev/zero" << "TW";
+    QTest::newRow("CN a folder") << absent << absent << "folder" << QString();
 }
 
 void TestInterfaceTranslation::takesTheFirstFileThatLoads()
 {
     QFETCH(QByteArray, chinese);
     QFETCH(QByteArray, traditional);
+    QFETCH(QString, chineseKind);
     QFETCH(QString, code);
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
+    const QString chineseFile = QDir(folder.path()).filePath("CN.qm");
     if (!chinese.isNull())
-        QVERIFY(writeFile(QDir(folder.path()).filePath("CN.qm"), chinese));
+        QVERIFY(writeFile(chineseFile, chinese));
     if (!traditional.isNull())
         QVERIFY(writeFile(QDir(folder.path()).filePath("TW.qm"), traditional));
+    std::unique_ptr<FifoWatch> fifo;
+    if (chineseKind != "file")
+        QVERIFY(makeOddFile(chineseFile, chineseKind, &fifo));
 
-    QTranslator translator;
+    InterfaceTranslator translator;
     QCOMPARE(installInterfaceTranslation(*QCoreApplication::instance(), translator, folder.path()),
              code);
+    QVERIFY2(!fifo || !fifo->releasedAReader(), "the start waited for a writer");
     const bool loaded = !code.isEmpty();
     // Removing succeeds only for an installed translator.
     QCOMPARE(QCoreApplication::removeTranslator(&translator), loaded);

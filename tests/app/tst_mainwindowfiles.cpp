@@ -14,6 +14,7 @@
 #include "model/sketchgroup.h"
 #include "model/sketchlayer.h"
 #include "programfixture.h"
+#include "support/dragevents.h"
 #include "support/fifowatch.h"
 #include "support/nesting.h"
 #include "windowfixture.h"
@@ -21,6 +22,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -56,6 +58,12 @@ private slots:
     void dropsImagesIntoTheViewAndOpensDocuments_data();
     void dropsImagesIntoTheViewAndOpensDocuments();
     void dropsWithoutADocumentViewInsertNothing();
+    void namesThePicturesItCannotRead_data();
+    void namesThePicturesItCannotRead();
+    void saysWhichBytesOfADocumentAreNoText_data();
+    void saysWhichBytesOfADocumentAreNoText();
+    void showsPathsAsTheyAre_data();
+    void showsPathsAsTheyAre();
 
     void savesANewDocumentUnderTheChosenName();
     void savesAgainWithoutAsking();
@@ -418,6 +426,173 @@ void TestMainWindowFiles::dropsWithoutADocumentViewInsertNothing()
     QSignalSpy refreshes(tabControl(), &SkinTabControl::selectedIndexChanged);
     m_window->sketchViewUrlsDroped({});
     QCOMPARE(refreshes.count(), 0);
+}
+
+void TestMainWindowFiles::namesThePicturesItCannotRead_data()
+{
+    QTest::addColumn<QString>("how");  // "drop" on the view, or "insert" from the menu
+    QTest::addColumn<QString>("name"); // of the file beside a picture that reads
+    QTest::addColumn<QString>("kind"); // "fifo", "folder", "words", or the target of a link
+    QTest::addColumn<QString>("why");
+    for (const QString how : {"drop", "insert"}) {
+        // Opened as a file is, it would wait for a writer for ever, and the
+        // window with it.
+        QTest::newRow(qPrintable(how + ", a FIFO")) << how << "pic.png" << "fifo" << "it is not a regular file";
+        QTest::newRow(qPrintable(how + ", a link to /dev/null"))
+            << how << "null.png" << "/dev/null" << "it is not a regular file";
+        // Read whole, it would fill the memory.
+        QTest::newRow(qPrintable(how + ", a link to /dev/zero"))
+            << how << "zero.png" << "/dev/zero" << "it is not a regular file";
+        QTest::newRow(qPrintable(how + ", a folder")) << how << "folder.png" << "folder" << "it is a folder";
+        QTest::newRow(qPrintable(how + ", no picture"))
+            << how << "notes.png" << "words" << "it is no picture that can be read";
+    }
+}
+
+// A file that does not read as a picture, dropped from a file manager or
+// chosen to insert, is never waited on: the pictures that read go in, and
+// one warning names each of the others and why.
+void TestMainWindowFiles::namesThePicturesItCannotRead()
+{
+    QFETCH(QString, how);
+    QFETCH(QString, name);
+    QFETCH(QString, kind);
+    QFETCH(QString, why);
+    const QString bad = path(name);
+    std::unique_ptr<FifoWatch> fifo;
+    if (kind == "words")
+        QVERIFY(writeFile(bad, "no picture at all"));
+    else
+        QVERIFY(makeOddFile(bad, kind, &fifo));
+    const QString good = picture("good.png", 40);
+    m_window->newFile();
+    SketchDocumentView *view = m_window->currentDocumentView();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window));
+
+    DialogScript script;
+    if (how == "drop") {
+        script.answerBox(SkinMessageBox::ResultNo);
+        script.answerBox(SkinMessageBox::ResultOk);
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(good), QUrl::fromLocalFile(bad)});
+        dragFromElsewhere(view, &data, QPoint(100, 100));
+    } else {
+        script.answerFiles({good, bad});
+        script.answerBox(SkinMessageBox::ResultOk);
+        QAction *insert = m_window->findChild<QAction *>("actionInsertImage");
+        QVERIFY(insert);
+        insert->trigger();
+    }
+    QVERIFY2(!fifo || !fifo->releasedAReader(), "the window waited for a writer");
+    QCOMPARE(script.unexpected(), QStringList());
+    QCOMPARE(script.boxes().last().title, QString("Pictures"));
+    QCOMPARE(script.boxes().last().icon, int(SkinMessageBox::IconWarning));
+    QCOMPARE(script.boxTexts().last(),
+             QString("This file could not be read as a picture:\n\"%1\": %2.").arg(bad, why));
+    QCOMPARE(view->currentLayer()->shapes().size(), 1);
+    QCOMPARE(view->currentLayer()->shapes().first()->fill().picture().size(), QSize(40, 40));
+    QCOMPARE(view->commandManager()->undoCount(), 1);
+}
+
+void TestMainWindowFiles::saysWhichBytesOfADocumentAreNoText_data()
+{
+    QTest::addColumn<QByteArray>("head"); // before the root
+    QTest::addColumn<QByteArray>("name"); // of the layer, as the file holds it
+    QTest::addColumn<int>("line");        // of the first byte that is no text; 0: none
+    QTest::addColumn<QString>("read");    // the layer's name as it reads
+
+    const QByteArray utf8 = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+    const QString replaced(QChar::ReplacementCharacter);
+    QTest::newRow("a byte 0xff") << utf8 << QByteArray("Ink\xff") << 4 << "Ink" + replaced;
+    QTest::newRow("Latin-1 in a UTF-8 file") << utf8 << QByteArray("caf\xe9") << 4 << "caf" + replaced;
+    QTest::newRow("an overlong form, no declaration")
+        << QByteArray() << QByteArray("a\xc0\xafz") << 3 << "a" + replaced + replaced + "z";
+    QTest::newRow("a surrogate") << utf8 << QByteArray("a\xed\xa0\x80z") << 4 << QString();
+    // Text: nothing is said.
+    QTest::newRow("U+FFFD itself") << utf8 << QByteArray("a\xef\xbf\xbd") << 0 << "a" + replaced;
+    QTest::newRow("a Latin-1 file") << QByteArray("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n")
+                                    << QByteArray("caf\xe9") << 0 << QString("caf\u00e9");
+    QTest::newRow("plain") << utf8 << QByteArray("Ink") << 0 << "Ink";
+}
+
+// A document whose bytes are not all text in its encoding opens; a box
+// names the file and the line of the first such byte, as a save would
+// write U+FFFD in their place.
+void TestMainWindowFiles::saysWhichBytesOfADocumentAreNoText()
+{
+    QFETCH(QByteArray, head);
+    QFETCH(QByteArray, name);
+    QFETCH(int, line);
+    QFETCH(QString, read);
+    const QString file = path("bytes.slf");
+    QVERIFY(writeFile(file, head + "<Storyloom>\n<Document>\n<Layer Name=\"" + name
+                                + "\"><Shape Behavior=\"1\" Points=\"0,0;10,0;10,10;0,10\"/></Layer>\n"
+                                  "</Document>\n</Storyloom>\n"));
+    DialogScript script;
+    if (line > 0)
+        script.answerBox(SkinMessageBox::ResultOk);
+    m_window->openFiles({file});
+
+    QCOMPARE(titles(*m_window), QStringList({"bytes"}));
+    SketchDocumentView *view = m_window->currentDocumentView();
+    QCOMPARE(view->document()->shapeCount(), 1);
+    if (!read.isNull())
+        QCOMPARE(view->layers().first()->name(), read);
+    QCOMPARE(view->undecodableLine(), line);
+    QCOMPARE(script.unexpected(), QStringList());
+    if (line == 0) {
+        QCOMPARE(script.boxes().size(), 0);
+        return;
+    }
+    QCOMPARE(script.boxTexts(),
+             QStringList(QString("The file \"%1\" held bytes that are no text (the first on line %2).\n"
+                                 "They are shown as \"\uFFFD\", and a save writes \"\uFFFD\" in their place.")
+                             .arg(file, QString::number(line))));
+    QCOMPARE(script.boxes().first().title, QString("Open"));
+    QCOMPARE(script.boxes().first().icon, int(SkinMessageBox::IconWarning));
+}
+
+void TestMainWindowFiles::showsPathsAsTheyAre_data()
+{
+    QTest::addColumn<QString>("file"); // in the files folder
+    QTest::addColumn<bool>("save");    // a save there that fails, else an open that fails
+    for (const bool save : {false, true}) {
+        const QString what = save ? "save, " : "open, ";
+        QTest::newRow(qPrintable(what + "a closing tag")) << "draft</bad.slf" << save;
+        QTest::newRow(qPrintable(what + "an entity")) << "R&amp;D/bad.slf" << save;
+        QTest::newRow(qPrintable(what + "a bold name")) << "<b>x</b/bad.slf" << save;
+        QTest::newRow(qPrintable(what + "an empty element")) << "a<br/>bad.slf" << save;
+    }
+}
+
+// A path in a message shows as it is, whatever it holds that markup would
+// read: "…/draft</bad.slf", not "…/draft".
+void TestMainWindowFiles::showsPathsAsTheyAre()
+{
+    QFETCH(QString, file);
+    QFETCH(bool, save);
+    const QFileInfo info(path(file));
+    QVERIFY(QDir().mkpath(info.path()));
+    DialogScript script;
+    script.answerBox(SkinMessageBox::ResultOk);
+    QString target = info.filePath();
+    if (save) {
+        target = info.path() + "/missing/" + info.fileName();
+        m_window->newFile();
+        modify(m_window->currentSketchView());
+        script.answerFile(target);
+        QVERIFY(!m_window->saveFile());
+    } else {
+        QVERIFY(writeFile(target, "<Storyloom><Docu"));
+        m_window->openFiles({target});
+    }
+    QCOMPARE(script.unexpected(), QStringList());
+    QCOMPARE(script.boxes().size(), 1);
+    const QString shown = script.boxTexts().first();
+    if (save)
+        QVERIFY2(shown.startsWith("Cannot save file " + target), qPrintable(shown));
+    else
+        QCOMPARE(shown, "Cannot open file " + target);
 }
 
 // --- Saving ---------------------------------------------------------------------------

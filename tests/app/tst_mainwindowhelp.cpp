@@ -14,7 +14,6 @@
 #include <QDesktopServices>
 #include <QKeyEvent>
 #include <QPushButton>
-#include <QTextDocument>
 #include <QTextEdit>
 #include <QTimer>
 #include <QtTest>
@@ -34,17 +33,6 @@ public:
 public slots:
     void open(const QUrl &url) { urls.append(url); }
 };
-
-// What a reader sees of a message box text: rich text rendered, plain
-// text as it is.
-QString shownText(const QString &text)
-{
-    if (!text.contains("/>") && !text.contains("</"))
-        return text;
-    QTextDocument document;
-    document.setHtml(text);
-    return document.toPlainText();
-}
 
 const char feedbackPath[] = "/Services/SendFeedback.ashx";
 
@@ -177,7 +165,7 @@ void TestMainWindowHelp::keepsPercentSignsOfTheAddresses()
     QVERIFY2(text.contains("href=\"http://example.org/a%20b/%1\""), qPrintable(text));
     QVERIFY2(text.contains("href=\"mailto:help%2@example.org\""), qPrintable(text));
     QVERIFY2(text.contains(">help%2@example.org</a>"), qPrintable(text));
-    QCOMPARE(shownText(text), QString("Product: Storyloom V2.2\nContact: help%2@example.org\nexample.org"));
+    QCOMPARE(script.boxes().first().shown, QString("Product: Storyloom V2.2\nContact: help%2@example.org\nexample.org"));
 }
 
 void TestMainWindowHelp::runsTheFeedbackDialog()
@@ -242,7 +230,7 @@ void TestMainWindowHelp::answersEachReply()
     QStringList boxTexts;
     for (const DialogScript::Box &box : script.boxes()) {
         boxTitles.append(box.title);
-        boxTexts.append(shownText(box.text));
+        boxTexts.append(box.shown);
     }
     QCOMPARE(boxTitles, titles);
     QCOMPARE(boxTexts, shown);
@@ -342,7 +330,7 @@ void TestMainWindowHelp::reportsNoCredentialsOfTheProxy()
 
     QCOMPARE(script.unexpected(), QStringList());
     QCOMPARE(script.boxes().size(), 1);
-    const QString text = shownText(script.boxes().first().text);
+    const QString text = script.boxes().first().shown;
     QVERIFY2(text.startsWith(QStringLiteral("The proxy 127.0.0.1:%1 cannot be reached").arg(port)), qPrintable(text));
     QVERIFY2(secretaddresses::shownSecret(text, secret).isEmpty(), qPrintable(text));
 }

@@ -1,19 +1,24 @@
-// The material library as the main window starts with it: a library file
-// that does not read is said, with where its text is kept, once the window
-// is up, and saving a material later keeps that text.
+// The material library as the main window starts with it: a damaged
+// library file (one that does not read, one that is no regular file, one
+// that holds bytes that are no text) is said, with where its text is kept,
+// once the window is up, and saving a material later keeps that text.
 #include "app/mainwindow.h"
 #include "editor/sketchdocumentview.h"
+#include "materials/sketchmaterial.h"
 #include "materials/sketchmaterialbox.h"
 #include "materials/sketchmaterialfile.h"
 #include "materials/sketchmateriallibrary.h"
 #include "model/sketchlayer.h"
 #include "skin/windows/skinmessagebox.h"
+#include "support/fifowatch.h"
 #include "support/shapes.h"
+#include "support/showntext.h"
 #include "windowfixture.h"
 
 #include <QDomDocument>
 #include <QDomElement>
 #include <QFile>
+#include <QFileInfo>
 #include <QtTest>
 
 using namespace windowfixture;
@@ -52,7 +57,8 @@ class TestMainWindowLibrary : public QObject
 
 private slots:
     void initTestCase();
-    void anUnreadableLibraryIsSaidAndKept();
+    void aDamagedLibraryIsSaidAndKept_data();
+    void aDamagedLibraryIsSaidAndKept();
 
 private:
     Home m_home;
@@ -63,47 +69,122 @@ void TestMainWindowLibrary::initTestCase()
     QVERIFY(m_home.install());
 }
 
-void TestMainWindowLibrary::anUnreadableLibraryIsSaidAndKept()
+void TestMainWindowLibrary::aDamagedLibraryIsSaidAndKept_data()
 {
+    QTest::addColumn<QString>("kind"); // "file", "fifo", or the target of a link
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("said");        // at the start; %1 the library, %2 its copy
+    QTest::addColumn<QStringList>("shown");   // the names of the materials the panel shows
+    QTest::addColumn<QStringList>("saved");   // the library's names after Save as Material; empty: not saved
+
+    const QString material = "    <Material Guid=\"{%1}\" Name=\"%2\" Category=\"%3\" Size=\"10,10\">\n"
+                             "        <Shape Behavior=\"1\" Points=\"0,0;10,0;10,10;0,10\"/>\n"
+                             "    </Material>\n";
+    const auto library = [&material](const QByteArray &hero, const QByteArray &tree) {
+        return "<Storyloom>\n" + material.arg("a", "@1", "0").toUtf8().replace("@1", hero)
+            + material.arg("b", "@2", "3").toUtf8().replace("@2", tree) + "</Storyloom>\n";
+    };
+    // %1 the library, %2 its copy, filled in by the test.
+    const QString keptText = "Its text is kept in \"%2\".";
+    const QString notKept = "No copy of it could be made, so no change to the materials is saved over it.";
+    const auto unreadable = [](const QString &why, const QString &kept) {
+        return "The material library \"%1\" could not be read: " + why + ".\nThe materials panel starts empty. "
+            + kept;
+    };
+    const auto undecodable = [&keptText](int line) {
+        return "The material library \"%1\" holds bytes that are no text (the first on line " + QString::number(line)
+            + ").\nThey are shown as \"\uFFFD\", and a save writes \"\uFFFD\" in their place. " + keptText;
+    };
+    const QString notRegular = "it is not a regular file";
+
     // Cut short inside a material, as a write that was cut off leaves it.
-    const QByteArray damaged = "<Storyloom>\n"
-                               "    <Material Guid=\"{a}\" Name=\"hero\" Category=\"0\" Size=\"10,10\">\n"
-                               "        <Shape Behavior=\"1\" Points=\"0,0;10,0;10,10;0,10\"/>\n"
-                               "    </Material>\n"
-                               "    <Material Guid=\"{b}\" Name=\"tree\" Category=\"3\" Size=\"10,10\">\n"
-                               "        <Shape Behavior=\"1\" Poi";
+    QTest::newRow("cut short") << "file" << library("hero", "tree").left(library("hero", "tree").indexOf("Poi", 200) + 3)
+                               << unreadable("unexpected end of file (line 6)", keptText)
+                               << QStringList() << QStringList{""};
+    QTest::newRow("a byte 0xff in a name")
+        << "file" << library("her\xff", "tree") << undecodable(2)
+        << QStringList{"her\uFFFD", "tree"} << QStringList{"her\uFFFD", "tree", ""};
+    QTest::newRow("an overlong form in a later name")
+        << "file" << library("hero", "tr\xc0\xaf" "ee") << undecodable(5)
+        << QStringList{"hero", "tr\uFFFD\uFFFDee"} << QStringList{"hero", "tr\uFFFD\uFFFDee", ""};
+    // Opened as a file is, it would wait for a writer before any window.
+    QTest::newRow("a FIFO") << "fifo" << QByteArray() << unreadable(notRegular, notKept)
+                            << QStringList() << QStringList();
+    QTest::newRow("a link to /dev/null") << "/dev/null" << QByteArray()
+                                         << unreadable(notRegular, notKept) << QStringList()
+                                         << QStringList();
+    // Read whole, it would fill the memory.
+    QTest::newRow("a link to /dev/zero") << "/dev/zero" << QByteArray()
+                                         << unreadable(notRegular, notKept) << QStringList()
+                                         << QStringList();
+}
+
+// A damaged library is said once the window is up, naming the file, what
+// is wrong with it and where its text is kept; saving a material later
+// keeps that text. A file that is no regular file is never waited on, has
+// no text to keep, and is not saved over.
+void TestMainWindowLibrary::aDamagedLibraryIsSaidAndKept()
+{
+    QFETCH(QString, kind);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, said);
+    QFETCH(QStringList, shown);
+    QFETCH(QStringList, saved);
     const QString library = SketchMaterialLibrary::filePath();
-    QVERIFY(writeBytes(library, damaged));
+    QFile::remove(library);
+    QFile::remove(library + QStringLiteral(".bak"));
+    std::unique_ptr<FifoWatch> fifo;
+    if (kind == "file")
+        QVERIFY(writeBytes(library, bytes));
+    else
+        QVERIFY(makeOddFile(library, kind, &fifo));
 
     QStringList boxes;
     SkinDialog::ScopedAnswerHook hook([&boxes](SkinDialog *dialog) {
         const auto *box = qobject_cast<SkinMessageBox *>(dialog);
-        boxes.append(dialog->windowTitle() + QLatin1Char('|') + (box ? box->text() : QString()));
+        boxes.append(dialog->windowTitle() + QLatin1Char('|') + (box ? shownMessage(box) : QString()));
         return int(SkinDialog::ResultOk);
     });
     MainWindow window;
     window.show();
     window.newFile();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY2(!fifo || !fifo->releasedAReader(), "the start waited for a writer");
     const QString kept = library + QStringLiteral(".bak");
-    QTRY_COMPARE_WITH_TIMEOUT(
-        boxes,
-        QStringList{QStringLiteral("Warning|The material library \"%1\" could not be read: unexpected end of file "
-                                   "(line 6).\nThe materials panel starts empty. Its text is kept in \"%2\".")
-                        .arg(QDir::toNativeSeparators(library), QDir::toNativeSeparators(kept))},
-        5000);
-    QCOMPARE(readBytes(kept), damaged);
+    const QStringList atStart{"Warning|"
+                              + QString(said)
+                                    .replace("%2", QDir::toNativeSeparators(kept))
+                                    .replace("%1", QDir::toNativeSeparators(library))};
+    QTRY_COMPARE_WITH_TIMEOUT(boxes, atStart, 5000);
+    auto *panel = window.findChild<SketchMaterialBox *>();
+    QVERIFY(panel);
+    QStringList names;
+    for (const SketchMaterial *material : panel->materialFile()->materials())
+        names.append(material->name());
+    QCOMPARE(names, shown);
+    QCOMPARE(readBytes(kept), kind == "file" ? bytes : QByteArray());
 
     // Save as Material on a selected box: the library holds it, the text
-    // of the one that did not read is still there.
+    // of the damaged one is still there.
     SketchDocumentView *view = window.currentDocumentView();
     QVERIFY(view);
     selectShape(addBox(view->layers().first(), 20, 20, 60, 40));
     window.saveAsMaterial(2);
-    QCOMPARE(window.findChild<SketchMaterialBox *>()->materialFile()->materials().size(), 1);
-    QCOMPARE(libraryNames(library), QStringList({QString()}));
-    QCOMPARE(readBytes(kept), damaged);
-    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(panel->materialFile()->materials().size(), shown.size() + 1);
+    QCOMPARE(readBytes(kept), kind == "file" ? bytes : QByteArray());
+    if (!saved.isEmpty()) {
+        QCOMPARE(libraryNames(library), saved);
+        QCOMPARE(boxes, atStart);
+        return;
+    }
+    QCOMPARE(boxes, QStringList(atStart)
+                        << QStringLiteral("Warning|The materials could not be saved to \"%1\".\nChanges made to "
+                                          "them are lost when the program ends.")
+                               .arg(QDir::toNativeSeparators(library)));
+    const QFileInfo left(library);
+    QVERIFY(kind == "fifo" ? !left.isSymLink() && !left.isFile() && left.exists() : left.symLinkTarget() == kind);
+    QVERIFY(!QFile::exists(kept));
+    QVERIFY2(!fifo || !fifo->releasedAReader(), "the save waited for a writer");
 }
 
 QTEST_MAIN(TestMainWindowLibrary)

@@ -9,6 +9,7 @@
 #include "model/sketchlayer.h"
 #include "programfixture.h"
 #include "skin/controls/skingridview.h"
+#include "support/showntext.h"
 #include "windowfixture.h"
 
 #include <QAbstractEventDispatcher>
@@ -70,6 +71,7 @@ private slots:
     void refreshesTheCurrentTabOnAnyChange();
     void followsTheGridAndSliceMarksOfTheCurrentView();
     void listsThePagesInTheContextMenu();
+    void listsNamesAsTheyAre();
     void offersCloseOthersAndAllWithSeveralTabs();
     void findsAFileByAnyOfItsNames_data();
     void findsAFileByAnyOfItsNames();
@@ -237,6 +239,35 @@ void TestMainWindowTabs::listsThePagesInTheContextMenu()
     m_window->tabControlContextMenuItemClicked(-1);
     QCOMPARE(tabControl()->currentIndex(), 0);
     QCOMPARE(refreshes.count(), 2);
+}
+
+// A document's name shows in the list as it is: an "&" in it marks no
+// shortcut, and "&&" stays two.
+void TestMainWindowTabs::listsNamesAsTheyAre()
+{
+    const QStringList names{"R&D notes", "a && b", "Q&", "&first", "<b>x</b>"};
+    QStringList files;
+    for (const QString &name : names) {
+        files.append(QDir(m_files.path()).filePath(QString(name).replace('/', '_') + ".slf"));
+        QVERIFY(programfixture::writeFile(files.last(), programfixture::redPage()));
+    }
+    m_window->openFiles(files);
+    QVERIFY(QTest::qWaitForWindowExposed(m_window));
+    QToolButton *button = tabControl()->contextButton();
+    QVERIFY(button->isVisible());
+    QTest::mouseClick(button, Qt::LeftButton);
+    QMenu *menu = tabControl()->contextMenu();
+    QTRY_VERIFY(menu->isVisible());
+    QStringList shown;
+    for (const QAction *item : menu->actions()) {
+        shown.append(shownItemText(item->text()));
+        QCOMPARE(QKeySequence::mnemonic(item->text()), QKeySequence());
+    }
+    menu->hide();
+    QStringList expected;
+    for (const QString &name : names)
+        expected.append(QString(name).replace('/', '_') + " @ 100%");
+    QCOMPARE(shown, expected);
 }
 
 void TestMainWindowTabs::offersCloseOthersAndAllWithSeveralTabs()

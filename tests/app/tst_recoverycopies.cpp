@@ -11,8 +11,11 @@
 #include "model/sketchdocument.h"
 #include "model/sketchlayer.h"
 #include "model/sketchshape.h"
+#include "skin/windows/skindialog.h"
+#include "skin/windows/skinmessagebox.h"
 #include "support/beforeplacing.h"
 #include "support/shapes.h"
+#include "support/showntext.h"
 #include "windowfixture.h"
 
 #include <QStandardPaths>
@@ -99,6 +102,8 @@ private slots:
     void goesWhereACopyCanBeWritten();
     void keepsTheTextOfAnOpenEditor();
     void writesNothingWithoutUnsavedWork();
+    void namesTheCopiesAsTheyAre_data();
+    void namesTheCopiesAsTheyAre();
 
 private:
     // The data folder is the test's own: a second suite beside this one
@@ -401,6 +406,42 @@ void TestRecoveryCopies::writesNothingWithoutUnsavedWork()
     QCOMPARE(outcome.lost, QStringList());
     QVERIFY(!QFileInfo::exists(RecoveryCopies::folder()));
     QVERIFY(!looked.isModified());
+}
+
+void TestRecoveryCopies::namesTheCopiesAsTheyAre_data()
+{
+    QTest::addColumn<QString>("folder"); // of the document, kept beside it
+    QTest::newRow("a closing tag") << "draft<";
+    QTest::newRow("an entity") << "R&amp;D";
+    QTest::newRow("a bold name") << "<b>x</b";
+}
+
+// The next start names the copies as they are, whatever their paths hold
+// that markup would read.
+void TestRecoveryCopies::namesTheCopiesAsTheyAre()
+{
+    QFETCH(QString, folder);
+    QTemporaryDir root;
+    QVERIFY(root.isValid());
+    const QString document = root.path() + '/' + folder + "/work.slf";
+    QVERIFY(QDir().mkpath(QFileInfo(document).path()));
+    QVERIFY(writeBlankDocument(document));
+    std::unique_ptr<SketchDocumentView> view = editedView(document);
+    QVERIFY(view);
+    const RecoveryCopies::Outcome outcome = RecoveryCopies::keep({view.get()});
+    QCOMPARE(outcome.copies.size(), 1);
+    QVERIFY2(outcome.copies.first().startsWith(QFileInfo(document).path()), qPrintable(outcome.copies.first()));
+
+    QStringList shown;
+    SkinDialog::ScopedAnswerHook hook([&shown](SkinDialog *dialog) {
+        const auto *box = qobject_cast<SkinMessageBox *>(dialog);
+        shown.append(box ? shownMessage(box) : QString("dialog"));
+        return int(SkinDialog::ResultOk);
+    });
+    RecoveryCopies::showNoted(nullptr);
+    QCOMPARE(shown, QStringList("Unsaved work was kept when the program was last stopped.\n"
+                                "Open these copies to go on with it:\n"
+                                + QDir::toNativeSeparators(outcome.copies.first())));
 }
 
 QTEST_MAIN(TestRecoveryCopies)

@@ -586,10 +586,16 @@ void TestDrops::filesThatAreNoPicturesAreSkipped()
     QCOMPARE(layer()->shapes().size(), 2);
     // The second picture takes the place right after the first.
     QCOMPARE(boxOf(layer()->shapes().at(1)), QRectF(QPointF(90, 95), QPointF(129, 124)));
+    // One warning names the others, and why.
+    QCOMPARE(m_boxes, QStringList("Pictures|These files could not be read as pictures:\n\"" + text
+                                  + "\": it is no picture that can be read.\n\"" + files.at(2)
+                                  + "\": No such file or directory."));
 
     m_view->dropImageFiles(100, 100, {text}, 1.0f);
     QCOMPARE(layer()->shapes().size(), 2);
     QCOMPARE(m_view->commandManager()->undoCount(), 1);
+    QCOMPARE(m_boxes.last(), "Pictures|This file could not be read as a picture:\n\"" + text
+                                 + "\": it is no picture that can be read.");
 }
 
 void TestDrops::compressedPicturesKeepTheirFullSizeBox()

@@ -13,6 +13,7 @@
 #include "skin/controls/skingridview.h"
 #include "skin/windows/skindialog.h"
 #include "skin/windows/skinmessagebox.h"
+#include "support/showntext.h"
 
 #include <QDir>
 #include <QDomDocument>
@@ -84,7 +85,8 @@ private:
 };
 
 // Answers every message box (and any other dialog) while it lives and notes
-// each as "title|text"; boxes get the answer given, other dialogs Cancel.
+// each as "title|text", the text as the box shows it; boxes get the answer
+// given, other dialogs Cancel.
 class BoxRecorder
 {
 public:
@@ -96,7 +98,8 @@ public:
                   boxes.append(QStringLiteral("dialog|") + dialog->windowTitle());
                   return int(SkinDialog::ResultCancel);
               }
-              boxes.append(box->windowTitle() + QLatin1Char('|') + box->text());
+              // As its text widget shows it.
+              boxes.append(box->windowTitle() + QLatin1Char('|') + shownMessage(box));
               icons.append(box->icon());
               return m_answer;
           })

@@ -842,18 +842,24 @@ void TestSketchMaterialBox::unreadableLibraryIsKeptAside()
 }
 
 // Where no copy can be made (here the disk takes no more bytes), the
-// warning says so, and no save replaces the file until a copy is made.
+// warning says so, and no save replaces the file until a copy is made. The
+// library's path is named as it is in both warnings, whatever it holds
+// that markup would read.
 void TestSketchMaterialBox::unreadableLibraryThatCannotBeKeptIsNotSavedOver()
 {
+    const QString folder = m_folder->path(QStringLiteral("lib &amp; <b>x</b"));
+    QVERIFY(QDir().mkpath(folder));
+    SketchMaterialLibrary::setFolders(folder, m_folder->path(QStringLiteral("user")));
+    const QString library = QDir(folder).filePath(QStringLiteral("Templates.xml"));
     const QByteArray damaged("<Storyloom>\n    <Material Guid=\"{a}\" Name=\"kept\" Size=\"10,10\">\n        <Shape");
-    QVERIFY(writeFileBytes(m_folder->libraryPath(), damaged));
+    QVERIFY(writeFileBytes(library, damaged));
     BoxRecorder recorder;
     std::unique_ptr<SketchMaterial> added(makeBoxMaterial(0, QSizeF(10, 10), "new"));
     std::unique_ptr<FileSizeLimit> limit(new FileSizeLimit(16));
     QVERIFY(limit->isActive());
     SketchMaterialBox box;
-    QCOMPARE(m_folder->programFiles(), QStringList({"Templates.xml"}));
-    const QString path = QDir::toNativeSeparators(m_folder->libraryPath());
+    QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList({"Templates.xml"}));
+    const QString path = QDir::toNativeSeparators(library);
     QTRY_COMPARE_WITH_TIMEOUT(recorder.boxes.size(), 1, 5000);
     QCOMPARE(recorder.boxes.first(),
              QStringLiteral("Warning|The material library \"%1\" could not be read: unexpected end of file (line 3)."
@@ -863,17 +869,18 @@ void TestSketchMaterialBox::unreadableLibraryThatCannotBeKeptIsNotSavedOver()
 
     box.addMaterial(added.get());
     QCOMPARE(recorder.boxes.size(), 2);
-    QVERIFY2(recorder.boxes.last().startsWith("Warning|The materials could not be saved"),
-             qPrintable(recorder.boxes.last()));
-    QCOMPARE(readFileBytes(m_folder->libraryPath()), damaged);
-    QCOMPARE(m_folder->programFiles(), QStringList({"Templates.xml"}));
+    QCOMPARE(recorder.boxes.last(), QStringLiteral("Warning|The materials could not be saved to \"%1\".\nChanges "
+                                                   "made to them are lost when the program ends.")
+                                        .arg(path));
+    QCOMPARE(readFileBytes(library), damaged);
+    QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList({"Templates.xml"}));
 
     // Once a copy can be made, the next save makes it first.
     limit.reset();
     std::unique_ptr<SketchMaterial> next(makeBoxMaterial(0, QSizeF(10, 10), "next"));
     box.addMaterial(next.get());
-    QCOMPARE(readFileBytes(m_folder->libraryPath() + ".bak"), damaged);
-    QCOMPARE(m_folder->libraryEntries(), QStringList({"new:0", "next:0"}));
+    QCOMPARE(readFileBytes(library + ".bak"), damaged);
+    QCOMPARE(LibraryFolder::entriesIn(library), QStringList({"new:0", "next:0"}));
     QCOMPARE(recorder.boxes.size(), 2);
 }
 

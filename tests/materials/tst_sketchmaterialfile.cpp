@@ -7,6 +7,7 @@
 #include "materials/sketchmaterialfile.h"
 #include "model/sketchglobals.h"
 #include "model/sketchshape.h"
+#include "support/fifowatch.h"
 
 #include <QDir>
 #include <QStandardPaths>
@@ -88,6 +89,8 @@ private slots:
     void charactersBeyondU_FFFFReadWhole_data();
     void charactersBeyondU_FFFFReadWhole();
     void loadStopsAtTheFirstNul();
+    void loadTellsBytesThatAreNoText_data();
+    void loadTellsBytesThatAreNoText();
     void loadReadsUtf8();
 
     void saveWritesTheLibraryText();
@@ -423,9 +426,14 @@ void TestSketchMaterialFile::loadFailures_data()
     QTest::addColumn<QString>("why");
     QTest::addColumn<int>("line");
 
-    QTest::newRow("empty path") << QString() << QByteArray() << "No file name specified" << 0;
+    QTest::newRow("empty path") << QString() << QByteArray() << "No such file or directory" << 0;
     QTest::newRow("missing file") << "missing.xml" << QByteArray() << "No such file or directory" << 0;
-    QTest::newRow("a folder") << "." << QByteArray() << "file to open is a directory" << 0;
+    QTest::newRow("a folder") << "." << QByteArray() << "it is a folder" << 0;
+    // Opened as a file is, it would wait for a writer for ever.
+    QTest::newRow("a FIFO") << "fifo" << QByteArray() << "it is not a regular file" << 0;
+    QTest::newRow("a link to /dev/null") << "link to null" << QByteArray() << "it is not a regular file" << 0;
+    // Read whole, it would fill the memory.
+    QTest::newRow("a link to /dev/zero") << "link to zero" << QByteArray() << "it is not a regular file" << 0;
     QTest::newRow("empty file") << "empty.xml" << QByteArray("") << "unexpected end of file" << 1;
     QTest::newRow("not XML") << "junk.xml" << QByteArray("\x01\x02 not xml") << "error occurred while parsing element"
                              << 1;
@@ -453,10 +461,16 @@ void TestSketchMaterialFile::loadFailures()
     QString file = name.isEmpty() ? QString() : path(name);
     if (!bytes.isNull())
         QVERIFY(writeFileBytes(file, bytes));
+    std::unique_ptr<FifoWatch> fifo;
+    if (name == "fifo")
+        QVERIFY(makeOddFile(file, name, &fifo));
+    if (name.startsWith("link to "))
+        QVERIFY(makeOddFile(file, "/dev/" + name.mid(8), &fifo));
     SketchMaterialFile library(QStringLiteral("Templates"));
     library.parse(description({"old:0"}));
     XmlTextFault fault;
     QVERIFY(!library.load(file, &fault));
+    QVERIFY2(!fifo || !fifo->releasedAReader(), "the load waited for a writer");
     QVERIFY(library.materials().isEmpty());
     QVERIFY(!library.contains(QStringLiteral("{old}")));
     QCOMPARE(fault.message, why);
@@ -517,6 +531,46 @@ void TestSketchMaterialFile::loadStopsAtTheFirstNul()
     SketchMaterialFile file(QStringLiteral("Templates"));
     QVERIFY(file.load(path("nul.xml")));
     QCOMPARE(guidsOf(file.materials()), QStringList{"a"});
+}
+
+void TestSketchMaterialFile::loadTellsBytesThatAreNoText_data()
+{
+    QTest::addColumn<QByteArray>("name"); // the second material's, as the file holds it
+    QTest::addColumn<int>("line");        // of the first byte that is no text; 0 for none
+    QTest::addColumn<QString>("read");    // the name as it reads
+
+    const QString replaced(QChar::ReplacementCharacter);
+    QTest::newRow("a byte 0xff") << QByteArray("Wolke\xff") << 3 << "Wolke" + replaced;
+    QTest::newRow("a continuation byte alone") << QByteArray("a\x80" "b") << 3 << "a" + replaced + "b";
+    QTest::newRow("a lead byte alone") << QByteArray("a\xc3" "b") << 3 << "a" + replaced + "b";
+    QTest::newRow("an overlong slash") << QByteArray("a\xc0\xaf" "b") << 3 << "a" + replaced + replaced + "b";
+    QTest::newRow("a surrogate") << QByteArray("a\xed\xa0\x80" "b") << 3 << QString();
+    QTest::newRow("past U+10FFFF") << QByteArray("a\xf4\x90\x80\x80" "b") << 3 << QString();
+    QTest::newRow("Latin-1") << QByteArray("\xe9t\xe9") << 3 << replaced + "t" + replaced;
+    // Text, the replacement character itself included.
+    QTest::newRow("U+FFFD written as such") << QByteArray("a\xef\xbf\xbd") << 0 << "a" + replaced;
+    QTest::newRow("beyond U+FFFF") << QByteArray("\xf0\x9f\x98\x80") << 0 << QString::fromUtf8("\xf0\x9f\x98\x80");
+    QTest::newRow("plain") << QByteArray("Wolke") << 0 << "Wolke";
+}
+
+// Every material reads; the line of the first byte that is no text is told.
+void TestSketchMaterialFile::loadTellsBytesThatAreNoText()
+{
+    QFETCH(QByteArray, name);
+    QFETCH(int, line);
+    QFETCH(QString, read);
+    const QByteArray text = "<Storyloom>\n<Material Guid=\"{a}\" Name=\"first\"/>\n<Material Guid=\"{b}\" Name=\""
+        + name + "\"/>\n</Storyloom>\n";
+    QVERIFY(writeFileBytes(path("library.xml"), text));
+    SketchMaterialFile library(QStringLiteral("Templates"));
+    XmlTextFault fault;
+    int undecodable = -1;
+    QVERIFY(library.load(path("library.xml"), &fault, &undecodable));
+    QVERIFY(fault.message.isEmpty());
+    QCOMPARE(undecodable, line);
+    QCOMPARE(library.materials().size(), 2);
+    if (!read.isNull())
+        QCOMPARE(library.materials().at(1)->name(), read);
 }
 
 void TestSketchMaterialFile::loadReadsUtf8()

@@ -5,6 +5,7 @@
 
 #include "materials/sketchmaterialfile.h"
 #include "materials/sketchmateriallibrary.h"
+#include "support/fifowatch.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -135,16 +136,26 @@ void TestSketchMaterialLibrary::userLibraryStaysInUseWhenTheProgramFolderOpens()
 void TestSketchMaterialLibrary::nothingToSeed_data()
 {
     QTest::addColumn<QByteArray>("programLibrary");
-    QTest::newRow("no program library") << QByteArray();
-    QTest::newRow("empty program library") << QByteArray("");
+    QTest::addColumn<QString>("kind"); // "file", "fifo", or the target of a link
+    QTest::newRow("no program library") << QByteArray() << "file";
+    QTest::newRow("empty program library") << QByteArray("") << "file";
+    // Opened as a file is, it would wait for a writer before any window.
+    QTest::newRow("a FIFO") << QByteArray() << "fifo";
+    // Read whole, it would fill the memory.
+    QTest::newRow("a link to /dev/zero") << QByteArray() << "/dev/zero";
 }
 
 void TestSketchMaterialLibrary::nothingToSeed()
 {
     QFETCH(QByteArray, programLibrary);
+    QFETCH(QString, kind);
     if (!programLibrary.isNull())
         QVERIFY(writeFileBytes(program("Templates.xml"), programLibrary));
+    std::unique_ptr<FifoWatch> fifo;
+    if (kind != "file")
+        QVERIFY(makeOddFile(program("Templates.xml"), kind, &fifo));
     const QString path = SketchMaterialLibrary::filePath(program(), false, user());
+    QVERIFY2(!fifo || !fifo->releasedAReader(), "waited for a writer");
     QCOMPARE(path, user("Templates.xml"));
     // The folder is there for the first save, the library is not.
     QVERIFY(QFileInfo(user()).isDir());

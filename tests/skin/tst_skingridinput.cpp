@@ -4,11 +4,13 @@
 #include "skin/gridfixture.h"
 
 #include "skin/windows/skintheme.h"
+#include "support/showntext.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QScrollBar>
@@ -104,6 +106,8 @@ private slots:
     void wheelScrollsAPage();
     void scrollBarCornerTakesNoInput();
     void elidedCellsShowTheirText();
+    void elidedNamesShowAsTheyAre_data();
+    void elidedNamesShowAsTheyAre();
     void tipsFollowTheCell();
 };
 
@@ -556,6 +560,38 @@ void TestSkinGridInput::elidedCellsShowTheirText()
     QTRY_VERIFY_WITH_TIMEOUT(!QToolTip::isVisible(), 3000);
     QVERIFY(clock.elapsed() - shownAt >= 950);
     QCOMPARE(grid.hoverToolTip(), QString());
+}
+
+void TestSkinGridInput::elidedNamesShowAsTheyAre_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("bold markup") << "<b>A name far too long for a cell of forty pixels</b>";
+    QTest::newRow("an entity") << "<i>R&amp;D</i> notes, a name far too long for a cell";
+    QTest::newRow("plain") << "A name far too long for a cell of forty pixels";
+}
+
+// A cell's tip shows its whole text as it is, whatever markup it holds.
+void TestSkinGridInput::elidedNamesShowAsTheyAre()
+{
+    QFETCH(QString, text);
+    SkinGridView grid;
+    hideHeaders(&grid);
+    fill(&grid, 3, 2, {"abc", text, "fits"}, 60);
+    grid.resize(300, 200);
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    moveTo(&grid, centreOf(&grid, 1, 0));
+    QTRY_VERIFY_WITH_TIMEOUT(QToolTip::isVisible(), 2000);
+    const QLabel *tip = nullptr;
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (widget->inherits("QTipLabel") && widget->isVisible())
+            tip = qobject_cast<const QLabel *>(widget);
+    }
+    QVERIFY(tip);
+    // Spaces that keep it on one line show as spaces.
+    QCOMPARE(shownLabelText(tip).replace(QChar::Nbsp, ' '), text);
+    QToolTip::hideText();
+    QTRY_VERIFY_WITH_TIMEOUT(!QToolTip::isVisible(), 3000);
 }
 
 void TestSkinGridInput::tipsFollowTheCell()

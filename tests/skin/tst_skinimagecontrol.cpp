@@ -10,8 +10,10 @@
 #include "controlevents.h"
 #include "menuanswer.h"
 #include "skinfixture.h"
+#include "support/fifowatch.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <QKeyEvent>
 #include <QSignalSpy>
@@ -318,24 +320,38 @@ void TestSkinImageControl::unreadableFileKeepsThePicture_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QByteArray>("content");
-    QTest::newRow("not a picture") << "text.png" << QByteArray("just some words");
-    QTest::newRow("cut short") << "cut.png" << pngBytes(QSize(40, 40), Qt::blue).left(30);
-    QTest::newRow("empty") << "empty.png" << QByteArray();
-    QTest::newRow("missing") << "" << QByteArray();
+    QTest::addColumn<QString>("kind"); // "file", "fifo", or the target of a link
+    QTest::addColumn<QString>("why");
+    const QString noPicture = "it is no picture that can be read";
+    QTest::newRow("not a picture") << "text.png" << QByteArray("just some words") << "file" << noPicture;
+    QTest::newRow("cut short") << "cut.png" << pngBytes(QSize(40, 40), Qt::blue).left(30) << "file" << noPicture;
+    QTest::newRow("empty") << "empty.png" << QByteArray() << "file" << noPicture;
+    QTest::newRow("missing") << "missing.png" << QByteArray() << "" << "No such file or directory";
+    // Opened as a file is, it would wait for a writer for ever.
+    QTest::newRow("a FIFO") << "pipe.png" << QByteArray() << "fifo" << "it is not a regular file";
+    QTest::newRow("a link to /dev/null") << "null.png" << QByteArray() << "/dev/null" << "it is not a regular file";
+    // Read whole, it would fill the memory.
+    QTest::newRow("a link to /dev/zero") << "zero.png" << QByteArray() << "/dev/zero" << "it is not a regular file";
+    QTest::newRow("a folder") << "folder.png" << QByteArray() << "folder" << "it is a folder";
 }
 
-// The picture is loaded aside first: a file that does not read is reported
-// and costs neither the picture the brush had nor an edit.
+// The picture is loaded aside first: a file that does not read is reported,
+// by its name and why, and costs neither the picture the brush had nor an
+// edit.
 void TestSkinImageControl::unreadableFileKeepsThePicture()
 {
     QFETCH(QString, name);
     QFETCH(QByteArray, content);
-    QString path = m_dir->filePath(QStringLiteral("missing.png"));
-    if (!name.isEmpty()) {
-        path = m_dir->filePath(name);
+    QFETCH(QString, kind);
+    QFETCH(QString, why);
+    const QString path = m_dir->filePath(name);
+    std::unique_ptr<FifoWatch> fifo;
+    if (kind == "file") {
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(content);
+    } else if (!kind.isEmpty()) {
+        QVERIFY(makeOddFile(path, kind, &fifo));
     }
     auto control = makeControl();
     control->brush().setImageData(pngBytes(QSize(4, 4), Qt::red));
@@ -344,10 +360,11 @@ void TestSkinImageControl::unreadableFileKeepsThePicture()
     answerFiles({path});
     answerBoxes(SkinMessageBox::ResultYes);
     control->openImageFile();
+    QVERIFY2(!fifo || !fifo->releasedAReader(), "the control waited for a writer");
     QCOMPARE(control->brush().imageData(), before);
     QCOMPARE(log.entries, QStringList());
     QCOMPARE(m_boxes.size(), 2);
-    QCOMPARE(m_boxes.at(1).text, QStringLiteral("The image file cannot be read."));
+    QCOMPARE(m_boxes.at(1).text, QStringLiteral("The image file \"%1\" cannot be read: %2.").arg(path, why));
     QCOMPARE(m_boxes.at(1).icon, int(SkinMessageBox::IconWarning));
     QCOMPARE(m_boxes.at(1).buttons, int(SkinMessageBox::ButtonsOk));
     QCOMPARE(control->cursor().shape(), Qt::ArrowCursor);

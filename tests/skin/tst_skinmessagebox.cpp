@@ -7,6 +7,7 @@
 #include "skin/windows/skinmessagebox.h"
 #include "skin/windows/skintheme.h"
 #include "support/contrast.h"
+#include "support/showntext.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -211,28 +212,41 @@ void TestSkinMessageBox::hiddenButtonsKeepTheirTexts()
     QCOMPARE(box.exec(), int(SkinMessageBox::ResultCancel));
 }
 
+// A text is shown as it is, whatever it holds; only the rich form reads
+// markup.
 void TestSkinMessageBox::textFormat_data()
 {
     QTest::addColumn<QString>("text");
-    QTest::addColumn<int>("format");
+    QTest::addColumn<bool>("rich");
+    QTest::addColumn<QString>("shown");
 
-    QTest::newRow("line break") << "one<br/>two" << int(Qt::RichText);
-    QTest::newRow("closing tag") << "<b>bold</b>" << int(Qt::RichText);
-    QTest::newRow("a comparison") << "1 < 2 and <b>" << int(Qt::PlainText);
-    QTest::newRow("plain") << "plain words" << int(Qt::PlainText);
+    QTest::newRow("line break") << "one<br/>two" << false << "one<br/>two";
+    QTest::newRow("closing tag") << "<b>bold</b>" << false << "<b>bold</b>";
+    QTest::newRow("a path with a closing tag") << "Cannot open file /tmp/draft</bad.slf" << false
+                                               << "Cannot open file /tmp/draft</bad.slf";
+    QTest::newRow("an entity") << "R&amp;D/>" << false << "R&amp;D/>";
+    QTest::newRow("a comparison") << "1 < 2 and <b>" << false << "1 < 2 and <b>";
+    QTest::newRow("lines") << "one\ntwo" << false << "one\ntwo";
+    QTest::newRow("rich: line break") << "one<br/>two" << true << "one\ntwo";
+    QTest::newRow("rich: entity") << "R&amp;D" << true << "R&D";
 }
 
 void TestSkinMessageBox::textFormat()
 {
     QFETCH(QString, text);
-    QFETCH(int, format);
+    QFETCH(bool, rich);
+    QFETCH(QString, shown);
 
     SkinMessageBox box;
-    box.setText(text);
+    if (rich)
+        box.setRichText(text);
+    else
+        box.setText(text);
     QCOMPARE(box.text(), text);
     QLabel *label = messageLabel(&box);
     QVERIFY(label);
-    QCOMPARE(int(label->textFormat()), format);
+    QCOMPARE(shownLabelText(label), shown);
+    QCOMPARE(label->textFormat(), rich ? Qt::RichText : Qt::PlainText);
 }
 
 void TestSkinMessageBox::icons_data()
@@ -271,7 +285,7 @@ void TestSkinMessageBox::icons()
 void TestSkinMessageBox::layoutWhenShown()
 {
     SkinMessageBox box;
-    box.setText(pictureText(QSize(200, 14)));
+    box.setRichText(pictureText(QSize(200, 14)));
     box.setButtons(SkinMessageBox::ButtonsOk);
     box.show();
     QCOMPARE(box.size(), QSize(261, 97));
@@ -290,7 +304,7 @@ void TestSkinMessageBox::layoutWhenShown()
     QVERIFY(!all.at(1)->isVisible());
 
     SkinMessageBox withIcon;
-    withIcon.setText(pictureText(QSize(200, 14)));
+    withIcon.setRichText(pictureText(QSize(200, 14)));
     withIcon.setIcon(SkinMessageBox::IconWarning);
     withIcon.show();
     QCOMPARE(iconLabel(&withIcon)->geometry(), QRect(4, 4, 24, 24));
@@ -330,7 +344,7 @@ void TestSkinMessageBox::layoutFigures()
     QFETCH(QSize, size);
     QFETCH(QPoint, textAt);
     SkinMessageBox box;
-    box.setText(message.isValid() ? pictureText(message) : QString());
+    box.setRichText(message.isValid() ? pictureText(message) : QString());
     box.setIcon(icon);
     QCOMPARE(box.width(), size.width());
     QCOMPARE(visibleButtons(&box).size(), 1);
@@ -381,7 +395,7 @@ void TestSkinMessageBox::linksOpenOnTheDesktop()
     LinkCatcher catcher;
     QDesktopServices::setUrlHandler(QStringLiteral("https"), &catcher, "open");
     SkinMessageBox box;
-    box.setText(QStringLiteral("See <a href=\"https://example.com/help page\">help</a>."));
+    box.setRichText(QStringLiteral("See <a href=\"https://example.com/help page\">help</a>."));
     QLabel *label = messageLabel(&box);
     QVERIFY(label);
     emit label->linkActivated(QStringLiteral("https://example.com/help page"));
@@ -397,12 +411,18 @@ void TestSkinMessageBox::staticFunctions_data()
     QTest::addColumn<QString>("function");
     QTest::addColumn<int>("icon");
     QTest::addColumn<int>("buttons");
-    QTest::newRow("information") << "information" << 1 << 1;
-    QTest::newRow("warning") << "warning" << 2 << 5;
-    QTest::newRow("critical") << "critical" << 3 << 2;
-    QTest::newRow("question") << "question" << 4 << 3;
-    QTest::newRow("about") << "about" << 0 << 0;
-    QTest::newRow("showMessage") << "showMessage" << 9 << 9;
+    // What the box shows of "Text </b> &amp; <i>x</i>": every message as
+    // it is, but the About box's rich text.
+    QTest::addColumn<QString>("shown");
+    const QString asItIs = "Text </b> &amp; <i>x</i>";
+    QTest::newRow("information") << "information" << 1 << 1 << asItIs;
+    QTest::newRow("warning") << "warning" << 2 << 5 << asItIs;
+    QTest::newRow("critical") << "critical" << 3 << 2 << asItIs;
+    QTest::newRow("question") << "question" << 4 << 3 << asItIs;
+    QTest::newRow("warningPlainText") << "warningPlainText" << 2 << 0 << asItIs;
+    QTest::newRow("criticalPlainText") << "criticalPlainText" << 3 << 0 << asItIs;
+    QTest::newRow("about") << "about" << 0 << 0 << "Text & x";
+    QTest::newRow("showMessage") << "showMessage" << 9 << 9 << asItIs;
 }
 
 void TestSkinMessageBox::staticFunctions()
@@ -410,14 +430,17 @@ void TestSkinMessageBox::staticFunctions()
     QFETCH(QString, function);
     QFETCH(int, icon);
     QFETCH(int, buttons);
+    QFETCH(QString, shown);
 
     SeenBox seen;
+    QString shownText;
     SkinMessageBox::setAnswerHook([&](SkinMessageBox *box) {
         seen = {box->windowTitle(), box->text(), box->buttons(), box->icon(), box->geometry()};
+        shownText = shownMessage(box);
         return 42;
     });
     const QString title = QStringLiteral("Title");
-    const QString text = QStringLiteral("Text");
+    const QString text = QStringLiteral("Text </b> &amp; <i>x</i>");
     int result = 0;
     if (function == QLatin1String("information"))
         result = SkinMessageBox::information(nullptr, title, text, buttons);
@@ -427,6 +450,10 @@ void TestSkinMessageBox::staticFunctions()
         result = SkinMessageBox::critical(nullptr, title, text, buttons);
     else if (function == QLatin1String("question"))
         result = SkinMessageBox::question(nullptr, title, text, buttons);
+    else if (function == QLatin1String("warningPlainText"))
+        result = SkinMessageBox::warningPlainText(nullptr, title, text, buttons);
+    else if (function == QLatin1String("criticalPlainText"))
+        result = SkinMessageBox::criticalPlainText(nullptr, title, text, buttons);
     else if (function == QLatin1String("about"))
         result = SkinMessageBox::about(nullptr, title, text);
     else
@@ -434,6 +461,7 @@ void TestSkinMessageBox::staticFunctions()
     QCOMPARE(result, 42);
     QCOMPARE(seen.title, title);
     QCOMPARE(seen.text, text);
+    QCOMPARE(shownText, shown);
     QCOMPARE(seen.icon, icon);
     QCOMPARE(seen.buttons, buttons);
 }
@@ -485,7 +513,8 @@ void TestSkinMessageBox::warningAsksTheHook()
     QCOMPARE(text, QStringLiteral("first<br/>second"));
     QCOMPARE(buttons, int(SkinMessageBox::ButtonsYesNo));
     QCOMPARE(icon, int(SkinMessageBox::IconWarning));
-    QCOMPARE(format, int(Qt::RichText));
+    // Markup in a warning is text like any other.
+    QCOMPARE(format, int(Qt::PlainText));
     QVERIFY(!modal);
 
     SkinMessageBox::setAnswerHook(SkinMessageBox::AnswerHook());

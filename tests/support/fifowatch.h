@@ -13,6 +13,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <memory>
 #include <thread>
 
 #include <fcntl.h>
@@ -68,5 +69,20 @@ private:
     std::atomic<bool> m_released{false};
     std::thread m_thread;
 };
+
+// A file that no reader may wait on or read whole, made at `path` by its
+// kind: "fifo" a FIFO (watched, `fifo` takes the watch), "folder" a folder,
+// and a path such as "/dev/zero" or "/dev/null" a link to that file. False
+// when it could not be made, or for another kind.
+inline bool makeOddFile(const QString &path, const QString &kind, std::unique_ptr<FifoWatch> *fifo)
+{
+    if (kind == QLatin1String("fifo")) {
+        *fifo = std::make_unique<FifoWatch>(path);
+        return (*fifo)->isMade();
+    }
+    if (kind == QLatin1String("folder"))
+        return ::mkdir(QFile::encodeName(path).constData(), 0700) == 0;
+    return kind.startsWith(QLatin1Char('/')) && QFile::link(kind, path);
+}
 
 #endif // SUPPORT_FIFOWATCH_H

@@ -1,6 +1,7 @@
 #include "model/files/filearchive.h"
 #include "model/files/filehelpers.h"
 
+#include "support/fifowatch.h"
 #include "support/filesizelimit.h"
 
 #include <QDir>
@@ -11,6 +12,8 @@
 #include <QtEndian>
 #include <QStandardPaths>
 #include <QtTest>
+
+#include <memory>
 
 namespace {
 
@@ -66,6 +69,8 @@ private slots:
     void unpackWithoutTargetWritesNextToTheArchive();
     void archivesFromTheOtherPlatformUnpack();
     void packResults();
+    void neitherPackNorReadWaitsOnAFileThatIsNoRegularFile_data();
+    void neitherPackNorReadWaitsOnAFileThatIsNoRegularFile();
     void packRefusesNamesTheHeaderCannotHold_data();
     void packRefusesNamesTheHeaderCannotHold();
     void packRefusesNamesThatWouldCollide();
@@ -203,6 +208,36 @@ void TestFileArchive::packResults()
     writeFile(archive, QByteArray(5000, 'o'));
     QCOMPARE(packFilesToArchive(files, archive, ".lda"), int(FileArchiveDone));
     QCOMPARE(readArchive(archive)->children().size(), 1);
+}
+
+void TestFileArchive::neitherPackNorReadWaitsOnAFileThatIsNoRegularFile_data()
+{
+    QTest::addColumn<QString>("kind"); // "fifo", or the target of a link
+    QTest::newRow("a FIFO") << "fifo";
+    QTest::newRow("a link to /dev/null") << "/dev/null";
+    // Read whole, it would fill the memory.
+    QTest::newRow("a link to /dev/zero") << "/dev/zero";
+}
+
+// A file to pack, or an archive to read, that is no regular file is
+// unreadable, and never waited on.
+void TestFileArchive::neitherPackNorReadWaitsOnAFileThatIsNoRegularFile()
+{
+    QFETCH(QString, kind);
+    writeFile(path("a/x.png"), "x");
+    const QString odd = path("a/odd.png");
+    std::unique_ptr<FifoWatch> fifo;
+    QVERIFY(makeOddFile(odd, kind, &fifo));
+    QStringList files{path("a/x.png"), odd};
+    QString archive = path("odd.lda");
+    QCOMPARE(packFilesToArchive(files, archive, ".lda"), int(FileArchiveUnreadableSource));
+    QVERIFY(!QFile::exists(archive));
+
+    QString errorText;
+    const std::unique_ptr<FileArchiveNode> root = readArchive(odd, &errorText);
+    QVERIFY(!root || root->children().isEmpty());
+    QCOMPARE(errorText, QString("The archive cannot be opened: it is not a regular file"));
+    QVERIFY2(!fifo || !fifo->releasedAReader(), "waited for a writer");
 }
 
 void TestFileArchive::packRefusesNamesTheHeaderCannotHold_data()

@@ -390,20 +390,22 @@ void TestFileHelpers::readsOnlyRegularFilesWithinTheBound_data()
     QTest::addColumn<QString>("kind");
     QTest::addColumn<qint64>("maxBytes");
     QTest::addColumn<bool>("read");
+    QTest::addColumn<QString>("error"); // why not, as words that follow the name
 
-    QTest::newRow("file at the bound") << "file" << qint64(5) << true;
-    QTest::newRow("file one byte over") << "file" << qint64(4) << false;
-    QTest::newRow("empty file") << "empty" << qint64(0) << true;
-    QTest::newRow("link to a file") << "link to file" << qint64(5) << true;
-    QTest::newRow("missing") << "missing" << qint64(5) << false;
-    QTest::newRow("dangling link") << "link to missing" << qint64(5) << false;
-    QTest::newRow("folder") << "folder" << qint64(5) << false;
-    QTest::newRow("device") << "/dev/null" << qint64(5) << false;
+    const QString notRegular = "it is not a regular file";
+    QTest::newRow("file at the bound") << "file" << qint64(5) << true << QString();
+    QTest::newRow("file one byte over") << "file" << qint64(4) << false << "it is larger than 4 bytes";
+    QTest::newRow("empty file") << "empty" << qint64(0) << true << QString();
+    QTest::newRow("link to a file") << "link to file" << qint64(5) << true << QString();
+    QTest::newRow("missing") << "missing" << qint64(5) << false << "No such file or directory";
+    QTest::newRow("dangling link") << "link to missing" << qint64(5) << false << "No such file or directory";
+    QTest::newRow("folder") << "folder" << qint64(5) << false << "it is a folder";
+    QTest::newRow("device") << "/dev/null" << qint64(5) << false << notRegular;
     // Endless: read whole, it would fill the memory.
-    QTest::newRow("link to /dev/zero") << "link to zero" << qint64(5) << false;
+    QTest::newRow("link to /dev/zero") << "link to zero" << qint64(5) << false << notRegular;
     // Opened for reading as a file is, it would wait for a writer for ever.
-    QTest::newRow("FIFO") << "fifo" << qint64(5) << false;
-    QTest::newRow("link to a FIFO") << "link to fifo" << qint64(5) << false;
+    QTest::newRow("FIFO") << "fifo" << qint64(5) << false << notRegular;
+    QTest::newRow("link to a FIFO") << "link to fifo" << qint64(5) << false << notRegular;
 }
 
 void TestFileHelpers::readsOnlyRegularFilesWithinTheBound()
@@ -411,6 +413,7 @@ void TestFileHelpers::readsOnlyRegularFilesWithinTheBound()
     QFETCH(QString, kind);
     QFETCH(qint64, maxBytes);
     QFETCH(bool, read);
+    QFETCH(QString, error);
     QVERIFY(writeWholeFile(path("file"), "12345"));
     QVERIFY(writeWholeFile(path("empty"), QByteArray()));
     FifoWatch fifo(path("fifo"));
@@ -422,12 +425,21 @@ void TestFileHelpers::readsOnlyRegularFilesWithinTheBound()
 
     QByteArray bytes("left over");
     FileStamp stamp;
+    QString why;
     QElapsedTimer clock;
     clock.start();
-    QCOMPARE(readRegularFile(name, maxBytes, &bytes, &stamp), read);
+    QCOMPARE(readRegularFile(name, maxBytes, &bytes, &stamp, &why), read);
     QVERIFY2(clock.elapsed() < 2000, "waited");
     QVERIFY(!fifo.releasedAReader());
-    QCOMPARE(bytes, read ? readWholeFile(name) : QByteArray());
+    QCOMPARE(why, error);
+    // The whole-file read refuses the same files, and reads the others
+    // whatever their size.
+    clock.restart();
+    const QByteArray whole = readWholeFile(name);
+    QVERIFY2(clock.elapsed() < 2000, "waited");
+    QVERIFY(!fifo.releasedAReader());
+    QCOMPARE(whole, kind == "file" || kind == "link to file" ? QByteArray("12345") : QByteArray());
+    QCOMPARE(bytes, read ? whole : QByteArray());
     QCOMPARE(stamp.isNull(), !read);
     if (read)
         QVERIFY(stamp == FileStamp::ofPath(name));
@@ -441,9 +453,11 @@ void TestFileHelpers::readsOnlyRegularFilesWithinTheBound()
         streamed = device->readAll();
         return true;
     };
-    QCOMPARE(streamRegularFile(name, maxBytes, readAll, &streamStamp), read);
+    QString streamWhy;
+    QCOMPARE(streamRegularFile(name, maxBytes, readAll, &streamStamp, &streamWhy), read);
     QVERIFY2(clock.elapsed() < 2000, "waited");
     QVERIFY(!fifo.releasedAReader());
+    QCOMPARE(streamWhy, error);
     if (read) {
         QCOMPARE(streamed, readWholeFile(name));
         QVERIFY(streamStamp == FileStamp::ofPath(name));
