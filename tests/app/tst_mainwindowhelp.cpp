@@ -320,7 +320,8 @@ void TestMainWindowHelp::reportsANetworkError()
 }
 
 // The error box of a proxy the form cannot go through names the proxy by
-// its host and port and shows no piece of its credentials.
+// its host and port, or by what reads of an address that does not read, and
+// shows no piece of its credentials, however curl cuts its description.
 void TestMainWindowHelp::reportsNoCredentialsOfTheProxy_data()
 {
     secretaddresses::addProxyRows();
@@ -330,6 +331,7 @@ void TestMainWindowHelp::reportsNoCredentialsOfTheProxy()
 {
     QFETCH(QString, proxy);
     QFETCH(QString, secret);
+    QFETCH(QString, failure);
     QTcpSocket holder;
     const quint16 port = secretaddresses::closedPort(holder);
     QVERIFY(port != 0);
@@ -343,7 +345,7 @@ void TestMainWindowHelp::reportsNoCredentialsOfTheProxy()
     QCOMPARE(script.unexpected(), QStringList());
     QCOMPARE(script.boxes().size(), 1);
     const QString text = shownText(script.boxes().first().text);
-    QVERIFY2(text.startsWith(QStringLiteral("The proxy 127.0.0.1:%1 cannot be reached").arg(port)), qPrintable(text));
+    QVERIFY2(text.startsWith(failure.replace("%port", QString::number(port))), qPrintable(text));
     QVERIFY2(secretaddresses::shownSecret(text, secret).isEmpty(), qPrintable(text));
 }
 

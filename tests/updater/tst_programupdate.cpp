@@ -928,7 +928,8 @@ void TestProgramUpdate::windowShowsTheFailure()
 
 // A proxy the download cannot go through: the window's text says the
 // download failed, and its tool tip, the log and the failure name the proxy
-// by its host and port and show no piece of its credentials.
+// by its host and port (or by what reads of an address that does not read)
+// and show no piece of its credentials, however curl cuts its description.
 void TestProgramUpdate::windowShowsNoCredentials_data()
 {
     secretaddresses::addProxyRows();
@@ -938,6 +939,7 @@ void TestProgramUpdate::windowShowsNoCredentials()
 {
     QFETCH(QString, proxy);
     QFETCH(QString, secret);
+    QFETCH(QString, failure);
     QVERIFY(m_folder->installOldPrograms());
     QVERIFY(serve(fakeanswer::file(servedFile())));
     QTcpSocket holder;
@@ -953,10 +955,10 @@ void TestProgramUpdate::windowShowsNoCredentials()
     QVERIFY(label);
     window.show();
     QTRY_COMPARE_WITH_TIMEOUT(label->text(), QStringLiteral("The download failed."), boundMs);
-    const QString name = QStringLiteral("127.0.0.1:%1").arg(port);
-    QVERIFY2(label->toolTip().contains("The proxy " + name + " cannot be reached"), qPrintable(label->toolTip()));
+    failure.replace("%port", QString::number(port));
+    QVERIFY2(label->toolTip().contains(failure), qPrintable(label->toolTip()));
     const QString logged = LogRecorder::lines.join('\n');
-    QVERIFY2(logged.contains(name), qPrintable(logged));
+    QVERIFY2(logged.contains(failure), qPrintable(logged));
     for (const QString &text : {label->toolTip(), logged})
         QVERIFY2(secretaddresses::shownSecret(text, secret).isEmpty(), qPrintable(text));
     QCOMPARE(m_folder->read(ProgramFiles::program), oldProgram);
