@@ -58,8 +58,9 @@ void setMaterialState(SkinGridCell *cell, SketchMaterial *material)
 // Where a copy of the file's bytes is kept beside it: the first of
 // "<path>.bak", "<path>.bak2" and on that is free or holds those bytes
 // already (a library still unreadable at the next start is kept once).
-// Empty when the bytes cannot be read or no copy can be written.
-QString keepCopyOf(const QString &path)
+// Empty when the bytes cannot be read or no copy can be written, `failure`
+// then getting the system's reason for the copy.
+QString keepCopyOf(const QString &path, QString *failure)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -69,8 +70,12 @@ QString keepCopyOf(const QString &path)
         return QString();
     for (int n = 1; n < 1000; ++n) {
         const QString candidate = path + QStringLiteral(".bak") + (n > 1 ? QString::number(n) : QString());
-        if (!QFileInfo::exists(candidate))
-            return QFile::copy(path, candidate) ? candidate : QString();
+        if (!QFileInfo::exists(candidate)) {
+            const auto copy = [&bytes](QIODevice *device) { return device->write(bytes) == bytes.size(); };
+            return saveAtomically(candidate, copy, QIODevice::WriteOnly | QIODevice::NewOnly, nullptr, failure)
+                ? candidate
+                : QString();
+        }
         if (readWholeFile(candidate) == bytes)
             return candidate;
     }
@@ -358,9 +363,10 @@ void SketchMaterialBox::loadMaterials()
     XmlTextFault fault;
     // An empty file holds nothing to lose.
     if (!m_materialFile->load(library.absoluteFilePath(), &fault) && library.size() > 0) {
-        m_unreadableLibraryCopy = keepCopyOf(m_libraryFilePath);
+        QString copyFailure;
+        m_unreadableLibraryCopy = keepCopyOf(m_libraryFilePath, &copyFailure);
         m_libraryUnreadable = m_unreadableLibraryCopy.isEmpty();
-        QTimer::singleShot(0, this, [this, fault] { reportUnreadableLibrary(fault); });
+        QTimer::singleShot(0, this, [this, fault, copyFailure] { reportUnreadableLibrary(fault, copyFailure); });
     }
     // Told once the window is up, not while it is being built.
     if (!m_materialFile->refusedMaterials().isEmpty())
@@ -404,13 +410,16 @@ void SketchMaterialBox::reportRefusedMaterials()
     SkinMessageBox::warningPlainText(nullptr, tr("Warning"), text, SkinMessageBox::ButtonsOk);
 }
 
-void SketchMaterialBox::reportUnreadableLibrary(const XmlTextFault &fault)
+void SketchMaterialBox::reportUnreadableLibrary(const XmlTextFault &fault, const QString &copyFailure)
 {
     QString why = fault.message.isEmpty() ? tr("it is no material library") : fault.message;
     if (fault.line > 0)
         why = tr("%1 (line %2)").arg(why, QString::number(fault.line));
-    const QString kept = m_unreadableLibraryCopy.isEmpty()
+    const QString noCopy = copyFailure.isEmpty()
         ? tr("No copy of it could be made, so no change to the materials is saved over it.")
+        : tr("No copy of it could be made (%1), so no change to the materials is saved over it.").arg(copyFailure);
+    const QString kept = m_unreadableLibraryCopy.isEmpty()
+        ? noCopy
         : tr("Its text is kept in \"%1\".").arg(QDir::toNativeSeparators(m_unreadableLibraryCopy));
     const QString text = tr("The material library \"%1\" could not be read: %2.\nThe materials panel starts empty. %3")
                              .arg(QDir::toNativeSeparators(m_libraryFilePath), why, kept);
@@ -423,15 +432,16 @@ void SketchMaterialBox::saveMaterials()
     if (!m_materialFile)
         return;
     bool saved = true;
+    QString failure;
     // A library that did not read, and could not be copied aside as it was
     // loaded, is copied before the first save replaces it, so that its
     // materials can still be recovered; no save replaces it until then.
     if (m_libraryUnreadable) {
-        m_unreadableLibraryCopy = keepCopyOf(m_libraryFilePath);
+        m_unreadableLibraryCopy = keepCopyOf(m_libraryFilePath, &failure);
         m_libraryUnreadable = m_unreadableLibraryCopy.isEmpty();
         saved = !m_libraryUnreadable;
     }
-    saved = saved && m_materialFile->save(m_libraryFilePath);
+    saved = saved && m_materialFile->save(m_libraryFilePath, &failure);
     if (saved) {
         m_saveFailureReported = false;
         return;
@@ -439,10 +449,15 @@ void SketchMaterialBox::saveMaterials()
     if (m_saveFailureReported)
         return;
     m_saveFailureReported = true;
+    const QString library = QDir::toNativeSeparators(m_libraryFilePath);
     SkinMessageBox::warning(nullptr, tr("Warning"),
-                            tr("The materials could not be saved to \"%1\".\n"
-                               "Changes made to them are lost when the program ends.")
-                                .arg(QDir::toNativeSeparators(m_libraryFilePath)),
+                            failure.isEmpty()
+                                ? tr("The materials could not be saved to \"%1\".\n"
+                                     "Changes made to them are lost when the program ends.")
+                                      .arg(library)
+                                : tr("The materials could not be saved to \"%1\": %2.\n"
+                                     "Changes made to them are lost when the program ends.")
+                                      .arg(library, failure),
                             SkinMessageBox::ButtonsOk);
 }
 

@@ -165,8 +165,8 @@ private:
     // that their text stays in the library file.
     void reportRefusedMaterials();
     // Says that the library file did not read, why, and where its text is
-    // kept.
-    void reportUnreadableLibrary(const XmlTextFault &fault);
+    // kept, or why no copy of it could be made.
+    void reportUnreadableLibrary(const XmlTextFault &fault, const QString &copyFailure);
     // Saves the library; warns once about a save that fails.
     void saveMaterials();
     // Puts the material into the first free cell of its category's page,

@@ -1,6 +1,7 @@
 // The built LoomdrawUpdate as a process of its own, copied into a program
 // folder beside the old program, against the fake web service.
 #include "support/fakeservice.h"
+#include "support/fulldisks.h"
 #include "support/proxyenvironment.h"
 #include "support/secretaddresses.h"
 #include "updatefixture.h"
@@ -37,6 +38,8 @@ private slots:
     void secondUpdaterChangesNothing();
     void reportsNoCredentialsOfTheProxy_data();
     void reportsNoCredentialsOfTheProxy();
+    void namesWhyTheDownloadCannotBeWritten_data();
+    void namesWhyTheDownloadCannotBeWritten();
 
 private:
     bool serve(const QJsonObject &answer)
@@ -278,6 +281,45 @@ void TestUpdaterProcess::reportsNoCredentialsOfTheProxy()
     QCOMPARE(m_service->requests().size(), 0);
     QCOMPARE(m_folder->read(ProgramFiles::program), oldProgram);
     QCOMPARE(m_folder->read(ProgramFiles::programBackup), olderProgram);
+}
+
+// The program folder's disk is full, or fills up in the middle of the
+// download: the updater says which file it cannot write and the system's
+// reason, keeps its window open, and leaves the old program and no part of
+// the download.
+void TestUpdaterProcess::namesWhyTheDownloadCannotBeWritten_data()
+{
+    QTest::addColumn<qint64>("room");
+    QTest::newRow("a full disk") << qint64(0);
+    QTest::newRow("a disk that fills up") << qint64(servedProgram().size() / 2);
+}
+
+void TestUpdaterProcess::namesWhyTheDownloadCannotBeWritten()
+{
+    QFETCH(qint64, room);
+    // Before the updater starts: it shares the test's mounts.
+    FullDisks disks;
+    if (!disks.isActive())
+        QSKIP("no mount namespace of our own here");
+    const QString updater = m_folder->path(ProgramFiles::updater);
+    QVERIFY(QFile::remove(updater));
+    QVERIFY(disks.coverWithDisk(m_folder->folder(), QFileInfo(LOOMDRAW_UPDATER_PATH).size() + servedProgram().size()
+                                                        + 1024 * 1024));
+    QVERIFY(QFile::copy(LOOMDRAW_UPDATER_PATH, updater));
+    QVERIFY(m_folder->installOldPrograms());
+    // And a page for the updater's lock.
+    QVERIFY(FullDisks::fill(m_folder->folder(), room + 4096));
+    QVERIFY(serve(fakeanswer::file(m_files.filePath("served"))));
+
+    startUpdater(*m_updater);
+    QVERIFY(m_updater->waitForStarted(boundMs));
+    const QString said = "LoomdrawUpdate: Cannot write " + m_folder->newProgram() + ": No space left on device";
+    QVERIFY(waitForError(*m_updater, said.toUtf8()));
+    QVERIFY(!m_updater->waitForFinished(300));
+    QCOMPARE(m_folder->read(ProgramFiles::program), oldProgram);
+    QCOMPARE(m_folder->read(ProgramFiles::programBackup), olderProgram);
+    QVERIFY(!m_folder->exists(ProgramFiles::newProgram));
+    QCOMPARE(QDir(m_folder->folder()).entryList({"Loomdraw_new*"}, QDir::Files | QDir::Hidden), QStringList());
 }
 
 QTEST_MAIN(TestUpdaterProcess)
