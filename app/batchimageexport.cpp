@@ -19,9 +19,13 @@
 
 namespace {
 
-void report(QTextStream &errors, const QString &what, const QString &fileName)
+// The system's reason, when there is one, after the file.
+void report(QTextStream &errors, const QString &what, const QString &fileName, const QString &reason = QString())
 {
-    errors << ProgramFiles::program << ": " << what << " \"" << fileName << "\"\n";
+    errors << ProgramFiles::program << ": " << what << " \"" << fileName << "\"";
+    if (!reason.isEmpty())
+        errors << ": " << reason;
+    errors << "\n";
     errors.flush();
 }
 
@@ -52,6 +56,13 @@ private:
     bool m_told = false;
 };
 
+// What the thread of a pair did with its image: written, or why not.
+struct Written
+{
+    bool done = false;
+    QString failure;
+};
+
 // One pair on its way: the document read here, its picture painted and
 // written on a thread of its own, which sets `written` before it ends and
 // tells `painted` once it has done with the document, before it writes the
@@ -63,7 +74,7 @@ struct Job
     QString target;
     bool knownImageType;
     std::unique_ptr<SketchDocument> document;
-    std::unique_ptr<bool> written;
+    std::unique_ptr<Written> written;
     std::unique_ptr<Handover> painted;
     std::thread worker;
 };
@@ -83,17 +94,18 @@ int jobsInFlight()
     return processors <= 1 ? 1 : qBound(2, processors / 2, 4);
 }
 
-bool paintAndWrite(SketchDocument *document, const QString &image, bool drawBorder, Handover *painted)
+void paintAndWrite(SketchDocument *document, const QString &image, bool drawBorder, Handover *painted,
+                   Written *written)
 {
     if (image.isEmpty()) {
         painted->tell();
-        return false;
+        return;
     }
     // The suffix chooses the background, as the view's export does.
     const QImage picture = document->renderToImage(drawBorder, QFileInfo(image).suffix().toUpper());
     // The document may go while the picture is written.
     painted->tell();
-    return saveImageToFile(picture, image);
+    written->done = saveImageToFile(picture, image, &written->failure);
 }
 
 } // namespace
@@ -119,7 +131,7 @@ BatchImageExport::Result BatchImageExport::run(const QStringList &documents,
         job.document.reset();
         if (job.worker.joinable())
             job.worker.join();
-        const bool written = read && *job.written;
+        const bool written = read && job.written->done;
         if (!job.knownImageType) {
             report(errors, QStringLiteral("cannot write this type of image (.png, .jpg, .jpeg or .bmp)"),
                    images.at(job.index));
@@ -128,7 +140,7 @@ BatchImageExport::Result BatchImageExport::run(const QStringList &documents,
             report(errors, QStringLiteral("cannot read the document"), documents.at(job.index));
             result = SomeFailed;
         } else if (!written) {
-            report(errors, QStringLiteral("cannot write the image"), images.at(job.index));
+            report(errors, QStringLiteral("cannot write the image"), images.at(job.index), job.written->failure);
             result = SomeFailed;
         }
         jobs.pop_front();
@@ -160,11 +172,11 @@ BatchImageExport::Result BatchImageExport::run(const QStringList &documents,
                        QStringLiteral("bytes that are no text (first on line %1) are shown as U+FFFD in the document")
                            .arg(found.undecodableLine),
                        documents.at(i));
-            job.written = std::make_unique<bool>(false);
+            job.written = std::make_unique<Written>();
             job.painted = std::make_unique<Handover>();
             job.worker = std::thread([page = document.get(), image = job.target, drawBorder,
                                       written = job.written.get(), painted = job.painted.get()]() {
-                *written = paintAndWrite(page, image, drawBorder, painted);
+                paintAndWrite(page, image, drawBorder, painted, written);
             });
             job.document = std::move(document);
         }

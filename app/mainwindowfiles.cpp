@@ -211,9 +211,11 @@ bool MainWindow::writeViewToFile(SketchView *view, const QString &fileName)
         if (answer != SkinMessageBox::ResultYes || !asked)
             return false;
     }
-    if (view->saveFile(fileName))
+    QString failure;
+    if (view->saveFile(fileName, &failure))
         return true;
-    reportError(tr("Save"), tr("Cannot save file %1").arg(shownPath(fileName)));
+    reportError(tr("Save"), failure.isEmpty() ? tr("Cannot save file %1").arg(shownPath(fileName))
+                                              : tr("Cannot save file %1: %2").arg(shownPath(fileName), failure));
     return false;
 }
 

@@ -3,12 +3,13 @@
 #include "app/mainwindow.h"
 
 #include "app/sketchfeedbackdialog.h"
+#include "model/net/addresstext.h"
 #include "model/sketchglobals.h"
+#include "skin/windows/desktopaddress.h"
 #include "skin/windows/skinmessagebox.h"
 #include "skin/windows/skintabcontrol.h"
 #include "skin/windows/skintheme.h"
 
-#include <QDesktopServices>
 #include <QUrl>
 
 namespace {
@@ -25,19 +26,21 @@ QString homePageName(const QString &address)
 
 void MainWindow::showHelpWindow()
 {
-    QDesktopServices::openUrl(QUrl(SketchGlobals::helpUrl, QUrl::TolerantMode));
+    openDesktopAddress(SketchGlobals::helpUrl);
 }
 
 void MainWindow::showAbout()
 {
     // One substitution for every value: a configured address may hold "%1"
-    // or "%20", which a later arg() would fill in again.
+    // or "%20", which a later arg() would fill in again. A link's target
+    // can be copied from the box: none holds user information.
     const QString text =
         tr("Product: Storyloom V%1<br/>"
            "Contact: <a href=\"mailto:%3\" style=\"color:%5;\">%3</a><br/>"
            "<a href=\"%4\" style=\"color:%5;\">%2</a>")
             .arg(SketchGlobals::version.toHtmlEscaped(), homePageName(SketchGlobals::homePageUrl).toHtmlEscaped(),
-                 SketchGlobals::supportEmail.toHtmlEscaped(), SketchGlobals::homePageUrl.toHtmlEscaped(),
+                 SketchGlobals::supportEmail.toHtmlEscaped(),
+                 AddressText::withoutUserInfo(SketchGlobals::homePageUrl).toHtmlEscaped(),
                  skinIconColor.name());
     SkinMessageBox::about(tabControl, tr("About Storyloom"), text);
 }

@@ -7,16 +7,15 @@
 #include "app/usersettings.h"
 #include "model/net/httphelpers.h"
 #include "model/sketchglobals.h"
+#include "skin/windows/desktopaddress.h"
 #include "skin/windows/skinmessagebox.h"
 #include "skin/windows/skintabcontrol.h"
 
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QHash>
 #include <QProcess>
 #include <QScopeGuard>
-#include <QUrl>
 
 namespace {
 
@@ -67,7 +66,7 @@ void MainWindow::offerUpgrade(const QString &version)
                         version),
             SkinMessageBox::ButtonsOk);
         if (!SketchGlobals::homePageUrl.isEmpty())
-            QDesktopServices::openUrl(QUrl(SketchGlobals::homePageUrl, QUrl::TolerantMode));
+            openDesktopAddress(SketchGlobals::homePageUrl);
         return;
     }
     const int answer = SkinMessageBox::question(

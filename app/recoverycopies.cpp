@@ -142,8 +142,10 @@ qint64 roomIn(const QString &folder)
 }
 
 // Writes the text as a new file in the folder, under the first name free
-// as it takes it; the copy, or empty when the folder takes none.
-QString writeInto(const QString &folder, const QString &name, const QByteArray &text, bool ownerOnly)
+// as it takes it; the copy, or empty when the folder takes none, `failure`
+// then getting the system's reason when it gave one.
+QString writeInto(const QString &folder, const QString &name, const QByteArray &text, bool ownerOnly,
+                  QString *failure)
 {
     const FileWriter writer = [&text, ownerOnly](QIODevice *device) {
         const auto *file = qobject_cast<QFileDevice *>(device);
@@ -157,7 +159,7 @@ QString writeInto(const QString &folder, const QString &name, const QByteArray &
             return QString();
         if (isTaken(copy))
             continue;
-        if (saveAtomically(copy, writer, QIODevice::WriteOnly | QIODevice::NewOnly))
+        if (saveAtomically(copy, writer, QIODevice::WriteOnly | QIODevice::NewOnly, nullptr, failure))
             return copy;
         // Another program made a file of that name meanwhile: the next
         // number. Else the folder refuses the copy.
@@ -218,25 +220,35 @@ QString RecoveryCopies::copyPath(const QString &folder, const QString &name, int
     return in.endsWith(QLatin1Char('/')) ? in + fileName : in + QLatin1Char('/') + fileName;
 }
 
-QString RecoveryCopies::writeCopy(SketchDocumentView *view)
+QString RecoveryCopies::writeCopy(SketchDocumentView *view, QStringList *failures)
 {
     const QByteArray text = view->document()->toFileText();
     const bool ownFile = !view->fileName().isEmpty() && !view->sourceDocument();
     const QString name = ownFile ? nameOfFile(view->fileName()) : view->title();
+    const auto writeIn = [&](const QString &folder, bool ownerOnly) {
+        QString failure;
+        const QString copy = writeInto(folder, name, text, ownerOnly, &failure);
+        if (copy.isEmpty())
+            failures->append(QDir::toNativeSeparators(folder) + QStringLiteral(": ")
+                             + (failure.isEmpty() ? QStringLiteral("refused") : failure));
+        return copy;
+    };
     // Beside its file, when it has one of its own.
     if (ownFile) {
-        const QString copy = writeInto(folderOfFile(view->fileName()), name, text, false);
+        const QString copy = writeIn(folderOfFile(view->fileName()), false);
         if (!copy.isEmpty())
             return copy;
     }
     if (QDir().mkpath(folder())) {
-        const QString copy = writeInto(folder(), name, text, false);
+        const QString copy = writeIn(folder(), false);
         if (!copy.isEmpty())
             return copy;
+    } else {
+        failures->append(QDir::toNativeSeparators(folder()) + QStringLiteral(": cannot be made"));
     }
     // Every user of the machine may look there. Empty when it is missing.
     const QString temporary = QDir::tempPath();
-    return temporary.isEmpty() ? QString() : writeInto(temporary, name, text, true);
+    return temporary.isEmpty() ? QString() : writeIn(temporary, true);
 }
 
 RecoveryCopies::Outcome RecoveryCopies::keep(const QList<SketchView *> &views)
@@ -254,11 +266,12 @@ RecoveryCopies::Outcome RecoveryCopies::keep(const QList<SketchView *> &views)
         documentView->takeInOpenWork();
         if (!documentView->isModified())
             continue;
-        const QString copy = writeCopy(documentView);
+        QStringList failures;
+        const QString copy = writeCopy(documentView, &failures);
         if (copy.isEmpty()) {
             outcome.lost.append(shownName(view));
-            errors << ProgramFiles::program << ": cannot keep the unsaved work of \"" << shownName(view)
-                   << "\"" << Qt::endl;
+            errors << ProgramFiles::program << ": cannot keep the unsaved work of \"" << shownName(view) << "\" ("
+                   << failures.join(QStringLiteral("; ")) << ")" << Qt::endl;
         } else {
             outcome.copies.append(copy);
             errors << ProgramFiles::program << ": the unsaved work of \"" << shownName(view)

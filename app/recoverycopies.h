@@ -61,7 +61,8 @@ public:
 
     // Keeps every modified document of the views in a copy, adds the copies
     // to the note and writes one line per document on the error stream:
-    // where its work went, or that it could not be kept. A text changed in
+    // where its work went, or that it could not be kept, naming each folder
+    // that refused it with the system's reason. A text changed in
     // an open editor goes into its document first, and what a tool keeps
     // on the page for its own work alone (the resize tool's temporary
     // group) is given up first (SketchDocumentView::takeInOpenWork). The
@@ -76,7 +77,8 @@ public:
     static void showNoted(QWidget *parent);
 
 private:
-    static QString writeCopy(SketchDocumentView *view);
+    // The copy, or empty, with each folder that refused it and why.
+    static QString writeCopy(SketchDocumentView *view, QStringList *failures);
     static void note(const QStringList &copies);
     static QString noteFile();
 };

@@ -64,10 +64,17 @@ bool UserSettings::save() const
 bool UserSettings::save(const QString &path) const
 {
     const QString folder = QFileInfo(path).path();
-    if (!QDir().mkpath(folder))
-        return false;
-    return writeWholeFile(path, IniText::write({{themeNameKey, m_themeName},
-                                                {userIdKey, m_userId},
-                                                {lastVersionKey, m_lastVersion},
-                                                {emailKey, m_email}}));
+    QString failure = QStringLiteral("its folder cannot be made");
+    const bool saved = QDir().mkpath(folder)
+        && writeWholeFile(path,
+                          IniText::write({{themeNameKey, m_themeName},
+                                          {userIdKey, m_userId},
+                                          {lastVersionKey, m_lastVersion},
+                                          {emailKey, m_email}}),
+                          &failure);
+    if (!saved) {
+        qWarning("%s: cannot save the settings to %s: %s", ProgramFiles::program,
+                 qPrintable(QDir::toNativeSeparators(path)), qPrintable(failure));
+    }
+    return saved;
 }

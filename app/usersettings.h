@@ -31,8 +31,9 @@ public:
     void load(const QString &path);
     // Writes all four texts, creating the file's folder when need be; false
     // when the file could not be written (the program goes on with the
-    // texts in memory and reports nothing). What the file held before does
-    // not count: it is replaced.
+    // texts in memory, and names the file and the system's reason on its
+    // error stream). What the file held before does not count: it is
+    // replaced.
     bool save() const;
     bool save(const QString &path) const;
 

@@ -291,10 +291,10 @@ QString SketchDocumentView::fileFilter() const
     return tr("Storyloom Files(*%1)").arg(SketchGlobals::documentSuffix);
 }
 
-bool SketchDocumentView::saveFile(const QString &fileName)
+bool SketchDocumentView::saveFile(const QString &fileName, QString *failure)
 {
     FileStamp written;
-    if (!m_document->saveToFile(fileName, &written))
+    if (!m_document->saveToFile(fileName, &written, failure))
         return false;
     setFileName(fileName);
     m_fileStamp = written;

@@ -108,7 +108,7 @@ public:
     QString fileFilter() const override;
     // Writes the document file and takes the name over; false, with the
     // name and the file left as they were, when it could not be written.
-    bool saveFile(const QString &fileName) override;
+    bool saveFile(const QString &fileName, QString *failure = nullptr) override;
     // Reads the document file: forgets the history, takes the name over,
     // makes the top layer current and selects the select tool. A file that
     // cannot be read returns false and leaves the view exactly as it was,
@@ -262,7 +262,9 @@ public:
     // The format follows the file name's suffix: "jpg" and "jpeg" JPEG,
     // "bmp" BMP, anything else PNG; a transparent paper stays transparent
     // only in PNG. The interactive exports ask for the name in a save dialog;
-    // a file they could not write gets a warning box and imageExportFailed().
+    // a file they could not write gets a warning box, which gives the
+    // system's reason, and imageExportFailed(). A write that fails gives its
+    // reason to `failure`, when given (saveAtomically).
 
     // How the interactive exports ask for a file name: (parent, caption,
     // proposed name, filter) to the chosen name, empty when cancelled.
@@ -276,21 +278,22 @@ public:
     void exportToImage() override;
     // The page at one pixel per point; the command-line export draws the
     // border. False when nothing was written (an empty name included).
-    bool exportToImageFile(const QString &fileName, bool drawBorder);
+    bool exportToImageFile(const QString &fileName, bool drawBorder, QString *failure = nullptr);
     // The page, then every layer on its own, hidden or not, all with the
     // border.
     void exportLayersToImages();
     // Writes what exportLayersToImages writes under the name; the layer
     // pictures go to layerImageFileName(fileName, 1...). False when any file
-    // could not be written (the others are written all the same).
-    bool exportLayersToImageFiles(const QString &fileName);
+    // could not be written (the others are written all the same); the
+    // reason is the first failed file's.
+    bool exportLayersToImageFiles(const QString &fileName, QString *failure = nullptr);
     // "page.png" gives "page[n].png": the number goes before the suffix of
     // the file name, or at its end when it has none.
     static QString layerImageFileName(const QString &fileName, int number);
     // The selected shapes cut out of the page; nothing without an editable
     // selected shape.
     void exportShapeToImage();
-    bool exportShapeToImageFile(const QString &fileName);
+    bool exportShapeToImageFile(const QString &fileName, QString *failure = nullptr);
     // Every selected shape, locked ones included, at page scale, cut to the
     // box around them grown by 2 pixels.
     QPixmap renderSelectedShapesToPixmap(bool drawBorder, const QString &imageFormat);
@@ -613,8 +616,9 @@ private:
     // The save dialog of the image exports, proposing the title; empty when
     // cancelled.
     QString askImageFileName();
-    // Tells the user in a warning box, then emits imageExportFailed().
-    void reportImageExportFailure(const QString &fileName);
+    // Tells the user in a warning box, with the system's reason when there
+    // is one, then emits imageExportFailed().
+    void reportImageExportFailure(const QString &fileName, const QString &failure = QString());
     void updateShapes(const QList<SketchShape *> &shapes, const QString &text,
                       const std::function<void(SketchShape *)> &edit);
     // A group of the shapes stays within nestingLimit().

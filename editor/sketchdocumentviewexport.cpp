@@ -28,10 +28,12 @@ QString SketchDocumentView::askImageFileName()
     return getSaveFileNameWithSuffix(this, tr("Save"), title(), filter);
 }
 
-void SketchDocumentView::reportImageExportFailure(const QString &fileName)
+void SketchDocumentView::reportImageExportFailure(const QString &fileName, const QString &failure)
 {
+    const QString shown = QDir::toNativeSeparators(fileName);
     SkinMessageBox::warning(this, tr("Save"),
-                            tr("The image could not be written to %1.").arg(QDir::toNativeSeparators(fileName)),
+                            failure.isEmpty() ? tr("The image could not be written to %1.").arg(shown)
+                                              : tr("The image could not be written to %1: %2").arg(shown, failure),
                             SkinMessageBox::ButtonsOk);
     emit imageExportFailed(fileName);
 }
@@ -41,15 +43,16 @@ void SketchDocumentView::exportToImage()
     const QString fileName = askImageFileName();
     if (fileName.isEmpty())
         return;
-    if (!exportToImageFile(fileName, false))
-        reportImageExportFailure(fileName);
+    QString failure;
+    if (!exportToImageFile(fileName, false, &failure))
+        reportImageExportFailure(fileName, failure);
 }
 
-bool SketchDocumentView::exportToImageFile(const QString &fileName, bool drawBorder)
+bool SketchDocumentView::exportToImageFile(const QString &fileName, bool drawBorder, QString *failure)
 {
     if (fileName.isEmpty())
         return false;
-    return saveImageToFile(document()->renderToImage(drawBorder, imageFormatOf(fileName)), fileName);
+    return saveImageToFile(document()->renderToImage(drawBorder, imageFormatOf(fileName)), fileName, failure);
 }
 
 void SketchDocumentView::exportLayersToImages()
@@ -57,21 +60,29 @@ void SketchDocumentView::exportLayersToImages()
     const QString fileName = askImageFileName();
     if (fileName.isEmpty())
         return;
-    if (!exportLayersToImageFiles(fileName))
-        reportImageExportFailure(fileName);
+    QString failure;
+    if (!exportLayersToImageFiles(fileName, &failure))
+        reportImageExportFailure(fileName, failure);
 }
 
-bool SketchDocumentView::exportLayersToImageFiles(const QString &fileName)
+bool SketchDocumentView::exportLayersToImageFiles(const QString &fileName, QString *failure)
 {
     if (fileName.isEmpty())
         return false;
     const QString format = imageFormatOf(fileName);
-    bool written = savePixmapToFile(renderToPixmap(true, format), fileName);
+    QString firstFailure;
+    bool written = savePixmapToFile(renderToPixmap(true, format), fileName, &firstFailure);
     const int count = layers().size();
     for (int i = 0; i < count; ++i) {
         const QPixmap layer = renderLayerToPixmap(i, true, format);
-        written = savePixmapToFile(layer, layerImageFileName(fileName, i + 1)) && written;
+        QString layerFailure;
+        const bool layerWritten = savePixmapToFile(layer, layerImageFileName(fileName, i + 1), &layerFailure);
+        if (!layerWritten && written)
+            firstFailure = layerFailure;
+        written = layerWritten && written;
     }
+    if (failure)
+        *failure = written ? QString() : firstFailure;
     return written;
 }
 
@@ -95,15 +106,16 @@ void SketchDocumentView::exportShapeToImage()
     const QString fileName = askImageFileName();
     if (fileName.isEmpty())
         return;
-    if (!exportShapeToImageFile(fileName))
-        reportImageExportFailure(fileName);
+    QString failure;
+    if (!exportShapeToImageFile(fileName, &failure))
+        reportImageExportFailure(fileName, failure);
 }
 
-bool SketchDocumentView::exportShapeToImageFile(const QString &fileName)
+bool SketchDocumentView::exportShapeToImageFile(const QString &fileName, QString *failure)
 {
     if (fileName.isEmpty() || editableSelectedShapes().isEmpty())
         return false;
-    return savePixmapToFile(renderSelectedShapesToPixmap(false, imageFormatOf(fileName)), fileName);
+    return savePixmapToFile(renderSelectedShapesToPixmap(false, imageFormatOf(fileName)), fileName, failure);
 }
 
 QPixmap SketchDocumentView::renderSelectedShapesToPixmap(bool drawBorder, const QString &imageFormat)

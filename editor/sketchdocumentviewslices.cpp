@@ -94,6 +94,7 @@ void SketchDocumentView::exportToSliceImages(const QString &fileName)
     const QString format = htmlMode ? QStringLiteral("png") : suffix;
 
     QString failed;
+    QString failure;
     const QList<QPixmap> images = document()->slicePixmaps();
     for (int i = 0; i < images.size(); ++i) {
         // A slice without area on the paper has no picture; its number stays
@@ -101,8 +102,11 @@ void SketchDocumentView::exportToSliceImages(const QString &fileName)
         if (images.at(i).isNull())
             continue;
         const QString imageName = QStringLiteral("%1Slice_%2.%3").arg(folder, QString::number(i + 1), format);
-        if (!savePixmapToFile(images.at(i), imageName) && failed.isEmpty())
+        QString reason;
+        if (!savePixmapToFile(images.at(i), imageName, &reason) && failed.isEmpty()) {
             failed = imageName;
+            failure = reason;
+        }
     }
 
     if (htmlMode) {
@@ -120,10 +124,13 @@ void SketchDocumentView::exportToSliceImages(const QString &fileName)
         if (const SketchSliceGrid *grid = document()->sliceGrid())
             lines << sliceTableLines(grid, paperSize(), imagePrefix, format);
         lines << QStringLiteral("  </body>") << QStringLiteral("</html>");
-        if (!writeWholeFile(fileName, lines.join(QStringLiteral("\r\n")).toUtf8()) && failed.isEmpty())
+        QString reason;
+        if (!writeWholeFile(fileName, lines.join(QStringLiteral("\r\n")).toUtf8(), &reason) && failed.isEmpty()) {
             failed = fileName;
+            failure = reason;
+        }
     }
 
     if (!failed.isEmpty())
-        reportImageExportFailure(failed);
+        reportImageExportFailure(failed, failure);
 }

@@ -74,9 +74,11 @@ QString SketchView::fileFilter() const
     return tr("All files(*.*)");
 }
 
-bool SketchView::saveFile(const QString &fileName)
+bool SketchView::saveFile(const QString &fileName, QString *failure)
 {
     Q_UNUSED(fileName)
+    if (failure)
+        failure->clear();
     return false;
 }
 

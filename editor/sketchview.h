@@ -55,8 +55,9 @@ public:
     // The suffix and open/save dialog filter of the page's files.
     virtual QString fileSuffix() const;
     virtual QString fileFilter() const;
-    // False when nothing was written. The modified flag is left to the caller.
-    virtual bool saveFile(const QString &fileName);
+    // False when nothing was written, `failure` then getting the system's
+    // reason when it gave one. The modified flag is left to the caller.
+    virtual bool saveFile(const QString &fileName, QString *failure = nullptr);
     // Forgets the undo history and the modified flag. A page that reads the
     // file returns false, and stays as it was, when the file cannot be read.
     virtual bool openFile(const QString &fileName);

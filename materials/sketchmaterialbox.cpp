@@ -58,8 +58,9 @@ void setMaterialState(SkinGridCell *cell, SketchMaterial *material)
 // "<path>.bak", "<path>.bak2" and on that is free or holds those bytes
 // already (a library still damaged at the next start is kept once). Empty
 // when the bytes cannot be read (a file that is no regular file has none
-// to keep) or no copy can be written. A copy never replaces a file.
-QString keepCopyOf(const QString &path)
+// to keep) or no copy can be written, `failure` then getting the reason
+// where the system gave one. A copy never replaces a file.
+QString keepCopyOf(const QString &path, QString *failure)
 {
     QByteArray bytes;
     if (!readRegularFile(path, SketchMaterialFile::MaximumFileSize, &bytes))
@@ -73,7 +74,7 @@ QString keepCopyOf(const QString &path)
         if (!taken(candidate)) {
             if (saveAtomically(
                     candidate, [&bytes](QIODevice *device) { return device->write(bytes) == bytes.size(); },
-                    QIODevice::WriteOnly | QIODevice::NewOnly))
+                    QIODevice::WriteOnly | QIODevice::NewOnly, nullptr, failure))
                 return candidate;
             // Not for want of the name: no copy can be written there.
             if (!taken(candidate))
@@ -361,6 +362,7 @@ void SketchMaterialBox::loadMaterials()
     createMaterialFile();
     m_libraryCopyOwed = false;
     m_damagedLibraryCopy.clear();
+    m_libraryCopyFailure.clear();
     const QFileInfo library(m_libraryFilePath);
     if (!library.exists())
         return;
@@ -370,7 +372,7 @@ void SketchMaterialBox::loadMaterials()
     // An empty file holds nothing to lose.
     const bool empty = library.isFile() && library.size() == 0;
     if ((!read && !empty) || undecodableLine > 0) {
-        m_damagedLibraryCopy = keepCopyOf(m_libraryFilePath);
+        m_damagedLibraryCopy = keepCopyOf(m_libraryFilePath, &m_libraryCopyFailure);
         m_libraryCopyOwed = m_damagedLibraryCopy.isEmpty();
     }
     // Told once the window is up, not while it is being built.
@@ -421,9 +423,12 @@ void SketchMaterialBox::reportRefusedMaterials()
 
 QString SketchMaterialBox::damagedLibraryKept() const
 {
-    return m_damagedLibraryCopy.isEmpty()
+    if (!m_damagedLibraryCopy.isEmpty())
+        return tr("Its text is kept in \"%1\".").arg(QDir::toNativeSeparators(m_damagedLibraryCopy));
+    return m_libraryCopyFailure.isEmpty()
         ? tr("No copy of it could be made, so no change to the materials is saved over it.")
-        : tr("Its text is kept in \"%1\".").arg(QDir::toNativeSeparators(m_damagedLibraryCopy));
+        : tr("No copy of it could be made (%1), so no change to the materials is saved over it.")
+              .arg(m_libraryCopyFailure);
 }
 
 void SketchMaterialBox::reportUnreadableLibrary(const XmlTextFault &fault)
@@ -450,16 +455,17 @@ void SketchMaterialBox::saveMaterials()
     if (!m_materialFile)
         return;
     bool saved = true;
+    QString failure;
     // A damaged library that could not be copied aside as it was loaded is
     // copied before the first save replaces it, so that its materials (or
     // its bytes that are no text) can still be recovered; no save replaces
     // it until then.
     if (m_libraryCopyOwed) {
-        m_damagedLibraryCopy = keepCopyOf(m_libraryFilePath);
+        m_damagedLibraryCopy = keepCopyOf(m_libraryFilePath, &failure);
         m_libraryCopyOwed = m_damagedLibraryCopy.isEmpty();
         saved = !m_libraryCopyOwed;
     }
-    saved = saved && m_materialFile->save(m_libraryFilePath);
+    saved = saved && m_materialFile->save(m_libraryFilePath, &failure);
     if (saved) {
         m_saveFailureReported = false;
         return;
@@ -467,10 +473,15 @@ void SketchMaterialBox::saveMaterials()
     if (m_saveFailureReported)
         return;
     m_saveFailureReported = true;
+    const QString library = QDir::toNativeSeparators(m_libraryFilePath);
     SkinMessageBox::warning(nullptr, tr("Warning"),
-                            tr("The materials could not be saved to \"%1\".\n"
-                               "Changes made to them are lost when the program ends.")
-                                .arg(QDir::toNativeSeparators(m_libraryFilePath)),
+                            failure.isEmpty()
+                                ? tr("The materials could not be saved to \"%1\".\n"
+                                     "Changes made to them are lost when the program ends.")
+                                      .arg(library)
+                                : tr("The materials could not be saved to \"%1\": %2.\n"
+                                     "Changes made to them are lost when the program ends.")
+                                      .arg(library, failure),
                             SkinMessageBox::ButtonsOk);
 }
 

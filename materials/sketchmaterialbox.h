@@ -221,6 +221,9 @@ private:
     // Where the text of a damaged library is kept; empty until a copy is
     // made.
     QString m_damagedLibraryCopy;
+    // Why the copy of a damaged library could not be made as it was
+    // loaded, where the system said.
+    QString m_libraryCopyFailure;
 };
 
 #endif // SKETCHMATERIALBOX_H

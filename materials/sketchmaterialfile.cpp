@@ -196,11 +196,11 @@ QByteArray SketchMaterialFile::toLibraryText() const
     return text;
 }
 
-bool SketchMaterialFile::save(const QString &path) const
+bool SketchMaterialFile::save(const QString &path, QString *failure) const
 {
     if (path.isEmpty())
         return false;
     QString folder = path;
     ensureDirectory(folder);
-    return writeWholeFile(path, toLibraryText());
+    return writeWholeFile(path, toLibraryText(), failure);
 }

@@ -122,8 +122,9 @@ public:
     QByteArray toLibraryText() const;
     // Writes the library file whole or not at all, so a failed or cut-short
     // write leaves the old file as it was. A missing folder of the path is
-    // created (one level). False for an empty path and a failed write.
-    bool save(const QString &path) const;
+    // created (one level). False for an empty path and a failed write, whose
+    // reason `failure` gets (saveAtomically).
+    bool save(const QString &path, QString *failure = nullptr) const;
 
 private:
     // What becomes of a material whose Guid the file holds already.

@@ -229,9 +229,9 @@ public:
     // the element of writeXml, with each element's attributes in name order
     // so that the same document gives the same bytes in every run. The old
     // file is replaced only by a complete new one; false when the file could
-    // not be written. On success `stamp`, when given, tells what the written
-    // file is (saveAtomically).
-    bool saveToFile(const QString &fileName, FileStamp *stamp = nullptr) const;
+    // not be written, `failure` then getting the system's reason. On success
+    // `stamp`, when given, tells what the written file is (saveAtomically).
+    bool saveToFile(const QString &fileName, FileStamp *stamp = nullptr, QString *failure = nullptr) const;
     // The bytes saveToFile writes.
     QByteArray toFileText() const;
     // False, with the document left exactly as it was, when the file cannot

@@ -473,11 +473,11 @@ QByteArray SketchDocument::toFileText() const
     return bytes;
 }
 
-bool SketchDocument::saveToFile(const QString &fileName, FileStamp *stamp) const
+bool SketchDocument::saveToFile(const QString &fileName, FileStamp *stamp, QString *failure) const
 {
     return saveAtomically(
         fileName, [this](QIODevice *device) { return writeFileText(device); }, QIODevice::WriteOnly | QIODevice::Text,
-        stamp);
+        stamp, failure);
 }
 
 bool SketchDocument::loadFromFile(const QString &fileName, FileRead *read,

@@ -93,12 +93,29 @@ bool replaceFile(const QString &from, const QString &to)
 }
 
 // A second name for the file: a hard link, or a copy where the file system
-// has none.
-bool addSecondName(const QString &path, const QString &secondName)
+// has none, with the file's permissions. False with the system's reason.
+bool addSecondName(const QString &path, const QString &secondName, QString *failure)
 {
     if (::link(systemPath(path).constData(), systemPath(secondName).constData()) == 0)
         return true;
-    return QFile::copy(path, secondName);
+    QFile original(path);
+    if (!original.open(QIODevice::ReadOnly)) {
+        *failure = original.errorString();
+        return false;
+    }
+    const auto copy = [&original](QIODevice *file) {
+        for (QByteArray piece = original.read(1 << 20); !piece.isEmpty(); piece = original.read(1 << 20)) {
+            if (file->write(piece) != piece.size())
+                return false;
+        }
+        return original.error() == QFileDevice::NoError;
+    };
+    if (!saveAtomically(secondName, copy, QIODevice::WriteOnly, nullptr, failure))
+        return false;
+    if (QFile::setPermissions(secondName, original.permissions()))
+        return true;
+    *failure = lastSystemError();
+    return false;
 }
 
 } // namespace
@@ -284,7 +301,7 @@ bool ProgramUpdate::download()
     const QString fresh = newProgramPath();
     const int signatureSize = int(sizeof(ProgramFiles::programSignature)) - 1;
     QString error;
-    QString writeError;
+    QString writeFailure;
     int status = 0;
     QByteArray start;
     bool opened = false;
@@ -295,28 +312,31 @@ bool ProgramUpdate::download()
             const auto toFile = [&](const char *data, qint64 size) {
                 if (start.size() < signatureSize)
                     start.append(data, int(qMin<qint64>(size, signatureSize - start.size())));
-                if (file->write(data, size) == size)
-                    return true;
-                writeError = file->errorString();
-                return false;
+                return file->write(data, size) == size;
             };
             return httpDownloadSync(m_downloadUrl, toFile, error, status, m_downloadLimits) && status == 200
                 && start.startsWith(ProgramFiles::programSignature);
         },
-        QIODevice::WriteOnly | QIODevice::Unbuffered);
-    if (!opened)
-        return setFailure(tr("Cannot write %1.").arg(nativePath(fresh)));
-    if (!writeError.isEmpty())
-        return setFailure(tr("Cannot write %1: %2").arg(nativePath(fresh), writeError));
+        QIODevice::WriteOnly, nullptr, &writeFailure);
+    const auto cannotWrite = [this, &fresh](const QString &reason) {
+        return setFailure(reason.isEmpty() ? tr("Cannot write %1.").arg(nativePath(fresh))
+                                           : tr("Cannot write %1: %2").arg(nativePath(fresh), reason));
+    };
+    // The file could not be made or written, whatever came of the download.
+    if (!opened || !writeFailure.isEmpty())
+        return cannotWrite(writeFailure);
     if (status != 200 && status != 0)
         return setFailure(tr("The server answered %1 instead of the program.").arg(status));
     if (!error.isEmpty() || status != 200)
         return setFailure(tr("The download failed: %1").arg(error));
     if (!start.startsWith(ProgramFiles::programSignature))
         return setFailure(tr("The download is not a program file."));
-    if (!written || !makeExecutable(fresh)) {
+    if (!written)
+        return cannotWrite(QString());
+    if (!makeExecutable(fresh)) {
+        const QString reason = lastSystemError();
         QFile::remove(fresh);
-        return setFailure(tr("Cannot write %1.").arg(nativePath(fresh)));
+        return cannotWrite(reason);
     }
     return true;
 }
@@ -414,8 +434,10 @@ ProgramUpdate::Result ProgramUpdate::install()
             setFailure(tr("Cannot replace the old backup %1.").arg(nativePath(backup)));
             return fail(Result::UpdateFailed);
         }
-        if (!addSecondName(program, oldProgram)) {
-            setFailure(tr("Cannot keep %1 as the backup.").arg(nativePath(program)));
+        QString failure;
+        if (!addSecondName(program, oldProgram, &failure)) {
+            setFailure(failure.isEmpty() ? tr("Cannot keep %1 as the backup.").arg(nativePath(program))
+                                         : tr("Cannot keep %1 as the backup: %2").arg(nativePath(program), failure));
             return fail(Result::UpdateFailed);
         }
     }

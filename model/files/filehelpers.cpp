@@ -138,29 +138,91 @@ bool placeWithoutReplacing(const QByteArray &from, const QByteArray &to)
     return true;
 }
 
-bool saveNew(const QString &path, const FileWriter &writer, QIODevice::OpenMode mode, FileStamp *stamp)
+// The system's reason for the last call that failed on this thread.
+QString systemFailure()
+{
+    return qt_error_string(errno);
+}
+
+bool failWith(QString *failure, const QString &reason)
+{
+    if (failure)
+        *failure = reason;
+    return false;
+}
+
+// A file whose writes go straight to its descriptor and keep the system's
+// reason when one fails. Qt's file device writes what the file system takes
+// and names no reason when it takes only a part (a disk that fills up in
+// the middle of a write), its error then reads "Unknown error"; it also
+// holds pieces back in a buffer of its own, to fail them later at a flush.
+template<typename File>
+class WriteThrough : public File
+{
+public:
+    using File::File;
+
+    // Empty while every piece has been written.
+    QString failure() const { return m_failure; }
+
+protected:
+    qint64 writeData(const char *data, qint64 size) override
+    {
+        qint64 written = 0;
+        while (written < size && m_failure.isEmpty()) {
+            const ssize_t done = ::write(this->handle(), data + written, size_t(size - written));
+            if (done < 0 && errno == EINTR)
+                continue;
+            if (done <= 0) {
+                m_failure = done < 0 ? systemFailure() : qt_error_string(ENOSPC);
+                this->setErrorString(m_failure);
+            } else {
+                written += done;
+            }
+        }
+        return written > 0 || size == 0 ? written : -1;
+    }
+
+private:
+    QString m_failure;
+};
+
+bool saveNew(const QString &path, const FileWriter &writer, QIODevice::OpenMode mode, FileStamp *stamp,
+             QString *failure)
 {
     const QByteArray target = QFile::encodeName(path);
     if (target.endsWith('/'))
-        return false;
+        return failWith(failure, qt_error_string(EISDIR));
     QByteArray temporary;
     const int descriptor = createBeside(target, &temporary);
     if (descriptor < 0)
-        return false;
+        return failWith(failure, systemFailure());
+    QString reason;
     bool written = false;
     {
-        QFile file;
+        WriteThrough<QFile> file;
         written = file.open(descriptor, (mode & ~QIODevice::NewOnly) | QIODevice::WriteOnly,
                             QFileDevice::DontCloseHandle)
-            && writer(&file) && file.flush();
+            && writer(&file) && file.failure().isEmpty();
+        reason = file.failure();
     }
     // On the disk before it has its name, as a replacing save's commit is.
-    written = written && ::fsync(descriptor) == 0;
+    if (written && ::fsync(descriptor) != 0) {
+        written = false;
+        reason = systemFailure();
+    }
     const FileStamp made = written ? FileStamp::ofDescriptor(descriptor) : FileStamp();
-    written = ::close(descriptor) == 0 && written;
-    if (!written || !placeWithoutReplacing(temporary, target)) {
+    if (::close(descriptor) != 0 && written) {
+        written = false;
+        reason = systemFailure();
+    }
+    if (written && !placeWithoutReplacing(temporary, target)) {
+        written = false;
+        reason = systemFailure();
+    }
+    if (!written) {
         ::unlink(temporary.constData());
-        return false;
+        return failWith(failure, reason);
     }
     if (stamp)
         *stamp = made;
@@ -170,36 +232,43 @@ bool saveNew(const QString &path, const FileWriter &writer, QIODevice::OpenMode 
 } // namespace
 
 bool saveAtomically(const QString &path, const FileWriter &writer, QIODevice::OpenMode mode,
-                    FileStamp *stamp)
+                    FileStamp *stamp, QString *failure)
 {
+    if (failure)
+        failure->clear();
     if (path.isEmpty() || !writer)
         return false;
     if (mode & QIODevice::NewOnly)
-        return saveNew(path, writer, mode, stamp);
-    QSaveFile file(path);
+        return saveNew(path, writer, mode, stamp, failure);
+    WriteThrough<QSaveFile> file(path);
     if (!file.open(mode | QIODevice::WriteOnly))
-        return false;
+        return failWith(failure, file.errorString());
     keepOwner(path, file.handle());
-    // QSaveFile::commit() reports success after a flush that failed, which
-    // would put a short file in place of the old one.
-    if (!writer(&file) || !file.flush()) {
+    // A piece refused fails the save whatever the writer makes of it. The
+    // commit's sync lets its failure pass (a file system that tells a full
+    // disk only then), which would put a short file in place of the old one.
+    const bool written = writer(&file) && file.failure().isEmpty();
+    if (!written || ::fsync(file.handle()) != 0) {
+        const QString reason = written ? systemFailure() : file.failure();
         file.cancelWriting();
-        return false;
+        return failWith(failure, reason);
     }
     // Every byte is written: neither the sync nor the rename of the commit
     // changes what the stamp holds. Looked up by path after the rename, it
     // could describe another program's file.
-    const FileStamp written = FileStamp::ofDescriptor(file.handle());
+    const FileStamp stamped = FileStamp::ofDescriptor(file.handle());
     if (!file.commit())
-        return false;
+        return failWith(failure, file.errorString());
     if (stamp)
-        *stamp = written;
+        *stamp = stamped;
     return true;
 }
 
-bool savePixmapToFile(const QPixmap &pixmap, const QString &fileName)
+bool savePixmapToFile(const QPixmap &pixmap, const QString &fileName, QString *failure)
 {
-    return !pixmap.isNull() && saveImageToFile(pixmap.toImage(), fileName);
+    if (failure)
+        failure->clear();
+    return !pixmap.isNull() && saveImageToFile(pixmap.toImage(), fileName, failure);
 }
 
 namespace {
@@ -245,8 +314,10 @@ const char *imageFormatOfName(const QString &fileName)
 
 } // namespace
 
-bool saveImageToFile(const QImage &image, const QString &fileName)
+bool saveImageToFile(const QImage &image, const QString &fileName, QString *failure)
 {
+    if (failure)
+        failure->clear();
     if (image.isNull() || fileName.isEmpty())
         return false;
     QString folder = fileName;
@@ -256,9 +327,9 @@ bool saveImageToFile(const QImage &image, const QString &fileName)
     const char *format = named ? named : "PNG";
     const int quality = qstrcmp(format, "PNG") == 0 ? kPngQuality : -1;
     const QImage written = withoutNeedlessAlpha(image);
-    return saveAtomically(fileName, [&written, format, quality](QIODevice *device) {
-        return written.save(device, format, quality);
-    });
+    return saveAtomically(
+        fileName, [&written, format, quality](QIODevice *device) { return written.save(device, format, quality); },
+        QIODevice::WriteOnly, nullptr, failure);
 }
 
 bool hasWrittenImageSuffix(const QString &fileName)
@@ -484,7 +555,9 @@ bool streamRegularFile(const QString &path, qint64 maxBytes, const FileReader &r
     return whole;
 }
 
-bool writeWholeFile(const QString &path, const QByteArray &bytes)
+bool writeWholeFile(const QString &path, const QByteArray &bytes, QString *failure)
 {
-    return saveAtomically(path, [&bytes](QIODevice *device) { return device->write(bytes) == bytes.size(); });
+    return saveAtomically(
+        path, [&bytes](QIODevice *device) { return device->write(bytes) == bytes.size(); }, QIODevice::WriteOnly,
+        nullptr, failure);
 }

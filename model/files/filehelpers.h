@@ -61,10 +61,11 @@ QString execSaveDialogWithSuffix(QFileDialog &dialog);
 // at the writer's default quality, PNG at the fastest deflate level. A
 // missing folder of the file is created (one level, as ensureDirectory
 // does); an existing file is replaced only by a complete image. False for
-// a null pixmap, an empty name or a failed write.
-bool savePixmapToFile(const QPixmap &pixmap, const QString &fileName);
+// a null pixmap, an empty name or a failed write, whose reason `failure`
+// gets (saveAtomically).
+bool savePixmapToFile(const QPixmap &pixmap, const QString &fileName, QString *failure = nullptr);
 // The same for an image; makes no pixmap, so any thread may call it.
-bool saveImageToFile(const QImage &image, const QString &fileName);
+bool saveImageToFile(const QImage &image, const QString &fileName, QString *failure = nullptr);
 // The name's suffix is one whose format the two above write: "png", "jpg",
 // "jpeg" or "bmp", in any case. Any other is written as PNG.
 bool hasWrittenImageSuffix(const QString &fileName);
@@ -123,12 +124,21 @@ bool streamRegularFile(const QString &path, qint64 maxBytes, const FileReader &r
 // it then either. It is written beside its name under a short name of its
 // own, so a name as long as the folder takes is written too, and it has
 // the permissions of any new file.
+//
+// On failure `failure`, when given, gets the system's reason ("No space left
+// on device", "Permission denied"), empty when the system refused nothing
+// (the writer gave up of its own). The writer's device writes each piece
+// straight to the file, so that a write the file system takes only a part
+// of (a disk that fills up in the middle of it) is told by its reason too,
+// and a piece refused counts as a failed writer whatever it returns.
 using FileWriter = std::function<bool(QIODevice *device)>;
 bool saveAtomically(const QString &path, const FileWriter &writer,
-                    QIODevice::OpenMode mode = QIODevice::WriteOnly, FileStamp *stamp = nullptr);
+                    QIODevice::OpenMode mode = QIODevice::WriteOnly, FileStamp *stamp = nullptr,
+                    QString *failure = nullptr);
 
 // Replaces the file's contents with the bytes, all or nothing (saveAtomically).
-// False for an empty path or when the file could not be written.
-bool writeWholeFile(const QString &path, const QByteArray &bytes);
+// False for an empty path or when the file could not be written, whose
+// reason `failure` gets.
+bool writeWholeFile(const QString &path, const QByteArray &bytes, QString *failure = nullptr);
 
 #endif // FILEHELPERS_H

@@ -1,7 +1,11 @@
 #include "model/net/addresstext.h"
 
 #include <QRegularExpression>
+#include <QTextCodec>
+#include <QTextDecoder>
 #include <QUrl>
+
+#include <memory>
 
 namespace {
 
@@ -30,16 +34,29 @@ int afterScheme(const QString &address)
 }
 
 // The "@" that ends the user information, or -1 for none.
-int userInfoEnd(const QString &address)
+int userInfoEnd(const QString &address, AddressText::Reach reach)
 {
-    const int at = address.lastIndexOf(QLatin1Char('@'));
-    return at >= afterScheme(address) ? at : -1;
+    const int from = afterScheme(address);
+    const int last = address.lastIndexOf(QLatin1Char('@'));
+    if (last < from)
+        return -1;
+    if (reach == AddressText::Reach::LastAt || !QUrl(address, QUrl::StrictMode).isValid())
+        return last;
+    // Parsed: only "scheme://" begins an authority, which the first "/",
+    // "?" or "#" ends; a parser takes no "@" in the host, so the one there
+    // is the last.
+    if (from == 0)
+        return -1;
+    static const QRegularExpression authorityEnd(QStringLiteral("[/?#]"));
+    const int end = address.indexOf(authorityEnd, from);
+    const int at = address.lastIndexOf(QLatin1Char('@'), (end < 0 ? address.size() : end) - 1);
+    return at >= from ? at : -1;
 }
 
 // The name and the password (and the two together), plain and decoded.
 QStringList secretsOf(const QString &address)
 {
-    const int at = userInfoEnd(address);
+    const int at = userInfoEnd(address, AddressText::Reach::Parsed);
     if (at < 0)
         return QStringList();
     const int from = afterScheme(address);
@@ -55,41 +72,43 @@ QStringList secretsOf(const QString &address)
     return secrets;
 }
 
-// True when the text ends with the start of the secret: a text cut off
-// in the middle of it.
-bool endsInside(const QString &text, const QString &secret)
+// The description as text. Cut off, it may end inside a character: the
+// decoder keeps an incomplete last sequence back instead of making it a
+// replacement character, so that the text ends in what a quote holds.
+QString decoded(const QByteArray &description)
 {
-    for (int length = qMin(secret.size() - 1, text.size()); length > 0; --length) {
-        if (text.endsWith(secret.leftRef(length)))
-            return true;
-    }
-    return false;
+    const std::unique_ptr<QTextDecoder> decoder(QTextCodec::codecForLocale()->makeDecoder());
+    return decoder->toUnicode(description);
 }
 
-// The quote of the address that the text ends with, cut off after the
-// scheme; replaced by `shown`. False when it ends with no such quote.
+// The quote of the address that a cut text ends with, from the whole
+// address down to its "scheme://": replaced by `shown`, but for the scheme
+// alone, which shows nothing of it. False when the text ends in no such
+// quote.
 bool replaceCutQuote(QString &text, const QString &address, const QString &shown)
 {
-    for (int length = address.size() - 1; length > afterScheme(address); --length) {
-        if (text.endsWith(address.leftRef(length))) {
+    const int scheme = afterScheme(address);
+    for (int length = address.size(); length >= qMax(scheme, 1); --length) {
+        if (!text.endsWith(address.leftRef(length)))
+            continue;
+        if (length > scheme)
             text = text.left(text.size() - length) + shown;
-            return true;
-        }
+        return true;
     }
     return false;
 }
 
 } // namespace
 
-QString AddressText::withoutUserInfo(const QString &address)
+QString AddressText::withoutUserInfo(const QString &address, Reach reach)
 {
-    const int at = userInfoEnd(address);
+    const int at = userInfoEnd(address, reach);
     return at < 0 ? address : address.left(afterScheme(address)) + address.mid(at + 1);
 }
 
 QString AddressText::hostAndPort(const QString &address)
 {
-    const QString plain = withoutUserInfo(address.trimmed());
+    const QString plain = withoutUserInfo(address.trimmed(), Reach::LastAt);
     const QString rest = plain.mid(afterScheme(plain));
     static const QRegularExpression authorityEnd(QStringLiteral("[/?#]"));
     const int end = rest.indexOf(authorityEnd);
@@ -97,31 +116,44 @@ QString AddressText::hostAndPort(const QString &address)
     return authority.isEmpty() ? plain : authority;
 }
 
-bool AddressText::hasUserInfo(const QString &address)
+bool AddressText::hasUserInfo(const QString &address, Reach reach)
 {
-    return userInfoEnd(address) >= 0;
+    return userInfoEnd(address, reach) >= 0;
 }
 
-QString AddressText::scrubbed(const QString &text, const QStringList &addresses, bool mayBeCut)
+QString AddressText::scrubbed(const QByteArray &description, const QStringList &addresses, bool mayBeCut)
 {
-    QString shown = text;
-    bool tailReplaced = false;
-    QStringList secrets;
+    QString shown = decoded(description);
+    QStringList credentialed;
     for (const QString &address : addresses) {
-        if (!hasUserInfo(address))
-            continue;
+        if (hasUserInfo(address))
+            credentialed.append(address);
+    }
+    if (credentialed.isEmpty())
+        return shown;
+    // Cut off anywhere else, the text may end in a piece of the user
+    // information in a form of its own.
+    if (mayBeCut) {
+        bool quoteEnds = false;
+        for (const QString &address : qAsConst(credentialed)) {
+            quoteEnds = replaceCutQuote(shown, address, withoutUserInfo(address));
+            if (quoteEnds)
+                break;
+        }
+        if (!quoteEnds)
+            return QString();
+    }
+    QStringList secrets;
+    for (const QString &address : qAsConst(credentialed)) {
+        shown.replace(address, withoutUserInfo(address));
         secrets.append(secretsOf(address));
-        const QString plain = withoutUserInfo(address);
-        shown.replace(address, plain);
-        if (mayBeCut && !tailReplaced)
-            tailReplaced = replaceCutQuote(shown, address, plain);
     }
     // An address quoted in a form of its own (a parser's rewriting of one):
     // up to the last "@" before the end of the quote, blanks and all.
     static const QRegularExpression userInfo(QStringLiteral("([A-Za-z][A-Za-z0-9+.-]*://)[^'\"]*@"));
     shown.replace(userInfo, QStringLiteral("\\1"));
     for (const QString &secret : qAsConst(secrets)) {
-        if (shown.contains(secret) || (mayBeCut && !tailReplaced && endsInside(text, secret)))
+        if (shown.contains(secret))
             return QString();
     }
     return shown;

@@ -5,6 +5,10 @@
 #include <QRegularExpression>
 #include <QUrl>
 
+#include <curl/curl.h>
+
+#include <cstring>
+
 #include <arpa/inet.h>
 #include <sys/socket.h>
 
@@ -109,12 +113,49 @@ QByteArray HttpProxy::forAddress(const QUrl &address)
     return proxy;
 }
 
+QString HttpProxy::address(const QByteArray &proxy)
+{
+    const QString text = QString::fromLocal8Bit(proxy).trimmed();
+    static const QRegularExpression scheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]*://"));
+    return text.isEmpty() || scheme.match(text).hasMatch() ? text : QStringLiteral("http://") + text;
+}
+
+bool HttpProxy::reads(const QByteArray &proxy)
+{
+    CURLU *parsed = curl_url();
+    if (!parsed)
+        return false;
+    // The flags curl reads a proxy's address with.
+    bool read = curl_url_set(parsed, CURLUPART_URL, proxy.trimmed().constData(),
+                             CURLU_NON_SUPPORT_SCHEME | CURLU_GUESS_SCHEME)
+        == CURLUE_OK;
+    for (const CURLUPart part : {CURLUPART_PATH, CURLUPART_QUERY, CURLUPART_FRAGMENT}) {
+        char *text = nullptr;
+        if (read && curl_url_get(parsed, part, &text, 0) == CURLUE_OK)
+            read = !std::strchr(text, '@');
+        curl_free(text);
+    }
+    curl_url_cleanup(parsed);
+    return read;
+}
+
 QString HttpProxy::name(const QByteArray &proxy)
 {
-    return AddressText::hostAndPort(QString::fromLocal8Bit(proxy));
+    return AddressText::hostAndPort(address(proxy));
+}
+
+QString HttpProxy::shownAddress(const QByteArray &proxy)
+{
+    const QString text = address(proxy);
+    const AddressText::Reach reach = AddressText::Reach::LastAt;
+    if (!AddressText::hasUserInfo(text, reach))
+        return text;
+    const QString plain = AddressText::withoutUserInfo(text, reach);
+    const int rest = plain.indexOf(QLatin1String("://")) + 3;
+    return plain.left(rest) + QStringLiteral("\u2026@") + plain.mid(rest);
 }
 
 bool HttpProxy::hasCredentials(const QByteArray &proxy)
 {
-    return AddressText::hasUserInfo(QString::fromLocal8Bit(proxy));
+    return AddressText::hasUserInfo(address(proxy), AddressText::Reach::LastAt);
 }

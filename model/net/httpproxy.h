@@ -23,6 +23,12 @@ class QUrl;
 // the proxy chosen (httptransfer.h), so that a message blames a proxy only
 // when the request went through it.
 //
+// A proxy's address is read as curl reads it: one without "scheme://" is
+// an http proxy's. It "reads" when curl's parser takes it and no "@" stands
+// after its host and port (in a path, a query or a fragment, which a proxy
+// has no use for, where it would be a password's): everything up to its
+// last "@" is its user information then, as curl takes it.
+//
 // No state: every call reads the environment again. Any thread.
 class HttpProxy
 {
@@ -31,10 +37,19 @@ public:
 
     // The proxy's address as the environment gives it; empty for none.
     static QByteArray forAddress(const QUrl &address);
+    // The address as text, with "http://" in front when it names no scheme;
+    // empty for none.
+    static QString address(const QByteArray &proxy);
+    // True when the address reads (above), so that curl takes it as it is
+    // named here.
+    static bool reads(const QByteArray &proxy);
     // The proxy as a message names it: its host and port, without the
     // credentials, however little of its address reads (AddressText).
     static QString name(const QByteArray &proxy);
-    // True when the proxy's address carries a user name.
+    // The whole address as a message quotes it, "…" in place of its user
+    // information ("http://…@host:3128"), for one that does not read.
+    static QString shownAddress(const QByteArray &proxy);
+    // True when the proxy's address carries user information.
     static bool hasCredentials(const QByteArray &proxy);
 };
 

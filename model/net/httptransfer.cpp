@@ -87,6 +87,13 @@ QByteArray HttpTransfer::run(QString &errorText, int &status)
         errorText = tr("The address %1 is no web address.").arg(AddressText::withoutUserInfo(m_address));
         return QByteArray();
     }
+    // curl would take one that does not read for a proxy that cannot be
+    // reached, and quote it whole.
+    m_proxy = HttpProxy::forAddress(m_url);
+    if (!m_proxy.isEmpty() && !HttpProxy::reads(m_proxy)) {
+        errorText = tr("The proxy's address %1 cannot be read.").arg(HttpProxy::shownAddress(m_proxy));
+        return QByteArray();
+    }
     m_clock.start();
     if (!start()) {
         cleanUp();
@@ -125,7 +132,6 @@ bool HttpTransfer::start()
 
 bool HttpTransfer::setRequest()
 {
-    m_proxy = HttpProxy::forAddress(m_url);
     // The same headers on every request: the service reads the form type on
     // GET as on POST; the identity encoding keeps a body's length the one
     // announced; and a POST does not wait for a "100 Continue" first.
@@ -424,10 +430,10 @@ QString HttpTransfer::curlDescription(CURLcode result) const
     const QString plain = curlSentence(QString::fromLocal8Bit(curl_easy_strerror(result)));
     if (!m_curlError[0])
         return plain;
-    const QString text = QString::fromLocal8Bit(m_curlError);
-    const bool mayBeCut = qstrlen(m_curlError) >= sizeof(m_curlError) - 1;
+    const QByteArray text(m_curlError);
+    const bool mayBeCut = text.size() >= int(sizeof(m_curlError)) - 1;
     const QString shown = AddressText::scrubbed(
-        text, {QString::fromLocal8Bit(m_proxy), m_address, QString::fromUtf8(m_url.toEncoded())}, mayBeCut);
+        text, {HttpProxy::address(m_proxy), m_address, QString::fromUtf8(m_url.toEncoded())}, mayBeCut);
     return shown.isEmpty() ? plain : curlSentence(shown);
 }
 

@@ -24,7 +24,8 @@
 // catalogue and the updater's download. The protocol is libcurl's: forward
 // proxies from the environment (httpproxy.h, which also decides which hosts
 // "no_proxy" exempts; plain http in the absolute form, https through a
-// tunnel, the credentials of the proxy's address), certificates verified
+// tunnel, the credentials of the proxy's address; one whose address does
+// not read fails the request before anything is sent), certificates verified
 // against the system's authorities,
 // interim replies skipped, chunked bodies. Redirects are not followed. What
 // is judged here, as each piece arrives, is what the program takes:

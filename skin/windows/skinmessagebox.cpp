@@ -1,14 +1,13 @@
 #include "skin/windows/skinmessagebox.h"
 
+#include "skin/windows/desktopaddress.h"
 #include "skin/windows/skintheme.h"
 
-#include <QDesktopServices>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
-#include <QUrl>
 
 #include <utility>
 
@@ -235,7 +234,7 @@ void SkinMessageBox::button3Clicked()
 
 void SkinMessageBox::msgLabelLinkActivated(const QString &link)
 {
-    QDesktopServices::openUrl(QUrl(link, QUrl::TolerantMode));
+    openDesktopAddress(link);
 }
 
 void SkinMessageBox::showEvent(QShowEvent *event)

@@ -18,6 +18,7 @@
 #include "skin/windows/skinmessagebox.h"
 #include "skin/windows/skinprintpreviewdialog.h"
 #include "support/childwait.h"
+#include "support/fulldisks.h"
 #include "support/shapes.h"
 #include "windowfixture.h"
 
@@ -180,18 +181,44 @@ void TestMainWindowExport::exportsTheLayersAndTheSelectedShapes()
     QCOMPARE(QImage(path("shape.png")).size(), QSize(204, 154));
 }
 
+// A folder that cannot be made, a full disk, a disk that fills up in the
+// middle of a picture (a bitmap, larger than the room left): each export
+// says so once, naming the file and, for a file that could not be written,
+// the system's reason.
 void TestMainWindowExport::reportsEveryFailedWrite_data()
 {
     QTest::addColumn<QString>("command");
-    QTest::newRow("page") << "exportToImage";
-    QTest::newRow("layers") << "exportLayersToImage";
-    QTest::newRow("shapes") << "exportShapeToImage";
-    QTest::newRow("slices") << "exportToSliceImages";
+    QTest::addColumn<QString>("obstacle");
+    QTest::addColumn<QString>("said");
+    const QString reason = QStringLiteral(": No space left on device");
+    for (const char *obstacle : {"blocked", "full disk", "filling disk"}) {
+        const bool blocked = qstrcmp(obstacle, "blocked") == 0;
+        const QByteArray on = QByteArray(", ") + obstacle;
+        QTest::newRow("page" + on) << "exportToImage" << obstacle
+                                   << (blocked ? "blocker/out.png: Not a directory" : "disk/out.bmp" + reason);
+        QTest::newRow("layers" + on) << "exportLayersToImage" << obstacle
+                                     << (blocked ? "blocker/out.png: Not a directory" : "disk/out.bmp" + reason);
+        QTest::newRow("shapes" + on) << "exportShapeToImage" << obstacle
+                                     << (blocked ? "blocker/out.png: Not a directory" : "disk/out.bmp" + reason);
+        QTest::newRow("slices" + on) << "exportToSliceImages" << obstacle
+                                     << (blocked ? "blocker/out." : "disk/out/Slice_1.bmp" + reason);
+    }
 }
 
 void TestMainWindowExport::reportsEveryFailedWrite()
 {
     QFETCH(QString, command);
+    QFETCH(QString, obstacle);
+    QFETCH(QString, said);
+    std::unique_ptr<FullDisks> disks;
+    if (obstacle != "blocked") {
+        disks = std::make_unique<FullDisks>();
+        if (!disks->isActive())
+            QSKIP("no mount namespace of our own here");
+        QVERIFY(QDir().mkdir(path("disk")));
+        QVERIFY(disks->coverWithDisk(path("disk"), 1024 * 1024));
+        QVERIFY(FullDisks::fill(path("disk"), obstacle == "full disk" ? 0 : 4096));
+    }
     SketchDocumentView *view = openRedPage("page.slf");
     QVERIFY(view);
     view->selectAll();
@@ -201,13 +228,15 @@ void TestMainWindowExport::reportsEveryFailedWrite()
     QSignalSpy failed(view, &SketchDocumentView::imageExportFailed);
 
     DialogScript script;
-    script.answerFile(blockedPath("out.png"));
+    script.answerFile(disks ? path("disk/out.bmp") : blockedPath("out.png"));
     script.answerBox(SkinMessageBox::ResultOk);
     QVERIFY(QMetaObject::invokeMethod(m_window, command.toLatin1().constData()));
 
     QCOMPARE(script.unexpected(), QStringList());
     QCOMPARE(script.boxes().size(), 1);
     QCOMPARE(script.boxes().first().title, QString("Save"));
+    const QString text = script.boxes().first().text;
+    QVERIFY2(text.startsWith("The image could not be written to " + path(said)), qPrintable(text));
     QCOMPARE(failed.count(), 1);
 }
 

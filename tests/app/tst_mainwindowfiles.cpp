@@ -16,6 +16,7 @@
 #include "programfixture.h"
 #include "support/dragevents.h"
 #include "support/fifowatch.h"
+#include "support/fulldisks.h"
 #include "support/nesting.h"
 #include "windowfixture.h"
 
@@ -659,19 +660,34 @@ void TestMainWindowFiles::keepsATabModifiedWhenItsSaveIsCancelled()
     QCOMPARE(script.unexpected(), QStringList());
 }
 
+// The box names the file and the system's reason; a disk that fills up in
+// the middle of the document says so as one that is full does.
 void TestMainWindowFiles::reportsAWriteThatFailed_data()
 {
-    QTest::addColumn<bool>("hasFile");
-    QTest::newRow("chosen name in no folder") << false;
-    QTest::newRow("own file replaced by a folder") << true;
+    QTest::addColumn<QString>("obstacle");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("chosen name in no folder") << "no folder" << "No such file or directory";
+    QTest::newRow("own file replaced by a folder") << "folder" << "Filename refers to a directory";
+    QTest::newRow("a full disk") << "full disk" << "No space left on device";
+    QTest::newRow("a disk that fills up") << "filling disk" << "No space left on device";
 }
 
 void TestMainWindowFiles::reportsAWriteThatFailed()
 {
-    QFETCH(bool, hasFile);
+    QFETCH(QString, obstacle);
+    QFETCH(QString, reason);
     DialogScript script;
     QString target = path("missing/new.slf");
-    if (hasFile) {
+    std::unique_ptr<FullDisks> disks;
+    if (obstacle.endsWith("disk")) {
+        disks = std::make_unique<FullDisks>();
+        if (!disks->isActive())
+            QSKIP("no mount namespace of our own here");
+        QVERIFY(QDir().mkdir(path("disk")));
+        QVERIFY(disks->coverWithDisk(path("disk"), 1024 * 1024));
+        target = path("disk/new.slf");
+    }
+    if (obstacle == "folder") {
         target = document("red.slf");
         m_window->openFiles({target});
         QVERIFY(QFile::remove(target));
@@ -682,15 +698,26 @@ void TestMainWindowFiles::reportsAWriteThatFailed()
     }
     SketchView *view = m_window->currentSketchView();
     modify(view);
+    if (disks) {
+        // A page of room, less than the document takes.
+        const qint64 room = obstacle == "full disk" ? 0 : 4096;
+        SketchDocument *page = qobject_cast<SketchDocumentView *>(view)->document();
+        for (int i = 0; i < 100; ++i)
+            addBox(page->layers().first(), i, i, 50, 50, Qt::red);
+        QVERIFY(page->toFileText().size() > 2 * room);
+        QVERIFY(FullDisks::fill(path("disk"), room));
+    }
     const QString before = view->fileName();
     script.answerBox(SkinMessageBox::ResultOk);
     QVERIFY(!m_window->saveView(0));
-    QCOMPARE(script.boxTexts(), QStringList({"Cannot save file " + target}));
+    QCOMPARE(script.boxTexts(), QStringList({"Cannot save file " + target + ": " + reason}));
     QCOMPARE(script.boxes().first().icon, int(SkinMessageBox::IconError));
     QVERIFY(view->isModified());
     QVERIFY(tabTexts(*m_window).first().endsWith(" *"));
     QCOMPARE(view->fileName(), before);
     QCOMPARE(script.unexpected(), QStringList());
+    if (disks)
+        QCOMPARE(QDir(path("disk")).entryList(QDir::Files | QDir::Hidden), QStringList({"filler"}));
 }
 
 void TestMainWindowFiles::savesAsANewFileEvenWithOne()

@@ -13,6 +13,9 @@
 
 #include <QDesktopServices>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTextEdit>
 #include <QTimer>
@@ -47,7 +50,10 @@ private slots:
     void init();
     void cleanup();
 
+    void opensTheHelpPage_data();
     void opensTheHelpPage();
+    void aboutLinksOpenWithoutCredentials_data();
+    void aboutLinksOpenWithoutCredentials();
     void coloursTheAboutLinksByTheme_data();
     void coloursTheAboutLinksByTheme();
     void keepsPercentSignsOfTheAddresses();
@@ -114,15 +120,111 @@ void TestMainWindowHelp::send(SketchFeedbackDialog &dialog, const QString &text,
 
 // --- Help and About ------------------------------------------------------------------
 
+// The browser keeps what it is handed, in its address bar and history: the
+// help page goes without user information, however its address is
+// written, and an "@" past the host stays where it is.
+void TestMainWindowHelp::opensTheHelpPage_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QString>("opened");
+    QTest::newRow("plain") << "http://127.0.0.1:9/help%20me/index.html" << "http://127.0.0.1:9/help%20me/index.html";
+    QTest::newRow("credentials") << "http://someone:pw-Kq9Zw@127.0.0.1:9/help" << "http://127.0.0.1:9/help";
+    QTest::newRow("a name alone") << "http://someone@127.0.0.1:9/" << "http://127.0.0.1:9/";
+    QTest::newRow("credentials beyond ASCII") << QString::fromUtf8("http://s\xc3\xa9:p%C3%A9-Kq9Zw@127.0.0.1:9/")
+                                              << "http://127.0.0.1:9/";
+    QTest::newRow("credentials no parser takes") << "http://someone:pw Kq9Zw/x@127.0.0.1:9/help"
+                                                 << "http://127.0.0.1:9/help";
+    QTest::newRow("an @ in the query") << "http://127.0.0.1:9/help?from=someone@example.org"
+                                       << "http://127.0.0.1:9/help?from=someone@example.org";
+}
+
 void TestMainWindowHelp::opensTheHelpPage()
 {
-    SketchGlobals::helpUrl = QStringLiteral("http://127.0.0.1:9/help%20me/index.html");
+    QFETCH(QString, address);
+    QFETCH(QString, opened);
+    SketchGlobals::helpUrl = address;
     UrlRecorder recorder;
     QDesktopServices::setUrlHandler("http", &recorder, "open");
-    m_window->showHelpWindow();
+    // Help > Online Help..., as the user picks it.
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowActive(m_window));
+    QMenuBar *bar = m_window->menuBar();
+    QAction *help = bar->actions().value(bar->actions().size() - 1);
+    QVERIFY(help && help->menu());
+    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->actionGeometry(help).center());
+    QTRY_COMPARE(QApplication::activePopupWidget(), static_cast<QWidget *>(help->menu()));
+    QAction *onlineHelp = help->menu()->actions().value(0);
+    QVERIFY(onlineHelp);
+    QCOMPARE(onlineHelp->text(), QString("Online Help..."));
+    QTest::mouseClick(help->menu(), Qt::LeftButton, Qt::NoModifier,
+                      help->menu()->actionGeometry(onlineHelp).center());
     QDesktopServices::unsetUrlHandler("http");
     QCOMPARE(recorder.urls.size(), 1);
-    QCOMPARE(recorder.urls.first().toString(QUrl::FullyEncoded), SketchGlobals::helpUrl);
+    QCOMPARE(recorder.urls.first().toString(QUrl::FullyEncoded), opened);
+    QVERIFY(recorder.urls.first().userInfo().isEmpty());
+}
+
+// The About box's links, clicked: the home page opens without user
+// information, which its link does not hold either (it can be copied); the
+// mail program gets the whole support address.
+void TestMainWindowHelp::aboutLinksOpenWithoutCredentials_data()
+{
+    QTest::addColumn<QString>("homePage");
+    QTest::addColumn<QString>("opened");
+    QTest::newRow("plain") << "http://host.example/home" << "http://host.example/home";
+    QTest::newRow("credentials") << "http://someone:pw-Kq9Zw@host.example/home" << "http://host.example/home";
+    QTest::newRow("credentials no parser takes") << "http://someone:pw Kq9Zw@host.example/home"
+                                                 << "http://host.example/home";
+}
+
+void TestMainWindowHelp::aboutLinksOpenWithoutCredentials()
+{
+    QFETCH(QString, homePage);
+    QFETCH(QString, opened);
+    SketchGlobals::homePageUrl = homePage;
+    SketchGlobals::supportEmail = QStringLiteral("help@example.org");
+    UrlRecorder recorder;
+    QDesktopServices::setUrlHandler("http", &recorder, "open");
+    QDesktopServices::setUrlHandler("mailto", &recorder, "open");
+    QString text;
+    QStringList hovered;
+    SkinDialog::ScopedAnswerHook hook([&](SkinDialog *dialog) {
+        auto *box = qobject_cast<SkinMessageBox *>(dialog);
+        text = box ? box->text() : QString();
+        QLabel *label = nullptr;
+        for (QLabel *candidate : dialog->findChildren<QLabel *>()) {
+            if (box && candidate->text() == box->text())
+                label = candidate;
+        }
+        if (!label)
+            return int(SkinDialog::ResultCancel);
+        dialog->show();
+        // Each link where the mouse first finds it, clicked there.
+        QObject::connect(label, &QLabel::linkHovered, label, [&](const QString &link) {
+            if (!link.isEmpty() && !hovered.contains(link))
+                hovered.append(link);
+        });
+        for (int y = 0; y < label->height(); y += 3) {
+            for (int x = 0; x < label->width(); x += 3) {
+                const int links = hovered.size();
+                QTest::mouseMove(label, QPoint(x, y));
+                if (hovered.size() > links)
+                    QTest::mouseClick(label, Qt::LeftButton, Qt::NoModifier, QPoint(x, y));
+            }
+        }
+        dialog->hide();
+        return int(SkinDialog::ResultOk);
+    });
+    m_window->showAbout();
+    QDesktopServices::unsetUrlHandler("http");
+    QDesktopServices::unsetUrlHandler("mailto");
+
+    QCOMPARE(hovered.size(), 2);
+    QVERIFY2(!text.contains("someone") && !text.contains("Kq9Zw"), qPrintable(text));
+    QStringList urls;
+    for (const QUrl &url : recorder.urls)
+        urls.append(url.toString(QUrl::FullyEncoded));
+    QCOMPARE(urls, QStringList({"mailto:help@example.org", opened}));
 }
 
 void TestMainWindowHelp::coloursTheAboutLinksByTheme_data()
@@ -308,7 +410,8 @@ void TestMainWindowHelp::reportsANetworkError()
 }
 
 // The error box of a proxy the form cannot go through names the proxy by
-// its host and port and shows no piece of its credentials.
+// its host and port, or by what reads of an address that does not read, and
+// shows no piece of its credentials, however curl cuts its description.
 void TestMainWindowHelp::reportsNoCredentialsOfTheProxy_data()
 {
     secretaddresses::addProxyRows();
@@ -318,6 +421,7 @@ void TestMainWindowHelp::reportsNoCredentialsOfTheProxy()
 {
     QFETCH(QString, proxy);
     QFETCH(QString, secret);
+    QFETCH(QString, failure);
     QTcpSocket holder;
     const quint16 port = secretaddresses::closedPort(holder);
     QVERIFY(port != 0);
@@ -331,7 +435,7 @@ void TestMainWindowHelp::reportsNoCredentialsOfTheProxy()
     QCOMPARE(script.unexpected(), QStringList());
     QCOMPARE(script.boxes().size(), 1);
     const QString text = script.boxes().first().shown;
-    QVERIFY2(text.startsWith(QStringLiteral("The proxy 127.0.0.1:%1 cannot be reached").arg(port)), qPrintable(text));
+    QVERIFY2(text.startsWith(failure.replace("%port", QString::number(port))), qPrintable(text));
     QVERIFY2(secretaddresses::shownSecret(text, secret).isEmpty(), qPrintable(text));
 }
 

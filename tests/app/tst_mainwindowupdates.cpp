@@ -117,6 +117,8 @@ private:
 
     std::unique_ptr<Sandbox> m_sandbox;
     std::unique_ptr<FakeService> m_service;
+    // User information the service's base address gives the program.
+    QString m_userInfo;
 };
 
 void TestMainWindowUpdates::init()
@@ -124,6 +126,7 @@ void TestMainWindowUpdates::init()
     m_sandbox = std::make_unique<Sandbox>();
     QVERIFY(m_sandbox->isValid());
     m_service = std::make_unique<FakeService>();
+    m_userInfo.clear();
 }
 
 ChildRun TestMainWindowUpdates::runCheck(const QJsonObject &upgrade, const QString &answers, bool modified,
@@ -134,7 +137,10 @@ ChildRun TestMainWindowUpdates::runCheck(const QJsonObject &upgrade, const QStri
     qputenv(answersVariable, answers.toUtf8());
     if (modified)
         qputenv(modifiedVariable, "1");
-    const ChildRun run = m_sandbox->run("updateCheck", m_service->baseUrl());
+    QString base = m_service->baseUrl();
+    if (!m_userInfo.isEmpty())
+        base.insert(base.indexOf("://") + 3, m_userInfo + '@');
+    const ChildRun run = m_sandbox->run("updateCheck", base);
     qunsetenv(answersVariable);
     qunsetenv(modifiedVariable);
     return run;
@@ -333,15 +339,23 @@ void TestMainWindowUpdates::withoutUpdaterPointsToTheWebsite_data()
 {
     QTest::addColumn<QString>("updater");
     QTest::addColumn<bool>("readOnlyFolder");
-    QTest::newRow("no updater") << "none" << false;
-    QTest::newRow("an updater that may not run") << "not executable" << false;
-    QTest::newRow("a folder that may not be written") << "executable" << true;
+    QTest::addColumn<QString>("userInfo");
+    QTest::newRow("no updater") << "none" << false << QString();
+    QTest::newRow("an updater that may not run") << "not executable" << false << QString();
+    QTest::newRow("a folder that may not be written") << "executable" << true << QString();
+    // The browser keeps what it is handed: the home page goes without them.
+    QTest::newRow("a home page with credentials") << "none" << false << "someone:pw-Kq9Zw";
+    QTest::newRow("a home page with credentials beyond ASCII")
+        << "none" << false << QString::fromUtf8("s\xc3\xa9:p%C3%A9-Kq9Zw");
+    QTest::newRow("a home page with credentials no parser takes") << "none" << false << "someone:pw Kq9Zw";
 }
 
 void TestMainWindowUpdates::withoutUpdaterPointsToTheWebsite()
 {
     QFETCH(QString, updater);
     QFETCH(bool, readOnlyFolder);
+    QFETCH(QString, userInfo);
+    m_userInfo = userInfo;
     if (readOnlyFolder && ::geteuid() == 0)
         QSKIP("root may write any folder, so a read-only one cannot be made");
     if (updater != "none") {
@@ -358,7 +372,8 @@ void TestMainWindowUpdates::withoutUpdaterPointsToTheWebsite()
     QFile::setPermissions(m_sandbox->programFolder(), executable);
     QCOMPARE(run.exitCode, keptRunning);
     QCOMPARE(run.values("box"), QStringList({"Message | " + websiteText + " | 1 | 0"}));
-    // The home page (here the service's base) opens once the box is closed.
+    // The home page (here the service's base) opens once the box is closed,
+    // without user information.
     QCOMPARE(run.values("opened"), QStringList({m_service->baseUrl()}));
 }
 

@@ -5,6 +5,7 @@
 #include "app/programfixture.h"
 #include "app/programprocess.h"
 #include "editor/sketchdocumentview.h"
+#include "support/fulldisks.h"
 
 #include <QApplication>
 #include <QImage>
@@ -43,6 +44,8 @@ private slots:
     void endsAMistypedExportWithItsUsage_data();
     void endsAMistypedExportWithItsUsage();
     void skipsADocumentThatFailsAndGoesOn();
+    void namesWhyAnImageCannotBeWritten_data();
+    void namesWhyAnImageCannotBeWritten();
     void refusesShapesNestedTooDeep_data();
     void refusesShapesNestedTooDeep();
     void exportsWhateverDisplayIsNamed_data();
@@ -185,6 +188,37 @@ void TestProgramExport::skipsADocumentThatFailsAndGoesOn()
     QVERIFY(!QFile::exists(m_sandbox->path("missing.png")));
     QCOMPARE(readFile(m_sandbox->path("broken.png")), earlier);
     QCOMPARE(QImage(m_sandbox->path("a.png")).size(), QSize(842, 595));
+}
+
+// A full disk, and one that fills up in the middle of the picture (a
+// bitmap, larger than the room left): the line names the image and the
+// system's reason, nothing of it is left, and the next pair is written.
+void TestProgramExport::namesWhyAnImageCannotBeWritten_data()
+{
+    QTest::addColumn<qint64>("room");
+    QTest::newRow("a full disk") << qint64(0);
+    QTest::newRow("a disk that fills up") << qint64(4096);
+}
+
+void TestProgramExport::namesWhyAnImageCannotBeWritten()
+{
+    QFETCH(qint64, room);
+    // Before the program starts: it shares the test's mounts.
+    FullDisks disks;
+    if (!disks.isActive())
+        QSKIP("no mount namespace of our own here");
+    const QString disk = m_sandbox->path("disk");
+    QVERIFY(QDir().mkdir(disk));
+    QVERIFY(disks.coverWithDisk(disk, 1024 * 1024));
+    QVERIFY(FullDisks::fill(disk, room));
+    const Result result = m_sandbox->run({"-exportimage", "a.slf", "b.slf", "disk/a.bmp", "b.png"});
+    QVERIFY(result.finished);
+    QCOMPARE(result.exitStatus, QProcess::NormalExit);
+    QCOMPARE(result.exitCode, 1);
+    QCOMPARE(result.programLines(),
+             QStringList({"Loomdraw: cannot write the image \"disk/a.bmp\": No space left on device"}));
+    QCOMPARE(QDir(disk).entryList(QDir::Files | QDir::Hidden), QStringList({"filler"}));
+    QCOMPARE(QImage(m_sandbox->path("b.png")).size(), QSize(842, 595));
 }
 
 void TestProgramExport::refusesShapesNestedTooDeep_data()

@@ -4,7 +4,8 @@
 // temporary folder, whatever the document's name; the documents themselves
 // stay as they were, the program ends with 0, and the next start names the
 // copies once. A document that cannot be kept anywhere is named on the
-// error stream, and the program ends with 1.
+// error stream with each folder that refused it and why, and the program
+// ends with 1.
 #include "app/programfixture.h"
 #include "app/programprocess.h"
 
@@ -323,10 +324,16 @@ void TestStopSignals::keepsWhatItCanWhereItCan()
                  QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
     } else {
         QCOMPARE(instance->exitCode(), 1);
-        QCOMPARE(lines, QStringList({"Loomdraw: cannot keep the unsaved work of \"untitled1\"",
-                                     "Loomdraw: cannot keep the unsaved work of \"" + document + "\""}));
-        // Nothing of a copy is left behind anywhere.
+        // Each folder that refused it, and the system's reason.
         const bool full = obstacle == "full disks";
+        const QString why = full ? ": No space left on device" : ": File too large";
+        const QString data = QDir(m_sandbox->folder("data")).filePath("Loomdraw/recovered") + why;
+        const QString tmp = m_sandbox->folder("tmp") + why;
+        QCOMPARE(lines, QStringList({"Loomdraw: cannot keep the unsaved work of \"untitled1\" (" + data + "; " + tmp
+                                         + ")",
+                                     "Loomdraw: cannot keep the unsaved work of \"" + document + "\" (" + folder
+                                         + why + "; " + data + "; " + tmp + ")"}));
+        // Nothing of a copy is left behind anywhere.
         QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList({full ? "filler" : "x.slf"}));
         QCOMPARE(QDir(m_sandbox->folder("tmp")).entryList(QDir::Files | QDir::Hidden),
                  full ? QStringList({"filler"}) : QStringList());

@@ -4,6 +4,8 @@
 // reads back through it.
 #include "app/usersettings.h"
 #include "support/childwait.h"
+#include "support/filesizelimit.h"
+#include "support/fulldisks.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -13,6 +15,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <memory>
 
 #include <sys/stat.h>
 
@@ -79,6 +83,7 @@ private slots:
     void forgetsTextsOfAFileThatIsGone();
     void livesUnderTheConfigurationHome();
     void savesAllFourTextsAtOnce();
+    void saveThatCannotWriteSaysSo_data();
     void saveThatCannotWriteSaysSo();
     void damagedValuesReadAsEmpty_data();
     void damagedValuesReadAsEmpty();
@@ -200,17 +205,48 @@ void TestUserSettings::savesAllFourTextsAtOnce()
     QCOMPARE(settings.email(), QString("j\u00fcrgen@example.org"));
 }
 
-// A file where the settings' folder belongs blocks every save, for root too.
+// A save that fails keeps the texts and names the file and the system's
+// reason on the error stream: a file where the settings' folder belongs
+// (which blocks every save, for root too), a file size limit, a full disk.
+void TestUserSettings::saveThatCannotWriteSaysSo_data()
+{
+    QTest::addColumn<QString>("obstacle");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("a file in the folder's place") << "file" << "its folder cannot be made";
+    QTest::newRow("a file size limit") << "size limit" << "File too large";
+    QTest::newRow("a full disk") << "full disk" << "No space left on device";
+}
+
 void TestUserSettings::saveThatCannotWriteSaysSo()
 {
+    QFETCH(QString, obstacle);
+    QFETCH(QString, reason);
     const QString folder = QFileInfo(settingsFile()).path();
     QVERIFY(QDir(folder).removeRecursively());
-    QVERIFY(writeFile(folder, "in the way"));
+    std::unique_ptr<FullDisks> disks;
+    std::unique_ptr<FileSizeLimit> limit;
+    if (obstacle == "file") {
+        QVERIFY(writeFile(folder, "in the way"));
+    } else if (obstacle == "size limit") {
+        limit = std::make_unique<FileSizeLimit>(16);
+    } else {
+        disks = std::make_unique<FullDisks>();
+        if (!disks->isActive())
+            QSKIP("no mount namespace of our own here; the file size limit stands for a full disk");
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(disks->cover(folder));
+    }
     UserSettings &settings = UserSettings::instance();
     settings.setThemeName("Blue");
+    QTest::ignoreMessage(QtWarningMsg, qPrintable("Loomdraw: cannot save the settings to " + settingsFile() + ": "
+                                                  + reason));
     QVERIFY(!settings.save());
+    limit.reset();
+    disks.reset();
     QCOMPARE(settings.themeName(), QString("Blue"));
-    QVERIFY(QFile::remove(folder));
+    if (obstacle == "file")
+        QVERIFY(QFile::remove(folder));
+    QVERIFY(!QFileInfo(settingsFile()).exists());
 }
 
 // A value that is not plain text reads as empty and never as a Qt type of

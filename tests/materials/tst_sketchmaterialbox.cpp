@@ -7,6 +7,7 @@
 #include "materials/materialboxfixture.h"
 #include "support/extraseeds.h"
 #include "support/filesizelimit.h"
+#include "support/fulldisks.h"
 #include "support/nesting.h"
 
 #include "materials/sketchmaterialgriditemdelegate.h"
@@ -153,6 +154,8 @@ private slots:
     void reorderOfAGrownPageKeepsEveryMaterial();
     void contextMenuStates();
     void failedSaveIsReportedOnce();
+    void failedSaveNamesTheReason_data();
+    void failedSaveNamesTheReason();
     void unreadableLibraryIsKeptAside_data();
     void unreadableLibraryIsKeptAside();
     void unreadableLibraryThatCannotBeKeptIsNotSavedOver();
@@ -769,6 +772,50 @@ void TestSketchMaterialBox::failedSaveIsReportedOnce()
     QCOMPARE(recorder.boxes.size(), 2);
 }
 
+// The warning names the system's reason, and a disk that fills up in the
+// middle of the library says so as one that is full does.
+void TestSketchMaterialBox::failedSaveNamesTheReason_data()
+{
+    QTest::addColumn<QString>("obstacle");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("a file size limit") << "size limit" << "File too large";
+    QTest::newRow("a full disk") << "full disk" << "No space left on device";
+    QTest::newRow("a disk that fills up") << "filling disk" << "No space left on device";
+}
+
+void TestSketchMaterialBox::failedSaveNamesTheReason()
+{
+    QFETCH(QString, obstacle);
+    QFETCH(QString, reason);
+    const QString folder = m_folder->programFolder();
+    std::unique_ptr<FullDisks> disks;
+    if (obstacle.endsWith("disk")) {
+        disks = std::make_unique<FullDisks>();
+        if (!disks->isActive())
+            QSKIP("no mount namespace of our own here; the file size limit stands for a full disk");
+        QVERIFY(disks->coverWithDisk(folder, 1024 * 1024));
+    }
+    BoxRecorder recorder;
+    SketchMaterialBox box;
+    QCOMPARE(box.libraryFilePath(), m_folder->libraryPath());
+    // Its name alone takes pages of the library's text.
+    const QString name(3 * 4096, QLatin1Char('n'));
+    std::unique_ptr<SketchMaterial> added(makeBoxMaterial(0, QSizeF(10, 10), name));
+    std::unique_ptr<FileSizeLimit> limit;
+    if (disks)
+        QVERIFY(FullDisks::fill(folder, obstacle == "full disk" ? 0 : 4096));
+    else
+        limit = std::make_unique<FileSizeLimit>(4096);
+    box.addMaterial(added.get());
+    limit.reset();
+
+    QCOMPARE(recorder.boxes, QStringList({QStringLiteral("Warning|The materials could not be saved to \"%1\": %2.\n"
+                                                         "Changes made to them are lost when the program ends.")
+                                              .arg(QDir::toNativeSeparators(m_folder->libraryPath()), reason)}));
+    QVERIFY(!QFileInfo::exists(m_folder->libraryPath()));
+    QCOMPARE(pageNames(box.grids().at(0)), QStringList({name}));
+}
+
 void TestSketchMaterialBox::unreadableLibraryIsKeptAside_data()
 {
     QTest::addColumn<QByteArray>("damaged");
@@ -863,14 +910,14 @@ void TestSketchMaterialBox::unreadableLibraryThatCannotBeKeptIsNotSavedOver()
     QTRY_COMPARE_WITH_TIMEOUT(recorder.boxes.size(), 1, 5000);
     QCOMPARE(recorder.boxes.first(),
              QStringLiteral("Warning|The material library \"%1\" could not be read: unexpected end of file (line 3)."
-                            "\nThe materials panel starts empty. No copy of it could be made, so no change to the "
-                            "materials is saved over it.")
+                            "\nThe materials panel starts empty. No copy of it could be made (File too large), so no "
+                            "change to the materials is saved over it.")
                  .arg(path));
 
     box.addMaterial(added.get());
     QCOMPARE(recorder.boxes.size(), 2);
-    QCOMPARE(recorder.boxes.last(), QStringLiteral("Warning|The materials could not be saved to \"%1\".\nChanges "
-                                                   "made to them are lost when the program ends.")
+    QCOMPARE(recorder.boxes.last(), QStringLiteral("Warning|The materials could not be saved to \"%1\": File too "
+                                                   "large.\nChanges made to them are lost when the program ends.")
                                         .arg(path));
     QCOMPARE(readFileBytes(library), damaged);
     QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList({"Templates.xml"}));

@@ -249,8 +249,9 @@ void TestSketchMaterialListView::saysWhyItIsEmpty()
 }
 
 // A proxy the list request cannot go through: the page says why it is
-// empty, naming the proxy by its host and port, and shows no piece of its
-// credentials.
+// empty, naming the proxy by its host and port (or by what reads of an
+// address that does not read), and shows no piece of its credentials,
+// however curl cuts its description.
 void TestSketchMaterialListView::showsNoCredentialsOfTheProxy_data()
 {
     secretaddresses::addProxyRows();
@@ -260,6 +261,7 @@ void TestSketchMaterialListView::showsNoCredentialsOfTheProxy()
 {
     QFETCH(QString, proxy);
     QFETCH(QString, secret);
+    QFETCH(QString, failure);
     CatalogueService service;
     service.pointAtNothing();
     QTcpSocket holder;
@@ -272,8 +274,7 @@ void TestSketchMaterialListView::showsNoCredentialsOfTheProxy()
 
     QVERIFY(boxes.boxes.isEmpty());
     const QString note = view.emptyNote();
-    QVERIFY2(note.startsWith(QStringLiteral("The catalogue could not be loaded: The proxy 127.0.0.1:%1 cannot be reached")
-                                 .arg(port)),
+    QVERIFY2(note.startsWith("The catalogue could not be loaded: " + failure.replace("%port", QString::number(port))),
              qPrintable(note));
     QVERIFY2(secretaddresses::shownSecret(note, secret).isEmpty(), qPrintable(note));
 }

@@ -11,6 +11,7 @@
 #include "updater/processumask.h"
 #include "updater/programupdate.h"
 #include "support/filesizelimit.h"
+#include "support/fulldisks.h"
 #include "support/peakmemory.h"
 #include "support/secretaddresses.h"
 
@@ -180,6 +181,7 @@ private slots:
     void aTricklingHeadEndsAtTheDeadline();
     void downloadsWhatServersAndProxiesSend_data();
     void downloadsWhatServersAndProxiesSend();
+    void writeCutShortOnDiskIsNotInstalled_data();
     void writeCutShortOnDiskIsNotInstalled();
     void downloadTakesLittleMemoryWhateverItsEnd_data();
     void downloadTakesLittleMemoryWhateverItsEnd();
@@ -559,24 +561,54 @@ void TestProgramUpdate::downloadHasADeadline()
     }
 }
 
-// The disk takes only part of the download (here: the process may not
-// write files that large, which binds root as well).
+// The disk takes none or only part of the download: a limit on the size of
+// the files the process may write (which binds root as well), a full disk,
+// one that fills up in the middle of the download. Nothing is installed,
+// and the failure names the file and the system's reason.
+void TestProgramUpdate::writeCutShortOnDiskIsNotInstalled_data()
+{
+    QTest::addColumn<QString>("obstacle");
+    QTest::addColumn<qint64>("room");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("a file size limit") << "size limit" << qint64(0) << "File too large";
+    QTest::newRow("a full disk") << "disk" << qint64(0) << "No space left on device";
+    QTest::newRow("a disk that fills up") << "disk" << qint64(testProgram().size() / 2) << "No space left on device";
+}
+
 void TestProgramUpdate::writeCutShortOnDiskIsNotInstalled()
 {
+    QFETCH(QString, obstacle);
+    QFETCH(qint64, room);
+    QFETCH(QString, reason);
+    std::unique_ptr<FullDisks> disks;
+    if (obstacle == "disk") {
+        disks = std::make_unique<FullDisks>();
+        if (!disks->isActive())
+            QSKIP("no mount namespace of our own here; the file size limit stands for a full disk");
+        QVERIFY(disks->coverWithDisk(m_folder->folder(), servedProgram().size() + 1024 * 1024));
+    }
     QVERIFY(m_folder->installOldPrograms());
     QVERIFY(serve(fakeanswer::file(servedFile())));
     ProgramUpdate run = update();
-
-    FileSizeLimit limit(4096);
-    QVERIFY(limit.isActive());
+    std::unique_ptr<FileSizeLimit> limit;
+    if (obstacle == "size limit") {
+        limit = std::make_unique<FileSizeLimit>(4096);
+        QVERIFY(limit->isActive());
+    } else {
+        // The lock goes on the disk too.
+        QVERIFY(FullDisks::fill(m_folder->folder(), room + 4096));
+    }
     const Result result = run.run();
-    limit.lift();
+    limit.reset();
 
     QCOMPARE(result, Result::DownloadFailed);
+    const QString said = "Cannot write " + m_folder->newProgram() + ": " + reason;
+    QVERIFY2(run.failure().startsWith(said), qPrintable(run.failure()));
     QCOMPARE(m_folder->read(ProgramFiles::program), oldProgram);
     QCOMPARE(m_folder->read(ProgramFiles::programBackup), olderProgram);
-    QCOMPARE(QDir(m_folder->folder()).entryList(QDir::Files | QDir::Hidden),
-             QStringList({"Loomdraw", "Loomdraw_bak"}));
+    QStringList files = QDir(m_folder->folder()).entryList(QDir::Files | QDir::Hidden);
+    files.removeAll("filler");
+    QCOMPARE(files, QStringList({"Loomdraw", "Loomdraw_bak"}));
 }
 
 // The body goes to the file as it arrives: the memory a download takes
@@ -928,7 +960,8 @@ void TestProgramUpdate::windowShowsTheFailure()
 
 // A proxy the download cannot go through: the window's text says the
 // download failed, and its tool tip, the log and the failure name the proxy
-// by its host and port and show no piece of its credentials.
+// by its host and port (or by what reads of an address that does not read)
+// and show no piece of its credentials, however curl cuts its description.
 void TestProgramUpdate::windowShowsNoCredentials_data()
 {
     secretaddresses::addProxyRows();
@@ -938,6 +971,7 @@ void TestProgramUpdate::windowShowsNoCredentials()
 {
     QFETCH(QString, proxy);
     QFETCH(QString, secret);
+    QFETCH(QString, failure);
     QVERIFY(m_folder->installOldPrograms());
     QVERIFY(serve(fakeanswer::file(servedFile())));
     QTcpSocket holder;
@@ -953,10 +987,10 @@ void TestProgramUpdate::windowShowsNoCredentials()
     QVERIFY(label);
     window.show();
     QTRY_COMPARE_WITH_TIMEOUT(label->text(), QStringLiteral("The download failed."), boundMs);
-    const QString name = QStringLiteral("127.0.0.1:%1").arg(port);
-    QVERIFY2(label->toolTip().contains("The proxy " + name + " cannot be reached"), qPrintable(label->toolTip()));
+    failure.replace("%port", QString::number(port));
+    QVERIFY2(label->toolTip().contains(failure), qPrintable(label->toolTip()));
     const QString logged = LogRecorder::lines.join('\n');
-    QVERIFY2(logged.contains(name), qPrintable(logged));
+    QVERIFY2(logged.contains(failure), qPrintable(logged));
     for (const QString &text : {label->toolTip(), logged})
         QVERIFY2(secretaddresses::shownSecret(text, secret).isEmpty(), qPrintable(text));
     QCOMPARE(m_folder->read(ProgramFiles::program), oldProgram);

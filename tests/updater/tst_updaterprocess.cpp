@@ -1,7 +1,9 @@
 // The built LoomdrawUpdate as a process of its own, copied into a program
 // folder beside the old program, against the fake web service.
 #include "support/fakeservice.h"
+#include "support/fulldisks.h"
 #include "support/proxyenvironment.h"
+#include "support/secretaddresses.h"
 #include "updatefixture.h"
 
 #include <QElapsedTimer>
@@ -34,6 +36,10 @@ private slots:
     void swapsOnlyOnceTheOldProgramHasEnded_data();
     void swapsOnlyOnceTheOldProgramHasEnded();
     void secondUpdaterChangesNothing();
+    void reportsNoCredentialsOfTheProxy_data();
+    void reportsNoCredentialsOfTheProxy();
+    void namesWhyTheDownloadCannotBeWritten_data();
+    void namesWhyTheDownloadCannotBeWritten();
 
 private:
     bool serve(const QJsonObject &answer)
@@ -48,8 +54,8 @@ private:
     // lock for that long; true once it does.
     bool startOldProgram(QProcess &program, int holdMs);
     // Reads the process's standard error until it holds `text`; false after
-    // the bound.
-    static bool waitForError(QProcess &process, const QByteArray &text);
+    // the bound. `errors`, when given, gets what was read.
+    static bool waitForError(QProcess &process, const QByteArray &text, QByteArray *read = nullptr);
 
     QTemporaryDir m_files;
     std::unique_ptr<ProgramFolder> m_folder;
@@ -104,7 +110,7 @@ bool TestUpdaterProcess::startOldProgram(QProcess &program, int holdMs)
     return program.waitForStarted(boundMs) && m_folder->waitFor("holding");
 }
 
-bool TestUpdaterProcess::waitForError(QProcess &process, const QByteArray &text)
+bool TestUpdaterProcess::waitForError(QProcess &process, const QByteArray &text, QByteArray *read)
 {
     QElapsedTimer clock;
     clock.start();
@@ -115,6 +121,8 @@ bool TestUpdaterProcess::waitForError(QProcess &process, const QByteArray &text)
     }
     if (!errors.contains(text))
         qWarning("%s", errors.constData());
+    if (read)
+        *read = errors;
     return errors.contains(text);
 }
 
@@ -239,6 +247,79 @@ void TestUpdaterProcess::secondUpdaterChangesNothing()
     second.kill();
     second.waitForFinished(boundMs);
     QCOMPARE(m_service->requests().size(), 1);
+}
+
+// A proxy the download cannot go through: the updater's error stream says
+// that the download failed through it, naming it by its host and port (or
+// by what reads of an address that does not read), and shows no piece of
+// its credentials, however curl cuts its description; nothing changes.
+void TestUpdaterProcess::reportsNoCredentialsOfTheProxy_data()
+{
+    secretaddresses::addProxyRows(secretaddresses::Cuts::InsideACharacter);
+}
+
+void TestUpdaterProcess::reportsNoCredentialsOfTheProxy()
+{
+    QFETCH(QString, proxy);
+    QFETCH(QString, secret);
+    QFETCH(QString, failure);
+    QVERIFY(m_folder->installOldPrograms());
+    QVERIFY(serve(fakeanswer::file(m_files.filePath("served"))));
+    QTcpSocket holder;
+    const quint16 port = secretaddresses::closedPort(holder);
+    QVERIFY(port != 0);
+    QProcessEnvironment environment = m_folder->environment(m_service->baseUrl());
+    environment.insert("http_proxy", QString::fromLocal8Bit(secretaddresses::withPort(proxy, port)));
+    m_updater->setProcessEnvironment(environment);
+    m_updater->start(m_folder->path(ProgramFiles::updater), QStringList());
+
+    const QString line = "LoomdrawUpdate: The download failed: " + failure.replace("%port", QString::number(port));
+    QByteArray errors;
+    QVERIFY(waitForError(*m_updater, line.toUtf8(), &errors));
+    const QString shown = QString::fromUtf8(errors);
+    QVERIFY2(secretaddresses::shownSecret(shown, secret).isEmpty(), qPrintable(shown));
+    QCOMPARE(m_service->requests().size(), 0);
+    QCOMPARE(m_folder->read(ProgramFiles::program), oldProgram);
+    QCOMPARE(m_folder->read(ProgramFiles::programBackup), olderProgram);
+}
+
+// The program folder's disk is full, or fills up in the middle of the
+// download: the updater says which file it cannot write and the system's
+// reason, keeps its window open, and leaves the old program and no part of
+// the download.
+void TestUpdaterProcess::namesWhyTheDownloadCannotBeWritten_data()
+{
+    QTest::addColumn<qint64>("room");
+    QTest::newRow("a full disk") << qint64(0);
+    QTest::newRow("a disk that fills up") << qint64(servedProgram().size() / 2);
+}
+
+void TestUpdaterProcess::namesWhyTheDownloadCannotBeWritten()
+{
+    QFETCH(qint64, room);
+    // Before the updater starts: it shares the test's mounts.
+    FullDisks disks;
+    if (!disks.isActive())
+        QSKIP("no mount namespace of our own here");
+    const QString updater = m_folder->path(ProgramFiles::updater);
+    QVERIFY(QFile::remove(updater));
+    QVERIFY(disks.coverWithDisk(m_folder->folder(), QFileInfo(LOOMDRAW_UPDATER_PATH).size() + servedProgram().size()
+                                                        + 1024 * 1024));
+    QVERIFY(QFile::copy(LOOMDRAW_UPDATER_PATH, updater));
+    QVERIFY(m_folder->installOldPrograms());
+    // And a page for the updater's lock.
+    QVERIFY(FullDisks::fill(m_folder->folder(), room + 4096));
+    QVERIFY(serve(fakeanswer::file(m_files.filePath("served"))));
+
+    startUpdater(*m_updater);
+    QVERIFY(m_updater->waitForStarted(boundMs));
+    const QString said = "LoomdrawUpdate: Cannot write " + m_folder->newProgram() + ": No space left on device";
+    QVERIFY(waitForError(*m_updater, said.toUtf8()));
+    QVERIFY(!m_updater->waitForFinished(300));
+    QCOMPARE(m_folder->read(ProgramFiles::program), oldProgram);
+    QCOMPARE(m_folder->read(ProgramFiles::programBackup), olderProgram);
+    QVERIFY(!m_folder->exists(ProgramFiles::newProgram));
+    QCOMPARE(QDir(m_folder->folder()).entryList({"Loomdraw_new*"}, QDir::Files | QDir::Hidden), QStringList());
 }
 
 QTEST_MAIN(TestUpdaterProcess)

@@ -1,8 +1,12 @@
 // What a text shows of an address with credentials: the address without
-// them, and descriptions from elsewhere that quote it, whole or cut off.
+// them, and descriptions from elsewhere that quote it, whole or cut off,
+// also in the middle of a character.
 #include "model/net/addresstext.h"
 
 #include <QtTest>
+
+using Reach = AddressText::Reach;
+Q_DECLARE_METATYPE(Reach)
 
 class TestAddressText : public QObject
 {
@@ -13,24 +17,50 @@ private slots:
     void leavesOutTheUserInformation();
     void scrubsQuotesOfTheAddresses_data();
     void scrubsQuotesOfTheAddresses();
+    void scrubsAQuoteCutAnywhere_data();
+    void scrubsAQuoteCutAnywhere();
 };
 
 void TestAddressText::leavesOutTheUserInformation_data()
 {
     QTest::addColumn<QString>("address");
+    QTest::addColumn<Reach>("reach");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("none") << "http://127.0.0.1:8080/files?a=b" << "http://127.0.0.1:8080/files?a=b";
-    QTest::newRow("no web address") << "ftp://someone:secret@127.0.0.1/files" << "ftp://127.0.0.1/files";
-    QTest::newRow("an unencoded / in the password") << "http://someone:se/cret@host/path" << "http://host/path";
-    QTest::newRow("no scheme") << "someone:secret@host:3128" << "host:3128";
-    QTest::newRow("a password with ://") << "someone:se://cret@host:3128" << "host:3128";
+    QTest::newRow("none") << "http://127.0.0.1:8080/files?a=b" << Reach::Parsed << "http://127.0.0.1:8080/files?a=b";
+    QTest::newRow("no web address") << "ftp://someone:secret@127.0.0.1/files" << Reach::Parsed
+                                    << "ftp://127.0.0.1/files";
+    QTest::newRow("a name beyond ASCII") << "http://sé€:secret@host:1/x" << Reach::Parsed << "http://host:1/x";
+    // An "@" after the authority belongs to the path, the query or the
+    // fragment; the host is the one before it.
+    QTest::newRow("an @ in the query") << "ftp://127.0.0.1/x?m=a@b.example" << Reach::Parsed
+                                       << "ftp://127.0.0.1/x?m=a@b.example";
+    QTest::newRow("an @ in the path") << "gopher://host.example/files/v1@2" << Reach::Parsed
+                                      << "gopher://host.example/files/v1@2";
+    QTest::newRow("an @ in the fragment") << "http://host.example/#a@b" << Reach::Parsed << "http://host.example/#a@b";
+    QTest::newRow("user information and an @ in the path") << "http://u:p@host/a@b" << Reach::Parsed
+                                                           << "http://host/a@b";
+    QTest::newRow("no authority") << "mailto:someone@example.org" << Reach::Parsed << "mailto:someone@example.org";
+    // What no parser takes loses everything up to its last "@".
+    QTest::newRow("an unencoded / in the password") << "http://someone:se/cret@host/path" << Reach::Parsed
+                                                    << "http://host/path";
+    QTest::newRow("an unencoded @ in the password") << "http://someone:dr@wQz7Vy9@127.0.0.1:9" << Reach::Parsed
+                                                    << "http://127.0.0.1:9";
+    QTest::newRow("a blank in the password") << "http://someone:se cret@host/a@b" << Reach::Parsed << "http://b";
+    // A proxy's address: the last "@" ends it, whatever parses.
+    QTest::newRow("a proxy's, an @ after the port") << "http://someone:12#x@host:3128" << Reach::LastAt
+                                                    << "http://host:3128";
+    QTest::newRow("a proxy's, no scheme") << "someone:secret@host:3128" << Reach::LastAt << "host:3128";
+    QTest::newRow("a proxy's, a password with ://") << "someone:se://cret@host:3128" << Reach::LastAt
+                                                    << "host:3128";
 }
 
 void TestAddressText::leavesOutTheUserInformation()
 {
     QFETCH(QString, address);
+    QFETCH(Reach, reach);
     QFETCH(QString, shown);
-    QCOMPARE(AddressText::withoutUserInfo(address), shown);
+    QCOMPARE(AddressText::withoutUserInfo(address, reach), shown);
+    QCOMPARE(AddressText::hasUserInfo(address, reach), shown != address);
 }
 
 // The password is "Kq9Zw se cret" or "dr@w": no piece of it, nor the user
@@ -61,10 +91,19 @@ void TestAddressText::scrubsQuotesOfTheAddresses_data()
                                           << QString();
     QTest::newRow("cut in the password quoted alone") << "Refused password 'Kq9Z" << QStringList{proxy} << true
                                                       << QString();
-    QTest::newRow("nothing of them") << "Could not resolve proxy: host" << QStringList{proxy, QString()} << true
+    // Cut off in anything but a quote of the address, it may be cut in the
+    // user information in a form of its own.
+    QTest::newRow("cut, ending in no quote") << "Could not resolve proxy: host" << QStringList{proxy} << true
+                                             << QString();
+    QTest::newRow("cut in a rewritten quote") << "No proxy at 'HTTP://someone:Kq9Zw%20s" << QStringList{proxy} << true
+                                              << QString();
+    QTest::newRow("nothing of them") << "Could not resolve proxy: host" << QStringList{proxy, QString()} << false
                                      << "Could not resolve proxy: host";
     QTest::newRow("addresses without credentials") << "Failed at http://host:1/" << QStringList{"http://host:1/"}
-                                                   << false << "Failed at http://host:1/";
+                                                   << true << "Failed at http://host:1/";
+    QTest::newRow("an @ in the query of a quote") << "Failed at 'ftp://127.0.0.1/x?m=a@b.example'"
+                                                  << QStringList{"ftp://127.0.0.1/x?m=a@b.example"} << false
+                                                  << "Failed at 'ftp://127.0.0.1/x?m=a@b.example'";
 }
 
 void TestAddressText::scrubsQuotesOfTheAddresses()
@@ -73,7 +112,45 @@ void TestAddressText::scrubsQuotesOfTheAddresses()
     QFETCH(QStringList, addresses);
     QFETCH(bool, mayBeCut);
     QFETCH(QString, shown);
-    QCOMPARE(AddressText::scrubbed(text, addresses, mayBeCut), shown);
+    QCOMPARE(AddressText::scrubbed(text.toUtf8(), addresses, mayBeCut), shown);
+}
+
+// curl quotes the address in its description, which it cuts at a size of
+// bytes, so in the middle of a character as well: at every length the
+// quote shows as the address without its user name and password, or, cut
+// before its scheme has ended, the description is refused.
+void TestAddressText::scrubsAQuoteCutAnywhere_data()
+{
+    QTest::addColumn<QString>("address");
+    // Two, three and four bytes in UTF-8, with ASCII around them.
+    const QString beyondAscii = QString::fromUtf8("Kq\xc3\xa9\xe2\x82\xac\xf0\x9d\x84\x9eZw\xc3\xa9");
+    const QString encoded = QString::fromLatin1(QUrl::toPercentEncoding(beyondAscii));
+    for (const bool raw : {true, false}) {
+        const QString secret = raw ? beyondAscii : encoded;
+        const QByteArray form = raw ? "raw" : "percent-encoded";
+        QTest::newRow("a user name, " + form) << "gopher://" + secret + ":pw-s3cr3t@127.0.0.1:18732";
+        QTest::newRow("a password, " + form) << "gopher://someone:" + secret + "@127.0.0.1:18732";
+        QTest::newRow("a password without a name, " + form) << "gopher://:" + secret + "@127.0.0.1:18732";
+    }
+}
+
+void TestAddressText::scrubsAQuoteCutAnywhere()
+{
+    QFETCH(QString, address);
+    const QByteArray before = "Unsupported proxy scheme for '";
+    const QByteArray description = before + address.toUtf8() + "'";
+    const QString scheme = QStringLiteral("gopher://");
+    const QString plain = QString::fromUtf8(before) + scheme + "127.0.0.1:18732";
+    for (int length = 1; length <= description.size(); ++length) {
+        const bool cut = length < description.size();
+        const QString shown = AddressText::scrubbed(description.left(length), {address}, cut);
+        const int quoted = length - before.size();
+        const QString expected = !cut                  ? plain + "'"
+            : quoted < scheme.size()                   ? QString()
+            : quoted == scheme.size()                  ? QString::fromUtf8(before) + scheme
+                                                       : plain;
+        QVERIFY2(shown == expected, qPrintable(QStringLiteral("cut at %1: %2").arg(length).arg(shown)));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestAddressText)

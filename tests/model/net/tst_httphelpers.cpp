@@ -669,9 +669,10 @@ void TestHttpHelpers::namesTheProxyThatFails()
 }
 
 // Whatever fails, no piece of the credentials of the proxy's address or of
-// the request's shows in the message, however little of the address reads
-// and however curl quotes it (whole, or cut off at the end of its
-// description); a proxy is named by its host and port.
+// the request's shows in the message, however curl quotes it (whole, or cut
+// off at the end of its description, in the middle of a character too); a
+// proxy is named by its host and port, and one whose address does not read
+// is said to be so, named by what reads of it.
 void TestHttpHelpers::neverShowsCredentials_data()
 {
     QTest::addColumn<QByteArray>("proxy");
@@ -680,8 +681,8 @@ void TestHttpHelpers::neverShowsCredentials_data()
     QTest::addColumn<QString>("failure");
     const QString target = QStringLiteral("127.0.0.1:%port/Services/Test.ashx");
     for (const secretaddresses::Proxy &proxy : secretaddresses::proxies())
-        QTest::newRow(proxy.name) << proxy.address.toLocal8Bit() << "http://" + target << proxy.password
-                                  << "The proxy 127.0.0.1:%port cannot be reached: ";
+        QTest::newRow(proxy.name.constData())
+            << proxy.address.toLocal8Bit() << "http://" + target << proxy.password << proxy.failure;
     const QString credentials = secretaddresses::user + ':' + secretaddresses::password + '@';
     QTest::newRow("a service address that is no web address")
         << QByteArray() << "ftp://" + credentials + target << secretaddresses::password

@@ -17,6 +17,8 @@ private slots:
     void exemptsTheHostsNoProxyNames();
     void namesTheProxyByHostAndPort_data();
     void namesTheProxyByHostAndPort();
+    void readsTheAddressAsCurlDoes_data();
+    void readsTheAddressAsCurlDoes();
 };
 
 void TestHttpProxy::exemptsTheHostsNoProxyNames_data()
@@ -96,6 +98,41 @@ void TestHttpProxy::namesTheProxyByHostAndPort()
     QFETCH(bool, credentials);
     QCOMPARE(HttpProxy::name(proxy), name);
     QCOMPARE(HttpProxy::hasCredentials(proxy), credentials);
+}
+
+// An address curl would not take, or one with an "@" after its host and
+// port, does not read; a message quotes it with "…" in place of everything
+// up to its last "@".
+void TestHttpProxy::readsTheAddressAsCurlDoes_data()
+{
+    QTest::addColumn<QByteArray>("proxy");
+    QTest::addColumn<bool>("reads");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("host and port") << QByteArray("127.0.0.1:3128") << true << "http://127.0.0.1:3128";
+    QTest::newRow("credentials") << QByteArray("socks5h://a:b@[::1]:1080") << true << "socks5h://\u2026@[::1]:1080";
+    QTest::newRow("credentials beyond ASCII") << QByteArray("http://s\xc3\xa9:p\xe2\x82\xac@host:1") << true
+                                              << "http://\u2026@host:1";
+    QTest::newRow("no scheme") << QByteArray("someone:secret@host:3128") << true << "http://\u2026@host:3128";
+    QTest::newRow("an @ in the password") << QByteArray("http://someone:dr@wQz7Vy9@127.0.0.1:9") << false
+                                          << "http://\u2026@127.0.0.1:9";
+    QTest::newRow("a blank in the password") << QByteArray("http://someone:se cret@127.0.0.1:9") << false
+                                             << "http://\u2026@127.0.0.1:9";
+    QTest::newRow("an @ after the port") << QByteArray("http://someone:12/x@host:3128") << false
+                                         << "http://\u2026@host:3128";
+    QTest::newRow("an @ in the fragment") << QByteArray("http://someone:12#x@host:3128") << false
+                                          << "http://\u2026@host:3128";
+    QTest::newRow("no host") << QByteArray("http://") << false << "http://";
+    QTest::newRow("credentials, no host") << QByteArray("http://someone:secret@") << false << "http://\u2026@";
+    QTest::newRow("a host that does not read") << QByteArray("http://:p\xc3\xa9@[aaaa") << false << "http://\u2026@[aaaa";
+}
+
+void TestHttpProxy::readsTheAddressAsCurlDoes()
+{
+    QFETCH(QByteArray, proxy);
+    QFETCH(bool, reads);
+    QFETCH(QString, shown);
+    QCOMPARE(HttpProxy::reads(proxy), reads);
+    QCOMPARE(HttpProxy::shownAddress(proxy), shown);
 }
 
 QTEST_GUILESS_MAIN(TestHttpProxy)
