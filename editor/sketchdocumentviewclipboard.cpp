@@ -449,8 +449,7 @@ void SketchDocumentView::reportTooDeepMaterial(const QString &name)
         : tr("The material \"%1\" lies more than %2 groups and frames deep,\ndeeper than this page can hold, so "
              "nothing was dropped.")
               .arg(name, QString::number(nestingLimit()));
-    // The name is the material's own text, never markup.
-    SkinMessageBox::warningPlainText(this, tr("Drop"), text, SkinMessageBox::ButtonsOk);
+    SkinMessageBox::warning(this, tr("Drop"), text, SkinMessageBox::ButtonsOk);
 }
 
 void SketchDocumentView::reportUnreadPictures(const QStringList &unread)

@@ -87,7 +87,7 @@ bool MaterialCatalogueRequest::reportErrorText(QWidget *owner, const QString &te
     if (!isErrorText(text))
         return false;
     QWidget *over = owner && owner->isVisible() ? owner : QApplication::activeWindow();
-    SkinMessageBox::criticalPlainText(over, QApplication::translate("MaterialCatalogueRequest", "Error"), text,
-                                      SkinMessageBox::ButtonsOk);
+    SkinMessageBox::critical(over, QApplication::translate("MaterialCatalogueRequest", "Error"), text,
+                             SkinMessageBox::ButtonsOk);
     return true;
 }

@@ -417,8 +417,7 @@ void SketchMaterialBox::reportRefusedMaterials()
         : tr("These materials hold shapes that lie more than %1 groups and frames deep,\nmore than can be read, so "
              "they are not shown:\n%2\nTheir text stays as it is in \"%3\".")
               .arg(levels, described.join(QLatin1Char('\n')), path);
-    // The names are the materials' own text, never markup.
-    SkinMessageBox::warningPlainText(nullptr, tr("Warning"), text, SkinMessageBox::ButtonsOk);
+    SkinMessageBox::warning(nullptr, tr("Warning"), text, SkinMessageBox::ButtonsOk);
 }
 
 QString SketchMaterialBox::damagedLibraryKept() const

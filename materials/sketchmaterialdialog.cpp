@@ -108,7 +108,7 @@ void SketchMaterialDialog::reportTooDeep()
                              .arg(m_materialFile->name(), material, QString::number(SketchShape::MaxReadNesting));
     // While the dialog is being built, over the window that opened it.
     QWidget *over = isVisible() ? this : QApplication::activeWindow();
-    SkinMessageBox::criticalPlainText(over, tr("Error"), text, SkinMessageBox::ButtonsOk);
+    SkinMessageBox::critical(over, tr("Error"), text, SkinMessageBox::ButtonsOk);
 }
 
 void SketchMaterialDialog::addMaterial(SketchMaterial *material)

@@ -167,16 +167,6 @@ int SkinMessageBox::run(SkinMessageBox &box, QWidget *parent, const QString &tit
     return box.exec();
 }
 
-int SkinMessageBox::criticalPlainText(QWidget *parent, const QString &title, const QString &text, int buttons)
-{
-    return critical(parent, title, text, buttons);
-}
-
-int SkinMessageBox::warningPlainText(QWidget *parent, const QString &title, const QString &text, int buttons)
-{
-    return warning(parent, title, text, buttons);
-}
-
 int SkinMessageBox::information(QWidget *parent, const QString &title, const QString &text, int buttons)
 {
     return showMessage(parent, title, text, buttons, IconInformation);

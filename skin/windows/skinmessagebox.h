@@ -109,9 +109,6 @@ public:
     static int warning(QWidget *parent, const QString &title, const QString &text, int buttons);
     static int critical(QWidget *parent, const QString &title, const QString &text, int buttons);
     static int question(QWidget *parent, const QString &title, const QString &text, int buttons);
-    // The same as critical and warning, for callers that say so.
-    static int criticalPlainText(QWidget *parent, const QString &title, const QString &text, int buttons);
-    static int warningPlainText(QWidget *parent, const QString &title, const QString &text, int buttons);
     // One OK button and no icon; the text is rich text (setRichText).
     static int about(QWidget *parent, const QString &title, const QString &richText);
 

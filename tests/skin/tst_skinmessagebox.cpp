@@ -419,8 +419,6 @@ void TestSkinMessageBox::staticFunctions_data()
     QTest::newRow("warning") << "warning" << 2 << 5 << asItIs;
     QTest::newRow("critical") << "critical" << 3 << 2 << asItIs;
     QTest::newRow("question") << "question" << 4 << 3 << asItIs;
-    QTest::newRow("warningPlainText") << "warningPlainText" << 2 << 0 << asItIs;
-    QTest::newRow("criticalPlainText") << "criticalPlainText" << 3 << 0 << asItIs;
     QTest::newRow("about") << "about" << 0 << 0 << "Text & x";
     QTest::newRow("showMessage") << "showMessage" << 9 << 9 << asItIs;
 }
@@ -450,10 +448,6 @@ void TestSkinMessageBox::staticFunctions()
         result = SkinMessageBox::critical(nullptr, title, text, buttons);
     else if (function == QLatin1String("question"))
         result = SkinMessageBox::question(nullptr, title, text, buttons);
-    else if (function == QLatin1String("warningPlainText"))
-        result = SkinMessageBox::warningPlainText(nullptr, title, text, buttons);
-    else if (function == QLatin1String("criticalPlainText"))
-        result = SkinMessageBox::criticalPlainText(nullptr, title, text, buttons);
     else if (function == QLatin1String("about"))
         result = SkinMessageBox::about(nullptr, title, text);
     else
