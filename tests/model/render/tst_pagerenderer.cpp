@@ -521,12 +521,18 @@ void TestPageRenderer::whatPaintsKeep()
     QFETCH(float, zoom);
     QFETCH(QString, way);
     const int count = 900;
-    {
-        // Fonts, glyphs and the worker threads, made once for the process.
-        const auto warm = crowdedView(QSize(400, 300), 90, count);
-        warm->setZoom(zoom);
-        paintTheWay(way, warm.get());
-    }
+    // Fonts and glyphs are made once for each thread that draws them: the
+    // way is taken once, and every thread a band may run on paints the
+    // same shapes first, and stays.
+    const auto warm = crowdedView(QSize(400, 300), 90, count);
+    warm->setZoom(zoom);
+    paintTheWay(way, warm.get());
+    const QList<SketchShape *> warmShapes = warm->document()->layers().first()->shapes();
+    const WarmPool pool(QThreadPool::globalInstance(), [&] {
+        QImage picture = pictureAt(QSize(400, 300) * zoom, 96);
+        PageRenderer(1, false).paint(&picture, warmShapes, QTransform::fromScale(zoom, zoom), zoom);
+    });
+    QVERIFY2(pool.isWarm(), "The pool could not start every thread it may have");
     const auto view = crowdedView(QSize(400, 300), 91, count);
     view->setZoom(zoom);
     const QList<SketchShape *> shapes = view->document()->layers().first()->shapes();
