@@ -3,6 +3,7 @@
 #include "model/sketchgroup.h"
 #include "model/sketchshape.h"
 #include "model/sketchtextalign.h"
+#include "model/sketchtextlayout.h"
 
 #include <QCoreApplication>
 #include <QFontMetricsF>
@@ -43,6 +44,12 @@ QRectF outlineArea(const SketchShape *shape)
     if (shape->blur() > 0)
         margin += kBlurMargin;
     return grown(shape->boundingRect(), margin);
+}
+
+// The metrics of the font the shape's text is set in.
+QFontMetricsF textMetrics(const SketchShape *shape)
+{
+    return QFontMetricsF(SketchTextLayout::pageFont(shape->font()));
 }
 
 bool showsText(const SketchShape *shape)
@@ -113,7 +120,7 @@ QRectF laidOutTextArea(const SketchShape *shape)
 {
     // Vertical columns are not laid out at all.
     if (!onGuiThread() || shape->align() == SketchTextAlignVertical)
-        return textArea(shape, QFontMetricsF(shape->font()));
+        return textArea(shape, textMetrics(shape));
     QHash<const SketchShape *, LaidOutText> &texts = *laidOutTexts();
     const QRectF box = shape->textRect();
     const auto found = texts.constFind(shape);
@@ -122,7 +129,7 @@ QRectF laidOutTextArea(const SketchShape *shape)
         return found->area;
     if (texts.size() >= kMostLaidOutTexts)
         texts.clear();
-    const QRectF area = textArea(shape, QFontMetricsF(shape->font()));
+    const QRectF area = textArea(shape, textMetrics(shape));
     texts.insert(shape, {shape->text(), shape->font(), shape->align(), box, area});
     return area;
 }
@@ -141,7 +148,7 @@ bool shapeMayPaintIn(const SketchShape *shape, const QTransform &transform, cons
     if (reaches(outlineArea(shape), transform, area))
         return true;
     if (showsText(shape)) {
-        const QFontMetricsF metrics(shape->font());
+        const QFontMetricsF metrics = textMetrics(shape);
         if (reaches(roughTextArea(shape, metrics), transform, area)
             && reaches(textArea(shape, metrics), transform, area))
             return true;

@@ -6,6 +6,7 @@
 #include "model/sketchtextalign.h"
 #include "model/sketchtextlayout.h"
 
+#include <QApplication>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QImage>
@@ -46,6 +47,8 @@ private slots:
     void caretsKeepTheLineOfAWrapWithoutBlank();
     void outlinesLieWhereTheGlyphsAreDrawn_data();
     void outlinesLieWhereTheGlyphsAreDrawn();
+    void setsTheTextFromTheFontAlone_data();
+    void setsTheTextFromTheFontAlone();
 };
 
 void TestSketchTextLayout::caretsAndPositionsAgree_data()
@@ -61,10 +64,9 @@ void TestSketchTextLayout::caretsAndPositionsAgree_data()
 void TestSketchTextLayout::caretsAndPositionsAgree()
 {
     QFETCH(int, align);
-    QImage device(10, 10, QImage::Format_ARGB32);
-    const SketchTextLayout layout(kText, testFont(), Qt::black, align, QRectF(10.5, 20, 150, 200), &device);
+    const SketchTextLayout layout(kText, testFont(), Qt::black, align, QRectF(10.5, 20, 150, 200));
     QVERIFY(layout.lineCount() >= 5);
-    const qreal across = QFontMetricsF(testFont(), &device).maxWidth();
+    const qreal across = QFontMetricsF(testFont()).maxWidth();
 
     for (int position = 0; position <= kText.size(); ++position) {
         const QRectF caret = layout.caretRect(position);
@@ -112,9 +114,7 @@ void TestSketchTextLayout::caretsAndPositionsAgree()
 
 void TestSketchTextLayout::selectionCoversEachLineItSpans()
 {
-    QImage device(10, 10, QImage::Format_ARGB32);
-    const SketchTextLayout layout(kText, testFont(), Qt::black, SketchTextAlignCenter, QRectF(0, 0, 150, 200),
-                                  &device);
+    const SketchTextLayout layout(kText, testFont(), Qt::black, SketchTextAlignCenter, QRectF(0, 0, 150, 200));
     const int from = layout.lineStart(0) + 2;
     const int to = layout.lineStart(2) + 3;
     const QVector<QRectF> rects = layout.selectionRects(to, from);
@@ -135,7 +135,7 @@ void TestSketchTextLayout::textPastTheAreaIsCutAndNeverPainted()
     image.fill(Qt::white);
     const QString text = QString(QStringLiteral("word ")).repeated(30);
     const QRectF area(40, 60, 210, 100);
-    const SketchTextLayout layout(text, testFont(), Qt::black, SketchTextAlignCenter, area, &image);
+    const SketchTextLayout layout(text, testFont(), Qt::black, SketchTextAlignCenter, area);
     QVERIFY(layout.paintedLineCount() < layout.lineCount());
     const int last = layout.paintedLineCount() - 1;
     QVERIFY(layout.caretRect(0).top() < layout.rect().top());
@@ -190,7 +190,7 @@ void TestSketchTextLayout::whatTheCutTakesOffIsPaintedApart()
     QFETCH(bool, cut);
     QImage image(500, 700, QImage::Format_ARGB32);
     image.fill(Qt::white);
-    const SketchTextLayout layout(text, testFont(), Qt::black, align, area, &image);
+    const SketchTextLayout layout(text, testFont(), Qt::black, align, area);
     {
         QPainter painter(&image);
         layout.paintCutOff(&painter);
@@ -228,8 +228,7 @@ void TestSketchTextLayout::caretsKeepTheLineOfAWrapWithoutBlank()
 {
     QFETCH(int, align);
     const QString text = QStringLiteral(u"我们在这个对话框里输入一段很长的中文文字，看看光标是否跟着画出来的行走。");
-    QImage device(10, 10, QImage::Format_ARGB32);
-    const SketchTextLayout layout(text, testFont(), Qt::black, align, QRectF(10, 20, 120, 300), &device);
+    const SketchTextLayout layout(text, testFont(), Qt::black, align, QRectF(10, 20, 120, 300));
     QVERIFY(layout.lineCount() >= 3);
     const int end = layout.lineEnd(0);
     QCOMPARE(end, layout.lineStart(1));
@@ -300,7 +299,7 @@ void TestSketchTextLayout::outlinesLieWhereTheGlyphsAreDrawn()
     QImage outlined = blank;
     bool anyOutlines = false;
     std::thread([&] {
-        const SketchTextLayout layout(text, font, colour, align, area, &outlined);
+        const SketchTextLayout layout(text, font, colour, align, area);
         const OutlinedText outlines = layout.outlines();
         anyOutlines = !outlines.isEmpty();
         QPainter painter(&outlined);
@@ -309,7 +308,7 @@ void TestSketchTextLayout::outlinesLieWhereTheGlyphsAreDrawn()
     QVERIFY(anyOutlines);
     QImage drawn = blank;
     std::thread([&] {
-        const SketchTextLayout layout(text, font, colour, align, area, &drawn);
+        const SketchTextLayout layout(text, font, colour, align, area);
         QPainter painter(&drawn);
         painter.setFont(font);
         painter.setPen(colour);
@@ -329,6 +328,62 @@ void TestSketchTextLayout::outlinesLieWhereTheGlyphsAreDrawn()
 
     QVERIFY(inkedPixels(drawn, qRgb(255, 255, 255)) > 5000);
     QCOMPARE(differingPixels(outlined, drawn, 8), 0);
+}
+
+void TestSketchTextLayout::setsTheTextFromTheFontAlone_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::newRow("the font asks for full hinting") << "hinting";
+    QTest::newRow("a size in points, on a picture of 144 dpi") << "points";
+    QTest::newRow("a bold application font") << "application font";
+}
+
+// What asks for something else besides the font and the text (the font's
+// hinting, the resolution of the picture, the font of the application)
+// moves no glyph: the lines, the carets and the pixels are those of a font
+// of that size in pixels.
+void TestSketchTextLayout::setsTheTextFromTheFontAlone()
+{
+    QFETCH(QString, change);
+    const QString text = kText + QStringLiteral(u" 世界안녕하세요");
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(27);
+    const QRectF area(10, 20, 230, 440);
+    const auto painted = [&area](const SketchTextLayout &layout, int dpi) {
+        QImage picture(260, 480, QImage::Format_ARGB32_Premultiplied);
+        picture.fill(Qt::white);
+        picture.setDotsPerMeterX(qRound(dpi / 0.0254));
+        picture.setDotsPerMeterY(qRound(dpi / 0.0254));
+        QPainter painter(&picture);
+        layout.paint(&painter);
+        return picture;
+    };
+    const SketchTextLayout plain(text, font, Qt::black, SketchTextAlignCenter, area);
+    const QImage plainPicture = painted(plain, 96);
+    QVERIFY(plain.paintedLineCount() >= 4);
+
+    QFont changed = font;
+    int dpi = 96;
+    const QFont application = QApplication::font();
+    if (change == "hinting") {
+        changed.setHintingPreference(QFont::PreferFullHinting);
+    } else if (change == "points") {
+        // 20 points are 26.67 pixels at 96 dots per inch, set as 27.
+        changed.setPointSizeF(20.0);
+        dpi = 144;
+    } else {
+        QFont bold = application;
+        bold.setWeight(QFont::Bold);
+        QApplication::setFont(bold);
+    }
+    const SketchTextLayout layout(text, changed, Qt::black, SketchTextAlignCenter, area);
+    const QImage picture = painted(layout, dpi);
+    QApplication::setFont(application);
+
+    QCOMPARE(layout.paintedLines(), plain.paintedLines());
+    for (int position = 0; position <= text.size(); ++position)
+        QCOMPARE(layout.caretRect(position), plain.caretRect(position));
+    QCOMPARE(differingPixels(picture, plainPicture, 0), 0);
 }
 
 QTEST_MAIN(TestSketchTextLayout)
