@@ -480,7 +480,15 @@ QRectF SketchTextLayout::caretRect(const Caret &given) const
 
 int SketchTextLayout::positionAt(const QPointF &point) const
 {
-    return caretAt(point).position;
+    const Caret caret = caretAt(point);
+    if (lineOf(caret.position) == caret.line)
+        return caret.position;
+    // The end of a line that wraps without a blank, which alone shows at
+    // the start of the next line: the nearest position before it.
+    if (m_vertical)
+        return caret.position - 1;
+    const qreal along = point.x() - m_rect.x() - lineOffset(caret.line);
+    return qBound(lineStart(caret.line), m_layout->lineAt(caret.line).xToCursor(along), caret.position - 1);
 }
 
 SketchTextLayout::Caret SketchTextLayout::caretAt(const QPointF &point) const

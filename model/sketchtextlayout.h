@@ -124,7 +124,10 @@ public:
     // width (height).
     QRectF caretRect(int position) const;
     QRectF caretRect(const Caret &caret) const;
-    // The caret whose place lies nearest to the point.
+    // The caret whose place lies nearest to the point. A position alone
+    // shows where caretRect(position) shows it: at the end of a line that
+    // wraps without a blank, on the next line; so positionAt never gives
+    // that end for a point on the line it ends.
     int positionAt(const QPointF &point) const;
     Caret caretAt(const QPointF &point) const;
     // The caret on another line nearest to the caret: on the line above or

@@ -49,6 +49,8 @@ private slots:
     void outlinesLieWhereTheGlyphsAreDrawn();
     void setsTheTextFromTheFontAlone_data();
     void setsTheTextFromTheFontAlone();
+    void invisibleCharactersKeepTheirCaret_data();
+    void invisibleCharactersKeepTheirCaret();
 };
 
 void TestSketchTextLayout::caretsAndPositionsAgree_data()
@@ -384,6 +386,61 @@ void TestSketchTextLayout::setsTheTextFromTheFontAlone()
     for (int position = 0; position <= text.size(); ++position)
         QCOMPARE(layout.caretRect(position), plain.caretRect(position));
     QCOMPARE(differingPixels(picture, plainPicture, 0), 0);
+}
+
+void TestSketchTextLayout::invisibleCharactersKeepTheirCaret_data()
+{
+    QTest::addColumn<QChar>("character");
+    QTest::addColumn<QFont>("font");
+    const QList<QPair<const char *, QChar>> characters{
+        {"function application, U+2061", QChar(0x2061)},
+        {"unassigned, U+2065", QChar(0x2065)},
+        {"unassigned, U+2072", QChar(0x2072)}};
+    for (const auto &character : characters) {
+        QTest::addRow("%s, DejaVu Sans", character.first) << character.second << testFont();
+        QTest::addRow("%s, the default font", character.first) << character.second
+                                                               << QFont(QStringLiteral("Comic Sans MS"), 20);
+    }
+}
+
+// Chinese wraps between any two characters. A character that shows nothing
+// (an invisible operator, a code point not assigned yet) has no width: at
+// the end of a line the carets before and after it stand in one place,
+// and the one after it, alone, shows at the start of the next line.
+// Wherever it falls, the point of a caret maps back to a caret in that
+// place, and to a position that shows there.
+void TestSketchTextLayout::invisibleCharactersKeepTheirCaret()
+{
+    QFETCH(QChar, character);
+    QFETCH(QFont, font);
+    const QString chinese = QStringLiteral(u"我们在这个对话框里输入一段很长的中文文字看看光标");
+    for (int align : {SketchTextAlignLeft, SketchTextAlignCenter, SketchTextAlignRight}) {
+        for (int width = 60; width < 260; width += 9) {
+            for (int at = 0; at <= chinese.size(); ++at) {
+                QString text = chinese;
+                text.insert(at, character);
+                const SketchTextLayout layout(text, font, Qt::black, align, QRectF(10, 20, width, 600));
+                for (int position = 0; position <= text.size(); ++position) {
+                    const QRectF place = layout.caretRect(position);
+                    const SketchTextLayout::Caret caret = layout.caretAt(place.center());
+                    const int alone = layout.positionAt(place.center());
+                    if (layout.caretRect(caret) == place && layout.caretRect(alone) == place)
+                        continue;
+                    QFAIL(qPrintable(QStringLiteral("align %1, width %2, inserted at %3: the caret at %4 on line %5 "
+                                                    "maps back to %6 on line %7, alone to %8 on line %9")
+                                         .arg(align)
+                                         .arg(width)
+                                         .arg(at)
+                                         .arg(position)
+                                         .arg(layout.lineOf(position))
+                                         .arg(caret.position)
+                                         .arg(caret.line)
+                                         .arg(alone)
+                                         .arg(layout.lineOf(alone))));
+                }
+            }
+        }
+    }
 }
 
 QTEST_MAIN(TestSketchTextLayout)
