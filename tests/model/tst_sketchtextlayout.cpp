@@ -351,7 +351,7 @@ void TestSketchTextLayout::setsTheTextFromTheFontAlone()
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setPixelSize(27);
     const QRectF area(10, 20, 230, 440);
-    const auto painted = [&area](const SketchTextLayout &layout, int dpi) {
+    const auto painted = [](const SketchTextLayout &layout, int dpi) {
         QImage picture(260, 480, QImage::Format_ARGB32_Premultiplied);
         picture.fill(Qt::white);
         picture.setDotsPerMeterX(qRound(dpi / 0.0254));
