@@ -4,14 +4,17 @@
 
 #include <QFontMetrics>
 #include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QPainter>
 #include <QPainterPath>
 #include <QTextLayout>
 #include <QTextLine>
 #include <QTextOption>
+#include <QThreadStorage>
 #include <QtMath>
 
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -37,6 +40,26 @@ QTextOption lineOption(QTextOption::WrapMode wrap)
     option.setWrapMode(wrap);
     option.setUseDesignMetrics(true);
     return option;
+}
+
+// SketchTextLayout::pageFont made afresh.
+QFont madePageFont(const QFont &font)
+{
+    // What a font leaves open holds what the application's font holds, the
+    // desktop's choice: what chooses the face is set plainly here. The rest
+    // no desktop sets otherwise than Qt does.
+    QFont plain;
+    plain.setWeight(QFont::Normal);
+    plain.setStyle(QFont::StyleNormal);
+    plain.setStretch(QFont::AnyStretch);
+    plain.setStyleName(QString());
+    QFont page = font.resolve(plain);
+    if (page.pixelSize() <= 0) {
+        const qreal units = std::floor(page.pointSizeF() * kUnitsPerInch / 72.0 * 100.0 + 0.5) / 100.0;
+        page.setPixelSize(qMax(1, qRound(units)));
+    }
+    page.setHintingPreference(QFont::PreferNoHinting);
+    return page;
 }
 
 // The text as the lines take it: a line feed breaks the line, a carriage
@@ -138,21 +161,23 @@ SketchTextLayout::SketchTextLayout(const QString &text, const QFont &font, const
 
 QFont SketchTextLayout::pageFont(const QFont &font)
 {
-    // What a font leaves open holds what the application's font holds, the
-    // desktop's choice: what chooses the face is set plainly here. The rest
-    // no desktop sets otherwise than Qt does.
-    QFont plain;
-    plain.setWeight(QFont::Normal);
-    plain.setStyle(QFont::StyleNormal);
-    plain.setStretch(QFont::AnyStretch);
-    plain.setStyleName(QString());
-    QFont page = font.resolve(plain);
-    if (page.pixelSize() <= 0) {
-        const qreal units = std::floor(page.pointSizeF() * kUnitsPerInch / 72.0 * 100.0 + 0.5) / 100.0;
-        page.setPixelSize(qMax(1, qRound(units)));
-    }
-    page.setHintingPreference(QFont::PreferNoHinting);
-    return page;
+    // Each repaint of the view lays out and measures every text of the
+    // page, on the view's thread and the culling's, most of them in one
+    // font; a font made afresh finds its engine anew, which costs more than
+    // all the rest. Each thread keeps the last one it made, with what it
+    // was made of.
+    struct Made
+    {
+        QFont font;
+        QFont application;
+        QFont page;
+    };
+    static QThreadStorage<std::optional<Made>> last;
+    std::optional<Made> &made = last.localData();
+    const QFont application = QGuiApplication::font();
+    if (!made || !(made->font == font && made->font.resolve() == font.resolve() && made->application == application))
+        made = Made{font, application, madePageFont(font)};
+    return made->page;
 }
 
 SketchTextLayout::SketchTextLayout(SketchTextLayout &&) noexcept = default;

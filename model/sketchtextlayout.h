@@ -68,7 +68,8 @@ public:
     // slant, stretch, style name) the plain one, never the application's
     // font (the desktop's choice) nor a widget's; a size in points made
     // whole units of the shape (4/3 to the point, rounded as Qt rounds a
-    // size for a device); no hinting.
+    // size for a device); no hinting. Any thread; each keeps the last one
+    // it made.
     static QFont pageFont(const QFont &font);
 
     const QString &text() const { return m_text; }
