@@ -179,7 +179,7 @@ void SketchTextEditor::setTransparent(bool transparent)
 SketchTextLayout SketchTextEditor::shownLayout() const
 {
     Q_ASSERT(showsAsPainted());
-    return m_shape->textLayout(shownText(), viewport());
+    return m_shape->textLayout(shownText());
 }
 
 QTransform SketchTextEditor::toViewport() const

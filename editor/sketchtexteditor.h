@@ -73,7 +73,7 @@ public:
     void dropPreedit();
 
     // The text typed so far, with what an input method composes at the
-    // caret, laid out as the shape paints it on this editor, in the shape's
+    // caret, laid out as the shape paints it on the page, in the shape's
     // units. Only while showing as painted.
     SketchTextLayout shownLayout() const;
     // Where the text shown reaches past the editor, in its parent's

@@ -122,7 +122,7 @@ bool OutlinedText::fillsOutlines(const QPainter *painter, const QFont &font)
     const QPaintEngine *engine = painter ? painter->paintEngine() : nullptr;
     if (!engine || engine->type() != QPaintEngine::Raster)
         return false;
-    return fillsOutlines(font, painter->device()->logicalDpiY(), painter->combinedTransform());
+    return fillsOutlines(font, painter->combinedTransform());
 }
 
 bool OutlinedText::recordsText(const QPainter *painter)
@@ -131,16 +131,13 @@ bool OutlinedText::recordsText(const QPainter *painter)
     return engine && engine->type() == QPaintEngine::Picture;
 }
 
-bool OutlinedText::fillsOutlines(const QFont &font, int dpi, const QTransform &toDevice)
+bool OutlinedText::fillsOutlines(const QFont &font, const QTransform &toDevice)
 {
     // Glyph pictures are made turned or scaled, never sheared.
     if (toDevice.type() > QTransform::TxRotate)
         return true;
-    // The pixel size the font database gives a size in points: rounded to
-    // hundredths, then to a whole pixel.
-    qreal size = font.pixelSize();
-    if (size <= 0)
-        size = qRound(std::floor(font.pointSizeF() * dpi / 72.0 * 100.0 + 0.5) / 100.0);
+    Q_ASSERT(font.pixelSize() > 0);
+    const qreal size = font.pixelSize();
     return size * size * std::abs(toDevice.determinant()) >= kLargestGlyphPicture * kLargestGlyphPicture * kLimitSlack;
 }
 

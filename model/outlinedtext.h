@@ -45,11 +45,12 @@ public:
     };
 
     // Whether the painter, as it is set up now, would fill the outlines of
-    // the font's glyphs rather than draw pictures of them.
+    // the font's glyphs rather than draw pictures of them. The font is sized
+    // in pixels, as the layout sets text (SketchTextLayout::pageFont).
     static bool fillsOutlines(const QPainter *painter, const QFont &font);
-    // The same for a raster painter that maps to a device of that many dots
-    // per inch (vertically) through toDevice.
-    static bool fillsOutlines(const QFont &font, int dpi, const QTransform &toDevice);
+    // The same for a raster painter that maps to its device through
+    // toDevice.
+    static bool fillsOutlines(const QFont &font, const QTransform &toDevice);
     // Whether the painter takes text down to set it again when it is played
     // back (a QPicture; the pages of the print preview). That keeps no
     // glyph where the line put it: a line whose glyphs come from several

@@ -556,7 +556,7 @@ void SketchGroup::prepareToPaint(bool keepOutline)
         member->prepareToPaint(keepOutline);
 }
 
-void SketchGroup::prepareText(QPaintDevice *device, const QTransform &toDevice, PaintedTexts *texts)
+void SketchGroup::prepareText(const QTransform &toDevice, PaintedTexts *texts)
 {
     // A blurred group draws its picture.
     if (m_shapes.isEmpty() || (paintsText() && cachedBlurImage()))
@@ -566,9 +566,9 @@ void SketchGroup::prepareText(QPaintDevice *device, const QTransform &toDevice, 
         return;
     const QTransform inside = QTransform::fromTranslate(r.x(), r.y()) * toDevice;
     for (SketchShape *member : qAsConst(m_shapes))
-        member->prepareText(device, member->rotation() * inside, texts);
+        member->prepareText(member->rotation() * inside, texts);
     if (paintsText() && !text().isEmpty())
-        prepareOwnText(device, toDevice, texts);
+        prepareOwnText(toDevice, texts);
 }
 
 void SketchGroup::paintContent(QPainter *painter, float zoom)

@@ -113,7 +113,7 @@ public:
     void paint(QPainter *painter, const ShapePaintStyle &style, const PaintedTexts *texts) override;
     using SketchShape::paint;
     void prepareToPaint(bool keepOutline) override;
-    void prepareText(QPaintDevice *device, const QTransform &toDevice, PaintedTexts *texts) override;
+    void prepareText(const QTransform &toDevice, PaintedTexts *texts) override;
     // The members and the group's text, without handles.
     void paintContent(QPainter *painter, float zoom) override;
 

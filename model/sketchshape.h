@@ -411,12 +411,12 @@ public:
     //
     // The outlines have one owner each. For the view's own repaints
     // (PaintedTexts::keptByShapes) the shape keeps those of its text, uses
-    // them again while it stays as it is and is painted on a device of the
-    // same resolution, and drops them when it changes or a repaint paints
-    // its text small; only those repaints, on the view's thread, touch them.
+    // them again while it stays as it is (the layout is the same on every
+    // device), and drops them when it changes or a repaint paints its text
+    // small; only those repaints, on the view's thread, touch them.
     // Any other paint (an export, a print, a slice, a thumbnail) makes its
     // own, which go with texts at its end.
-    virtual void prepareText(QPaintDevice *device, const QTransform &toDevice, PaintedTexts *texts);
+    virtual void prepareText(const QTransform &toDevice, PaintedTexts *texts);
     // Whether the shape keeps the outlines of its own text for the view.
     bool keepsTextOutlines() const { return bool(m_keptText); }
     // Drops the outlines the shape and its members keep for the view: the
@@ -444,10 +444,10 @@ public:
     // Paints a text in the area as the shape's layout of it paints it, laid
     // out for the moment.
     virtual void paintText(QPainter *painter, QRectF rect, const QString &text);
-    // How this shape lays out and paints a text in its text area on the
-    // device (null: the screen): what paint() shows of its own text, and
-    // what the in-place editor shows of the text being typed.
-    SketchTextLayout textLayout(const QString &text, QPaintDevice *device) const;
+    // How this shape lays out and paints a text in its text area: what
+    // paint() shows of its own text on any device, and what the in-place
+    // editor shows of the text being typed.
+    SketchTextLayout textLayout(const QString &text) const;
     // Whether paint() shows the text. The document view leaves the text out
     // of its page while its in-place editor shows it; the shape then shows
     // without its blurred picture, which holds the text as it was. Neither
@@ -477,7 +477,7 @@ protected:
     virtual QList<SketchShape *> memberShapes() const;
 
     // prepareText for the shape's own text, which paintShownText paints.
-    void prepareOwnText(QPaintDevice *device, const QTransform &toDevice, PaintedTexts *texts);
+    void prepareOwnText(const QTransform &toDevice, PaintedTexts *texts);
     // The shape's own text in its text area, from the outlines texts holds
     // for it where the painter fills outlines.
     void paintShownText(QPainter *painter, const PaintedTexts *texts);
@@ -548,9 +548,9 @@ private:
     void spreadToNamesakes(bool fill);
     void readFrames(const QDomElement &element);
     void writeFrames(QDomElement &element);
-    // Whether the outlines kept are those of the text in that area on that
-    // device, the shape being as it is now.
-    bool keepsText(const QPaintDevice *device, const QRectF &area, const QString &text) const;
+    // Whether the outlines kept are those of the text in that area, the
+    // shape being as it is now.
+    bool keepsText(const QRectF &area, const QString &text) const;
 
     // The cache, the revision and the layer come first, with the virtual
     // table pointer: scanning a page of shapes then touches one cache line
@@ -575,8 +575,6 @@ private:
     struct KeptText
     {
         quint64 revision;
-        int dpiX;
-        int dpiY;
         QRectF area;
         QString text;
         OutlinedText outlines;

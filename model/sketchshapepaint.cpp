@@ -127,40 +127,40 @@ void SketchShape::paintText(QPainter *painter, QRectF rect, const QString &text)
 {
     if (m_points.size() < 2 || text.isEmpty())
         return;
-    SketchTextLayout(text, m_font, m_fontColor, m_align, rect, painter->device()).paint(painter);
+    SketchTextLayout(text, m_font, m_fontColor, m_align, rect).paint(painter);
 }
 
 void SketchShape::paintShownText(QPainter *painter, const PaintedTexts *texts)
 {
     const QRectF area = textArea();
     const OutlinedText *outlines = texts && m_points.size() >= 2 ? texts->find(this, area, m_text) : nullptr;
-    if (outlines && OutlinedText::fillsOutlines(painter, m_font))
+    if (outlines && OutlinedText::fillsOutlines(painter, SketchTextLayout::pageFont(m_font)))
         outlines->fill(painter);
     else
         paintText(painter, area, m_text);
 }
 
-SketchTextLayout SketchShape::textLayout(const QString &text, QPaintDevice *device) const
+SketchTextLayout SketchShape::textLayout(const QString &text) const
 {
-    return SketchTextLayout(text, m_font, m_fontColor, m_align, textArea(), device);
+    return SketchTextLayout(text, m_font, m_fontColor, m_align, textArea());
 }
 
-void SketchShape::prepareText(QPaintDevice *device, const QTransform &toDevice, PaintedTexts *texts)
+void SketchShape::prepareText(const QTransform &toDevice, PaintedTexts *texts)
 {
     // What paint() draws itself: a blurred shape draws its picture.
     if (m_paintsText && m_closed && !m_text.isEmpty() && !m_blurImage)
-        prepareOwnText(device, toDevice, texts);
+        prepareOwnText(toDevice, texts);
 }
 
-void SketchShape::prepareOwnText(QPaintDevice *device, const QTransform &toDevice, PaintedTexts *texts)
+void SketchShape::prepareOwnText(const QTransform &toDevice, PaintedTexts *texts)
 {
-    if (!device || !texts || m_points.size() < 2 || m_text.isEmpty())
+    if (!texts || m_points.size() < 2 || m_text.isEmpty())
         return;
-    const bool filled = OutlinedText::fillsOutlines(m_font, device->logicalDpiY(), toDevice);
+    const bool filled = OutlinedText::fillsOutlines(SketchTextLayout::pageFont(m_font), toDevice);
     const QRectF area = textArea();
     if (!texts->keptByShapes()) {
         if (filled)
-            texts->add(this, area, m_text, textLayout(m_text, device).outlines());
+            texts->add(this, area, m_text, textLayout(m_text).outlines());
         return;
     }
     // The view's repaint: what it paints small it keeps nothing for.
@@ -168,9 +168,8 @@ void SketchShape::prepareOwnText(QPaintDevice *device, const QTransform &toDevic
         m_keptText.reset();
         return;
     }
-    if (!keepsText(device, area, m_text))
-        m_keptText.reset(new KeptText{m_revision, device->logicalDpiX(), device->logicalDpiY(), area, m_text,
-                                      textLayout(m_text, device).outlines()});
+    if (!keepsText(area, m_text))
+        m_keptText.reset(new KeptText{m_revision, area, m_text, textLayout(m_text).outlines()});
     texts->add(this, area, m_text, m_keptText->outlines);
 }
 
@@ -191,11 +190,10 @@ void SketchShape::keepTextReach(const QRectF &reach) const
     m_textReach.reset(new KeptReach{m_revision, reach});
 }
 
-bool SketchShape::keepsText(const QPaintDevice *device, const QRectF &area, const QString &text) const
+bool SketchShape::keepsText(const QRectF &area, const QString &text) const
 {
     const KeptText *kept = m_keptText.get();
-    return kept && device && kept->revision == m_revision && kept->dpiX == device->logicalDpiX()
-        && kept->dpiY == device->logicalDpiY() && kept->area == area && kept->text == text;
+    return kept && kept->revision == m_revision && kept->area == area && kept->text == text;
 }
 
 // --- Blur --------------------------------------------------------------------

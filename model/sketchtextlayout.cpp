@@ -4,14 +4,17 @@
 
 #include <QFontMetrics>
 #include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QPainter>
 #include <QPainterPath>
 #include <QTextLayout>
 #include <QTextLine>
 #include <QTextOption>
+#include <QThreadStorage>
 #include <QtMath>
 
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -24,6 +27,40 @@ constexpr int kColumnExtra = 2;
 constexpr int kSlantedColumnExtra = 8;
 // A line that is never wrapped is laid out this wide.
 constexpr qreal kUnboundedLineWidth = 0x01000000;
+// A font given in points is sized as a device of this many dots per inch
+// sizes it, one dot to a unit of the shape: the size the page has always
+// had on an ordinary screen and in its exports.
+constexpr qreal kUnitsPerInch = 96.0;
+
+// Lines set in the glyphs' own advances, never in those a hinting engine
+// rounds for a device: alike wherever they are laid out.
+QTextOption lineOption(QTextOption::WrapMode wrap)
+{
+    QTextOption option(Qt::AlignLeft);
+    option.setWrapMode(wrap);
+    option.setUseDesignMetrics(true);
+    return option;
+}
+
+// SketchTextLayout::pageFont made afresh.
+QFont madePageFont(const QFont &font)
+{
+    // What a font leaves open holds what the application's font holds, the
+    // desktop's choice: what chooses the face is set plainly here. The rest
+    // no desktop sets otherwise than Qt does.
+    QFont plain;
+    plain.setWeight(QFont::Normal);
+    plain.setStyle(QFont::StyleNormal);
+    plain.setStretch(QFont::AnyStretch);
+    plain.setStyleName(QString());
+    QFont page = font.resolve(plain);
+    if (page.pixelSize() <= 0) {
+        const qreal units = std::floor(page.pointSizeF() * kUnitsPerInch / 72.0 * 100.0 + 0.5) / 100.0;
+        page.setPixelSize(qMax(1, qRound(units)));
+    }
+    page.setHintingPreference(QFont::PreferNoHinting);
+    return page;
+}
 
 // The text as the lines take it: a line feed breaks the line, a carriage
 // return or a tab is a blank. The positions stay those of the text.
@@ -107,23 +144,40 @@ qreal alignedLeft(Qt::Alignment alignment, qreal width, qreal itemWidth)
 } // namespace
 
 SketchTextLayout::SketchTextLayout(const QString &text, const QFont &font, const QColor &color, int align,
-                                   const QRectF &area, QPaintDevice *device)
+                                   const QRectF &area)
     : m_text(text),
-      m_font(font),
+      m_font(pageFont(font)),
       m_color(color),
       m_align(align),
       m_rect(area.x(), area.y() + kTextDrop, area.width(), area.height() - kTextDrop),
       m_vertical(align == SketchTextAlignVertical),
       m_empty(!(m_rect.width() > 0.0 && m_rect.height() > 0.0))
 {
-    // What a painter on the device makes of the font: attributes the font
-    // leaves open come from the application's font, never from a widget's.
-    const QFont unresolved = font.resolve(QFont());
-    m_shownFont = device ? QFont(unresolved, device) : unresolved;
     if (m_vertical)
         layOutColumns();
     else
         layOutLines();
+}
+
+QFont SketchTextLayout::pageFont(const QFont &font)
+{
+    // Each repaint of the view lays out and measures every text of the
+    // page, on the view's thread and the culling's, most of them in one
+    // font; a font made afresh finds its engine anew, which costs more than
+    // all the rest. Each thread keeps the last one it made, with what it
+    // was made of.
+    struct Made
+    {
+        QFont font;
+        QFont application;
+        QFont page;
+    };
+    static QThreadStorage<std::optional<Made>> last;
+    std::optional<Made> &made = last.localData();
+    const QFont application = QGuiApplication::font();
+    if (!made || !(made->font == font && made->font.resolve() == font.resolve() && made->application == application))
+        made = Made{font, application, madePageFont(font)};
+    return made->page;
 }
 
 SketchTextLayout::SketchTextLayout(SketchTextLayout &&) noexcept = default;
@@ -134,13 +188,11 @@ SketchTextLayout::~SketchTextLayout() = default;
 
 void SketchTextLayout::layOutLines()
 {
-    m_layout = std::make_unique<QTextLayout>(lineText(m_text), m_shownFont);
-    QTextOption option(Qt::AlignLeft);
-    option.setWrapMode(QTextOption::WordWrap);
-    m_layout->setTextOption(option);
+    m_layout = std::make_unique<QTextLayout>(lineText(m_text), m_font);
+    m_layout->setTextOption(lineOption(QTextOption::WordWrap));
     m_layout->setCacheEnabled(true);
 
-    const Block block = layOutBlock(m_layout.get(), m_shownFont, qMax<qreal>(0.0, m_rect.width()), m_rect.height());
+    const Block block = layOutBlock(m_layout.get(), m_font, qMax<qreal>(0.0, m_rect.width()), m_rect.height());
     m_paintedLines = block.paintedLines;
     m_blockWidth = block.width;
     m_blockHeight = block.height;
@@ -148,7 +200,7 @@ void SketchTextLayout::layOutLines()
         // Nothing to paint; the caret stands where one line would.
         m_paintedLines = 0;
         m_blockWidth = 0.0;
-        m_blockHeight = QFontMetricsF(m_shownFont).height();
+        m_blockHeight = QFontMetricsF(m_font).height();
     }
     m_top = blockTop(sketchTextAlignment(m_align), m_rect.height(), m_blockHeight);
 }
@@ -209,13 +261,13 @@ void SketchTextLayout::paint(QPainter *painter) const
 {
     if (m_empty || m_text.isEmpty())
         return;
-    if (OutlinedText::fillsOutlines(painter, m_shownFont) || OutlinedText::recordsText(painter)) {
+    if (OutlinedText::fillsOutlines(painter, m_font) || OutlinedText::recordsText(painter)) {
         outlines().fill(painter);
         return;
     }
     const QFont oldFont = painter->font();
     const QPen oldPen = painter->pen();
-    painter->setFont(m_shownFont);
+    painter->setFont(m_font);
     painter->setPen(QPen(m_color));
     forEachPaintedLine([painter](const QTextLine &line, const QPointF &position, const QRectF &cut) {
         if (!cut.isEmpty()) {
@@ -235,7 +287,7 @@ void SketchTextLayout::paintCutOff(QPainter *painter) const
     if (m_text.isEmpty() || (m_vertical && !m_empty))
         return;
     painter->save();
-    painter->setFont(m_shownFont);
+    painter->setFont(m_font);
     painter->setPen(QPen(m_color));
     if (m_vertical) {
         forEachPaintedCell([painter](const QTextLine &line, const QPointF &position, const QRectF &) {
@@ -247,7 +299,7 @@ void SketchTextLayout::paintCutOff(QPainter *painter) const
     // Everything but the area the painted lines are cut to.
     QPainterPath outside;
     outside.setFillRule(Qt::OddEvenFill);
-    const qreal reach = QFontMetricsF(m_shownFont).height();
+    const qreal reach = QFontMetricsF(m_font).height();
     outside.addRect(laidOutRect().adjusted(-reach, -reach, reach, reach));
     outside.addRect(m_rect);
     const QRectF cut = paintedCut();
@@ -286,7 +338,7 @@ QRectF SketchTextLayout::laidOutRect() const
 
 OutlinedText SketchTextLayout::outlines() const
 {
-    OutlinedText outlined(m_color, m_shownFont);
+    OutlinedText outlined(m_color, m_font);
     if (m_empty || m_text.isEmpty())
         return outlined;
     forEachPaintedLine([&outlined](const QTextLine &line, const QPointF &position, const QRectF &cut) {
@@ -324,18 +376,17 @@ QRectF SketchTextLayout::paintedCut() const
 void SketchTextLayout::forEachPaintedCell(const PaintedLineVisitor &visit) const
 {
     const Qt::Alignment centred = Qt::AlignHCenter | Qt::AlignVCenter;
-    QTextOption option(Qt::AlignLeft);
-    option.setWrapMode(QTextOption::NoWrap);
+    QTextOption option = lineOption(QTextOption::NoWrap);
     option.setFlags(QTextOption::IncludeTrailingSpaces);
     for (const Column &column : m_columns) {
         qreal top = columnTop();
         for (int i = column.first; i < column.end; ++i) {
             const QRectF cell(column.left, top, column.width, m_columnLineHeight);
             top += m_columnLineHeight;
-            QTextLayout layout(lineText(QString(m_text.at(i))), m_shownFont);
+            QTextLayout layout(lineText(QString(m_text.at(i))), m_font);
             layout.setTextOption(option);
             layout.setCacheEnabled(true);
-            const Block block = layOutBlock(&layout, m_shownFont, kUnboundedLineWidth, cell.height());
+            const Block block = layOutBlock(&layout, m_font, kUnboundedLineWidth, cell.height());
             const QPointF position(cell.x(), cell.y() + blockTop(centred, cell.height(), block.height));
             const QRectF placed(position.x() + alignedLeft(centred, cell.width(), block.width), position.y(),
                                 block.width, block.height);
@@ -454,7 +505,15 @@ QRectF SketchTextLayout::caretRect(const Caret &given) const
 
 int SketchTextLayout::positionAt(const QPointF &point) const
 {
-    return caretAt(point).position;
+    const Caret caret = caretAt(point);
+    if (lineOf(caret.position) == caret.line)
+        return caret.position;
+    // The end of a line that wraps without a blank, which alone shows at
+    // the start of the next line: the nearest position before it.
+    if (m_vertical)
+        return caret.position - 1;
+    const qreal along = point.x() - m_rect.x() - lineOffset(caret.line);
+    return qBound(lineStart(caret.line), m_layout->lineAt(caret.line).xToCursor(along), caret.position - 1);
 }
 
 SketchTextLayout::Caret SketchTextLayout::caretAt(const QPointF &point) const
@@ -588,7 +647,7 @@ QVector<QLineF> SketchTextLayout::underlines(int from, int to) const
         }
         return lines;
     }
-    const qreal below = QFontMetricsF(m_shownFont).underlinePos() + width / 2.0;
+    const qreal below = QFontMetricsF(m_font).underlinePos() + width / 2.0;
     for (const Span &span : spans(from, to)) {
         const qreal y = span.rect.top() + m_layout->lineAt(span.line).ascent() + below;
         lines.append(QLineF(span.rect.left(), y, span.rect.right(), y));
@@ -598,5 +657,5 @@ QVector<QLineF> SketchTextLayout::underlines(int from, int to) const
 
 qreal SketchTextLayout::underlineWidth() const
 {
-    return QFontMetricsF(m_shownFont).lineWidth();
+    return QFontMetricsF(m_font).lineWidth();
 }

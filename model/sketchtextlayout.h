@@ -14,7 +14,6 @@
 #include <functional>
 #include <memory>
 
-class QPaintDevice;
 class QPainter;
 class QPointF;
 class QTextLayout;
@@ -34,9 +33,14 @@ class QTextLine;
 // cut to it. Text after that line is not painted at all. The vertical code
 // stacks the characters in columns from right to left and paints them all.
 //
-// A font given in points comes out at the size the paint device's
-// resolution gives it (the view's and the editor's are the screen's, an
-// image's its own); the layout is made for one device and painted on it.
+// The text is set in the shape's units from the font and the text alone
+// (see pageFont): a font given in points is sized at 96 units to the inch,
+// its glyphs advance by their outlines' own measures and are drawn
+// unhinted, so that the same text breaks into the same lines, each glyph in
+// the same place, on every device, at every scale and in every session:
+// whatever the platform, the desktop's hinting or resolution, the screen's
+// ratio, or what the process drew before. A painter's transform only maps
+// the lines to its device.
 //
 // Where a raster painter would fill the outlines of the glyphs (text large
 // on the device, or sheared), the paint fills the outlines taken from the
@@ -54,13 +58,19 @@ class QTextLine;
 class SketchTextLayout
 {
 public:
-    // area: the shape's text area; device: the paint device the layout is
-    // painted on (null: the screen).
-    SketchTextLayout(const QString &text, const QFont &font, const QColor &color, int align, const QRectF &area,
-                     QPaintDevice *device);
+    // area: the shape's text area.
+    SketchTextLayout(const QString &text, const QFont &font, const QColor &color, int align, const QRectF &area);
     SketchTextLayout(SketchTextLayout &&) noexcept;
     SketchTextLayout &operator=(SketchTextLayout &&) noexcept;
     ~SketchTextLayout();
+
+    // The font as the layout sets the text: the face it leaves open (weight,
+    // slant, stretch, style name) the plain one, never the application's
+    // font (the desktop's choice) nor a widget's; a size in points made
+    // whole units of the shape (4/3 to the point, rounded as Qt rounds a
+    // size for a device); no hinting. Any thread; each keeps the last one
+    // it made.
+    static QFont pageFont(const QFont &font);
 
     const QString &text() const { return m_text; }
     // The rectangle the lines are aligned in and cut to.
@@ -115,7 +125,10 @@ public:
     // width (height).
     QRectF caretRect(int position) const;
     QRectF caretRect(const Caret &caret) const;
-    // The caret whose place lies nearest to the point.
+    // The caret whose place lies nearest to the point. A position alone
+    // shows where caretRect(position) shows it: at the end of a line that
+    // wraps without a blank, on the next line; so positionAt never gives
+    // that end for a point on the line it ends.
     int positionAt(const QPointF &point) const;
     Caret caretAt(const QPointF &point) const;
     // The caret on another line nearest to the caret: on the line above or
@@ -177,9 +190,8 @@ private:
     Caret caretOnLine(int line, qreal x) const;
 
     QString m_text;
-    // The shape's font, and the font as a painter on the device makes it.
+    // pageFont() of the shape's font.
     QFont m_font;
-    QFont m_shownFont;
     QColor m_color;
     int m_align;
     QRectF m_rect;

@@ -106,7 +106,7 @@ void PageRenderer::paint(QImage *picture, const PlacedShapes &shapes, const Styl
     PaintedTexts texts(style.keepsTextOutlines);
     for (int i = 0; i < shapes.size(); ++i) {
         shapes.shape(i)->prepareToPaint(style.keepsOutlines);
-        shapes.shape(i)->prepareText(picture, shapes.transform(i), &texts);
+        shapes.shape(i)->prepareText(shapes.transform(i), &texts);
     }
     // Detached once here, on this thread: the non-const bits() of a shared
     // picture is not safe to call from several threads at once. The bands
@@ -163,7 +163,7 @@ void PageRenderer::paintBand(const Canvas &canvas, int top, int bottom, const Pl
     // pixels. The device is the whole picture for every band: the stroker
     // simplifies segments beyond the device's edges, and a device of the
     // band's rows alone would round strokes crossing its edges otherwise.
-    // It has the picture's resolution, which sizes fonts given in points.
+    // It has the picture's resolution, as the whole picture has.
     QImage band(canvas.bits, canvas.width, canvas.height, canvas.bytesPerLine, canvas.format);
     band.setDotsPerMeterX(canvas.dotsPerMeterX);
     band.setDotsPerMeterY(canvas.dotsPerMeterY);
@@ -184,7 +184,7 @@ void PageRenderer::paintThrough(QPainter *painter, const PlacedShapes &shapes, c
         if (style.keepsOutlines)
             shapes.shape(i)->prepareToPaint(true);
         if (raster)
-            shapes.shape(i)->prepareText(painter->device(), shapes.transform(i), &texts);
+            shapes.shape(i)->prepareText(shapes.transform(i), &texts);
     }
     painter->save();
     paintEntries(painter, shapes, style, texts);

@@ -37,9 +37,9 @@ class SketchShape;
 // reference()) pixel for pixel, except that a channel may differ by one
 // level where a gradient span is cut at a band edge.
 //
-// The picture keeps its resolution in every band (fonts given in points
-// come out at the same size banded or not); its device pixel ratio plays no
-// part, the transforms map to its pixels.
+// The picture keeps its resolution in every band, as a paint of it whole
+// does (text comes out alike at every resolution, see SketchTextLayout);
+// its device pixel ratio plays no part, the transforms map to its pixels.
 //
 // Threads: paint() may be called from any thread, also from several at
 // once for different shapes, or for the same shapes once one paint of them

@@ -3,6 +3,7 @@
 #include "model/sketchgroup.h"
 #include "model/sketchshape.h"
 #include "model/sketchtextalign.h"
+#include "model/sketchtextlayout.h"
 
 #include <QCoreApplication>
 #include <QFontMetricsF>
@@ -42,6 +43,12 @@ QRectF outlineArea(const SketchShape *shape)
     if (shape->blur() > 0)
         margin += kBlurMargin;
     return grown(shape->boundingRect(), margin);
+}
+
+// The metrics of the font the shape's text is set in.
+QFontMetricsF textMetrics(const SketchShape *shape)
+{
+    return QFontMetricsF(SketchTextLayout::pageFont(shape->font()));
 }
 
 bool showsText(const SketchShape *shape)
@@ -87,10 +94,10 @@ QRectF laidOutTextArea(const SketchShape *shape)
 {
     // Vertical columns are not laid out at all.
     if (!onGuiThread() || shape->align() == SketchTextAlignVertical)
-        return textArea(shape, QFontMetricsF(shape->font()));
+        return textArea(shape, textMetrics(shape));
     if (const QRectF *kept = shape->keptTextReach())
         return *kept;
-    const QRectF area = textArea(shape, QFontMetricsF(shape->font()));
+    const QRectF area = textArea(shape, textMetrics(shape));
     shape->keepTextReach(area);
     return area;
 }
@@ -109,7 +116,7 @@ bool shapeMayPaintIn(const SketchShape *shape, const QTransform &transform, cons
     if (reaches(outlineArea(shape), transform, area))
         return true;
     if (showsText(shape)) {
-        const QFontMetricsF metrics(shape->font());
+        const QFontMetricsF metrics = textMetrics(shape);
         if (reaches(roughTextArea(shape, metrics), transform, area)
             && reaches(textArea(shape, metrics), transform, area))
             return true;

@@ -685,7 +685,7 @@ void TestTextEdit::editorShowsTheTextAsThePageWillPaintIt()
                     return !nearOrInside(cut, pixel);
                 }).size() > 30);
     // The lines break where the page breaks them, and as many are shown.
-    const QStringList paintedLines = shape->textLayout(typed, m_view).paintedLines();
+    const QStringList paintedLines = shape->textLayout(typed).paintedLines();
     QCOMPARE(shownLines, paintedLines);
     QVERIFY(shownLines.size() >= 2);
 }

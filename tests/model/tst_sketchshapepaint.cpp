@@ -5,6 +5,7 @@
 #include "support/shapes.h"
 
 #include "editor/sketchtool.h"
+#include "model/sketchtextlayout.h"
 
 #include <QElapsedTimer>
 #include <QFont>
@@ -218,11 +219,14 @@ void TestSketchShapePaint::textAlignment()
     shape->paint(&painter, 1.0f, false);
     painter.end();
 
+    // Drawn as the page sets text: in the glyphs' own advances, unhinted.
     QImage expected = blankImage();
     QPainter direct(&expected);
-    direct.setFont(shape->font());
+    direct.setFont(SketchTextLayout::pageFont(shape->font()));
     direct.setPen(QColor(Qt::darkGreen));
-    direct.drawText(QRectF(10, 12, 150, 98), text, QTextOption(Qt::AlignRight | Qt::AlignVCenter));
+    QTextOption option(Qt::AlignRight | Qt::AlignVCenter);
+    option.setUseDesignMetrics(true);
+    direct.drawText(QRectF(10, 12, 150, 98), text, option);
     direct.end();
     QCOMPARE(painted, expected);
     const QRect area = paintedArea(painted);

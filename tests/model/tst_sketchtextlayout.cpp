@@ -6,6 +6,7 @@
 #include "model/sketchtextalign.h"
 #include "model/sketchtextlayout.h"
 
+#include <QApplication>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QImage>
@@ -46,6 +47,10 @@ private slots:
     void caretsKeepTheLineOfAWrapWithoutBlank();
     void outlinesLieWhereTheGlyphsAreDrawn_data();
     void outlinesLieWhereTheGlyphsAreDrawn();
+    void setsTheTextFromTheFontAlone_data();
+    void setsTheTextFromTheFontAlone();
+    void invisibleCharactersKeepTheirCaret_data();
+    void invisibleCharactersKeepTheirCaret();
 };
 
 void TestSketchTextLayout::caretsAndPositionsAgree_data()
@@ -61,10 +66,9 @@ void TestSketchTextLayout::caretsAndPositionsAgree_data()
 void TestSketchTextLayout::caretsAndPositionsAgree()
 {
     QFETCH(int, align);
-    QImage device(10, 10, QImage::Format_ARGB32);
-    const SketchTextLayout layout(kText, testFont(), Qt::black, align, QRectF(10.5, 20, 150, 200), &device);
+    const SketchTextLayout layout(kText, testFont(), Qt::black, align, QRectF(10.5, 20, 150, 200));
     QVERIFY(layout.lineCount() >= 5);
-    const qreal across = QFontMetricsF(testFont(), &device).maxWidth();
+    const qreal across = QFontMetricsF(testFont()).maxWidth();
 
     for (int position = 0; position <= kText.size(); ++position) {
         const QRectF caret = layout.caretRect(position);
@@ -112,9 +116,7 @@ void TestSketchTextLayout::caretsAndPositionsAgree()
 
 void TestSketchTextLayout::selectionCoversEachLineItSpans()
 {
-    QImage device(10, 10, QImage::Format_ARGB32);
-    const SketchTextLayout layout(kText, testFont(), Qt::black, SketchTextAlignCenter, QRectF(0, 0, 150, 200),
-                                  &device);
+    const SketchTextLayout layout(kText, testFont(), Qt::black, SketchTextAlignCenter, QRectF(0, 0, 150, 200));
     const int from = layout.lineStart(0) + 2;
     const int to = layout.lineStart(2) + 3;
     const QVector<QRectF> rects = layout.selectionRects(to, from);
@@ -135,7 +137,7 @@ void TestSketchTextLayout::textPastTheAreaIsCutAndNeverPainted()
     image.fill(Qt::white);
     const QString text = QString(QStringLiteral("word ")).repeated(30);
     const QRectF area(40, 60, 210, 100);
-    const SketchTextLayout layout(text, testFont(), Qt::black, SketchTextAlignCenter, area, &image);
+    const SketchTextLayout layout(text, testFont(), Qt::black, SketchTextAlignCenter, area);
     QVERIFY(layout.paintedLineCount() < layout.lineCount());
     const int last = layout.paintedLineCount() - 1;
     QVERIFY(layout.caretRect(0).top() < layout.rect().top());
@@ -190,7 +192,7 @@ void TestSketchTextLayout::whatTheCutTakesOffIsPaintedApart()
     QFETCH(bool, cut);
     QImage image(500, 700, QImage::Format_ARGB32);
     image.fill(Qt::white);
-    const SketchTextLayout layout(text, testFont(), Qt::black, align, area, &image);
+    const SketchTextLayout layout(text, testFont(), Qt::black, align, area);
     {
         QPainter painter(&image);
         layout.paintCutOff(&painter);
@@ -228,8 +230,7 @@ void TestSketchTextLayout::caretsKeepTheLineOfAWrapWithoutBlank()
 {
     QFETCH(int, align);
     const QString text = QStringLiteral(u"我们在这个对话框里输入一段很长的中文文字，看看光标是否跟着画出来的行走。");
-    QImage device(10, 10, QImage::Format_ARGB32);
-    const SketchTextLayout layout(text, testFont(), Qt::black, align, QRectF(10, 20, 120, 300), &device);
+    const SketchTextLayout layout(text, testFont(), Qt::black, align, QRectF(10, 20, 120, 300));
     QVERIFY(layout.lineCount() >= 3);
     const int end = layout.lineEnd(0);
     QCOMPARE(end, layout.lineStart(1));
@@ -300,7 +301,7 @@ void TestSketchTextLayout::outlinesLieWhereTheGlyphsAreDrawn()
     QImage outlined = blank;
     bool anyOutlines = false;
     std::thread([&] {
-        const SketchTextLayout layout(text, font, colour, align, area, &outlined);
+        const SketchTextLayout layout(text, font, colour, align, area);
         const OutlinedText outlines = layout.outlines();
         anyOutlines = !outlines.isEmpty();
         QPainter painter(&outlined);
@@ -309,7 +310,7 @@ void TestSketchTextLayout::outlinesLieWhereTheGlyphsAreDrawn()
     QVERIFY(anyOutlines);
     QImage drawn = blank;
     std::thread([&] {
-        const SketchTextLayout layout(text, font, colour, align, area, &drawn);
+        const SketchTextLayout layout(text, font, colour, align, area);
         QPainter painter(&drawn);
         painter.setFont(font);
         painter.setPen(colour);
@@ -329,6 +330,117 @@ void TestSketchTextLayout::outlinesLieWhereTheGlyphsAreDrawn()
 
     QVERIFY(inkedPixels(drawn, qRgb(255, 255, 255)) > 5000);
     QCOMPARE(differingPixels(outlined, drawn, 8), 0);
+}
+
+void TestSketchTextLayout::setsTheTextFromTheFontAlone_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::newRow("the font asks for full hinting") << "hinting";
+    QTest::newRow("a size in points, on a picture of 144 dpi") << "points";
+    QTest::newRow("a bold application font") << "application font";
+}
+
+// What asks for something else besides the font and the text (the font's
+// hinting, the resolution of the picture, the font of the application)
+// moves no glyph: the lines, the carets and the pixels are those of a font
+// of that size in pixels.
+void TestSketchTextLayout::setsTheTextFromTheFontAlone()
+{
+    QFETCH(QString, change);
+    const QString text = kText + QStringLiteral(u" 世界안녕하세요");
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(27);
+    const QRectF area(10, 20, 230, 440);
+    const auto painted = [](const SketchTextLayout &layout, int dpi) {
+        QImage picture(260, 480, QImage::Format_ARGB32_Premultiplied);
+        picture.fill(Qt::white);
+        picture.setDotsPerMeterX(qRound(dpi / 0.0254));
+        picture.setDotsPerMeterY(qRound(dpi / 0.0254));
+        QPainter painter(&picture);
+        layout.paint(&painter);
+        return picture;
+    };
+    const SketchTextLayout plain(text, font, Qt::black, SketchTextAlignCenter, area);
+    const QImage plainPicture = painted(plain, 96);
+    QVERIFY(plain.paintedLineCount() >= 4);
+
+    QFont changed = font;
+    int dpi = 96;
+    const QFont application = QApplication::font();
+    if (change == "hinting") {
+        changed.setHintingPreference(QFont::PreferFullHinting);
+    } else if (change == "points") {
+        // 20 points are 26.67 pixels at 96 dots per inch, set as 27.
+        changed.setPointSizeF(20.0);
+        dpi = 144;
+    } else {
+        QFont bold = application;
+        bold.setWeight(QFont::Bold);
+        QApplication::setFont(bold);
+    }
+    const SketchTextLayout layout(text, changed, Qt::black, SketchTextAlignCenter, area);
+    const QImage picture = painted(layout, dpi);
+    QApplication::setFont(application);
+
+    QCOMPARE(layout.paintedLines(), plain.paintedLines());
+    for (int position = 0; position <= text.size(); ++position)
+        QCOMPARE(layout.caretRect(position), plain.caretRect(position));
+    QCOMPARE(differingPixels(picture, plainPicture, 0), 0);
+}
+
+void TestSketchTextLayout::invisibleCharactersKeepTheirCaret_data()
+{
+    QTest::addColumn<QChar>("character");
+    QTest::addColumn<QFont>("font");
+    const QList<QPair<const char *, QChar>> characters{
+        {"function application, U+2061", QChar(0x2061)},
+        {"unassigned, U+2065", QChar(0x2065)},
+        {"unassigned, U+2072", QChar(0x2072)}};
+    for (const auto &character : characters) {
+        QTest::addRow("%s, DejaVu Sans", character.first) << character.second << testFont();
+        QTest::addRow("%s, the default font", character.first) << character.second
+                                                               << QFont(QStringLiteral("Comic Sans MS"), 20);
+    }
+}
+
+// Chinese wraps between any two characters. A character that shows nothing
+// (an invisible operator, a code point not assigned yet) has no width: at
+// the end of a line the carets before and after it stand in one place,
+// and the one after it, alone, shows at the start of the next line.
+// Wherever it falls, the point of a caret maps back to a caret in that
+// place, and to a position that shows there.
+void TestSketchTextLayout::invisibleCharactersKeepTheirCaret()
+{
+    QFETCH(QChar, character);
+    QFETCH(QFont, font);
+    const QString chinese = QStringLiteral(u"我们在这个对话框里输入一段很长的中文文字看看光标");
+    for (int align : {SketchTextAlignLeft, SketchTextAlignCenter, SketchTextAlignRight}) {
+        for (int width = 60; width < 260; width += 9) {
+            for (int at = 0; at <= chinese.size(); ++at) {
+                QString text = chinese;
+                text.insert(at, character);
+                const SketchTextLayout layout(text, font, Qt::black, align, QRectF(10, 20, width, 600));
+                for (int position = 0; position <= text.size(); ++position) {
+                    const QRectF place = layout.caretRect(position);
+                    const SketchTextLayout::Caret caret = layout.caretAt(place.center());
+                    const int alone = layout.positionAt(place.center());
+                    if (layout.caretRect(caret) == place && layout.caretRect(alone) == place)
+                        continue;
+                    QFAIL(qPrintable(QStringLiteral("align %1, width %2, inserted at %3: the caret at %4 on line %5 "
+                                                    "maps back to %6 on line %7, alone to %8 on line %9")
+                                         .arg(align)
+                                         .arg(width)
+                                         .arg(at)
+                                         .arg(position)
+                                         .arg(layout.lineOf(position))
+                                         .arg(caret.position)
+                                         .arg(caret.line)
+                                         .arg(alone)
+                                         .arg(layout.lineOf(alone))));
+                }
+            }
+        }
+    }
 }
 
 QTEST_MAIN(TestSketchTextLayout)

@@ -454,8 +454,9 @@ void TestPageRenderer::bandsKeepThePictureResolution_data()
     QTest::newRow("five bands") << 5;
 }
 
-// A font given in points is sized by the resolution of the picture it is
-// painted on, whether through the bands or not.
+// A picture of another resolution than the screen's is painted alike
+// through the bands or not; a font given in points comes out at the same
+// size on it as on any other.
 void TestPageRenderer::bandsKeepThePictureResolution()
 {
     QFETCH(int, bands);
@@ -475,10 +476,10 @@ void TestPageRenderer::bandsKeepThePictureResolution()
     QImage banded = pictureAt(QSize(400, 300), 192);
     PageRenderer(bands, true).paint(&banded, shapes, QTransform(), 1.0f);
     QVERIFY2(compare(banded, plain).largest <= 1, qPrintable(QString("%1 pixels differ").arg(compare(banded, plain).pixels)));
-    // The resolution does size the text: at 96 dpi it comes out otherwise.
-    QImage smaller = pictureAt(QSize(400, 300), 96);
-    paintPlainly(&smaller, shapes);
-    QVERIFY(compare(smaller, plain).pixels > 1000);
+    // The resolution does not size the text: at 96 dpi it comes out alike.
+    QImage ordinary = pictureAt(QSize(400, 300), 96);
+    paintPlainly(&ordinary, shapes);
+    QCOMPARE(compare(ordinary, plain).pixels, 0);
 }
 
 void TestPageRenderer::bandsShareOneTakingOfThePixels_data()
@@ -735,10 +736,9 @@ void TestPageRenderer::largeThenSmallPaintLeavesNoOutlines()
                                              .arg(afterLarge / count)));
 }
 
-// Two paints of the same shapes at once on pictures of two resolutions,
-// where a font given in points comes out at two sizes and large: each
-// paint fills outlines of its own, and each picture comes out as it does
-// painted alone.
+// Two paints of the same shapes at once on pictures of two resolutions and
+// scales, where a font given in points comes out large: each paint fills
+// outlines of its own, and each picture comes out as it does painted alone.
 void TestPageRenderer::paintsAtTwoResolutionsAtOnce()
 {
     SketchDocument document(nullptr);
@@ -747,7 +747,8 @@ void TestPageRenderer::paintsAtTwoResolutionsAtOnce()
     const QList<SketchShape *> shapes = textBoxes(document.layers().first(), 6, 36, font);
     const auto render = [&shapes](int dpi) {
         QImage picture = pictureAt(QSize(1540, 960), dpi);
-        PageRenderer(3, true).paint(&picture, shapes, QTransform::fromScale(4.0, 4.0), 4.0f);
+        const qreal scale = dpi / 24.0;
+        PageRenderer(3, true).paint(&picture, shapes, QTransform::fromScale(scale, scale), float(scale));
         return picture;
     };
     const QImage alone96 = render(96);
