@@ -328,10 +328,6 @@ private:
     void addShapeMenu();
     void addLayerMenu();
     void addHelpMenu();
-    // A menu of the bar closed with Escape leaves the bar waiting for keys
-    // (Qt's keyboard mode of a menu bar), which takes them from the editor
-    // or control that had them: they go back there at once.
-    void giveKeysBackAfterMenus();
     void createToolBar();
     void createContextMenu();
     void createDocumentTabs();

@@ -208,9 +208,14 @@ void TestDesignWhileTyping::theEditGoesOnAfterAPanelChangeOrARead()
         QTRY_VERIFY(QApplication::activePopupWidget());
         QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
         QTRY_VERIFY(!QApplication::activePopupWidget());
-        // The bar gives the keys back once the menu has gone; the window is
-        // active again as the desktop makes it (the offscreen platform
-        // leaves that to the test).
+        // The first Escape leaves the menu's title lit, the keys with the
+        // bar for Left and Right; the second leaves the bar, which gives
+        // the keys back. The window is active again as the desktop makes it
+        // (the offscreen platform leaves that to the test).
+        QCOMPARE(bar->activeAction(), edit);
+        QTest::qWait(20);
+        QCOMPARE(m_window->focusWidget(), bar);
+        QTest::keyClick(bar, Qt::Key_Escape);
         QTRY_COMPARE(m_window->focusWidget(), editor);
         m_window->activateWindow();
         QTRY_VERIFY(m_window->isActiveWindow());
