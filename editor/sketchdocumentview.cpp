@@ -3,6 +3,7 @@
 #include "commands/sketchcommandmanager.h"
 #include "commands/sketchcommandupdate.h"
 #include "editor/movepreview.h"
+#include "editor/programtexts.h"
 #include "editor/sketchtool.h"
 #include "editor/sketchtoolbubble.h"
 #include "editor/sketchtoolconnect.h"
@@ -552,7 +553,7 @@ bool SketchDocumentView::canPasteFormat() const
 {
     if (selectedShapeCount() == 0 || m_currentToolType == SketchToolTypeSlice || !hasUsableLayer())
         return false;
-    return QApplication::clipboard()->text().startsWith(QLatin1String("<StoryloomClipboardFormat"));
+    return QApplication::clipboard()->text().startsWith(ClipboardFormatPrefix);
 }
 
 bool SketchDocumentView::canInsertImage() const

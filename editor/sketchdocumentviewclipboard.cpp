@@ -7,6 +7,7 @@
 #include "commands/sketchcommandadd.h"
 #include "commands/sketchcommandmanager.h"
 #include "commands/sketchcommandupdate.h"
+#include "editor/programtexts.h"
 #include "editor/sketchtool.h"
 #include "materials/sketchmaterial.h"
 #include "model/geometry/geometry.h"
@@ -43,9 +44,6 @@ namespace {
 
 const QString ShapeRoot = QStringLiteral("StoryloomClipboardShape");
 const QString FormatRoot = QStringLiteral("StoryloomClipboardFormat");
-const QLatin1String ShapePrefix("<StoryloomClipboardShape");
-const QLatin1String FormatPrefix("<StoryloomClipboardFormat");
-const QLatin1String MaterialPrefix("<StoryloomMaterial");
 
 // Successive pastes, and the paste position after a copy, step this far.
 constexpr qreal kPasteStep = 5.0;
@@ -195,7 +193,7 @@ bool SketchDocumentView::canPaste() const
     const SketchLayer *layer = currentLayer();
     if (layer && (layer->isLocked() || !layer->isVisible()))
         return false;
-    if (clipboardText().startsWith(ShapePrefix))
+    if (clipboardText().startsWith(ClipboardShapePrefix))
         return true;
     const QPixmap picture = QApplication::clipboard()->pixmap(QClipboard::Clipboard);
     return picture.width() > 0 && picture.height() > 0;
@@ -207,7 +205,7 @@ void SketchDocumentView::paste()
         return;
     SketchLayer *layer = currentLayer();
     const QString text = clipboardText();
-    if (!text.startsWith(ShapePrefix)) {
+    if (!text.startsWith(ClipboardShapePrefix)) {
         pastePicture();
         return;
     }
@@ -307,7 +305,7 @@ void SketchDocumentView::pasteFormat()
     QList<SketchShape *> shapes = m_document->selectedShapes();
     shapes.erase(std::remove_if(shapes.begin(), shapes.end(), &SketchDocumentView::isOnLockedLayer), shapes.end());
     const QString text = clipboardText();
-    if (shapes.isEmpty() || !text.startsWith(FormatPrefix))
+    if (shapes.isEmpty() || !text.startsWith(ClipboardFormatPrefix))
         return;
     // Reading a style sets every property, absent ones to their defaults:
     // text that is not a whole format would reset the selection's style.
