@@ -360,6 +360,9 @@ private:
     // (SketchDocumentView::nestingLimit), as the source may have changed
     // since they were made.
     bool writeBackGroup(SketchDocumentView *view);
+    // What Edit Group opens: each editable selected group, innermost first,
+    // or the group that holds a selected member that is no group.
+    static QList<SketchGroup *> groupsToEdit(const SketchDocumentView *view);
     // Text typed into the view's open editor goes into its document
     // (SketchDocumentView::storeTypedText) before anything writes, exports
     // or prints it; nothing for a page that is no document.

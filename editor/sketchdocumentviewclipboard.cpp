@@ -33,9 +33,6 @@
 #include <QImageReader>
 #include <QMimeData>
 #include <QPainterPath>
-#include <QScopedValueRollback>
-#include <QTextDocument>
-#include <QTextEdit>
 #include <QtMath>
 
 #include <algorithm>
@@ -487,62 +484,7 @@ void SketchDocumentView::dropImageFiles(int x, int y, const QStringList &files, 
     commandManager()->push(new SketchCommandAdd(this, shapes), QStringLiteral("dropImageFiles"));
 }
 
-// --- In-place text editing -------------------------------------------------------
-
-void SketchDocumentView::endTextEdit(bool accept)
-{
-    const QScopedValueRollback<bool> ending(m_endingTextEdit, true);
-    SketchTextEditor *editor = textEditor();
-    SketchShape *shape = m_textEditShape.data();
-    SketchShape *textShown = textShownByEditor();
-    SketchCommand *newShapeCommand = m_newShapeCommand;
-    m_newShapeCommand = nullptr;
-    if (!editor->isHidden()) {
-        // What an input method still composes lands with the text stored, as
-        // the platform commits it on leaving the field, and goes with the
-        // text thrown away.
-        if (accept)
-            editor->commitPreedit();
-        else
-            editor->dropPreedit();
-        // A shape that left the document while the editor was open (removed,
-        // or taken away with its layer) keeps what it had. An edit whose
-        // text is stored already (a save while it went on) and was not typed
-        // into since has nothing to add: a step more would change nothing.
-        const bool inDocument = shape && isInDocument(shape);
-        const QString text = editor->document()->toPlainText();
-        if (accept && inDocument && !(m_textEditStored && text == m_textEditOpenedWith))
-            pushEditorText(shape, text);
-        hideTextEditor();
-        editor->showPlain();
-        // The range is the paper's again.
-        updateScrollBars();
-        if (inDocument && !accept && withdrawNewShape(shape, newShapeCommand)) {
-            // Gone with its command.
-        } else if (inDocument) {
-            SketchShape *outermost = shape->topLevelGroup();
-            SketchShape *selected = m_textEditMode == 1 && outermost ? outermost : shape;
-            selected->setSelected(true);
-            // The page shows the text again, as stored.
-            if (textShown)
-                repaintShapes({textShown});
-        }
-    }
-    m_textEditShape = nullptr;
-    m_textEditMode = 0;
-    followTypedText();
-}
-
-bool SketchDocumentView::withdrawNewShape(const SketchShape *shape, SketchCommand *addCommand)
-{
-    // The tool's shape is new only while its command is the newest step: an
-    // edit recorded over it since (a property set from a panel) keeps it.
-    if (!addCommand || m_textEditMode != 0 || !shape->text().isEmpty()
-        || !commandManager()->withdrawCommand(addCommand))
-        return false;
-    update();
-    return true;
-}
+// --- Where a shape is ------------------------------------------------------------
 
 bool SketchDocumentView::isInDocument(const SketchShape *shape) const
 {
@@ -559,6 +501,17 @@ bool SketchDocumentView::isInDocument(const SketchShape *shape) const
         outermost = owner;
     }
     return outermost->index() >= 0 && m_document->layers().contains(outermost->layer());
+}
+
+bool SketchDocumentView::isInSelection(const SketchShape *shape)
+{
+    if (!shape)
+        return false;
+    for (const SketchShape *level = shape; level; level = level->group()) {
+        if (!level->isSelected())
+            return false;
+    }
+    return true;
 }
 
 // --- Geometry --------------------------------------------------------------------

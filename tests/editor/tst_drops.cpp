@@ -297,6 +297,9 @@ void TestDrops::anotherProgramIsNeverToldOfAMove_data()
     QTest::newRow("tab strip with text") << int(OntoTheStrip) << "material" << refusals << 0 << 0 << 0;
     // The edit may yet be cancelled, and the text with it.
     QTest::newRow("plain text into the open editor") << int(IntoTheOpenEditor) << "plain" << copies << 1 << 0 << 0;
+    // A material is no text: it goes on to the page under the editor.
+    QTest::newRow("material text onto the open editor")
+        << int(IntoTheOpenEditor) << "material" << copies << 3 << 0 << 0;
 }
 
 // A program that offers its data for a copy or a move, proposing the move,
@@ -341,15 +344,23 @@ void TestDrops::anotherProgramIsNeverToldOfAMove()
     }
 
     QWidget *over = target == OntoTheStrip ? static_cast<QWidget *>(&strip) : m_view;
+    SketchShape *edited = nullptr;
     if (target == IntoTheOpenEditor) {
         m_view->setTextEditingEnabled(true);
-        m_view->beginTextEdit(addBox(layer(), 100, 100, 600, 300));
+        edited = addBox(layer(), 100, 100, 600, 300);
+        m_view->beginTextEdit(edited);
         QVERIFY(!m_view->textEditor()->isHidden());
         over = m_view->textEditor()->viewport();
     }
     QCOMPARE(dragFromElsewhere(over, data.data(), QPoint(300, 200)), answers);
-    if (target == IntoTheOpenEditor)
+    if (target == IntoTheOpenEditor && kind == QLatin1String("plain")) {
         QCOMPARE(m_view->textEditor()->toPlainText(), data->text());
+    } else if (target == IntoTheOpenEditor) {
+        // The material's shapes are the selection: the edit is over, its
+        // text untouched.
+        QVERIFY(m_view->textEditor()->isHidden());
+        QCOMPARE(edited->text(), QString());
+    }
     QCOMPARE(layer()->shapes().size(), shapes);
     QCOMPARE(fromPage.count(), urlsFromPage);
     QCOMPARE(fromStrip.count(), urlsFromStrip);
