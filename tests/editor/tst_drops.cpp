@@ -3,6 +3,7 @@
 // dropImageFiles.
 #include "support/childwait.h"
 #include "support/dragevents.h"
+#include "support/dragsourcerun.h"
 #include "support/history.h"
 #include "support/nesting.h"
 #include "support/input.h"
@@ -30,7 +31,6 @@
 #include <QFile>
 #include <QImage>
 #include <QMimeData>
-#include <QProcess>
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -400,22 +400,12 @@ void TestDrops::anotherProgramKeepsItsText()
         QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
         out.write(drag.text.toUtf8());
         out.close();
-        const QPoint target = m_view->mapToGlobal(QPoint(300, 200));
-        QProcess source;
-        source.start(QString::fromLocal8Bit(LOOMDRAW_DRAG_SOURCE_PATH),
-                     {file, QString::number(target.x()), QString::number(target.y())});
-        const auto stop = qScopeGuard([&source] {
-            source.closeWriteChannel();
-            if (!source.waitForFinished(childWaitMilliseconds))
-                source.kill();
-        });
         // This program's event loop answers the drag while it runs, and
         // reads the text from the source once it has let go.
-        QTRY_VERIFY_WITH_TIMEOUT(source.canReadLine() || source.state() == QProcess::NotRunning,
-                                 childWaitMilliseconds);
-        QVERIFY2(source.canReadLine(), qPrintable(QStringLiteral("%1: %2").arg(
-                                           QLatin1String(drag.name), QString::fromLocal8Bit(source.readAllStandardError()))));
-        QCOMPARE(QString::fromLocal8Bit(source.readLine()).trimmed(), QStringLiteral("result copy"));
+        DragSourceRun source(QString::fromLocal8Bit(LOOMDRAW_DRAG_SOURCE_PATH), file,
+                             m_view->mapToGlobal(QPoint(300, 200)));
+        const QString result = source.result();
+        QVERIFY2(result == QLatin1String("result copy"), qPrintable(QLatin1String(drag.name) + ": " + result));
         // The drop: shapes added, or the page's word why not.
         if (drag.boxes)
             QTRY_COMPARE_WITH_TIMEOUT(m_boxes.size(), drag.boxes, childWaitMilliseconds);

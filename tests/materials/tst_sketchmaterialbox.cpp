@@ -3,10 +3,11 @@
 // that grow past 300 materials, cells past a page's items that stay empty,
 // a save that fails, a library that does not read, square cells, a rename
 // in place that outlives no shift of its page, and random changes between
-// turns of the event loop, inside a deletion's box and during a rename.
+// turns of the event loop, inside a deletion's box and during a rename;
+// and text dragged onto it from elsewhere, which it refuses.
 #include "materials/materialboxfixture.h"
-#include "support/childwait.h"
 #include "support/dragevents.h"
+#include "support/dragsourcerun.h"
 #include "support/extraseeds.h"
 #include "support/filesizelimit.h"
 #include "support/nesting.h"
@@ -26,7 +27,6 @@
 #include <QDomDocument>
 #include <QLineEdit>
 #include <QMimeData>
-#include <QProcess>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QScopeGuard>
@@ -655,18 +655,9 @@ void TestSketchMaterialBox::anotherProgramIsToldNothingWasTaken()
     SkinGridView *grid = box.grids().at(0);
     const QString file = m_folder->path(QStringLiteral("dragged.txt"));
     QVERIFY(writeFileBytes(file, "a line of a letter"));
-    const QPoint target = grid->mapToGlobal(gridfixture::centreOf(grid, 1, 0));
-    QProcess source;
-    source.start(QString::fromLocal8Bit(LOOMDRAW_DRAG_SOURCE_PATH),
-                 {file, QString::number(target.x()), QString::number(target.y())});
-    const auto stop = qScopeGuard([&source] {
-        source.closeWriteChannel();
-        if (!source.waitForFinished(childWaitMilliseconds))
-            source.kill();
-    });
-    QTRY_VERIFY_WITH_TIMEOUT(source.canReadLine() || source.state() == QProcess::NotRunning, childWaitMilliseconds);
-    QVERIFY2(source.canReadLine(), qPrintable(QString::fromLocal8Bit(source.readAllStandardError())));
-    QCOMPARE(QString::fromLocal8Bit(source.readLine()).trimmed(), QStringLiteral("result ignore"));
+    DragSourceRun source(QString::fromLocal8Bit(LOOMDRAW_DRAG_SOURCE_PATH), file,
+                         grid->mapToGlobal(gridfixture::centreOf(grid, 1, 0)));
+    QCOMPARE(source.result(), QStringLiteral("result ignore"));
     QCOMPARE(pageNames(grid), QStringList({"r1", "r2"}));
 }
 
