@@ -14,7 +14,7 @@ MenuBarKeys::MenuBarKeys(QMenuBar *bar)
     for (QAction *item : bar->actions())
         watch(item->menu());
     bar->installEventFilter(this);
-    connect(qApp, &QApplication::focusChanged, this, &MenuBarKeys::focusMoved);
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *from) { focusMoved(from); });
 }
 
 void MenuBarKeys::watch(QMenu *menu)
@@ -40,21 +40,13 @@ bool MenuBarKeys::isInTurn(const QWidget *widget) const
     return widget == m_bar || qobject_cast<const QMenu *>(widget);
 }
 
-void MenuBarKeys::focusMoved(QWidget *from, QWidget *to)
+void MenuBarKeys::focusMoved(QWidget *from)
 {
-    // The window may lose the keys in the middle of a turn (a popup's
-    // window closing) and get them back.
-    if (!to)
-        return;
-    QWidget *window = m_bar->window();
-    if (isInTurn(to)) {
-        if (from && !isInTurn(from) && from->window() == window)
-            m_owner = from;
-        return;
-    }
-    // A box opened from a menu has the keys only for a while.
-    if (to->window() == window)
-        m_owner = nullptr;
+    // The bar takes the keys from whoever lets them go last: straight, or
+    // once its window has lost them meanwhile (a menu's window opening or
+    // closing).
+    if (from && !isInTurn(from) && from->window() == m_bar->window())
+        m_owner = from;
 }
 
 void MenuBarKeys::checkSoon()
@@ -72,7 +64,6 @@ void MenuBarKeys::giveBackIfOver()
     QWidget *back = m_owner.data();
     while (back && back != window && !(back->isVisible() && back->isEnabled()))
         back = back->parentWidget();
-    m_owner = nullptr;
     if (back && back != window)
         back->setFocus(Qt::MenuBarFocusReason);
 }

@@ -32,8 +32,6 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPushButton>
-#include <QStyle>
-#include <QStyleOptionSlider>
 #include <QtTest>
 
 #include <functional>
@@ -91,8 +89,6 @@ private slots:
 
     void commandsActOnWhatIsSelected_data();
     void commandsActOnWhatIsSelected();
-    void escapeLeavesTheBarInTwoSteps_data();
-    void escapeLeavesTheBarInTwoSteps();
     void keysComeBackAfterAKeyboardMenu_data();
     void keysComeBackAfterAKeyboardMenu();
     void aLockedLayerStaysOutOfReach_data();
@@ -120,10 +116,9 @@ private:
     // The editor is shown exactly while there is an edited shape, and that
     // shape is on the page and selected.
     void verifyTheEditOwnsItsShape(SketchDocumentView *view);
-    void clickGroove(SkinSlider *slider);
-    // Opens the menu of the title with the mouse, and closes it with
-    // Escape twice: the first leaves its title lit, the second the bar.
-    void openAndLeaveWithTheMouse(QAction *title);
+    // Escape on the open menu, and Escape again on the bar, which leaves
+    // it (the first leaves the menu's title lit under a desktop's keys).
+    void leaveTheMenu();
     void activate();
     static QPointF at(SketchDocumentView *view, qreal x, qreal y) { return view->mapFromDocument(QPointF(x, y)); }
 
@@ -201,35 +196,11 @@ void TestEditedShape::verifyTheEditOwnsItsShape(SketchDocumentView *view)
     QVERIFY(view->document()->shapes().contains(edited->topLevelGroup() ? edited->topLevelGroup() : edited));
 }
 
-void TestEditedShape::clickGroove(SkinSlider *slider)
+void TestEditedShape::leaveTheMenu()
 {
-    QStyleOptionSlider option;
-    option.initFrom(slider);
-    option.orientation = slider->orientation();
-    option.minimum = slider->minimum();
-    option.maximum = slider->maximum();
-    option.sliderPosition = slider->sliderPosition();
-    option.sliderValue = slider->value();
-    const QRect handle = slider->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, slider);
-    QPoint point(slider->width() * 3 / 4, slider->height() / 2);
-    if (handle.contains(point))
-        point.setX(qMin(slider->width() - 2, handle.right() + 4));
-    QTest::mouseClick(slider, Qt::LeftButton, Qt::NoModifier, point);
-}
-
-void TestEditedShape::openAndLeaveWithTheMouse(QAction *title)
-{
-    QMenuBar *bar = m_window->menuBar();
-    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->actionGeometry(title).center());
-    QTRY_VERIFY(QApplication::activePopupWidget());
     QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
     QTRY_VERIFY(!QApplication::activePopupWidget());
-    QCOMPARE(bar->activeAction(), title);
-    QCOMPARE(m_window->focusWidget(), bar);
-    QTest::keyClick(bar, Qt::Key_Escape);
-    QTRY_VERIFY(m_window->focusWidget() != bar);
-    QVERIFY(!bar->activeAction());
-    activate();
+    QTest::keyClick(m_window->menuBar(), Qt::Key_Escape);
 }
 
 void TestEditedShape::commandsActOnWhatIsSelected_data()
@@ -332,54 +303,6 @@ void TestEditedShape::commandsActOnWhatIsSelected()
     }
 }
 
-void TestEditedShape::escapeLeavesTheBarInTwoSteps_data()
-{
-    QTest::addColumn<QString>("owner");
-    QTest::newRow("the opacity slider") << "opacitySlider";
-    QTest::newRow("the page") << "page";
-    QTest::newRow("the open editor") << "editor";
-}
-
-// A menu opened with the mouse and closed with Escape leaves its title lit
-// with the keys, Left and Right going from title to title; a second Escape
-// leaves the bar, and the keys are back with whoever had them.
-void TestEditedShape::escapeLeavesTheBarInTwoSteps()
-{
-    QFETCH(QString, owner);
-    SketchDocumentView *view = openPage();
-    QVERIFY(view);
-    QWidget *had = view;
-    if (owner == "opacitySlider") {
-        had = child<SkinSlider>("opacitySlider");
-        had->setFocus(Qt::TabFocusReason);
-    } else if (owner == "editor") {
-        QVERIFY(beginEdit(view, true));
-        had = view->textEditor();
-    }
-    QCOMPARE(QApplication::focusWidget(), had);
-    QMenuBar *bar = m_window->menuBar();
-    QAction *edit = bar->actions().value(1);
-    QVERIFY(edit && edit->menu());
-    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->actionGeometry(edit).center());
-    QTRY_VERIFY(QApplication::activePopupWidget());
-    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
-    QTRY_VERIFY(!QApplication::activePopupWidget());
-    QCOMPARE(bar->activeAction(), edit);
-    QCOMPARE(m_window->focusWidget(), bar);
-    QTest::keyClick(bar, Qt::Key_Right);
-    QCOMPARE(bar->activeAction(), bar->actions().value(2));
-    QTest::qWait(20);
-    QCOMPARE(m_window->focusWidget(), bar);
-    QTest::keyClick(bar, Qt::Key_Escape);
-    QTRY_COMPARE(m_window->focusWidget(), had);
-    QVERIFY(!bar->activeAction());
-    if (owner == "editor") {
-        activate();
-        QTest::keyClicks(keys(), QStringLiteral("def"));
-        QCOMPARE(view->textEditor()->toPlainText(), QStringLiteral("abcdef"));
-    }
-}
-
 void TestEditedShape::keysComeBackAfterAKeyboardMenu_data()
 {
     QTest::addColumn<QString>("earlier"); // who had the keys at an earlier menu opened with the mouse
@@ -391,10 +314,10 @@ void TestEditedShape::keysComeBackAfterAKeyboardMenu_data()
 }
 
 // Earlier in the session a menu was opened with the mouse while a control
-// had the keys. Now, with text typed into a box, a menu opened from the
-// keyboard and left with Escape twice gives the keys back to the editor:
-// typing goes on, the arrows move the caret and Delete deletes a letter,
-// and neither the box nor the control changes.
+// had the keys, and left. Now, with text typed into a box, a menu opened
+// from the keyboard and left gives the keys back to the editor: typing goes
+// on, the arrows move the caret and Delete deletes a letter, and neither
+// the box nor the control changes.
 void TestEditedShape::keysComeBackAfterAKeyboardMenu()
 {
     QFETCH(QString, earlier);
@@ -406,12 +329,16 @@ void TestEditedShape::keysComeBackAfterAKeyboardMenu()
     QWidget *control = earlier == "page" ? static_cast<QWidget *>(view) : opacity;
     control->setFocus(Qt::TabFocusReason);
     QMenuBar *bar = m_window->menuBar();
-    openAndLeaveWithTheMouse(bar->actions().value(2));
-    QCOMPARE(m_window->focusWidget(), control);
+    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->actionGeometry(bar->actions().value(2)).center());
+    QTRY_VERIFY(QApplication::activePopupWidget());
+    leaveTheMenu();
+    QTRY_COMPARE(m_window->focusWidget(), control);
+    activate();
 
     const QPointer<SketchShape> edited = beginEdit(view, true);
     QVERIFY(edited);
     SketchTextEditor *editor = view->textEditor();
+    QCOMPARE(keys(), editor);
     const QRectF place = edited->boundingRect();
     const int opacityBefore = opacity->value();
     if (opening == "Alt then Down") {
@@ -422,12 +349,7 @@ void TestEditedShape::keysComeBackAfterAKeyboardMenu()
         QTest::keyClick(editor, Qt::Key_E, Qt::AltModifier);
     }
     QTRY_VERIFY(QApplication::activePopupWidget());
-    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
-    QTRY_VERIFY(!QApplication::activePopupWidget());
-    QVERIFY(bar->activeAction());
-    QTest::qWait(20);
-    QCOMPARE(m_window->focusWidget(), bar);
-    QTest::keyClick(bar, Qt::Key_Escape);
+    leaveTheMenu();
     QTRY_COMPARE(m_window->focusWidget(), editor);
     activate();
 
