@@ -602,8 +602,9 @@ private:
     // deep for this page refused whole.
     void reportTooDeepPaste();
     void reportTooDeepMaterial(const QString &name);
-    // The open editor follows its shape as the page is zoomed or scrolled
-    // under it.
+    // Puts the open editor over its shape's text area as the view shows it
+    // now: at the start of an edit, and again when the page is zoomed or
+    // scrolled under it.
     void placeTextEditor();
     // Emits typedTextChanged() when hasTypedText() is no longer what it
     // last reported.
