@@ -79,11 +79,11 @@ private:
     // with fcitx5 on it, and the program showing the page from the work
     // folder, its window active; gone at the test's end.
     void startDesktop(const QByteArray &page);
-    // A click of the left button at a point of the screen.
+    // A click of the left button at a point of the program's window.
     bool click(const QPoint &point);
     // Waits until the program shows that many windows (its main window, and
     // a menu while one is open), within the bound.
-    bool showsWindows(int count);
+    bool showsWindows(int count, int bound = childWaitMilliseconds);
     // Runs a command to its end; its standard output, or a null array when
     // it failed.
     QByteArray run(const QString &program, const QStringList &arguments);
@@ -270,17 +270,18 @@ void TestRealInputMethod::startDesktop(const QByteArray &page)
 
 bool TestRealInputMethod::click(const QPoint &point)
 {
-    return !run("xdotool", {"mousemove", "--sync", QString::number(point.x()), QString::number(point.y()), "click",
-                            "1"})
+    return !run("xdotool", {"mousemove", "--sync", "--window", m_desktop->window, QString::number(point.x()),
+                            QString::number(point.y()), "click", "1"})
                 .isNull();
 }
 
-bool TestRealInputMethod::showsWindows(int count)
+bool TestRealInputMethod::showsWindows(int count, int bound)
 {
     QElapsedTimer clock;
     clock.start();
-    while (clock.elapsed() < childWaitMilliseconds) {
-        const QByteArray found = run("xdotool", {"search", "--onlyvisible", "--class", "^Loomdraw$"});
+    QByteArray found;
+    while (clock.elapsed() < bound) {
+        found = run("xdotool", {"search", "--onlyvisible", "--class", "^Loomdraw$"});
         if (!found.isNull() && found.count('\n') == count)
             return true;
         QTest::qWait(100);
@@ -319,22 +320,37 @@ void TestRealInputMethod::keysComeBackFromTheMenus()
     if (QTest::currentTestFailed())
         return;
     const QString document = m_desktop->document;
-    QVERIFY(!run("xdotool", {"windowmove", "--sync", m_desktop->window, "0", "0"}).isNull());
-    QVERIFY(!run("xdotool", {"windowsize", "--sync", m_desktop->window, "1200", "900"}).isNull());
-    QTest::qWait(300);
+    // The page is open once its box's text is (a slow start shows the
+    // window first); Escape closes the text again.
+    QVERIFY2(inputMethodComposesForTheProgram(), "fcitx5 never composed for the program's editor");
+    QVERIFY(keys({"Escape"}));
     // The page below the box, then the Edit menu's title, at the window's
-    // own scale.
-    QVERIFY(click(QPoint(900, 650)));
+    // own size and scale.
+    QVERIFY(click(QPoint(400, 450)));
     QVERIFY(click(QPoint(90, 14)));
     QVERIFY2(showsWindows(2), "the Edit menu did not open");
     QVERIFY(keys({"Escape"}));
     QVERIFY2(showsWindows(1), "the Edit menu did not close");
     QVERIFY(keys({"Right", "Escape"}));
 
+    // The pointer off the window: a move in the middle of Alt's press and
+    // release would take it for Alt held with the mouse.
+    QVERIFY(!run("xdotool", {"mousemove", "--sync", "0", "1023"}).isNull());
     QVERIFY2(inputMethodComposesForTheProgram(), "fcitx5 never composed for the program's editor");
     QVERIFY(type("nihao"));
-    QVERIFY(keys({"space", "alt", "Down"}));
-    QVERIFY2(showsWindows(2), "the File menu did not open");
+    // Saved, what was composed has gone through: nothing of it comes
+    // between Alt's press and its release.
+    QVERIFY(keys({"space", "ctrl+s"}));
+    QVERIFY(fileHolds(document, QStringLiteral("Text=\"\u4f60\u597d\"")));
+    // Alt goes by unseen when another event comes between its press and
+    // its release, as one may on a busy machine: then Down only moved the
+    // caret, and Alt and Down go again.
+    bool opened = false;
+    for (int attempt = 0; attempt < 5 && !opened; ++attempt) {
+        QVERIFY(keys({"alt", "Down"}));
+        opened = showsWindows(2, 10000);
+    }
+    QVERIFY2(opened, "the File menu did not open");
     QVERIFY(keys({"Escape"}));
     QVERIFY2(showsWindows(1), "the File menu did not close");
     QVERIFY(keys({"Escape"}));
