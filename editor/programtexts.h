@@ -15,9 +15,9 @@
 #include <QLatin1String>
 #include <QString>
 
-inline constexpr QLatin1String ClipboardShapePrefix("<StoryloomClipboardShape");
-inline constexpr QLatin1String ClipboardFormatPrefix("<StoryloomClipboardFormat");
-inline constexpr QLatin1String MaterialPrefix("<StoryloomMaterial");
+inline const QLatin1String ClipboardShapePrefix("<StoryloomClipboardShape");
+inline const QLatin1String ClipboardFormatPrefix("<StoryloomClipboardFormat");
+inline const QLatin1String MaterialPrefix("<StoryloomMaterial");
 
 // The text is one of the program's own.
 bool isProgramText(const QString &text);
