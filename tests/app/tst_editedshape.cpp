@@ -2,10 +2,10 @@
 // menus, keys and clicks: a command that takes the selection off the edited
 // shape ends the edit, so that no editor stays on screen without its shape,
 // what is typed lands in a shape and a later command acts on what the user
-// sees selected; the keys go back where they were once a menu opened from
-// the keyboard is left; a locked layer's shapes stay out of the selection
-// whatever the history gives back, so that no panel or key reaches them;
-// and the editor takes none of the program's own texts.
+// sees selected; a locked layer's shapes stay out of the selection whatever
+// the history gives back, so that no panel or key reaches them; and the
+// editor takes none of the program's own texts. (The keys after a menu:
+// tst_menubarkeys, and tst_realinputmethod under a desktop's keys.)
 #include "app/mainwindow.h"
 #include "app/sketchlayercontrol.h"
 #include "editor/sketchdocumentview.h"
@@ -29,7 +29,6 @@
 #include <QClipboard>
 #include <QDomDocument>
 #include <QFontComboBox>
-#include <QMenuBar>
 #include <QMimeData>
 #include <QPushButton>
 #include <QtTest>
@@ -89,8 +88,6 @@ private slots:
 
     void commandsActOnWhatIsSelected_data();
     void commandsActOnWhatIsSelected();
-    void keysComeBackAfterAKeyboardMenu_data();
-    void keysComeBackAfterAKeyboardMenu();
     void aLockedLayerStaysOutOfReach_data();
     void aLockedLayerStaysOutOfReach();
     void theEditorTakesNoProgramText_data();
@@ -116,9 +113,6 @@ private:
     // The editor is shown exactly while there is an edited shape, and that
     // shape is on the page and selected.
     void verifyTheEditOwnsItsShape(SketchDocumentView *view);
-    // Escape on the open menu, and Escape again on the bar, which leaves
-    // it (the first leaves the menu's title lit under a desktop's keys).
-    void leaveTheMenu();
     void activate();
     static QPointF at(SketchDocumentView *view, qreal x, qreal y) { return view->mapFromDocument(QPointF(x, y)); }
 
@@ -194,13 +188,6 @@ void TestEditedShape::verifyTheEditOwnsItsShape(SketchDocumentView *view)
         return;
     QVERIFY(shownSelected(edited));
     QVERIFY(view->document()->shapes().contains(edited->topLevelGroup() ? edited->topLevelGroup() : edited));
-}
-
-void TestEditedShape::leaveTheMenu()
-{
-    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
-    QTRY_VERIFY(!QApplication::activePopupWidget());
-    QTest::keyClick(m_window->menuBar(), Qt::Key_Escape);
 }
 
 void TestEditedShape::commandsActOnWhatIsSelected_data()
@@ -301,70 +288,6 @@ void TestEditedShape::commandsActOnWhatIsSelected()
     } else {
         QVERIFY(textsOf(view->document()->shapes()).filter("XYZ").isEmpty());
     }
-}
-
-void TestEditedShape::keysComeBackAfterAKeyboardMenu_data()
-{
-    QTest::addColumn<QString>("earlier"); // who had the keys at an earlier menu opened with the mouse
-    QTest::addColumn<QString>("opening");
-    for (const char *earlier : {"opacitySlider", "page"}) {
-        for (const char *opening : {"Alt then Down", "Alt+E"})
-            QTest::addRow("earlier from the %s, %s", earlier, opening) << earlier << opening;
-    }
-}
-
-// Earlier in the session a menu was opened with the mouse while a control
-// had the keys, and left. Now, with text typed into a box, a menu opened
-// from the keyboard and left gives the keys back to the editor: typing goes
-// on, the arrows move the caret and Delete deletes a letter, and neither
-// the box nor the control changes.
-void TestEditedShape::keysComeBackAfterAKeyboardMenu()
-{
-    QFETCH(QString, earlier);
-    QFETCH(QString, opening);
-    SketchDocumentView *view = openPage();
-    QVERIFY(view);
-    auto *opacity = child<SkinSlider>("opacitySlider");
-    QVERIFY(opacity);
-    QWidget *control = earlier == "page" ? static_cast<QWidget *>(view) : opacity;
-    control->setFocus(Qt::TabFocusReason);
-    QMenuBar *bar = m_window->menuBar();
-    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->actionGeometry(bar->actions().value(2)).center());
-    QTRY_VERIFY(QApplication::activePopupWidget());
-    leaveTheMenu();
-    QTRY_COMPARE(m_window->focusWidget(), control);
-    activate();
-
-    const QPointer<SketchShape> edited = beginEdit(view, true);
-    QVERIFY(edited);
-    SketchTextEditor *editor = view->textEditor();
-    QCOMPARE(keys(), editor);
-    const QRectF place = edited->boundingRect();
-    const int opacityBefore = opacity->value();
-    if (opening == "Alt then Down") {
-        QTest::keyClick(editor, Qt::Key_Alt);
-        QCOMPARE(m_window->focusWidget(), bar);
-        QTest::keyClick(bar, Qt::Key_Down);
-    } else {
-        QTest::keyClick(editor, Qt::Key_E, Qt::AltModifier);
-    }
-    QTRY_VERIFY(QApplication::activePopupWidget());
-    leaveTheMenu();
-    QTRY_COMPARE(m_window->focusWidget(), editor);
-    activate();
-
-    QTest::keyClicks(keys(), QStringLiteral("def"));
-    QTest::keyClick(keys(), Qt::Key_Left);
-    QTest::keyClick(keys(), Qt::Key_Left);
-    QTest::keyClick(keys(), Qt::Key_Delete);
-    QCOMPARE(editor->toPlainText(), QStringLiteral("abcdf"));
-    QVERIFY(edited);
-    QCOMPARE(view->textEditShape(), edited.data());
-    QCOMPARE(edited->boundingRect(), place);
-    QCOMPARE(opacity->value(), opacityBefore);
-    QCOMPARE(view->document()->shapes().size(), 2);
-    clickAt(view, at(view, 760, 560));
-    QCOMPARE(edited->text(), QStringLiteral("abcdf"));
 }
 
 void TestEditedShape::aLockedLayerStaysOutOfReach_data()
