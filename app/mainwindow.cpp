@@ -2,6 +2,7 @@
 // theme it starts in, its layout and its destruction.
 #include "app/mainwindow.h"
 
+#include "app/menubarkeys.h"
 #include "app/sketchframepopupwindow.h"
 #include "app/usersettings.h"
 #include "editor/sketchdocumentview.h"
@@ -13,20 +14,15 @@
 #include "skin/windows/skintheme.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QIcon>
-#include <QKeyEvent>
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPointer>
 #include <QTimer>
 #include <QToolBar>
-
-#include <memory>
 
 namespace {
 
@@ -91,7 +87,8 @@ MainWindow::MainWindow(QWidget *parent)
     addShapeMenu();
     addLayerMenu();
     addHelpMenu();
-    giveKeysBackAfterMenus();
+    // The keys go back where they were once the bar is done with them.
+    new MenuBarKeys(menuBar());
     createToolBar();
     createContextMenu();
     createToolPanel();
@@ -119,38 +116,6 @@ MainWindow::~MainWindow()
     // none of their signals may reach its slots by then.
     for (QObject *child : findChildren<QObject *>())
         QObject::disconnect(child, nullptr, this, nullptr);
-}
-
-void MainWindow::giveKeysBackAfterMenus()
-{
-    QMenuBar *bar = menuBar();
-    // Who had the keys before a menu opened: the bar, which would give them
-    // back itself, asks once its menu has the focus and names the menu.
-    const auto owner = std::make_shared<QPointer<QWidget>>();
-    for (QAction *item : bar->actions()) {
-        QMenu *menu = item->menu();
-        if (!menu)
-            continue;
-        connect(menu, &QMenu::aboutToShow, bar, [bar, owner] {
-            QWidget *focus = bar->window()->focusWidget();
-            if (focus && focus != bar)
-                *owner = focus;
-        });
-        // The bar takes the keys once the menu has gone; a menu that another
-        // one replaces (Left, Right) leaves them to that one.
-        connect(menu, &QMenu::aboutToHide, bar, [bar, owner] {
-            QTimer::singleShot(0, bar, [bar, owner] {
-                if (!bar->hasFocus() || QApplication::activePopupWidget())
-                    return;
-                // Escape ends the bar's keyboard mode as a user's would.
-                QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-                QApplication::sendEvent(bar, &escape);
-                QWidget *back = owner->data();
-                if (back && back->isVisible() && back->window() == bar->window())
-                    back->setFocus(Qt::MenuBarFocusReason);
-            });
-        });
-    }
 }
 
 void MainWindow::addFileMenu()

@@ -328,10 +328,6 @@ private:
     void addShapeMenu();
     void addLayerMenu();
     void addHelpMenu();
-    // A menu of the bar closed with Escape leaves the bar waiting for keys
-    // (Qt's keyboard mode of a menu bar), which takes them from the editor
-    // or control that had them: they go back there at once.
-    void giveKeysBackAfterMenus();
     void createToolBar();
     void createContextMenu();
     void createDocumentTabs();
@@ -364,6 +360,9 @@ private:
     // (SketchDocumentView::nestingLimit), as the source may have changed
     // since they were made.
     bool writeBackGroup(SketchDocumentView *view);
+    // What Edit Group opens: each editable selected group, innermost first,
+    // or the group that holds a selected member that is no group.
+    static QList<SketchGroup *> groupsToEdit(const SketchDocumentView *view);
     // Text typed into the view's open editor goes into its document
     // (SketchDocumentView::storeTypedText) before anything writes, exports
     // or prints it; nothing for a page that is no document.

@@ -9,6 +9,7 @@
 #include "materials/sketchmaterialbox.h"
 #include "model/sketchglobals.h"
 #include "model/sketchgroup.h"
+#include "model/sketchshape.h"
 #include "skin/windows/skinmessagebox.h"
 #include "skin/windows/skinprintpreviewdialog.h"
 #include "skin/windows/skintabcontrol.h"
@@ -152,6 +153,19 @@ void MainWindow::insertImage()
 
 // --- Edit group --------------------------------------------------------------------------
 
+QList<SketchGroup *> MainWindow::groupsToEdit(const SketchDocumentView *view)
+{
+    QList<SketchGroup *> groups;
+    for (SketchShape *inner : view->editableSelectedInnerShapes()) {
+        // A member picked or edited inside its group shows that group as
+        // the one selected.
+        auto *group = qobject_cast<SketchGroup *>(inner->isGroup() ? inner : inner->group());
+        if (group && !groups.contains(group))
+            groups.append(group);
+    }
+    return groups;
+}
+
 void MainWindow::editGroup()
 {
     SketchDocumentView *source = currentDocumentView();
@@ -160,7 +174,7 @@ void MainWindow::editGroup()
     // The tab takes the group's shapes as they are, typed text included;
     // a group a tool made for its own work is none of the user's to edit.
     source->takeInOpenWork();
-    const QList<SketchGroup *> groups = source->editableSelectedGroups();
+    const QList<SketchGroup *> groups = groupsToEdit(source);
     if (groups.isEmpty())
         return;
     SketchDocument *document = source->document();

@@ -110,7 +110,9 @@ void SketchCommandManager::clear()
     m_lastCommand = nullptr;
     deleteAll(m_undoStack);
     deleteAll(m_redoStack);
-    m_view->hideTextEditor();
+    // An open edit ends with what it stored: its shape may be one of those
+    // the caller replaces next.
+    m_view->endTextEdit(false);
     m_view->onUndoManagerChanged();
     m_view->onSelectionChanged();
     m_view->update();

@@ -3,6 +3,8 @@
 #include "commands/sketchcommandmanager.h"
 #include "commands/sketchcommandupdate.h"
 #include "editor/movepreview.h"
+#include "editor/programtexts.h"
+#include "editor/shapetextedit.h"
 #include "editor/sketchtool.h"
 #include "editor/sketchtoolbubble.h"
 #include "editor/sketchtoolconnect.h"
@@ -41,8 +43,6 @@
 #include <QPainter>
 #include <QFocusEvent>
 #include <QScrollBar>
-#include <QScopeGuard>
-#include <QScopedValueRollback>
 #include <QTextEdit>
 #include <QWheelEvent>
 
@@ -63,9 +63,6 @@ constexpr int kMostViewMovedApart = 16;
 // The open editor's caret is kept this far clear of the view's edges, and
 // the scroll range reaches this far beyond the editor's text.
 constexpr int kCaretMargin = 20;
-// The in-place editor is never smaller than this.
-constexpr int kMinimumEditorWidth = 150;
-constexpr int kMinimumEditorHeight = 80;
 
 } // namespace
 
@@ -553,7 +550,7 @@ bool SketchDocumentView::canPasteFormat() const
 {
     if (selectedShapeCount() == 0 || m_currentToolType == SketchToolTypeSlice || !hasUsableLayer())
         return false;
-    return QApplication::clipboard()->text().startsWith(QLatin1String("<StoryloomClipboardFormat"));
+    return QApplication::clipboard()->text().startsWith(ClipboardFormatPrefix);
 }
 
 bool SketchDocumentView::canInsertImage() const
@@ -590,132 +587,96 @@ void SketchDocumentView::changeShapeFrame(SketchShape *shape, int index)
 
 void SketchDocumentView::setTextEditMode(int mode)
 {
-    mode = mode > 0 ? 1 : 0;
-    if (mode != m_textEditMode)
-        storeTypedText();
-    m_textEditMode = mode;
+    m_textEditMode = mode > 0 ? 1 : 0;
 }
 
 SketchShape *SketchDocumentView::textEditShape() const
 {
-    return m_textEditShape.data();
+    return m_textEdit ? m_textEdit->shape() : nullptr;
 }
 
 void SketchDocumentView::beginTextEdit(SketchShape *shape)
 {
-    storeTypedText();
-    m_newShapeCommand = nullptr;
-    if (m_currentToolType == SketchToolTypeSlice)
+    const int mode = m_textEditMode;
+    if (m_currentToolType == SketchToolTypeSlice || !ShapeTextEdit::takes(shape, mode))
         return;
-    // The page paints again the text the editor leaves, and leaves out the
-    // one it takes.
-    SketchShape *shownBefore = textShownByEditor();
-    const auto repaintTexts = qScopeGuard([this, shownBefore] {
-        SketchShape *shownNow = textShownByEditor();
-        if (shownNow == shownBefore)
-            return;
-        QList<SketchShape *> shapes;
-        for (SketchShape *shape : {shownBefore, shownNow}) {
-            if (shape)
-                shapes.append(shape);
-        }
-        repaintShapes(shapes);
-    });
-    if (m_textEditMode == 0) {
-        if (!shape || !shape->isClosed()) {
-            m_textEditShape = nullptr;
-            return;
-        }
-    } else if (!shape) {
+    // Asked again for the edit that is open, it stores what was typed and
+    // goes on, the caret where it was.
+    if (m_textEdit && m_textEdit->shape() == shape && m_textEdit->mode() == mode) {
+        storeTypedText();
+        textEditor()->setFocus(Qt::OtherFocusReason);
         return;
     }
-    m_textEditShape = shape;
-
-    SketchTextEditor *editor = textEditor();
-    m_textEditShapeHad = editedText(shape);
-    m_textEditStored = false;
-    editor->setPlainText(m_textEditShapeHad);
-    m_textEditOpenedWith = editor->toPlainText();
-    placeTextEditor();
-    editor->show();
-    editor->setFocus(Qt::OtherFocusReason);
+    closeTextEdit();
+    m_textEditMode = mode;
+    // The edit is tied to its shape in the selection: a shape that is not
+    // in it comes in, with the groups around it.
+    bool selected = false;
+    for (SketchShape *level = shape; level; level = level->group()) {
+        if (level->isSelected())
+            continue;
+        level->setSelected(true);
+        level->setActiveHandle(SketchHandleInside);
+        selected = true;
+    }
+    m_textEdit = std::make_unique<ShapeTextEdit>(this, shape, mode);
+    // The page leaves out the text the editor shows.
+    if (SketchShape *shown = textShownByEditor())
+        repaintShapes({shown});
     updateScrollBars();
+    followTypedText();
+    if (selected)
+        onSelectionChanged();
+}
+
+void SketchDocumentView::beginNewShapeTextEdit(SketchShape *shape, SketchCommand *addCommand)
+{
+    beginTextEdit(shape);
+    if (m_textEdit && m_textEdit->shape() == shape)
+        m_textEdit->setNewShapeCommand(addCommand);
+}
+
+void SketchDocumentView::endTextEdit(bool accept)
+{
+    // An edit recording its own step is ended by whoever asked it to.
+    if (m_textEdit && !m_textEdit->isRecording()) {
+        SketchShape *shown = textShownByEditor();
+        m_textEdit->end(accept);
+        const std::unique_ptr<ShapeTextEdit> ended = std::move(m_textEdit);
+        // The range is the paper's again.
+        updateScrollBars();
+        // The page shows the text again, as stored.
+        if (shown && ended->shape() && isInDocument(shown))
+            repaintShapes({shown});
+    }
+    // Shown with no edit, the editor would take keys for no shape.
+    hideTextEditor();
+    m_textEditMode = 0;
     followTypedText();
 }
 
 void SketchDocumentView::placeTextEditor()
 {
-    SketchShape *shape = m_textEditShape.data();
-    if (!shape)
-        return;
-    const QTransform transform = shapeTransform(shape);
-    QRect area = pixelRect(transform.mapRect(QRectF(pixelRect(shape->textRect()))));
-    area.setWidth(qMax(area.width(), kMinimumEditorWidth));
-    area.setHeight(qMax(area.height(), kMinimumEditorHeight));
-    SketchTextEditor *editor = textEditor();
-    editor->setGeometry(area);
-    if (m_textEditMode == 0)
-        editor->showAsPainted(shape, transform);
-    else
-        editor->showPlain();
+    if (m_textEdit)
+        m_textEdit->place();
 }
 
 SketchShape *SketchDocumentView::textShownByEditor() const
 {
-    const SketchTextEditor *editor = textEditor();
-    SketchShape *shape = m_textEditShape.data();
-    if (m_textEditMode != 0 || !shape || editor->isHidden() || editor->paintingShape() != shape)
-        return nullptr;
-    return shape;
+    return m_textEdit ? m_textEdit->textShown() : nullptr;
 }
 
 bool SketchDocumentView::hasTypedText() const
 {
-    const SketchTextEditor *editor = textEditor();
-    return m_textEditShape && !editor->isHidden()
-        && (editor->toPlainText() != m_textEditOpenedWith || !editor->preeditText().isEmpty());
+    return m_textEdit && m_textEdit->hasTypedText();
 }
 
 bool SketchDocumentView::storeTypedText()
 {
-    if (m_endingTextEdit || !hasTypedText())
+    if (!m_textEdit || !m_textEdit->store())
         return false;
-    const QScopedValueRollback<bool> storing(m_endingTextEdit, true);
-    SketchTextEditor *editor = textEditor();
-    // What an input method still composes lands with the rest, as the
-    // platform commits it when the focus leaves a field.
-    editor->commitPreedit();
-    SketchShape *shape = m_textEditShape.data();
-    // The shape holds a text now: it stays, whatever the edit comes to.
-    m_newShapeCommand = nullptr;
-    if (!shape || !isInDocument(shape))
-        return false;
-    m_textEditOpenedWith = editor->toPlainText();
-    pushEditorText(shape, m_textEditOpenedWith);
-    m_textEditShapeHad = editedText(shape);
-    m_textEditStored = true;
     followTypedText();
     return true;
-}
-
-QString SketchDocumentView::editedText(const SketchShape *shape) const
-{
-    return m_textEditMode == 0 ? shape->text() : shape->name();
-}
-
-void SketchDocumentView::pushEditorText(SketchShape *shape, const QString &text)
-{
-    auto *command = new SketchCommandUpdate(this, shape);
-    if (m_textEditMode == 0) {
-        shape->setText(text);
-        shape->updateBlurImage();
-        commandManager()->push(command, QStringLiteral("saveText"));
-        return;
-    }
-    shape->setName(text);
-    for (SketchShape *frame : qAsConst(shape->frames()))
-        frame->setName(text);
-    commandManager()->push(command, QStringLiteral("saveId"));
 }
 
 void SketchDocumentView::closeTextEdit()
@@ -726,32 +687,33 @@ void SketchDocumentView::closeTextEdit()
 
 void SketchDocumentView::documentChanging()
 {
-    if (m_endingTextEdit || textEditor()->isHidden())
+    if (!m_textEdit || m_textEdit->isRecording())
         return;
     // Another edit follows: the shape a tool has just made for this text
     // stays, whatever was typed.
-    m_newShapeCommand = nullptr;
+    m_textEdit->keepNewShape();
     storeTypedText();
 }
 
 void SketchDocumentView::documentChanged()
 {
-    if (m_endingTextEdit || textEditor()->isHidden())
+    deselectLockedLayers();
+    if (!m_textEdit || m_textEdit->isRecording())
         return;
-    SketchShape *shape = m_textEditShape.data();
-    if (!shape || !isInDocument(shape) || editedText(shape) != m_textEditShapeHad) {
-        // Nothing is left to type into, or the shape's text is another one
-        // now (another face shown): what was typed went in before the step,
-        // and typing on would write it over the new one. A new shape's
-        // first edit is over too: no step is taken back in the middle of
-        // another one.
-        m_newShapeCommand = nullptr;
+    if (!m_textEdit->canGoOn() || !isInSelection(m_textEdit->shape())) {
+        // Nothing is left to type into, the selection has left the shape
+        // (a paste, a drop, a group made of it), or the shape's text is
+        // another one now (another face shown): what was typed went in
+        // before the step, and typing on would write it over a shape the
+        // user no longer works with. A new shape's first edit is over too:
+        // no step is taken back in the middle of another one.
+        m_textEdit->keepNewShape();
         endTextEdit(false);
         return;
     }
     // The step may have changed the shape's font, size, colour, place or
     // turn: the editor shows the text as the shape paints it now.
-    placeTextEditor();
+    m_textEdit->place();
 }
 
 bool SketchDocumentView::isModified() const
@@ -766,13 +728,6 @@ void SketchDocumentView::followTypedText()
         return;
     m_typedTextReported = typed;
     emit typedTextChanged();
-}
-
-void SketchDocumentView::beginNewShapeTextEdit(SketchShape *shape, SketchCommand *addCommand)
-{
-    beginTextEdit(shape);
-    if (m_textEditShape == shape)
-        m_newShapeCommand = addCommand;
 }
 
 // --- Tools ---------------------------------------------------------------------
@@ -914,8 +869,7 @@ void SketchDocumentView::setZoom(float zoom)
         for (SketchShape *shape : m_document->shapes())
             shape->dropTextOutlines();
     }
-    if (!textEditor()->isHidden())
-        placeTextEditor();
+    placeTextEditor();
     updateScrollBars();
 }
 
@@ -926,8 +880,7 @@ void SketchDocumentView::setScrollX(int x, bool updateBar)
         return;
     m_scrollX = x;
     m_repainter.forgetShown();
-    if (!textEditor()->isHidden())
-        placeTextEditor();
+    placeTextEditor();
     if (updateBar && !m_hScrollBar->isHidden()) {
         // The bar follows the offset without its signal writing back.
         m_hScrollBarFollows = false;
@@ -943,8 +896,7 @@ void SketchDocumentView::setScrollY(int y, bool updateBar)
         return;
     m_scrollY = y;
     m_repainter.forgetShown();
-    if (!textEditor()->isHidden())
-        placeTextEditor();
+    placeTextEditor();
     if (updateBar && !m_vScrollBar->isHidden()) {
         m_vScrollBarFollows = false;
         m_vScrollBar->setValue(-y);
@@ -974,8 +926,7 @@ void SketchDocumentView::pageMoved(int dx, int dy)
 {
     m_repainter.pageScrolled(dx, dy);
     // The page moves under the editor: it goes along.
-    if (!textEditor()->isHidden())
-        placeTextEditor();
+    placeTextEditor();
 }
 
 void SketchDocumentView::scrollToTextCaret(const QRect &caret)

@@ -22,6 +22,7 @@
 
 class MovePreview;
 class QScrollBar;
+class ShapeTextEdit;
 class SketchCommand;
 class SketchDocument;
 class SketchGroup;
@@ -364,33 +365,44 @@ public:
 
     // --- In-place text editing ----------------------------------------------
 
+    // The view holds at most one open edit (ShapeTextEdit), tied to its
+    // shape in the selection: it begins on a selected shape (a shape that
+    // is not selected comes into the selection with the groups around it),
+    // and it ends, what was typed stored, once a change of the selection
+    // leaves the shape out (a click elsewhere, a paste, a drop, a group
+    // made of it), or a step takes the shape off the page or shows another
+    // text in it, before whatever changed the selection reads it. The
+    // editor is shown exactly while there is an open edit.
+
     // Whether texts may be edited in place; the main window allows it.
     bool isTextEditingEnabled() const { return m_textEditingEnabled; }
     void setTextEditingEnabled(bool enabled) { m_textEditingEnabled = enabled; }
-    // 0 edits a shape's text, 1 its name. A change of mode while an edit
-    // runs stores what was typed first, as what it was typed as.
+    // 0 edits a shape's text, 1 its name: the mode of the open edit, and of
+    // the edits begun from now on.
     int textEditMode() const { return m_textEditMode; }
     void setTextEditMode(int mode);
-    // The shape in the editor; null when none is, or once it is destroyed.
+    // The shape of the open edit; null when none is open, or once the shape
+    // is destroyed.
     SketchShape *textEditShape() const;
-    // Opens the editor over the shape's text area, at least 150 x 80 pixels.
-    // Nothing for a null shape, an open path in text mode, or while the
-    // slice tool is current. A text is shown as the shape paints it (see
-    // SketchTextEditor), a name plainly. Text typed into an editor that is
-    // open already is stored first.
+    // Opens the editor over the shape's text area, at least 150 x 80 pixels,
+    // in the current mode. Nothing, an edit already open going on as it
+    // was, for a shape the edit does not take (null, an open path in text
+    // mode, a shape of a locked layer) or while the slice tool is current.
+    // For the shape and mode of the open edit, what was typed is stored and
+    // the edit goes on. Otherwise an open edit ends first, what was typed
+    // stored. A text is shown as the shape paints it (see
+    // SketchTextEditor), a name plainly.
     void beginTextEdit(SketchShape *shape);
     // The same for a shape that a tool has just added with `addCommand`:
     // should this first edit be cancelled while the shape still has no
     // text, the shape goes again with its command, which leaves no step.
     void beginNewShapeTextEdit(SketchShape *shape, SketchCommand *addCommand);
-    // Closes the editor. Accepted, the text becomes the shape's text
-    // ("saveText") or its name and the name of each of its frames ("saveId"),
-    // as one command, even when unchanged, unless storeTypedText() stored
-    // it during this edit and nothing was typed since; a shape that has
-    // left the document meanwhile gets nothing. The shape (for a name, its
-    // outermost group) is selected again, unless a new shape without text
-    // was taken away (see beginNewShapeTextEdit). Always forgets the shape
-    // and returns to text mode.
+    // Ends the open edit (ShapeTextEdit::end): accepted, the text becomes
+    // the shape's text ("saveText") or its name and the name of each of its
+    // frames ("saveId"), as one command, even when unchanged, unless
+    // storeTypedText() stored it during this edit and nothing was typed
+    // since; a shape that has left the document meanwhile gets nothing.
+    // Selects nothing. Always returns to text mode.
     void endTextEdit(bool accept) override;
     // The shape whose text the open editor shows in place of the page: the
     // page is painted without it meanwhile. Null outside a text edit.
@@ -415,7 +427,10 @@ public:
     // change's own state holds the text; the editor stays open. A new
     // shape's first edit can no longer take the shape away.
     void documentChanging() override;
-    // After a step: the edit ends when its shape has left the document;
+    // After a step: no shape of a locked layer stays selected (undo and
+    // redo give shapes back the selection they had when the step was
+    // recorded). The edit ends, its text stored before the step, when its
+    // shape has left the page or the selection or shows another text;
     // otherwise the editor shows the shape as the step left it.
     void documentChanged() override;
     bool isModified() const override;
@@ -539,7 +554,8 @@ signals:
     void typedTextChanged();
 
 public slots:
-    // Repaints the handles that changed, then tells the listeners.
+    // Ends the open edit when the selection has left its shape, then
+    // repaints the handles that changed and tells the listeners.
     void onSelectionChanged() override;
     // A tool has finished: back to the select tool, reset.
     void actionCompleted();
@@ -584,15 +600,13 @@ private:
     // The shape, or the group or the shape that holds it as a member or a
     // frame, is still in a layer of the document.
     bool isInDocument(const SketchShape *shape) const;
-    // A cancelled first edit of a new shape that still has no text: its add
-    // command is withdrawn, and the shape with it. False, and nothing
-    // changes, for any other edit.
-    bool withdrawNewShape(const SketchShape *shape, SketchCommand *addCommand);
-    // Records the editor's text as the shape's text ("saveText") or as its
-    // name and its frames' ("saveId"), by the edit's mode: one step.
-    void pushEditorText(SketchShape *shape, const QString &text);
-    // The shape's text or name, as the edit's mode edits it.
-    QString editedText(const SketchShape *shape) const;
+    // The shape and every group around it are selected: the selection
+    // shows it.
+    static bool isInSelection(const SketchShape *shape);
+    // The shapes of locked layers lose their selection.
+    void deselectLockedLayers();
+    // The open edit reads the page and records its steps through the view.
+    friend class ShapeTextEdit;
     // The warning boxes of a paste and of a material drop that shapes too
     // deep for this page refused whole.
     void reportTooDeepPaste();
@@ -687,25 +701,11 @@ private:
     FileStamp m_fileStamp;
     int m_undecodableLine = 0;
     bool m_textEditingEnabled = false;
-    QPointer<SketchShape> m_textEditShape;
     int m_textEditMode = 0;
-    // The editor's text as it opened or was last stored, read back from the
-    // editor: what is typed is told from it.
-    QString m_textEditOpenedWith;
-    // The shape's own text (or name) at those moments: a step that leaves
-    // another one there ends the edit.
-    QString m_textEditShapeHad;
-    // storeTypedText() has recorded a step of this edit.
-    bool m_textEditStored = false;
+    // The open edit; null while there is none.
+    std::unique_ptr<ShapeTextEdit> m_textEdit;
     // What typedTextChanged() last reported.
     bool m_typedTextReported = false;
-    // endTextEdit() or storeTypedText() runs: the steps they record are
-    // their own.
-    bool m_endingTextEdit = false;
-    // The add command of a text edit shape that its tool has just made; only
-    // compared with the top of the undo stack before it is used, so never
-    // read once another command has been pushed over it or it has gone.
-    SketchCommand *m_newShapeCommand = nullptr;
     std::unique_ptr<MovePreview> m_movePreview;
     PageRepainter m_repainter{this};
 };

@@ -7,6 +7,7 @@
 #include "commands/sketchcommandadd.h"
 #include "commands/sketchcommandmanager.h"
 #include "commands/sketchcommandupdate.h"
+#include "editor/programtexts.h"
 #include "editor/sketchtool.h"
 #include "materials/sketchmaterial.h"
 #include "model/geometry/geometry.h"
@@ -32,9 +33,6 @@
 #include <QDropEvent>
 #include <QMimeData>
 #include <QPainterPath>
-#include <QScopedValueRollback>
-#include <QTextDocument>
-#include <QTextEdit>
 #include <QtMath>
 
 #include <algorithm>
@@ -43,9 +41,6 @@ namespace {
 
 const QString ShapeRoot = QStringLiteral("StoryloomClipboardShape");
 const QString FormatRoot = QStringLiteral("StoryloomClipboardFormat");
-const QLatin1String ShapePrefix("<StoryloomClipboardShape");
-const QLatin1String FormatPrefix("<StoryloomClipboardFormat");
-const QLatin1String MaterialPrefix("<StoryloomMaterial");
 
 // Successive pastes, and the paste position after a copy, step this far.
 constexpr qreal kPasteStep = 5.0;
@@ -189,7 +184,7 @@ bool SketchDocumentView::canPaste() const
     const SketchLayer *layer = currentLayer();
     if (layer && (layer->isLocked() || !layer->isVisible()))
         return false;
-    if (clipboardText().startsWith(ShapePrefix))
+    if (clipboardText().startsWith(ClipboardShapePrefix))
         return true;
     const QPixmap picture = QApplication::clipboard()->pixmap(QClipboard::Clipboard);
     return picture.width() > 0 && picture.height() > 0;
@@ -201,7 +196,7 @@ void SketchDocumentView::paste()
         return;
     SketchLayer *layer = currentLayer();
     const QString text = clipboardText();
-    if (!text.startsWith(ShapePrefix)) {
+    if (!text.startsWith(ClipboardShapePrefix)) {
         pastePicture();
         return;
     }
@@ -301,7 +296,7 @@ void SketchDocumentView::pasteFormat()
     QList<SketchShape *> shapes = m_document->selectedShapes();
     shapes.erase(std::remove_if(shapes.begin(), shapes.end(), &SketchDocumentView::isOnLockedLayer), shapes.end());
     const QString text = clipboardText();
-    if (shapes.isEmpty() || !text.startsWith(FormatPrefix))
+    if (shapes.isEmpty() || !text.startsWith(ClipboardFormatPrefix))
         return;
     // Reading a style sets every property, absent ones to their defaults:
     // text that is not a whole format would reset the selection's style.
@@ -496,62 +491,7 @@ void SketchDocumentView::dropImageFiles(int x, int y, const QStringList &files, 
         reportUnreadPictures(unread);
 }
 
-// --- In-place text editing -------------------------------------------------------
-
-void SketchDocumentView::endTextEdit(bool accept)
-{
-    const QScopedValueRollback<bool> ending(m_endingTextEdit, true);
-    SketchTextEditor *editor = textEditor();
-    SketchShape *shape = m_textEditShape.data();
-    SketchShape *textShown = textShownByEditor();
-    SketchCommand *newShapeCommand = m_newShapeCommand;
-    m_newShapeCommand = nullptr;
-    if (!editor->isHidden()) {
-        // What an input method still composes lands with the text stored, as
-        // the platform commits it on leaving the field, and goes with the
-        // text thrown away.
-        if (accept)
-            editor->commitPreedit();
-        else
-            editor->dropPreedit();
-        // A shape that left the document while the editor was open (removed,
-        // or taken away with its layer) keeps what it had. An edit whose
-        // text is stored already (a save while it went on) and was not typed
-        // into since has nothing to add: a step more would change nothing.
-        const bool inDocument = shape && isInDocument(shape);
-        const QString text = editor->document()->toPlainText();
-        if (accept && inDocument && !(m_textEditStored && text == m_textEditOpenedWith))
-            pushEditorText(shape, text);
-        hideTextEditor();
-        editor->showPlain();
-        // The range is the paper's again.
-        updateScrollBars();
-        if (inDocument && !accept && withdrawNewShape(shape, newShapeCommand)) {
-            // Gone with its command.
-        } else if (inDocument) {
-            SketchShape *outermost = shape->topLevelGroup();
-            SketchShape *selected = m_textEditMode == 1 && outermost ? outermost : shape;
-            selected->setSelected(true);
-            // The page shows the text again, as stored.
-            if (textShown)
-                repaintShapes({textShown});
-        }
-    }
-    m_textEditShape = nullptr;
-    m_textEditMode = 0;
-    followTypedText();
-}
-
-bool SketchDocumentView::withdrawNewShape(const SketchShape *shape, SketchCommand *addCommand)
-{
-    // The tool's shape is new only while its command is the newest step: an
-    // edit recorded over it since (a property set from a panel) keeps it.
-    if (!addCommand || m_textEditMode != 0 || !shape->text().isEmpty()
-        || !commandManager()->withdrawCommand(addCommand))
-        return false;
-    update();
-    return true;
-}
+// --- Where a shape is ------------------------------------------------------------
 
 bool SketchDocumentView::isInDocument(const SketchShape *shape) const
 {
@@ -568,6 +508,17 @@ bool SketchDocumentView::isInDocument(const SketchShape *shape) const
         outermost = owner;
     }
     return outermost->index() >= 0 && m_document->layers().contains(outermost->layer());
+}
+
+bool SketchDocumentView::isInSelection(const SketchShape *shape)
+{
+    if (!shape)
+        return false;
+    for (const SketchShape *level = shape; level; level = level->group()) {
+        if (!level->isSelected())
+            return false;
+    }
+    return true;
 }
 
 // --- Geometry --------------------------------------------------------------------

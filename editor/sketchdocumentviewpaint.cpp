@@ -3,6 +3,7 @@
 #include "editor/sketchdocumentview.h"
 
 #include "editor/movepreview.h"
+#include "editor/shapetextedit.h"
 #include "editor/sketchtooltype.h"
 #include "model/geometry/coordinates.h"
 #include "model/render/imagehelpers.h"
@@ -210,6 +211,11 @@ void SketchDocumentView::paintVisibleShapes(QPainter *painter, const QVector<Vis
 
 void SketchDocumentView::onSelectionChanged()
 {
+    // The edit goes with its shape: once the selection has left the shape,
+    // what was typed goes in as its own step and the editor closes, before
+    // anyone reads the selection.
+    if (m_textEdit && !m_textEdit->isRecording() && !isInSelection(m_textEdit->shape()))
+        endTextEdit(true);
     repaintChanges();
     SketchView::onSelectionChanged();
 }

@@ -345,6 +345,18 @@ void SketchDocumentView::clearSelection()
     }
 }
 
+void SketchDocumentView::deselectLockedLayers()
+{
+    for (SketchLayer *layer : qAsConst(m_document->layers())) {
+        if (!layer->isLocked())
+            continue;
+        for (SketchShape *shape : qAsConst(layer->shapes())) {
+            if (shape->isSelected())
+                select(shape, false);
+        }
+    }
+}
+
 void SketchDocumentView::selectAll()
 {
     if (m_currentToolType == SketchToolTypeSlice)

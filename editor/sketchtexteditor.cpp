@@ -1,9 +1,11 @@
 #include "editor/sketchtexteditor.h"
 
+#include "editor/programtexts.h"
 #include "model/sketchshape.h"
 #include "skin/windows/dropanswer.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QGuiApplication>
 #include <QDragMoveEvent>
 #include <QDropEvent>
@@ -12,6 +14,7 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineF>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -523,6 +526,38 @@ void SketchTextEditor::setVisible(bool visible)
 {
     QTextEdit::setVisible(visible);
     placeOverflow();
+}
+
+bool SketchTextEditor::event(QEvent *event)
+{
+    // Shapes on the clipboard are pasted as shapes: the paste key goes on
+    // to the window's Paste, as if the editor had no use for it.
+    if (event->type() == QEvent::ShortcutOverride && static_cast<QKeyEvent *>(event)->matches(QKeySequence::Paste)
+        && isProgramText(QApplication::clipboard()->text())) {
+        event->ignore();
+        return true;
+    }
+    return QTextEdit::event(event);
+}
+
+namespace {
+
+bool carriesProgramText(const QMimeData *source)
+{
+    return source->hasText() && isProgramText(source->text());
+}
+
+} // namespace
+
+bool SketchTextEditor::canInsertFromMimeData(const QMimeData *source) const
+{
+    return !carriesProgramText(source) && QTextEdit::canInsertFromMimeData(source);
+}
+
+void SketchTextEditor::insertFromMimeData(const QMimeData *source)
+{
+    if (!carriesProgramText(source))
+        QTextEdit::insertFromMimeData(source);
 }
 
 bool SketchTextEditor::eventFilter(QObject *watched, QEvent *event)

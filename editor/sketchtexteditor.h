@@ -42,6 +42,12 @@ class SketchShape;
 // and the caret with it, and takes the clicks on it. The page itself still
 // cuts.
 //
+// The program's own texts (programtexts.h: copied shapes, a style, a
+// material) stand for shapes, never for what a shape says: the editor takes
+// none of them. A drag of one is left to the page under the editor, which
+// places a material where it is dropped, and the paste key, while the
+// clipboard holds one, is left to the window's own Paste.
+//
 // Owns its blink timer and that pane; the shape belongs to its layer and
 // may go at any time, which makes the editor plain.
 class SketchTextEditor : public QTextEdit
@@ -98,7 +104,10 @@ signals:
     void caretMoved(const QRect &caret);
 
 protected:
+    bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    bool canInsertFromMimeData(const QMimeData *source) const override;
+    void insertFromMimeData(const QMimeData *source) override;
     void inputMethodEvent(QInputMethodEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;

@@ -403,7 +403,8 @@ signals:
     void cellDragLeave();
     // Data from outside the grid was dropped on it; the owner takes it by
     // accepting the event, which the grid then answers as a copy: a drag
-    // from elsewhere is never told its data moved (dropanswer.h).
+    // from elsewhere is never told its data moved (dropanswer.h). A grid
+    // whose owner does not listen takes no drag from outside at all.
     void gridDroped(QDropEvent *event);
     // Either cell may be null (the mouse came from or went to no cell).
     void hoverCellChanged(SkinGridCell *previous, SkinGridCell *current);
@@ -429,7 +430,9 @@ protected:
     void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     // Drags carrying text are taken: this grid's own as a move of its cell,
-    // any other as a copy, from the enter to the drop; others are refused.
+    // one from elsewhere as a copy while an owner listens to gridDroped(),
+    // from the enter to the drop; others are refused from their enter on,
+    // so that a source is never told of a copy that does not happen.
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;
     void dragLeaveEvent(QDragLeaveEvent *event) override;
@@ -462,6 +465,11 @@ private:
     void startDragOnMove(const QPoint &pos);
     void stretchRangeTo(const QPoint &pos);
     bool isOwnDrag(const QDropEvent *event) const;
+    // An owner listens to gridDroped().
+    bool takesOutsideDrops() const;
+    // Answers a drag's enter or move as the handlers above say; false when
+    // it was refused.
+    bool takeDrag(QDragMoveEvent *event);
 
     QTimer *m_showTooltipTimer;
     QTimer *m_hideTooltipTimer;

@@ -15,6 +15,7 @@
 #include <QDropEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMetaMethod>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
@@ -316,20 +317,6 @@ void SkinGridView::autoHideTooltip()
 
 // --- Drops ------------------------------------------------------------------------
 
-namespace {
-
-// Text is all a grid takes. Its own cells move; what comes from elsewhere
-// (another grid, another program) its owner can only copy.
-bool acceptDrag(QDragMoveEvent *event, const QWidget *grid)
-{
-    if (event->mimeData() && event->mimeData()->hasText())
-        return acceptDragAsCopy(event, grid);
-    refuseDrag(event);
-    return false;
-}
-
-} // namespace
-
 bool SkinGridView::isOwnDrag(const QDropEvent *event) const
 {
     // A drag of this grid that ended elsewhere leaves the flag set until the
@@ -337,14 +324,31 @@ bool SkinGridView::isOwnDrag(const QDropEvent *event) const
     return m_dragging && event->source() == this;
 }
 
+bool SkinGridView::takesOutsideDrops() const
+{
+    return isSignalConnected(QMetaMethod::fromSignal(&SkinGridView::gridDroped));
+}
+
+bool SkinGridView::takeDrag(QDragMoveEvent *event)
+{
+    // Text is all a grid takes. Its own cells move; what comes from
+    // elsewhere (another grid, another program) only an owner that takes
+    // such drops can use, and only as a copy.
+    const bool text = event->mimeData() && event->mimeData()->hasText();
+    if (text && (isOwnDrag(event) || takesOutsideDrops()))
+        return acceptDragAsCopy(event, this);
+    refuseDrag(event);
+    return false;
+}
+
 void SkinGridView::dragEnterEvent(QDragEnterEvent *event)
 {
-    acceptDrag(event, this);
+    takeDrag(event);
 }
 
 void SkinGridView::dragMoveEvent(QDragMoveEvent *event)
 {
-    if (!acceptDrag(event, this))
+    if (!takeDrag(event))
         return;
     const QPoint pos = event->pos();
     const int column = columnAt(pos.x());

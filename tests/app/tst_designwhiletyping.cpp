@@ -22,8 +22,6 @@
 #include <QClipboard>
 #include <QFontComboBox>
 #include <QMenuBar>
-#include <QStyle>
-#include <QStyleOptionSlider>
 #include <QtTest>
 
 using namespace windowfixture;
@@ -58,9 +56,6 @@ private:
     // opened and left as it is ("unchanged"), or a box the text tool makes
     // and "Hello" typed into it ("new text box"). The shape edited.
     SketchShape *beginEdit(SketchDocumentView *view, const QString &start);
-    // A press and release on the slider's groove, well away from its
-    // handle, on the side of the larger values.
-    void clickGroove(SkinSlider *slider);
     // A click into the editor's text, then the caret to the end: where a
     // user comes back to go on typing.
     void backToTheEnd(SketchTextEditor *editor);
@@ -122,23 +117,6 @@ SketchShape *TestDesignWhileTyping::beginEdit(SketchDocumentView *view, const QS
     if (start == "typed")
         QTest::keyClicks(view->textEditor(), QStringLiteral("abc"));
     return box;
-}
-
-void TestDesignWhileTyping::clickGroove(SkinSlider *slider)
-{
-    QStyleOptionSlider option;
-    option.initFrom(slider);
-    option.orientation = slider->orientation();
-    option.minimum = slider->minimum();
-    option.maximum = slider->maximum();
-    option.sliderPosition = slider->sliderPosition();
-    option.sliderValue = slider->value();
-    const QRect handle = slider->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, slider);
-    // Three quarters along, or past the handle when it stands there.
-    QPoint point(slider->width() * 3 / 4, slider->height() / 2);
-    if (handle.contains(point))
-        point.setX(qMin(slider->width() - 2, handle.right() + 4));
-    QTest::mouseClick(slider, Qt::LeftButton, Qt::NoModifier, point);
 }
 
 void TestDesignWhileTyping::backToTheEnd(SketchTextEditor *editor)
@@ -208,9 +186,11 @@ void TestDesignWhileTyping::theEditGoesOnAfterAPanelChangeOrARead()
         QTRY_VERIFY(QApplication::activePopupWidget());
         QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
         QTRY_VERIFY(!QApplication::activePopupWidget());
-        // The bar gives the keys back once the menu has gone; the window is
-        // active again as the desktop makes it (the offscreen platform
-        // leaves that to the test).
+        // The first Escape leaves the menu's title lit under a desktop's
+        // keys, the keys with the bar; the second leaves the bar, which
+        // gives the keys back. The window is active again as the desktop
+        // makes it (the offscreen platform leaves that to the test).
+        QTest::keyClick(bar, Qt::Key_Escape);
         QTRY_COMPARE(m_window->focusWidget(), editor);
         m_window->activateWindow();
         QTRY_VERIFY(m_window->isActiveWindow());

@@ -429,6 +429,10 @@ void TestMainWindowTypedText::writesTheTypedTextAsAClickWouldStoreIt()
         if (clickFirst) {
             clickAt(view, at(view, 700, 500));
             QVERIFY(view->textEditor()->isHidden());
+            // The click on the paper left nothing selected: the box is
+            // selected again, as it was while its text was typed.
+            clickAt(view, at(view, 200, 175));
+            QVERIFY(box(view)->isSelected());
         }
         DialogScript script;
         const QString written = writeBy(how, name, script);
@@ -507,20 +511,20 @@ void TestMainWindowTypedText::otherEditsTakeTheTypedTextFirst_data()
 {
     QTest::addColumn<QString>("how");     // the menu item a user picks
     QTest::addColumn<QString>("history"); // the steps it leaves
-    QTest::addColumn<bool>("editing");    // the edit goes on: its shape still shows what was typed
+    QTest::addColumn<bool>("editing");    // the edit goes on: its shape is still selected and shows what was typed
     QTest::newRow("Copy") << "actionCopy" << "saveText" << true;
     QTest::newRow("Cut") << "actionCut" << "saveText,delelteSelection" << false;
-    QTest::newRow("Paste") << "actionPaste" << "saveText,pasteFromClipboard" << true;
+    QTest::newRow("Paste") << "actionPaste" << "saveText,pasteFromClipboard" << false;
     QTest::newRow("Delete") << "actionDelete" << "saveText,delelteSelection" << false;
-    QTest::newRow("Group") << "actionGroup" << "saveText,groupSelection" << true;
+    QTest::newRow("Group") << "actionGroup" << "saveText,groupSelection" << false;
     QTest::newRow("New Layer") << "actionNewLayer" << "saveText,newLayer" << true;
     QTest::newRow("Delete Layer") << "actionDeleteLayer" << "newLayer,saveText,deleteLayer" << false;
-    QTest::newRow("Duplicate Layer") << "actionDuplicateLayer" << "saveText,duplicateLayer" << true;
+    QTest::newRow("Duplicate Layer") << "actionDuplicateLayer" << "saveText,duplicateLayer" << false;
     QTest::newRow("Save as Material") << "Save as Material" << "saveText" << true;
     QTest::newRow("a frame from the popup") << "frames popup" << "saveText,changeShapeFrame" << false;
     QTest::newRow("a frame from the design panel") << "frame button" << "saveText,changeShapeFrame" << false;
     QTest::newRow("a fill from the design panel") << "fill" << "saveText,changeFillBrush" << true;
-    QTest::newRow("a dropped material") << "drop" << "saveText,dropMaterialOnDocumentView" << true;
+    QTest::newRow("a dropped material") << "drop" << "saveText,dropMaterialOnDocumentView" << false;
 }
 
 // An edit picked from a menu while the editor is open takes the typed text
@@ -736,10 +740,11 @@ void TestMainWindowTypedText::aCompositionLandsOnce()
     }
     QCOMPARE(script.unexpected(), QStringList());
     const bool kept = how != "Escape";
-    // What only reads or regroups the page stores the text and leaves the
-    // edit open; a click, another tab or tool, and Escape end it.
-    const bool editing = !QStringList({"a click on the page", "a click in the text", "another tab", "another tool",
-                                       "Escape"})
+    // What only reads the page stores the text and leaves the edit open; a
+    // group made of the shape (which takes it out of the selection), a
+    // click, another tab or tool, and Escape end it.
+    const bool editing = !QStringList({"Ctrl+G", "a click on the page", "a click in the text", "another tab",
+                                       "another tool", "Escape"})
                               .contains(how);
     QCOMPARE(view->textEditor()->isHidden(), !editing);
     QCOMPARE(view->textEditor()->preeditText(), QString());
@@ -848,10 +853,13 @@ void TestMainWindowTypedText::groupTabsTakeTheTypedTextAlong()
     doubleClickAt(source, at(source, 200, 175));
     QCOMPARE(source->textEditShape(), member);
     QTest::keyClicks(source->textEditor(), typed);
-    // The menu's Select All leaves the editor open and the group selected.
+    // The menu's Select All leaves the editor open over the member, which
+    // the group shows selected.
     windowAction("actionSelectAll")->trigger();
     QVERIFY(!source->textEditor()->isHidden());
-    QCOMPARE(source->editableSelectedGroups(), QList<SketchGroup *>({group}));
+    QVERIFY(group->isSelected());
+    QCOMPARE(group->selectedShape(), member);
+    QVERIFY(windowAction("actionEditGroup")->isEnabled());
 
     windowAction("actionEditGroup")->trigger();
     QCOMPARE(undoTexts(source), QString("groupSelection,saveText"));

@@ -1,8 +1,11 @@
 // The program under a desktop's own input method: the built Loomdraw on an X
 // server of the test's own, with a window manager, a session bus and fcitx5
-// composing pinyin, driven by keys that pass through the X server as a
-// user's do. What is composed, saved with Ctrl+S, and typed on after the
-// save lands where it was typed: the save leaves the edit open.
+// composing pinyin, driven by keys and clicks that pass through the X
+// server as a user's do. What is composed, saved with Ctrl+S, and typed on
+// after the save lands where it was typed: the save leaves the edit open.
+// A menu of the bar left with Escape, from the mouse or the keyboard, gives
+// the keys back to the editor: what is typed next, the arrows and Delete
+// are the text's.
 #include "programprocess.h"
 #include "support/childwait.h"
 #include "support/xserver.h"
@@ -66,9 +69,21 @@ class TestRealInputMethod : public QObject
     Q_OBJECT
 
 private slots:
+    void cleanup();
+
     void typingGoesOnAfterASave();
+    void keysComeBackFromTheMenus();
 
 private:
+    // The desktop: the X server with its window manager, the session bus
+    // with fcitx5 on it, and the program showing the page from the work
+    // folder, its window active; gone at the test's end.
+    void startDesktop(const QByteArray &page);
+    // A click of the left button at a point of the program's window.
+    bool click(const QPoint &point);
+    // Waits until the program shows that many windows (its main window, and
+    // a menu while one is open), within the bound.
+    bool showsWindows(int count, int bound = childWaitMilliseconds);
     // Runs a command to its end; its standard output, or a null array when
     // it failed.
     QByteArray run(const QString &program, const QStringList &arguments);
@@ -85,7 +100,24 @@ private:
     QByteArray askFcitx(const QString &method);
 
     QProcessEnvironment m_environment;
+    struct Desktop
+    {
+        programprocess::Sandbox sandbox;
+        std::unique_ptr<XServer> server;
+        Child bus;
+        Child windowManager;
+        Child inputMethod;
+        Child program;
+        QString document;
+        QString window;
+    };
+    std::unique_ptr<Desktop> m_desktop;
 };
+
+void TestRealInputMethod::cleanup()
+{
+    m_desktop.reset();
+}
 
 QByteArray TestRealInputMethod::run(const QString &program, const QStringList &arguments)
 {
@@ -176,21 +208,22 @@ bool TestRealInputMethod::inputMethodComposesForTheProgram()
     return false;
 }
 
-void TestRealInputMethod::typingGoesOnAfterASave()
+void TestRealInputMethod::startDesktop(const QByteArray &page)
 {
     for (const char *program : {"fcitx5", "openbox", "dbus-daemon", "xdotool"})
         QVERIFY2(!QStandardPaths::findExecutable(program).isEmpty(), program);
-    programprocess::Sandbox sandbox;
+    m_desktop = std::make_unique<Desktop>();
+    programprocess::Sandbox &sandbox = m_desktop->sandbox;
     QVERIFY(sandbox.isValid());
-    XServer server({"-screen", "0", "1280x1024x24"});
-    QVERIFY2(server.isRunning(), qPrintable(server.error()));
-    m_environment = server.environment(sandbox.environment());
+    m_desktop->server = std::make_unique<XServer>(QStringList{"-screen", "0", "1280x1024x24"});
+    QVERIFY2(m_desktop->server->isRunning(), qPrintable(m_desktop->server->error()));
+    m_environment = m_desktop->server->environment(sandbox.environment());
     QVERIFY(writeFile(sandbox.folder("config") + "/fcitx5/profile", profile));
     QVERIFY(writeFile(sandbox.folder("config") + "/fcitx5/config", settings));
 
     // A session bus of the test's own, for the input method and its
     // clients.
-    Child bus;
+    Child &bus = m_desktop->bus;
     bus.process->setProcessEnvironment(m_environment);
     bus.process->start("dbus-daemon", {"--session", "--nofork", "--nopidfile", "--print-address=1"});
     QVERIFY(bus.process->waitForStarted(childWaitMilliseconds));
@@ -198,10 +231,9 @@ void TestRealInputMethod::typingGoesOnAfterASave()
     QVERIFY(programprocess::Sandbox::readLine(*bus.process, &address));
     m_environment.insert("DBUS_SESSION_BUS_ADDRESS", QString::fromUtf8(address));
 
-    Child windowManager;
-    windowManager.process->setProcessEnvironment(m_environment);
-    windowManager.process->start("openbox", QStringList());
-    Child inputMethod;
+    m_desktop->windowManager.process->setProcessEnvironment(m_environment);
+    m_desktop->windowManager.process->start("openbox", QStringList());
+    Child &inputMethod = m_desktop->inputMethod;
     inputMethod.process->setProcessEnvironment(m_environment);
     // It says much on a stop signal, none of it the test's.
     inputMethod.process->setStandardOutputFile(QProcess::nullDevice());
@@ -216,25 +248,53 @@ void TestRealInputMethod::typingGoesOnAfterASave()
         QTest::qWait(100);
     }
 
-    const QString document = sandbox.path("page.slf");
-    QVERIFY(writeFile(document, page));
+    m_desktop->document = sandbox.path("page.slf");
+    QVERIFY(writeFile(m_desktop->document, page));
     QProcessEnvironment programEnvironment = m_environment;
     programEnvironment.insert("QT_IM_MODULE", "fcitx");
     programEnvironment.insert("QT_QPA_PLATFORM", "xcb");
-    Child program;
+    Child &program = m_desktop->program;
     program.process->setProcessEnvironment(programEnvironment);
     program.process->setWorkingDirectory(sandbox.folder("work"));
     program.process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    program.process->start(LOOMDRAW_PROGRAM_PATH, {document});
+    program.process->start(LOOMDRAW_PROGRAM_PATH, {m_desktop->document});
     QVERIFY(program.process->waitForStarted(childWaitMilliseconds));
     // The main window is the one of the program's class; Qt's helper
     // windows have none.
-    const QByteArray window =
-        run("xdotool", {"search", "--sync", "--class", "^Loomdraw$"}).split('\n').value(0);
-    QVERIFY2(!window.isEmpty(), "no window of the program showed");
-    QVERIFY(!run("xdotool", {"windowactivate", "--sync", QString::fromLatin1(window)}).isNull());
+    m_desktop->window = QString::fromLatin1(
+        run("xdotool", {"search", "--sync", "--class", "^Loomdraw$"}).split('\n').value(0));
+    QVERIFY2(!m_desktop->window.isEmpty(), "no window of the program showed");
+    QVERIFY(!run("xdotool", {"windowactivate", "--sync", m_desktop->window}).isNull());
     QTest::qWait(500);
+}
 
+bool TestRealInputMethod::click(const QPoint &point)
+{
+    return !run("xdotool", {"mousemove", "--sync", "--window", m_desktop->window, QString::number(point.x()),
+                            QString::number(point.y()), "click", "1"})
+                .isNull();
+}
+
+bool TestRealInputMethod::showsWindows(int count, int bound)
+{
+    QElapsedTimer clock;
+    clock.start();
+    QByteArray found;
+    while (clock.elapsed() < bound) {
+        found = run("xdotool", {"search", "--onlyvisible", "--class", "^Loomdraw$"});
+        if (!found.isNull() && found.count('\n') == count)
+            return true;
+        QTest::qWait(100);
+    }
+    return false;
+}
+
+void TestRealInputMethod::typingGoesOnAfterASave()
+{
+    startDesktop(page);
+    if (QTest::currentTestFailed())
+        return;
+    const QString document = m_desktop->document;
     // The box's text open, "ni hao" composed and its first candidate
     // chosen.
     QVERIFY2(inputMethodComposesForTheProgram(), "fcitx5 never composed for the program's editor");
@@ -246,6 +306,58 @@ void TestRealInputMethod::typingGoesOnAfterASave()
     QVERIFY(type("shijie"));
     QVERIFY(keys({"space", "ctrl+s"}));
     QVERIFY(fileHolds(document, QStringLiteral("Text=\"\u4f60\u597d\u4e16\u754c\"")));
+}
+
+// Earlier, a menu opened with the mouse while the page had the keys, and
+// left with Escape twice: its title stays lit after the first, so Right
+// goes on to the next title. Then, with a text composed into the box, the
+// File menu opened with Alt and Down and left the same way: the keys are
+// the editor's again, whichever earlier turn the bar had. What is composed
+// next, Left and Delete are the text's, and the box stays where it was.
+void TestRealInputMethod::keysComeBackFromTheMenus()
+{
+    startDesktop(page);
+    if (QTest::currentTestFailed())
+        return;
+    const QString document = m_desktop->document;
+    // The page is open once its box's text is (a slow start shows the
+    // window first); Escape closes the text again.
+    QVERIFY2(inputMethodComposesForTheProgram(), "fcitx5 never composed for the program's editor");
+    QVERIFY(keys({"Escape"}));
+    // The page below the box, then the Edit menu's title, at the window's
+    // own size and scale.
+    QVERIFY(click(QPoint(400, 450)));
+    QVERIFY(click(QPoint(90, 14)));
+    QVERIFY2(showsWindows(2), "the Edit menu did not open");
+    QVERIFY(keys({"Escape"}));
+    QVERIFY2(showsWindows(1), "the Edit menu did not close");
+    QVERIFY(keys({"Right", "Escape"}));
+
+    // The pointer off the window: a move in the middle of Alt's press and
+    // release would take it for Alt held with the mouse.
+    QVERIFY(!run("xdotool", {"mousemove", "--sync", "0", "1023"}).isNull());
+    QVERIFY2(inputMethodComposesForTheProgram(), "fcitx5 never composed for the program's editor");
+    QVERIFY(type("nihao"));
+    // Saved, what was composed has gone through: nothing of it comes
+    // between Alt's press and its release.
+    QVERIFY(keys({"space", "ctrl+s"}));
+    QVERIFY(fileHolds(document, QStringLiteral("Text=\"\u4f60\u597d\"")));
+    // Alt goes by unseen when another event comes between its press and
+    // its release, as one may on a busy machine: then Down only moved the
+    // caret, and Alt and Down go again.
+    bool opened = false;
+    for (int attempt = 0; attempt < 5 && !opened; ++attempt) {
+        QVERIFY(keys({"alt", "Down"}));
+        opened = showsWindows(2, 10000);
+    }
+    QVERIFY2(opened, "the File menu did not open");
+    QVERIFY(keys({"Escape"}));
+    QVERIFY2(showsWindows(1), "the File menu did not close");
+    QVERIFY(keys({"Escape"}));
+    QVERIFY(type("shijie"));
+    QVERIFY(keys({"space", "Left", "Delete", "ctrl+s"}));
+    QVERIFY(fileHolds(document, QStringLiteral("Text=\"\u4f60\u597d\u4e16\"")));
+    QVERIFY(fileHolds(document, QStringLiteral("Points=\"100,100;400,100;400,300;100,300\"")));
 }
 
 QTEST_GUILESS_MAIN(TestRealInputMethod)

@@ -275,7 +275,6 @@ void TestSketchLayerControl::duplicateMovesTheSelectionToTheCopy()
     SketchShape *sun = addBox(sky, 10, 10, 20, 20, Qt::yellow);
     SketchShape *cloud = addBox(sky, 50, 10, 30, 10, Qt::white);
     selectShape(sun);
-    sky->setLocked(true);
     m_panel->duplicateLayer();
 
     QCOMPARE(layerNames(document()), QStringList({"Ground", "Sky", "Sky_Copy"}));
@@ -283,7 +282,7 @@ void TestSketchLayerControl::duplicateMovesTheSelectionToTheCopy()
     QCOMPARE(m_view->currentLayer(), copy);
     QCOMPARE(grid()->cellText(3, 0), QString("Sky_Copy"));
     QCOMPARE(grid()->selection()->anchorGridRow()->data(), copy);
-    QVERIFY(copy->isLocked() && copy->isVisible());
+    QVERIFY(!copy->isLocked() && copy->isVisible());
     QCOMPARE(copy->shapes().size(), 2);
     QVERIFY(copy->shapes().at(0)->isSelected());
     QVERIFY(!copy->shapes().at(1)->isSelected());

@@ -3,6 +3,7 @@
 // dropImageFiles.
 #include "support/childwait.h"
 #include "support/dragevents.h"
+#include "support/dragsourcerun.h"
 #include "support/history.h"
 #include "support/nesting.h"
 #include "support/input.h"
@@ -30,7 +31,6 @@
 #include <QFile>
 #include <QImage>
 #include <QMimeData>
-#include <QProcess>
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -297,6 +297,9 @@ void TestDrops::anotherProgramIsNeverToldOfAMove_data()
     QTest::newRow("tab strip with text") << int(OntoTheStrip) << "material" << refusals << 0 << 0 << 0;
     // The edit may yet be cancelled, and the text with it.
     QTest::newRow("plain text into the open editor") << int(IntoTheOpenEditor) << "plain" << copies << 1 << 0 << 0;
+    // A material is no text: it goes on to the page under the editor.
+    QTest::newRow("material text onto the open editor")
+        << int(IntoTheOpenEditor) << "material" << copies << 3 << 0 << 0;
 }
 
 // A program that offers its data for a copy or a move, proposing the move,
@@ -341,15 +344,23 @@ void TestDrops::anotherProgramIsNeverToldOfAMove()
     }
 
     QWidget *over = target == OntoTheStrip ? static_cast<QWidget *>(&strip) : m_view;
+    SketchShape *edited = nullptr;
     if (target == IntoTheOpenEditor) {
         m_view->setTextEditingEnabled(true);
-        m_view->beginTextEdit(addBox(layer(), 100, 100, 600, 300));
+        edited = addBox(layer(), 100, 100, 600, 300);
+        m_view->beginTextEdit(edited);
         QVERIFY(!m_view->textEditor()->isHidden());
         over = m_view->textEditor()->viewport();
     }
     QCOMPARE(dragFromElsewhere(over, data.data(), QPoint(300, 200)), answers);
-    if (target == IntoTheOpenEditor)
+    if (target == IntoTheOpenEditor && kind == QLatin1String("plain")) {
         QCOMPARE(m_view->textEditor()->toPlainText(), data->text());
+    } else if (target == IntoTheOpenEditor) {
+        // The material's shapes are the selection: the edit is over, its
+        // text untouched.
+        QVERIFY(m_view->textEditor()->isHidden());
+        QCOMPARE(edited->text(), QString());
+    }
     QCOMPARE(layer()->shapes().size(), shapes);
     QCOMPARE(fromPage.count(), urlsFromPage);
     QCOMPARE(fromStrip.count(), urlsFromStrip);
@@ -389,22 +400,12 @@ void TestDrops::anotherProgramKeepsItsText()
         QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
         out.write(drag.text.toUtf8());
         out.close();
-        const QPoint target = m_view->mapToGlobal(QPoint(300, 200));
-        QProcess source;
-        source.start(QString::fromLocal8Bit(LOOMDRAW_DRAG_SOURCE_PATH),
-                     {file, QString::number(target.x()), QString::number(target.y())});
-        const auto stop = qScopeGuard([&source] {
-            source.closeWriteChannel();
-            if (!source.waitForFinished(childWaitMilliseconds))
-                source.kill();
-        });
         // This program's event loop answers the drag while it runs, and
         // reads the text from the source once it has let go.
-        QTRY_VERIFY_WITH_TIMEOUT(source.canReadLine() || source.state() == QProcess::NotRunning,
-                                 childWaitMilliseconds);
-        QVERIFY2(source.canReadLine(), qPrintable(QStringLiteral("%1: %2").arg(
-                                           QLatin1String(drag.name), QString::fromLocal8Bit(source.readAllStandardError()))));
-        QCOMPARE(QString::fromLocal8Bit(source.readLine()).trimmed(), QStringLiteral("result copy"));
+        DragSourceRun source(QString::fromLocal8Bit(LOOMDRAW_DRAG_SOURCE_PATH), file,
+                             m_view->mapToGlobal(QPoint(300, 200)));
+        const QString result = source.result();
+        QVERIFY2(result == QLatin1String("result copy"), qPrintable(QLatin1String(drag.name) + ": " + result));
         // The drop: shapes added, or the page's word why not.
         if (drag.boxes)
             QTRY_COMPARE_WITH_TIMEOUT(m_boxes.size(), drag.boxes, childWaitMilliseconds);

@@ -45,7 +45,8 @@ private slots:
     void unchangedTextIsStillRecorded();
     void cancelRecordsNothingButSelects();
     void nameEditNamesTheFramesAndSelectsTheOutermostGroup();
-    void textEditInAGroupSelectsTheShapeItself();
+    void textEditInAGroupSelectsTheShapeAndItsGroup();
+    void theSelectionLeavingTheShapeEndsTheEdit();
     void endingAHiddenEditorOnlyResetsTheMode();
     void shapeGoneMeanwhileGetsNoSaveText();
     void changesUnderAnOpenEditorComeAfterItsText_data();
@@ -201,7 +202,10 @@ void TestTextEdit::nameEditNamesTheFramesAndSelectsTheOutermostGroup()
     QVERIFY(a->name().isEmpty());
 }
 
-void TestTextEdit::textEditInAGroupSelectsTheShapeItself()
+// The edit is tied to its shape in the selection: a member edited comes
+// into it with its group, as the page shows a selected member, and stays
+// there when the edit ends.
+void TestTextEdit::textEditInAGroupSelectsTheShapeAndItsGroup()
 {
     SketchShape *a = addBox(layer(), 100, 100, 50, 50);
     SketchShape *b = addBox(layer(), 200, 100, 50, 50);
@@ -212,9 +216,31 @@ void TestTextEdit::textEditInAGroupSelectsTheShapeItself()
     m_view->clearSelection();
 
     edit(a, QStringLiteral("inside"));
+    QVERIFY(a->isSelected());
+    QVERIFY(group->isSelected());
+    QCOMPARE(group->selectedShape(), a);
     m_view->endTextEdit(false);
     QVERIFY(a->isSelected());
-    QVERIFY(!group->isSelected());
+    QVERIFY(group->isSelected());
+    QVERIFY(!b->isSelected());
+}
+
+// Once the selection leaves the shape, the edit ends at once, what was
+// typed stored, and the shape stays out of the selection.
+void TestTextEdit::theSelectionLeavingTheShapeEndsTheEdit()
+{
+    SketchShape *box = addBox(layer(), 100, 100, 200, 50);
+    SketchShape *other = addBox(layer(), 400, 100, 50, 50);
+    edit(box, QStringLiteral("typed"));
+    m_view->clearSelection();
+    selectShape(other);
+    m_view->onSelectionChanged();
+    QVERIFY(editor()->isHidden());
+    QVERIFY(!m_view->textEditShape());
+    QCOMPARE(box->text(), QStringLiteral("typed"));
+    QCOMPARE(undoTexts(m_view), QStringLiteral("saveText"));
+    QVERIFY(!box->isSelected());
+    QVERIFY(other->isSelected());
 }
 
 void TestTextEdit::endingAHiddenEditorOnlyResetsTheMode()
@@ -260,7 +286,8 @@ void TestTextEdit::changesUnderAnOpenEditorComeAfterItsText_data()
         QTest::addRow("%s, the shape removed", how) << "remove" << typed << first + "delelteSelection" << false;
         QTest::addRow("%s, its layer removed", how)
             << "layer" << typed << "newLayer," + first + "deleteLayer" << false;
-        QTest::addRow("%s, a shape added", how) << "add" << typed << first + "addRect" << true;
+        // The new shape is the selection now.
+        QTest::addRow("%s, a shape added", how) << "add" << typed << first + "addRect" << false;
         QTest::addRow("%s, another face shown", how) << "frame" << typed << first + "changeShapeFrame" << false;
     }
 }
@@ -268,9 +295,9 @@ void TestTextEdit::changesUnderAnOpenEditorComeAfterItsText_data()
 // A command made and pushed under the open editor, by whatever path: the
 // typed text goes in first as a step of its own, before the command records
 // anything. The edit goes on where the shape still holds what was typed,
-// and typing goes on into it; it ends where the shape left the page or
-// shows another text now. One undo then takes back the command alone, the
-// next the text.
+// and typing goes on into it; it ends where the shape left the page or the
+// selection, or shows another text now. One undo then takes back the
+// command alone, the next the text.
 void TestTextEdit::changesUnderAnOpenEditorComeAfterItsText()
 {
     QFETCH(QString, change);
@@ -661,8 +688,7 @@ void TestTextEdit::editorShowsTheTextAsThePageWillPaintIt()
     const QRect shownArea = (frame | editor()->overflowGeometry()).adjusted(-1, -1, 1, 1);
     m_view->endTextEdit(true);
     QCOMPARE(shape->text(), typed);
-    // The handles of the shape, selected again, are no text.
-    m_view->clearSelection();
+    // The shape was selected all along: its handles show in both pictures.
     const QImage committed = grabbedWithoutEditorFrame(m_view, frame, frameWidth);
 
     // The page shows the text now...
@@ -712,7 +738,7 @@ void TestTextEdit::blurredShapeShowsSharpWhileItsTextIsTyped()
     shape->setBlur(0);
     shape->setText(kLongLine);
     shape->updateBlurImage();
-    m_view->clearSelection();
+    // Selected while edited and after: its handles show in both pictures.
     m_view->repaintShapes({shape});
     // Past the text's area the editor shows what the page cuts.
     QVERIFY(differingPixelsWhere(editing, grabbedWithoutEditorFrame(m_view, frame, frameWidth), 16,
@@ -1053,7 +1079,7 @@ void TestTextEdit::textPastTheBoxShowsDimmedWithTheCaret()
     const QPolygonF cut = cutOnView(m_view, shape, layout);
     m_view->endTextEdit(true);
     QCOMPARE(shape->text(), typed);
-    m_view->clearSelection();
+    // Selected while edited and after: its handles show in every picture.
     const QImage committed = grabbedWithoutEditorFrame(m_view, frame, frameWidth);
     shape->setText(QString());
     m_view->repaintShapes({shape});

@@ -3,12 +3,16 @@
 // that grow past 300 materials, cells past a page's items that stay empty,
 // a save that fails, a library that does not read, square cells, a rename
 // in place that outlives no shift of its page, and random changes between
-// turns of the event loop, inside a deletion's box and during a rename.
+// turns of the event loop, inside a deletion's box and during a rename;
+// and text dragged onto it from elsewhere, which it refuses.
 #include "materials/materialboxfixture.h"
+#include "support/dragevents.h"
+#include "support/dragsourcerun.h"
 #include "support/extraseeds.h"
 #include "support/filesizelimit.h"
 #include "support/fulldisks.h"
 #include "support/nesting.h"
+#include "support/xserver.h"
 
 #include "materials/sketchmaterialgriditemdelegate.h"
 #include "skin/controls/skingridcolumn.h"
@@ -23,6 +27,7 @@
 #include <QDir>
 #include <QDomDocument>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QScopeGuard>
@@ -147,6 +152,9 @@ private slots:
     void moveRefusals();
     void reorderPutsThePageLastInItsNewOrder();
     void reorderOntoAnEmptyCellIsRefused();
+    void textFromElsewhereIsRefused_data();
+    void textFromElsewhereIsRefused();
+    void anotherProgramIsToldNothingWasTaken();
     void renameInPlace_data();
     void renameInPlace();
     void emptyCellsAreNotEdited();
@@ -600,6 +608,60 @@ void TestSketchMaterialBox::reorderOntoAnEmptyCellIsRefused()
     QVERIFY(!grid->isDragging());
     QCOMPARE(pageNames(grid), QStringList({"r1", "r2"}));
     QCOMPARE(readFileBytes(m_folder->libraryPath()), before);
+}
+
+void TestSketchMaterialBox::textFromElsewhereIsRefused_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("plain text") << "a line of a letter";
+    std::unique_ptr<SketchMaterial> material(makeBoxMaterial(1, QSizeF(100, 50), "dragged"));
+    QTest::newRow("a material's drag text") << material->dragText();
+}
+
+// The panel takes nothing dragged onto it from elsewhere (another program,
+// another panel): it refuses the drag from its enter on, as the page and
+// the tab strip refuse what they do not take, so that the source is never
+// told of a copy that does not happen.
+void TestSketchMaterialBox::textFromElsewhereIsRefused()
+{
+    QFETCH(QString, text);
+    QVERIFY(m_folder->writeLibrary(namedMaterials(0, 2, "r")));
+    const QByteArray before = readFileBytes(m_folder->libraryPath()) + UntouchedMark;
+    QVERIFY(writeFileBytes(m_folder->libraryPath(), before));
+    SketchMaterialBox box;
+    SkinGridView *grid = box.grids().at(0);
+    QMimeData data;
+    data.setText(text);
+    QCOMPARE(dragFromElsewhere(grid, &data, gridfixture::centreOf(grid, 1, 0)),
+             QStringLiteral("refused refused refused refused refused"));
+    QCOMPARE(pageNames(grid), QStringList({"r1", "r2"}));
+    QCOMPARE(readFileBytes(m_folder->libraryPath()), before);
+}
+
+// The same, run by the window system: another program on the X server drags
+// plain text onto a page of the panel, offering a copy and a move, and
+// learns from its drag that nothing was taken.
+void TestSketchMaterialBox::anotherProgramIsToldNothingWasTaken()
+{
+    if (!onXServer()) {
+        const XServerRun run = runUnderXServer("TestSketchMaterialBox", "anotherProgramIsToldNothingWasTaken");
+        if (run.skipped)
+            QSKIP("no Xvfb");
+        QVERIFY2(run.passed, qPrintable(run.output));
+        return;
+    }
+    QVERIFY(m_folder->writeLibrary(namedMaterials(0, 2, "r")));
+    SketchMaterialBox box;
+    box.setGeometry(200, 150, 220, 500);
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    SkinGridView *grid = box.grids().at(0);
+    const QString file = m_folder->path(QStringLiteral("dragged.txt"));
+    QVERIFY(writeFileBytes(file, "a line of a letter"));
+    DragSourceRun source(QString::fromLocal8Bit(LOOMDRAW_DRAG_SOURCE_PATH), file,
+                         grid->mapToGlobal(gridfixture::centreOf(grid, 1, 0)));
+    QCOMPARE(source.result(), QStringLiteral("result ignore"));
+    QCOMPARE(pageNames(grid), QStringList({"r1", "r2"}));
 }
 
 void TestSketchMaterialBox::renameInPlace_data()

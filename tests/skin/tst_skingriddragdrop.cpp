@@ -294,6 +294,8 @@ void TestSkinGridDragDrop::dragsOverTheGrid()
     text.setText("hello");
     QMimeData image;
     image.setImageData(QImage(4, 4, QImage::Format_ARGB32));
+    // An owner that takes what is dropped from elsewhere.
+    connect(&grid, &SkinGridView::gridDroped, [](QDropEvent *event) { event->acceptProposedAction(); });
 
     QDragEnterEvent enter(QPoint(60, 30), Qt::CopyAction | Qt::MoveAction, &text, Qt::LeftButton, Qt::NoModifier);
     enter.setAccepted(false);
@@ -355,20 +357,24 @@ void TestSkinGridDragDrop::dropsFromOutsideGoToTheOwner()
 void TestSkinGridDragDrop::aDragFromElsewhereIsCopied_data()
 {
     QTest::addColumn<bool>("text");
-    QTest::addColumn<bool>("ownerTakes");
+    QTest::addColumn<QString>("owner");
     QTest::addColumn<QString>("answers");
-    QTest::newRow("the owner takes the text") << true << true << "copy copy copy copy copy";
-    QTest::newRow("the owner takes nothing") << true << false << "copy copy copy copy refused";
-    QTest::newRow("no text") << false << true << "refused refused refused refused refused";
+    QTest::newRow("the owner takes the text") << true << "takes" << "copy copy copy copy copy";
+    QTest::newRow("the owner takes nothing") << true << "takes nothing" << "copy copy copy copy refused";
+    // As the materials panel: its grids take only their own cells.
+    QTest::newRow("no owner takes drops from elsewhere") << true << "none" << "refused refused refused refused refused";
+    QTest::newRow("no text") << false << "takes" << "refused refused refused refused refused";
 }
 
 // Text dragged onto a grid from another program that proposes a move is
 // answered as a copy from the drag's enter on, whatever its owner makes of
-// the drop, so that the program never deletes what it offered.
+// the drop, so that the program never deletes what it offered; where no
+// owner takes drops from elsewhere, it is refused from the enter on, so
+// that the program is never told of a copy that does not happen.
 void TestSkinGridDragDrop::aDragFromElsewhereIsCopied()
 {
     QFETCH(bool, text);
-    QFETCH(bool, ownerTakes);
+    QFETCH(QString, owner);
     QFETCH(QString, answers);
     SkinGridView grid;
     grid.setDropEnabled(true);
@@ -376,10 +382,13 @@ void TestSkinGridDragDrop::aDragFromElsewhereIsCopied()
     grid.resize(300, 100);
     grid.updateLayout(false);
     // An owner that takes what it is offered as it is offered.
-    connect(&grid, &SkinGridView::gridDroped, [ownerTakes](QDropEvent *event) {
-        if (ownerTakes)
-            event->acceptProposedAction();
-    });
+    if (owner != "none") {
+        const bool ownerTakes = owner == "takes";
+        connect(&grid, &SkinGridView::gridDroped, [ownerTakes](QDropEvent *event) {
+            if (ownerTakes)
+                event->acceptProposedAction();
+        });
+    }
     QMimeData data;
     if (text)
         data.setText("a line of a letter");

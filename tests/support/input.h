@@ -9,6 +9,10 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointF>
+#include <QSlider>
+#include <QStyle>
+#include <QStyleOptionSlider>
+#include <QTest>
 #include <QWidget>
 
 inline void sendMouse(QWidget *widget, QEvent::Type type, const QPointF &pos, Qt::MouseButton button,
@@ -78,6 +82,25 @@ inline void sendKey(QWidget *widget, int key, Qt::KeyboardModifiers modifiers = 
     QApplication::sendEvent(widget, &press);
     QKeyEvent release(QEvent::KeyRelease, key, modifiers);
     QApplication::sendEvent(widget, &release);
+}
+
+// A press and release on the slider's groove, well away from its handle,
+// three quarters along, or past the handle when it stands there: the value
+// steps towards the larger ones, as a click there does.
+inline void clickGroove(QSlider *slider)
+{
+    QStyleOptionSlider option;
+    option.initFrom(slider);
+    option.orientation = slider->orientation();
+    option.minimum = slider->minimum();
+    option.maximum = slider->maximum();
+    option.sliderPosition = slider->sliderPosition();
+    option.sliderValue = slider->value();
+    const QRect handle = slider->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, slider);
+    QPoint point(slider->width() * 3 / 4, slider->height() / 2);
+    if (handle.contains(point))
+        point.setX(qMin(slider->width() - 2, handle.right() + 4));
+    QTest::mouseClick(slider, Qt::LeftButton, Qt::NoModifier, point);
 }
 
 #endif // SUPPORT_INPUT_H
