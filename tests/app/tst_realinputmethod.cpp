@@ -310,7 +310,7 @@ void TestRealInputMethod::typingGoesOnAfterASave()
 
 // Earlier, a menu opened with the mouse while the page had the keys, and
 // left with Escape twice: its title stays lit after the first, so Right
-// goes on to the next title. Then, with a text composed into the box, the
+// and Down open the next title's menu. Then, with a text composed into the box, the
 // File menu opened with Alt and Down and left the same way: the keys are
 // the editor's again, whichever earlier turn the bar had. What is composed
 // next, Left and Delete are the text's, and the box stays where it was.
@@ -331,7 +331,13 @@ void TestRealInputMethod::keysComeBackFromTheMenus()
     QVERIFY2(showsWindows(2), "the Edit menu did not open");
     QVERIFY(keys({"Escape"}));
     QVERIFY2(showsWindows(1), "the Edit menu did not close");
-    QVERIFY(keys({"Right", "Escape"}));
+    // Right goes on to the next title only while the bar still has its
+    // keyboard mode, and Down opens that title's menu.
+    QVERIFY(keys({"Right", "Down"}));
+    QVERIFY2(showsWindows(2), "no title was lit after the first Escape");
+    QVERIFY(keys({"Escape"}));
+    QVERIFY2(showsWindows(1), "the menu right of Edit did not close");
+    QVERIFY(keys({"Escape"}));
 
     // The pointer off the window: a move in the middle of Alt's press and
     // release would take it for Alt held with the mouse.
