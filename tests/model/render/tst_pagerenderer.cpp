@@ -187,7 +187,7 @@ class TestPageRenderer : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+    void initTestCase();
     void init() { m_counts = LiveCounts(); }
     void cleanup();
 
@@ -224,6 +224,18 @@ private slots:
 private:
     LiveCounts m_counts;
 };
+
+void TestPageRenderer::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    // Qt sizes its pool by the machine's processors, whatever a launcher
+    // such as taskset allows, and a run of many thumbnails starts a thread
+    // for each of its tasks up to that size. The tests that warm every
+    // thread the pool may have, before they count the heap, would draw the
+    // page once on each of eight threads held to one processor: a thread
+    // for each processor the test may run on is all a paint keeps busy.
+    QThreadPool::globalInstance()->setMaxThreadCount(SharedTasks::usableProcessors());
+}
 
 void TestPageRenderer::cleanup()
 {
@@ -524,14 +536,15 @@ void TestPageRenderer::whatPaintsKeep()
     const int count = 900;
     // Fonts and glyphs are made once for each thread that draws them: the
     // way is taken once, and every thread a band may run on paints the
-    // same shapes first, and stays.
+    // same shapes first, and stays. The ways paint the page at its own
+    // resolution, whatever the view's zoom, and so do they.
     const auto warm = crowdedView(QSize(400, 300), 90, count);
     warm->setZoom(zoom);
     paintTheWay(way, warm.get());
     const QList<SketchShape *> warmShapes = warm->document()->layers().first()->shapes();
     const WarmPool pool(QThreadPool::globalInstance(), [&] {
-        QImage picture = pictureAt(QSize(400, 300) * zoom, 96);
-        PageRenderer(1, false).paint(&picture, warmShapes, QTransform::fromScale(zoom, zoom), zoom);
+        QImage picture = pictureAt(QSize(400, 300), 96);
+        PageRenderer(1, false).paint(&picture, warmShapes, QTransform(), 1.0f);
     });
     QVERIFY2(pool.isWarm(), "The pool could not start every thread it may have");
     const auto view = crowdedView(QSize(400, 300), 91, count);
