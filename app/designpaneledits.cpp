@@ -1,7 +1,8 @@
 // Property changes from the design panel: each control's live ("changing")
 // values are applied to the selected shapes at once, and its final value is
 // recorded as one step under a fixed text; one drag is one undo step. With
-// nothing selected, fill and stroke go to the paper.
+// nothing selected, fill and stroke go to the paper; a selected shape out
+// of reach (SketchDocumentView::isOutOfReach) takes nothing.
 //
 // The pending commands belong to the view and the targets they were begun
 // on (DesignPanelGesture): a step for another view or selection takes the
@@ -71,7 +72,7 @@ void DesignPanel::editSelectedShapes(const QString &text, bool final, bool repai
     SketchDocumentView *view = shapeEditView(true);
     if (!view)
         return;
-    const QList<SketchShape *> targets = view->selectedInnerShapes();
+    const QList<SketchShape *> targets = view->selectedInnerShapesInReach();
     if (!targets.isEmpty())
         editShapes(view, targets, text, final, repaintLive, edit);
 }
@@ -95,11 +96,13 @@ void DesignPanel::editFill(SkinBrush brush, bool final)
     SketchDocumentView *view = currentDocumentView();
     if (view && view->currentToolType() == SketchToolTypeSlice)
         return;
-    const QList<SketchShape *> targets = view ? view->selectedInnerShapes() : QList<SketchShape *>();
-    if (targets.isEmpty()) {
+    if (!view || view->selectedShapeCount() == 0) {
         editPaperColor(brush, final);
         return;
     }
+    const QList<SketchShape *> targets = view->selectedInnerShapesInReach();
+    if (targets.isEmpty())
+        return;
     brush.setOpacity(opacitySlider->value() / 100.0f);
     editShapes(view, targets, QStringLiteral("changeFillBrush"), final, true,
                [&brush](SketchShape *target) { target->setFill(brush); });
@@ -130,13 +133,15 @@ void DesignPanel::changeStrokeBrush(SkinBrush brush)
     SketchDocumentView *view = shapeEditView(true);
     if (!view)
         return;
-    const QList<SketchShape *> targets = view->selectedInnerShapes();
-    if (targets.isEmpty()) {
+    if (view->selectedShapeCount() == 0) {
         SketchStroke border = view->paperBorder();
         border.setBrush(brush);
         changePaperBorder(view, border);
         return;
     }
+    const QList<SketchShape *> targets = view->selectedInnerShapesInReach();
+    if (targets.isEmpty())
+        return;
     editShapes(view, targets, QStringLiteral("changeStrokeBrush"), true, true, [&brush](SketchShape *target) {
         SketchStroke stroke = target->stroke();
         stroke.setBrush(brush);
@@ -150,14 +155,16 @@ void DesignPanel::changeStrokeStyle(QPen pen)
     if (!view)
         return;
     const int style = pen.capStyle() == Qt::RoundCap ? 0 : 1;
-    const QList<SketchShape *> targets = view->selectedInnerShapes();
-    if (targets.isEmpty()) {
+    if (view->selectedShapeCount() == 0) {
         SketchStroke border = view->paperBorder();
         border.setStyle(style);
         border.setWidth(pen.width());
         changePaperBorder(view, border);
         return;
     }
+    const QList<SketchShape *> targets = view->selectedInnerShapesInReach();
+    if (targets.isEmpty())
+        return;
     editShapes(view, targets, QStringLiteral("changeStrokeStyle"), true, true, [&pen, style](SketchShape *target) {
         SketchStroke stroke = target->stroke();
         stroke.setWidth(pen.width());
@@ -297,7 +304,7 @@ void DesignPanel::changeShapeFontName(QString family)
     SketchDocumentView *view = shapeEditView(true);
     if (!view)
         return;
-    const QList<SketchShape *> targets = view->selectedInnerShapes();
+    const QList<SketchShape *> targets = view->selectedInnerShapesInReach();
     if (targets.isEmpty() || (targets.size() == 1 && targets.first()->font().family() == family))
         return;
     editShapes(view, targets, QStringLiteral("changeShapeFontName"), true, true, [&family](SketchShape *target) {
@@ -314,7 +321,7 @@ void DesignPanel::changeShapeFontColor(QColor color)
     SketchDocumentView *view = shapeEditView(true);
     if (!view)
         return;
-    const QList<SketchShape *> targets = view->selectedInnerShapes();
+    const QList<SketchShape *> targets = view->selectedInnerShapesInReach();
     if (targets.isEmpty() || (targets.size() == 1 && targets.first()->fontColor() == color))
         return;
     editShapes(view, targets, QStringLiteral("changeShapeFontColor"), true, true, [&color](SketchShape *target) {

@@ -142,7 +142,7 @@ void DesignPanel::settleGestures()
     // when a gesture has to be compared with it.
     if (pendingUpdateCommand.isOpen()) {
         SketchDocumentView *view = currentDocumentView();
-        pendingUpdateCommand.abandonUnless(view, view ? view->selectedInnerShapes() : QList<SketchShape *>());
+        pendingUpdateCommand.abandonUnless(view, view ? view->selectedInnerShapesInReach() : QList<SketchShape *>());
     }
     if (pendingPaperColorCommand.isOpen())
         pendingPaperColorCommand.abandonUnless(currentSketchView(), {});

@@ -1,6 +1,7 @@
 #ifndef MAINWINDOW_H
 #define MAINWINDOW_H
 
+#include "app/panelclickfocus.h"
 #include "model/skinbrush.h"
 #include "skin/windows/skinwindow.h"
 
@@ -364,7 +365,7 @@ private:
     // or the group that holds a selected member that is no group.
     static QList<SketchGroup *> groupsToEdit(const SketchDocumentView *view);
     // Text typed into the view's open editor goes into its document
-    // (SketchDocumentView::storeTypedText) before anything writes, exports
+    // (ShapeTextEdit::commit) before anything writes, exports
     // or prints it; nothing for a page that is no document.
     static void takeInTypedText(SketchView *view);
     void reportError(const QString &title, const QString &text);
@@ -385,9 +386,6 @@ private:
     // no document.
     SketchDocumentView *documentViewForEdit();
     void takeBackDrag(SketchDocumentView *view);
-    // Closes the in-place editor without a step when its text is unchanged;
-    // true when that took back the step that added a new text box.
-    bool closeUnchangedTextEdit(SketchDocumentView *view);
     // Undo (false) or redo (true) on the current view, then the reset of its
     // tool.
     void moveHistory(bool forward);
@@ -441,6 +439,9 @@ private:
     // stays, or an updater that does not start (reported), keeps the program
     // running.
     void handOverToUpdater(const QString &updater);
+    // Whether the current page has an open edit: the panels' clicks leave
+    // the keys with it meanwhile.
+    void followOpenEdit();
 
     // --- State ------------------------------------------------------------------------
     // Every widget, menu and action is a Qt child of the window (the frames
@@ -462,6 +463,9 @@ private:
     SketchMaterialBox *materialBox = nullptr;
     DesignPanel *designPanel = nullptr;
     SketchLayerControl *layerControl = nullptr;
+    // The panels' controls leave the keys with an open edit of the current
+    // page (followOpenEdit()).
+    PanelClickFocus panelClickFocus;
     SkinTabControl *tabControl = nullptr;
     SkinMenu *shapeMenu = nullptr;
     QMenu *menuSaveAsMaterial = nullptr;

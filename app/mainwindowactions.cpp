@@ -5,6 +5,7 @@
 #include "app/designpanel.h"
 #include "app/toolpalette.h"
 #include "commands/sketchcommandmanager.h"
+#include "editor/shapetextedit.h"
 #include "editor/sketchdocumentview.h"
 #include "editor/sketchtool.h"
 #include "model/sketchglobals.h"
@@ -50,7 +51,7 @@ void MainWindow::updateUIEnables()
     // A text typed into the open editor is stored before the history moves,
     // and a stored step drops what Redo would bring back: Redo is then the
     // editor's own (its keys reach the editor).
-    actionRedo->setEnabled(redoCount > 0 && !(hasDocument && document->hasTypedText()));
+    actionRedo->setEnabled(redoCount > 0 && !(hasDocument && document->textEdit().hasTypedText()));
 
     actionCut->setEnabled(hasDocument && document->canCut());
     actionCopy->setEnabled(hasDocument && document->canCopy());
@@ -166,28 +167,12 @@ void MainWindow::takeBackDrag(SketchDocumentView *view)
         tool->takeBackGesture();
 }
 
-bool MainWindow::closeUnchangedTextEdit(SketchDocumentView *view)
-{
-    // The history moves past an open editor by storing its text first. A
-    // text that was not changed is no edit: recorded, it would drop the redo
-    // stack and Redo would find nothing to redo.
-    if (view->textEditor()->isHidden() || !view->textEditShape() || view->hasTypedText())
-        return false;
-    // Closed unchanged, a text box its tool has just made goes with its add
-    // step: that was the step to take back.
-    const int steps = view->commandManager()->undoCount();
-    view->endTextEdit(false);
-    return view->commandManager()->undoCount() < steps;
-}
-
 void MainWindow::moveHistory(bool forward)
 {
     SketchView *view = currentSketchView();
     if (!view)
         return;
     SketchDocumentView *document = qobject_cast<SketchDocumentView *>(view);
-    if (document && closeUnchangedTextEdit(document))
-        return;
     // The manager takes back a drag of the select tool itself, and cancels
     // any other tool's work instead of moving the history.
     if (forward)

@@ -5,6 +5,7 @@
 
 #include "app/designpanel.h"
 #include "app/sketchframeeditor.h"
+#include "editor/shapetextedit.h"
 #include "editor/sketchdocumentview.h"
 #include "skin/controls/skincolorpicker.h"
 
@@ -50,8 +51,7 @@ void MainWindow::editShapeText()
     const QList<SketchShape *> shapes = view ? view->editableSelectedInnerShapes() : QList<SketchShape *>();
     if (shapes.isEmpty())
         return;
-    view->setTextEditMode(0);
-    view->beginTextEdit(shapes.first());
+    view->textEdit().begin(shapes.first(), ShapeTextEdit::Text);
 }
 
 void MainWindow::editShapeName()
@@ -60,6 +60,5 @@ void MainWindow::editShapeName()
     const QList<SketchShape *> shapes = view ? view->editableSelectedInnerShapes() : QList<SketchShape *>();
     if (shapes.isEmpty())
         return;
-    view->setTextEditMode(1);
-    view->beginTextEdit(shapes.first());
+    view->textEdit().begin(shapes.first(), ShapeTextEdit::Name);
 }

@@ -4,6 +4,7 @@
 #include "app/mainwindow.h"
 
 #include "app/filedialogs.h"
+#include "editor/shapetextedit.h"
 #include "editor/sketchdocumentview.h"
 #include "materials/sketchmaterial.h"
 #include "materials/sketchmaterialbox.h"
@@ -44,7 +45,7 @@ void MainWindow::exportToImage(SketchView *view)
 void MainWindow::exportLayersToImage()
 {
     if (SketchDocumentView *view = currentDocumentView()) {
-        view->storeTypedText();
+        view->textEdit().commit();
         view->exportLayersToImages();
     }
 }
@@ -52,7 +53,7 @@ void MainWindow::exportLayersToImage()
 void MainWindow::exportShapeToImage()
 {
     if (SketchDocumentView *view = currentDocumentView()) {
-        view->storeTypedText();
+        view->textEdit().commit();
         view->exportShapeToImage();
     }
 }
@@ -75,7 +76,7 @@ void MainWindow::exportToSliceImages()
     QPointer<SketchDocumentView> view = currentDocumentView();
     if (!view || view->slices().isEmpty())
         return;
-    view->storeTypedText();
+    view->textEdit().commit();
     const QString fileName =
         FileDialogs::getSaveFileName(tabControl, tr("Save"), FileDialogs::saveStart(documentFolder(view), QString()),
                                      tr("HTML and Images (*.html);;Only Images (*.png)"));

@@ -6,6 +6,7 @@
 #include "app/handovermessage.h"
 #include "commands/sketchcommandmanager.h"
 #include "commands/sketchcommandupdate.h"
+#include "editor/shapetextedit.h"
 #include "editor/sketchdocumentview.h"
 #include "editor/sketchtool.h"
 #include "model/files/filehelpers.h"
@@ -222,7 +223,7 @@ bool MainWindow::writeViewToFile(SketchView *view, const QString &fileName)
 void MainWindow::takeInTypedText(SketchView *view)
 {
     if (auto *document = qobject_cast<SketchDocumentView *>(view))
-        document->storeTypedText();
+        document->textEdit().commit();
 }
 
 bool MainWindow::writeBackGroup(SketchDocumentView *view)

@@ -7,6 +7,8 @@
 
 #include "app/designpanel.h"
 #include "app/toolpalette.h"
+#include "editor/shapetextedit.h"
+#include "editor/sketchdocumentview.h"
 #include "editor/sketchtool.h"
 #include "materials/sketchmaterialbox.h"
 #include "skin/windows/skingroupbox.h"
@@ -64,4 +66,12 @@ void MainWindow::createDesignPanel()
     connect(designPanel, &DesignPanel::layoutChanged, this, &MainWindow::adjustUIGeometries);
     createLayerControl(designPanel->layersSection());
     designPanel->setLayersPanel(layerControl);
+    panelClickFocus.addPanel(designPanel);
+    panelClickFocus.addPanel(materialBox);
+}
+
+void MainWindow::followOpenEdit()
+{
+    const SketchDocumentView *view = currentDocumentView();
+    panelClickFocus.setHeld(view && view->textEdit().isOpen());
 }

@@ -4,6 +4,7 @@
 #include "app/mainwindow.h"
 
 #include "app/filedialogs.h"
+#include "editor/shapetextedit.h"
 #include "editor/sketchdocumentview.h"
 #include "editor/sketchtool.h"
 #include "model/files/filehelpers.h"
@@ -113,7 +114,7 @@ SketchDocumentView *MainWindow::createSketchView()
     view->setContextMenu(shapeMenu);
     view->show();
     view->setGeometry(0, 3, area.width(), area.height() - 3);
-    view->setTextEditingEnabled(true);
+    view->textEdit().setEnabled(true);
     // The view's own export dialogs are the window's, answerable as they
     // are, and start where its document is.
     view->setSaveFileNameAsker([view](QWidget *parent, const QString &caption, const QString &proposedName,
@@ -129,7 +130,8 @@ SketchDocumentView *MainWindow::createSketchView()
     connect(view, &SketchView::sketchChanged, this, &MainWindow::sketchViewChanged);
     // Typed text marks the tab as it is typed, and the mark goes again
     // when the edit is cancelled, in whichever tab it runs.
-    connect(view, &SketchDocumentView::typedTextChanged, this, [this, view] {
+    connect(&view->textEdit(), &ShapeTextEdit::openChanged, this, &MainWindow::followOpenEdit);
+    connect(&view->textEdit(), &ShapeTextEdit::typedTextChanged, this, [this, view] {
         updateTabText(view);
         // Redo is offered only while nothing is typed.
         updateUIEnables();
@@ -188,6 +190,7 @@ void MainWindow::tabControlSelectedIndexChanged()
     showLayersOf(view);
     sketchViewSelectionChanged();
     toolActionChanged();
+    followOpenEdit();
 }
 
 // --- Menus of the tab control and of the views -----------------------------------

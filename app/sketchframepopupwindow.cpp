@@ -1,6 +1,7 @@
 #include "app/sketchframepopupwindow.h"
 
 #include "app/sketchframegriditemdelegate.h"
+#include "editor/shapetextedit.h"
 #include "editor/sketchdocumentview.h"
 #include "materials/sketchmaterial.h"
 #include "model/sketchshape.h"
@@ -48,7 +49,7 @@ SketchFramePopupWindow::SketchFramePopupWindow(QWidget *parentWidget)
     // The keys go to the thumbnails while the popup is open: the arrows
     // choose, Space or Enter confirms as a double click does, Tab reaches
     // the buttons.
-    m_grid->setFocusPolicy(Qt::TabFocus);
+    m_grid->setFocusPolicy(Qt::StrongFocus);
     m_grid->installEventFilter(this);
 
     m_menu = new SkinMenu(m_popupWindow);
@@ -171,7 +172,7 @@ void SketchFramePopupWindow::showPopupWindow()
 {
     // The thumbnails show what is typed into the shape's open editor: it
     // goes into the document first, as a save takes it.
-    if (m_shape && m_shape->view() && m_shape->view()->storeTypedText() && m_shape)
+    if (m_shape && m_shape->view() && m_shape->view()->textEdit().commit() && m_shape)
         setShape(m_shape);
     const QPoint anchor = m_parentWidget ? m_parentWidget->mapToGlobal(QPoint(0, m_parentWidget->height() - 1))
                                          : QPoint(0, 0);

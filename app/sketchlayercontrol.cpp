@@ -7,6 +7,7 @@
 #include "commands/sketchcommandplace.h"
 #include "commands/sketchcommandremove.h"
 #include "commands/sketchcommandrename.h"
+#include "editor/shapetextedit.h"
 #include "editor/sketchdocumentview.h"
 #include "editor/sketchtool.h"
 #include "model/sketchdocument.h"
@@ -44,9 +45,9 @@ SketchLayerControl::SketchLayerControl(QWidget *parent)
     m_grid->setObjectName(QStringLiteral("layerGrid"));
     m_grid->setUpAsListGrid();
     m_grid->setDefaultRowHeight(IconColumnWidth);
-    // Tab reaches the list too; Up and Down then make the layer above or
-    // below current, as a click on its row does.
-    m_grid->setFocusPolicy(Qt::TabFocus);
+    // Tab reaches the list too, as a click does; Up and Down then make the
+    // layer above or below current, as a click on its row does.
+    m_grid->setFocusPolicy(Qt::StrongFocus);
     m_grid->installEventFilter(this);
     m_thumbnails = new SketchLayerThumbnails(m_grid);
     m_grid->setItemDelegate(new SketchLayerGridItemDelegate(m_thumbnails));
@@ -300,30 +301,31 @@ void SketchLayerControl::gridCellMousePressing(SkinGridMouseEvent *event)
 
 void SketchLayerControl::toggleVisible(SketchLayer *layer)
 {
-    layer->setVisible(!layer->isVisible());
-    if (m_documentView)
-        m_documentView->update();
-    markModified();
+    changeReach([layer] { layer->setVisible(!layer->isVisible()); });
 }
 
 void SketchLayerControl::toggleLocked(SketchLayer *layer)
 {
-    layer->setLocked(!layer->isLocked());
-    bool deselected = false;
-    if (layer->isLocked() && m_documentView) {
-        for (SketchShape *shape : layer->shapes()) {
-            if (!shape->isSelected())
-                continue;
-            shape->setSelected(false);
-            shape->setActiveHandle(SketchHandleNone);
-            deselected = true;
-        }
-        m_documentView->update();
-    }
+    changeReach([layer] { layer->setLocked(!layer->isLocked()); });
+}
+
+void SketchLayerControl::changeReach(const std::function<void()> &toggle)
+{
+    // A change of the page, though not one of the history: what is typed
+    // into a shape of the layer goes in while the shape may still take it.
+    if (m_documentView)
+        m_documentView->commandManager()->announceChange();
+    toggle();
     markModified();
-    // The design panel and the action states follow the selection.
-    if (deselected && m_documentView)
-        m_documentView->onSelectionChanged();
+    if (!m_documentView)
+        return;
+    m_documentView->update();
+    // A locked layer's shapes leave the selection; a hidden layer's stay in
+    // it, out of reach of every change. Either way what the selection may
+    // take has changed: the design panel, the action states and an open
+    // edit follow it.
+    m_documentView->deselectLockedLayers();
+    m_documentView->onSelectionChanged();
 }
 
 void SketchLayerControl::markModified()
@@ -406,7 +408,7 @@ void SketchLayerControl::duplicateLayer()
         return;
     // The copy is made before its command: it holds the typed text only
     // when that has gone in first.
-    m_documentView->storeTypedText();
+    m_documentView->textEdit().commit();
     SketchLayer *copy = source->clone();
     copy->setName(copy->name() + tr("_Copy"));
     m_documentView->commandManager()->push(new SketchCommandAdd(m_documentView, copy),

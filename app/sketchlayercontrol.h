@@ -6,6 +6,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
+
 class QAction;
 class SketchDocument;
 class SketchDocumentView;
@@ -119,6 +121,10 @@ private:
     void selectCurrentLayerRow(const QList<SketchLayer *> &fromTop);
     void toggleVisible(SketchLayer *layer);
     void toggleLocked(SketchLayer *layer);
+    // Shows or hides, locks or unlocks a layer: a change of the page the
+    // history does not hold. The shapes it puts out of reach leave the
+    // selection.
+    void changeReach(const std::function<void()> &toggle);
     // The flags are saved with the document: the tab shows " *".
     void markModified();
 

@@ -19,6 +19,7 @@ SketchCommandManager::~SketchCommandManager()
     m_lastCommand = nullptr;
     deleteAll(m_undoStack);
     deleteAll(m_redoStack);
+    deleteAll(m_refused);
 }
 
 SketchDocumentView *SketchCommandManager::documentView() const
@@ -26,10 +27,29 @@ SketchDocumentView *SketchCommandManager::documentView() const
     return dynamic_cast<SketchDocumentView *>(m_view);
 }
 
+bool SketchCommandManager::refusesStep(const char *what)
+{
+    if (!m_stepping)
+        return false;
+    Q_ASSERT_X(false, what, "a step recorded while another step runs");
+    return true;
+}
+
+template<typename Operation>
+void SketchCommandManager::runStep(Operation operation)
+{
+    const QScopedValueRollback<bool> stepping(m_stepping, true);
+    operation();
+}
+
 void SketchCommandManager::push(SketchCommand *command, const QString &text)
 {
     if (!command)
         return;
+    if (refusesStep("SketchCommandManager::push")) {
+        m_refused.append(command);
+        return;
+    }
     // A command made before the editor took its text in still goes after it.
     announceChange();
     // The undone commands describe states that this edit branches away from;
@@ -39,9 +59,9 @@ void SketchCommandManager::push(SketchCommand *command, const QString &text)
     deleteAll(m_redoStack);
     command->setText(text);
     m_lastCommand = command;
-    command->execute();
+    runStep([command] { command->execute(); });
     m_undoStack.append(command);
-    m_view->documentChanged();
+    emit changed(false);
 
     if (m_announcing) {
         // The view's own step, stored for a change whose event is still
@@ -56,46 +76,45 @@ void SketchCommandManager::push(SketchCommand *command, const QString &text)
 
 void SketchCommandManager::undo()
 {
-    if (!m_enabled)
+    if (!m_enabled || refusesStep("SketchCommandManager::undo"))
         return;
     emit m_view->historyMoving();
     if (m_view->takeBackGesture())
         return;
-    // An edit in progress in the in-place editor is stored first, and the
-    // edit ends before the step: the editor never stays open over a shape
-    // the step takes away or puts back as it was.
+    // Whatever is held outside the document goes in first: the step taken
+    // back may be the one that takes it in.
     announceChange();
-    m_view->endTextEdit(false);
     SketchCommand *command = nullptr;
     if (!m_undoStack.isEmpty()) {
         command = m_undoStack.takeLast();
         m_lastCommand = command;
-        command->undo();
+        runStep([command] { command->undo(); });
         m_redoStack.append(command);
-        m_view->documentChanged();
-        tellTheStepTaken();
     }
+    emit changed(true);
+    if (command)
+        tellTheStepTaken();
     m_view->repaintHistoryStep(m_redoStack.isEmpty() || m_redoStack.last() != command ? nullptr : command);
 }
 
 void SketchCommandManager::redo()
 {
-    if (!m_enabled)
+    if (!m_enabled || refusesStep("SketchCommandManager::redo"))
         return;
     emit m_view->historyMoving();
     if (m_view->takeBackGesture())
         return;
     announceChange();
-    m_view->endTextEdit(false);
     SketchCommand *command = nullptr;
     if (!m_redoStack.isEmpty()) {
         command = m_redoStack.takeLast();
         m_lastCommand = command;
-        command->redo();
+        runStep([command] { command->redo(); });
         m_undoStack.append(command);
-        m_view->documentChanged();
-        tellTheStepTaken();
     }
+    emit changed(true);
+    if (command)
+        tellTheStepTaken();
     m_view->repaintHistoryStep(m_undoStack.isEmpty() || m_undoStack.last() != command ? nullptr : command);
 }
 
@@ -110,9 +129,6 @@ void SketchCommandManager::clear()
     m_lastCommand = nullptr;
     deleteAll(m_undoStack);
     deleteAll(m_redoStack);
-    // An open edit ends with what it stored: its shape may be one of those
-    // the caller replaces next.
-    m_view->endTextEdit(false);
     m_view->onUndoManagerChanged();
     m_view->onSelectionChanged();
     m_view->update();
@@ -120,15 +136,16 @@ void SketchCommandManager::clear()
 
 void SketchCommandManager::announceChange()
 {
-    if (m_announcing)
+    if (m_announcing || m_stepping)
         return;
     const QScopedValueRollback<bool> announcing(m_announcing, true);
-    m_view->documentChanging();
+    emit changing();
 }
 
 bool SketchCommandManager::withdrawCommand(SketchCommand *command)
 {
-    if (!command || m_undoStack.isEmpty() || m_undoStack.last() != command)
+    if (!command || m_undoStack.isEmpty() || m_undoStack.last() != command
+        || refusesStep("SketchCommandManager::withdrawCommand"))
         return false;
     // A save since the push wrote the step, which nothing can give back now.
     if (m_cleanIndex >= m_undoStack.size())
@@ -137,8 +154,8 @@ bool SketchCommandManager::withdrawCommand(SketchCommand *command)
     if (m_lastCommand == command)
         m_lastCommand = nullptr;
     const std::unique_ptr<SketchCommand> withdrawn(command);
-    withdrawn->undo();
-    m_view->documentChanged();
+    runStep([command] { command->undo(); });
+    emit changed(false);
     // Every withdrawal passes here, whichever tool takes its step back: the
     // page changed, as after an undo.
     tellTheStepTaken();

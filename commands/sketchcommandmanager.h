@@ -24,23 +24,32 @@ class SketchView;
 // withdrawal takes away the step it stands on: no later step gives back
 // what the save wrote.
 //
-// Every change of the document passes here: each command made for the view,
-// each push, undo and redo is announced to the view first
-// (SketchView::documentChanging), which takes in what it holds outside the
-// document (the text typed into its open editor) as a step of its own, so
-// that no caller has to remember it and every command, made or replayed,
-// finds that text stored.
+// Every change of the document passes here, and the manager announces it
+// to whoever holds work outside the document (the view's open edit of a
+// text): changing() before each command is made, pushed, undone or redone,
+// and changed() once the step has run, before the listeners hear of it. The
+// manager calls no one for it: what to take in, and when to stop, is the
+// listener's own business.
+//
+// A step runs alone. While a command executes, undoes or redoes, the
+// manager announces nothing, and it refuses another step (a push, an undo,
+// a redo or a withdrawal): a step recorded inside another would be undone
+// out of order, and its "before" would hold the state half-way through the
+// other. That is a programming error: the test builds stop at an assertion;
+// elsewhere the step is refused and its command kept, never executed,
+// until the manager goes, so that no pointer of its caller dangles.
 //
 // An announcement only stores: it comes from inside the event that makes
 // the change (a key on a focused slider, a press on a colour table, a menu
-// item), so the step the view records meanwhile is told to the listeners
+// item), so the step recorded meanwhile is told to the listeners
 // (undoManagerChanged(), sketchChanged(), selectionChanged()) only once
 // control is back in the event loop, or with the change's own notices,
 // whichever comes first. Nothing refills a panel under the control whose
-// event is still running. After each step the view hears of it before the
-// listeners do (SketchView::documentChanged).
-class SketchCommandManager : private QObject
+// event is still running.
+class SketchCommandManager : public QObject
 {
+    Q_OBJECT
+
 public:
     explicit SketchCommandManager(SketchView *view);
     ~SketchCommandManager() override;
@@ -55,7 +64,8 @@ public:
     void push(SketchCommand *command, const QString &text);
     // Both first let the view take back a gesture in progress
     // (SketchView::takeBackGesture), which may cancel a tool instead; then
-    // the typed text is stored and the in-place edit ends, before the step.
+    // the change is announced, the step taken (when there is one) and
+    // changed(true) emitted, also when there was no step to take.
     void undo();
     void redo();
     // Deletes every command of both stacks, after letting the view take
@@ -73,11 +83,12 @@ public:
     // can never withdraw someone else's edit.
     bool withdrawCommand(SketchCommand *command);
 
-    // Tells the view that its document is about to change, unless it is the
-    // view's own step that is being made meanwhile. SketchCommand's
-    // constructor calls it, before the command records any state. It
-    // never closes an editor, moves the focus or tells a listener at once.
+    // Emits changing(), unless a step runs or the change is being announced
+    // already. SketchCommand's constructor calls it, before the command
+    // records any state.
     void announceChange();
+    // A command is executing, undoing or redoing: no other step may begin.
+    bool isStepping() const { return m_stepping; }
 
     // The position the last save wrote: 0 for a page as it was opened or
     // made, -1 once that position is lost. setClean() records a save of the
@@ -102,7 +113,27 @@ public:
     // stacks (withdrawn, discarded or cleared).
     SketchCommand *lastCommand() const { return m_lastCommand; }
 
+signals:
+    // The document is about to change: a command is being made, pushed,
+    // undone or redone. What a listener holds outside the document goes in
+    // now, as a step of its own (a push from here is not announced again),
+    // so that the change finds it stored. The listener closes no editor,
+    // moves no focus and tells no one: it runs inside whatever event makes
+    // the change.
+    void changing();
+    // A step has run: pushed or withdrawn (historyMoved false), or the
+    // history was asked to move back or forth (true, also when there was
+    // no step to move). The listeners of undoManagerChanged() and the like
+    // hear of it after this.
+    void changed(bool historyMoved);
+
 private:
+    // Refuses, as a programming error, a step asked for while another runs.
+    bool refusesStep(const char *what);
+    // Runs one operation of a command as the step that runs alone.
+    template<typename Operation>
+    void runStep(Operation operation);
+
     // Tells the view that a step was undone, redone or withdrawn: the
     // history, the selection and the page (modified) have changed.
     void tellTheStepTaken();
@@ -125,6 +156,11 @@ private:
     bool m_announcing = false;
     // The view's own step has not been told to the listeners yet.
     bool m_noticesDue = false;
+    // See isStepping().
+    bool m_stepping = false;
+    // Commands refused while another step ran: never executed, kept until
+    // the manager goes.
+    QVector<SketchCommand *> m_refused;
     // See cleanIndex().
     int m_cleanIndex = 0;
 };

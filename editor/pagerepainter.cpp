@@ -2,6 +2,7 @@
 
 #include "commands/sketchcommand.h"
 #include "editor/movepreview.h"
+#include "editor/shapetextedit.h"
 #include "editor/sketchdocumentview.h"
 #include "editor/sketchtool.h"
 #include "editor/sketchtooltype.h"
@@ -673,7 +674,7 @@ QVector<QRect> PageRepainter::pinnedStrips(const QRect &rect, int dx, int dy) co
 bool PageRepainter::scrollsPixels(int dx, int dy) const
 {
     if (m_picture.isNull() || m_view->hasMovePreview() || m_view->isGridVisible()
-        || !m_view->textEditor()->isHidden())
+        || m_view->textEdit().isOpen())
         return false;
     if (qAbs(dx) >= m_view->width() || qAbs(dy) >= m_view->height())
         return false;

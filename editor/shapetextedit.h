@@ -1,115 +1,153 @@
 #ifndef SHAPETEXTEDIT_H
 #define SHAPETEXTEDIT_H
 
+#include <QObject>
 #include <QPointer>
 #include <QString>
 
 class SketchCommand;
+class SketchCommandManager;
 class SketchDocumentView;
 class SketchShape;
+class SketchTextEditor;
 
-// One edit of a shape's text or name in the view's in-place editor, from
-// the moment it begins on its shape to the moment it ends. It is tied to
-// its shape as an item view's editor is tied to its index:
+// The view's in-place edit of a shape's text or name: the one place of the
+// edit's whole life, as an item view is the one place of its editor's. It
+// has three verbs:
 //
-// - it begins on a shape it takes (takes()), shows the editor over the
-//   shape with the shape's text or name, and gives it the keyboard;
-// - store() takes what was typed into the document as one step and leaves
-//   the edit open, editor, caret and keyboard as they are (an item view's
-//   commit of its editor's data): whatever reads the page as the user's
-//   and whatever changes the document calls it first;
-// - end() stores what was typed, or throws it away, and closes the
-//   editor. The view ends its edit once the shape has left the selection
-//   or the page, or shows another text, before anything reads the
-//   selection anew; ending never selects anything.
+// - begin(shape, mode) opens the view's editor over the shape, with its
+//   text or name, selects the shape (with the groups around it) and gives
+//   the editor the keyboard. An edit open on another shape, or in the
+//   other mode, is closed first, accepted; it takes nothing away (a new
+//   box of the text tool stays), so the shape asked for is still there;
+// - commit() takes what was typed into the document as one step and
+//   leaves the edit open, editor, caret and keyboard as they were;
+// - close(accept) commits, or throws away what was typed, and closes.
+//   Thrown away, a new box that never held a text goes again with its
+//   add step, when that is still the newest step.
 //
-// Ownership: the view owns its one open edit and deletes it once it has
-// ended; the editor is the view's, shown exactly while the view has an
-// edit. The shape belongs to its document: the edit only watches it (null
-// once destroyed). The add command of a new shape belongs to the history:
-// the edit only compares it with the top of the undo stack before it uses
-// it, so it is never read once another step lies over it or it has gone.
+// Everyone else only asks: isOpen(), shape(), mode(), hasTypedText().
+//
+// The edit listens rather than being called. It commits when the history
+// announces a change (SketchCommandManager::changing()), so that every step
+// finds the text stored, and it closes only between steps: after a step
+// (SketchCommandManager::changed()) that took its shape off the page or out
+// of the selection, showed another text in it, or put it out of reach (a
+// locked shape, a hidden or locked layer), and after every undo and redo;
+// on a change of the selection between steps that leaves the shape out; on
+// a press on the page (accepted); on Escape (thrown away). Never inside a
+// step, nor inside its own begin. Coming back to the page (its tab shown
+// again, the page given the keys), the open editor has the keys again.
+//
+// Steps: a text typed is recorded as one "saveText" (a text) or "saveId"
+// (a name, also given to the shape's frames); an edit that typed nothing
+// records nothing, so no step is one that changes nothing.
+//
+// Ownership: a child of its view; the editor is the view's, shown exactly
+// while the edit is open. The shape belongs to its document: the edit only
+// watches it (null once destroyed). The add command of a new box belongs to
+// the history: the edit only compares it with the top of the undo stack.
 // GUI thread only.
-class ShapeTextEdit
+class ShapeTextEdit : public QObject
 {
+    Q_OBJECT
+
 public:
     // What the edit changes of its shape.
     enum Mode { Text = 0, Name = 1 };
 
+    ShapeTextEdit(SketchDocumentView *view, SketchTextEditor *editor, SketchCommandManager *history);
+    ~ShapeTextEdit() override;
+
     // Whether an edit in the mode may begin on the shape: a text needs a
-    // closed shape; no edit reaches a shape of a locked layer.
-    static bool takes(const SketchShape *shape, int mode);
+    // closed shape; no edit reaches a locked shape or one out of reach
+    // (SketchDocumentView::isOutOfReach).
+    static bool takes(const SketchShape *shape, Mode mode);
 
-    // Shows the view's editor over the shape, which takes() the edit, with
-    // its text or name, and gives the editor the keyboard.
-    ShapeTextEdit(SketchDocumentView *view, SketchShape *shape, int mode);
-    ShapeTextEdit(const ShapeTextEdit &) = delete;
-    ShapeTextEdit &operator=(const ShapeTextEdit &) = delete;
+    // Whether double clicks on the page may begin an edit; the main window
+    // allows it.
+    bool isEnabled() const { return m_enabled; }
+    void setEnabled(bool enabled) { m_enabled = enabled; }
 
-    // Null once the shape is destroyed.
-    SketchShape *shape() const { return m_shape.data(); }
-    int mode() const { return m_mode; }
-    // The shape a tool has just added for this edit, with the command that
-    // added it: cancelled while the shape still has no text, the edit
-    // takes the shape away again with its command, which leaves no step.
-    void setNewShapeCommand(SketchCommand *command) { m_newShapeCommand = command; }
-    // Another edit of the document comes: the new shape stays, whatever
-    // this edit comes to.
-    void keepNewShape() { m_newShapeCommand = nullptr; }
-    // store() or end() is recording the edit's step: the document's changes
-    // meanwhile are the edit's own.
-    bool isRecording() const { return m_recording; }
+    // Opens the edit; false, and an open edit going on as it was, for a
+    // shape the edit does not take or while the slice tool is current. For
+    // the shape and mode of the open edit, what was typed is committed and
+    // the edit goes on. `newShapeCommand` is the add step of a shape a tool
+    // has just made for this edit.
+    bool begin(SketchShape *shape, Mode mode, SketchCommand *newShapeCommand = nullptr);
+    // Records a typed text, what an input method composes included, as one
+    // step; true when it did. Nothing for an unchanged editor or a shape
+    // that has left the page.
+    bool commit();
+    void close(bool accept);
 
-    // The editor holds a text other than the one it opened with (or last
-    // stored), or what an input method composes.
+    bool isOpen() const { return m_open; }
+    // The shape of the open edit; null when none is open, or once the
+    // shape is destroyed.
+    SketchShape *shape() const;
+    Mode mode() const { return m_mode; }
+    // The open editor holds a text other than the one it opened with (or
+    // last committed), or what an input method composes: work the document
+    // does not hold yet.
     bool hasTypedText() const;
-    // The shape whose text the editor shows in place of the page's; null
-    // for a name, or once the shape is gone.
+    // The shape whose text the open editor shows in place of the page's;
+    // null for a name, or when none is open.
     SketchShape *textShown() const;
-    // The shape is on the page and holds the text or name the edit began
-    // with or last stored: the edit may go on over it.
-    bool canGoOn() const;
-
-    // Records a typed text as one "saveText" or "saveId" step, what an
-    // input method composes included, and leaves the edit open. True when
-    // a step was recorded; nothing for an unchanged editor or a shape that
-    // has left the page.
-    bool store();
-    // Accepted, records the editor's text as one step, even when unchanged,
-    // unless store() recorded it and nothing was typed since; cancelled,
-    // throws it away, and a new shape still without text goes with its
-    // command. A shape that has left the page gets nothing. Hides the
-    // editor; the keyboard goes to the page only when the editor had it.
-    void end(bool accept);
 
     // Puts the editor over the shape's text area as the view shows it now,
     // at least 150 x 80 pixels: the text as the shape paints it, a name
-    // plainly.
+    // plainly. The view calls it when the page moves under the editor.
     void place();
+
+signals:
+    // hasTypedText() turned true or false.
+    void typedTextChanged();
+    // The edit opened or closed.
+    void openChanged(bool open);
+
+protected:
+    // Presses, Escape, focus and showing of the page and of the editor.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     // The shape's text or name, as the mode edits it.
     QString edited() const;
-    // The text as the shape's text ("saveText"), or as its name and its
-    // frames' ("saveId"): one step.
+    // The shape is on the page, takes the edit, holds what the edit began
+    // with or last committed, and is selected.
+    bool canGoOn() const;
+    // Records the text as the shape's text ("saveText"), or as its name and
+    // its frames' ("saveId").
     void record(const QString &text);
-    // The new shape goes with its command when that is still the newest
-    // step; false, and nothing changes, otherwise.
-    bool withdrawNewShape();
+    // The new box goes with its add step when that is still the newest.
+    void withdrawNewShape(SketchCommand *command);
+    // Hides the editor; the keyboard goes to the page when the editor had
+    // it.
+    void hideEditor();
+    void followTypedText();
+
+    void historyChanging();
+    void historyChanged(bool historyMoved);
+    void selectionChanged();
 
     SketchDocumentView *m_view;
+    SketchTextEditor *m_editor;
+    SketchCommandManager *m_history;
+    bool m_enabled = false;
+    bool m_open = false;
     QPointer<SketchShape> m_shape;
-    int m_mode;
-    // The editor's text as it opened or was last stored, read back from the
-    // editor: what is typed is told from it.
+    Mode m_mode = Text;
+    // The editor's text as it opened or was last committed, read back from
+    // the editor: what is typed is told from it.
     QString m_openedWith;
     // The shape's own text or name at those moments: a step that leaves
     // another one there ends the edit.
     QString m_shapeHad;
-    // store() has recorded a step of this edit.
-    bool m_stored = false;
-    bool m_recording = false;
     SketchCommand *m_newShapeCommand = nullptr;
+    // The edit is recording its own step, opening or closing: what the view
+    // and the history say meanwhile is its own doing.
+    bool m_busy = false;
+    // What typedTextChanged() last reported.
+    bool m_typedReported = false;
 };
 
 #endif // SHAPETEXTEDIT_H

@@ -85,8 +85,11 @@ SketchDocumentView::SketchDocumentView(QWidget *parent)
     m_scrollCorner->hide();
     connect(m_hScrollBar, &QScrollBar::valueChanged, this, &SketchDocumentView::hScrollBarValueChanged);
     connect(m_vScrollBar, &QScrollBar::valueChanged, this, &SketchDocumentView::vScrollBarValueChanged);
-    connect(textEditor(), &QTextEdit::textChanged, this, &SketchDocumentView::followTypedText);
     connect(textEditor(), &SketchTextEditor::caretMoved, this, &SketchDocumentView::scrollToTextCaret);
+    // After a step, before the edit hears of it: an undo or redo gives
+    // shapes back the selection they had, wherever they lie now.
+    connect(commandManager(), &SketchCommandManager::changed, this, [this] { deselectLockedLayers(); });
+    m_textEdit = std::make_unique<ShapeTextEdit>(this, textEditor(), commandManager());
 
     createTools();
 }
@@ -308,7 +311,7 @@ bool SketchDocumentView::openFile(const QString &fileName)
     const bool read = m_document->loadFromFile(fileName, &found, [this, &fileName]() {
         // The editor's shape goes with the old document: its text is stored
         // while the shape is still there.
-        endTextEdit(true);
+        m_textEdit->close(true);
         SketchView::openFile(fileName);
     });
     if (!read)
@@ -407,6 +410,21 @@ QList<SketchShape *> SketchDocumentView::editableSelectedInnerShapes() const
 QList<SketchShape *> SketchDocumentView::selectedInnerShapes() const
 {
     return m_document->selectedInnerShapes();
+}
+
+QList<SketchShape *> SketchDocumentView::selectedShapesInReach() const
+{
+    QList<SketchShape *> shapes = m_document->selectedShapes();
+    shapes.erase(std::remove_if(shapes.begin(), shapes.end(), &SketchDocumentView::isOutOfReach), shapes.end());
+    return shapes;
+}
+
+QList<SketchShape *> SketchDocumentView::selectedInnerShapesInReach() const
+{
+    QList<SketchShape *> inner = selectedShapesInReach();
+    for (SketchShape *&shape : inner)
+        shape = shape->selectedShape();
+    return inner;
 }
 
 QList<SketchGroup *> SketchDocumentView::selectedGroups() const
@@ -558,17 +576,17 @@ bool SketchDocumentView::canInsertImage() const
     return m_currentToolType != SketchToolTypeSlice && hasUsableLayer();
 }
 
-bool SketchDocumentView::isOnLockedLayer(const SketchShape *shape)
+bool SketchDocumentView::isOutOfReach(const SketchShape *shape)
 {
     const SketchShape *outermost = shape->topLevelGroup();
     const SketchLayer *layer = (outermost ? outermost : shape)->layer();
-    return layer && layer->isLocked();
+    return layer && !layer->isEditable();
 }
 
 void SketchDocumentView::changeShapeFrame(SketchShape *shape, int index)
 {
     if (!shape || !isInDocument(shape) || shape->frames().isEmpty() || index < 0
-        || index >= shape->frames().size() || isOnLockedLayer(shape))
+        || index >= shape->frames().size() || isOutOfReach(shape))
         return;
     const bool selected = shape->isSelected();
     SketchShape *outermost = shape->topLevelGroup();
@@ -585,149 +603,9 @@ void SketchDocumentView::changeShapeFrame(SketchShape *shape, int index)
 
 // --- In-place text editing ------------------------------------------------------
 
-void SketchDocumentView::setTextEditMode(int mode)
-{
-    m_textEditMode = mode > 0 ? 1 : 0;
-}
-
-SketchShape *SketchDocumentView::textEditShape() const
-{
-    return m_textEdit ? m_textEdit->shape() : nullptr;
-}
-
-void SketchDocumentView::beginTextEdit(SketchShape *shape)
-{
-    const int mode = m_textEditMode;
-    if (m_currentToolType == SketchToolTypeSlice || !ShapeTextEdit::takes(shape, mode))
-        return;
-    // Asked again for the edit that is open, it stores what was typed and
-    // goes on, the caret where it was.
-    if (m_textEdit && m_textEdit->shape() == shape && m_textEdit->mode() == mode) {
-        storeTypedText();
-        textEditor()->setFocus(Qt::OtherFocusReason);
-        return;
-    }
-    closeTextEdit();
-    m_textEditMode = mode;
-    // The edit is tied to its shape in the selection: a shape that is not
-    // in it comes in, with the groups around it.
-    bool selected = false;
-    for (SketchShape *level = shape; level; level = level->group()) {
-        if (level->isSelected())
-            continue;
-        level->setSelected(true);
-        level->setActiveHandle(SketchHandleInside);
-        selected = true;
-    }
-    m_textEdit = std::make_unique<ShapeTextEdit>(this, shape, mode);
-    // The page leaves out the text the editor shows.
-    if (SketchShape *shown = textShownByEditor())
-        repaintShapes({shown});
-    updateScrollBars();
-    followTypedText();
-    if (selected)
-        onSelectionChanged();
-}
-
-void SketchDocumentView::beginNewShapeTextEdit(SketchShape *shape, SketchCommand *addCommand)
-{
-    beginTextEdit(shape);
-    if (m_textEdit && m_textEdit->shape() == shape)
-        m_textEdit->setNewShapeCommand(addCommand);
-}
-
-void SketchDocumentView::endTextEdit(bool accept)
-{
-    // An edit recording its own step is ended by whoever asked it to.
-    if (m_textEdit && !m_textEdit->isRecording()) {
-        SketchShape *shown = textShownByEditor();
-        m_textEdit->end(accept);
-        const std::unique_ptr<ShapeTextEdit> ended = std::move(m_textEdit);
-        // The range is the paper's again.
-        updateScrollBars();
-        // The page shows the text again, as stored.
-        if (shown && ended->shape() && isInDocument(shown))
-            repaintShapes({shown});
-    }
-    // Shown with no edit, the editor would take keys for no shape.
-    hideTextEditor();
-    m_textEditMode = 0;
-    followTypedText();
-}
-
-void SketchDocumentView::placeTextEditor()
-{
-    if (m_textEdit)
-        m_textEdit->place();
-}
-
-SketchShape *SketchDocumentView::textShownByEditor() const
-{
-    return m_textEdit ? m_textEdit->textShown() : nullptr;
-}
-
-bool SketchDocumentView::hasTypedText() const
-{
-    return m_textEdit && m_textEdit->hasTypedText();
-}
-
-bool SketchDocumentView::storeTypedText()
-{
-    if (!m_textEdit || !m_textEdit->store())
-        return false;
-    followTypedText();
-    return true;
-}
-
-void SketchDocumentView::closeTextEdit()
-{
-    storeTypedText();
-    endTextEdit(false);
-}
-
-void SketchDocumentView::documentChanging()
-{
-    if (!m_textEdit || m_textEdit->isRecording())
-        return;
-    // Another edit follows: the shape a tool has just made for this text
-    // stays, whatever was typed.
-    m_textEdit->keepNewShape();
-    storeTypedText();
-}
-
-void SketchDocumentView::documentChanged()
-{
-    deselectLockedLayers();
-    if (!m_textEdit || m_textEdit->isRecording())
-        return;
-    if (!m_textEdit->canGoOn() || !isInSelection(m_textEdit->shape())) {
-        // Nothing is left to type into, the selection has left the shape
-        // (a paste, a drop, a group made of it), or the shape's text is
-        // another one now (another face shown): what was typed went in
-        // before the step, and typing on would write it over a shape the
-        // user no longer works with. A new shape's first edit is over too:
-        // no step is taken back in the middle of another one.
-        m_textEdit->keepNewShape();
-        endTextEdit(false);
-        return;
-    }
-    // The step may have changed the shape's font, size, colour, place or
-    // turn: the editor shows the text as the shape paints it now.
-    m_textEdit->place();
-}
-
 bool SketchDocumentView::isModified() const
 {
-    return SketchView::isModified() || hasTypedText();
-}
-
-void SketchDocumentView::followTypedText()
-{
-    const bool typed = hasTypedText();
-    if (typed == m_typedTextReported)
-        return;
-    m_typedTextReported = typed;
-    emit typedTextChanged();
+    return SketchView::isModified() || m_textEdit->hasTypedText();
 }
 
 // --- Tools ---------------------------------------------------------------------
@@ -744,8 +622,10 @@ void SketchDocumentView::setCurrentTool(int type, bool notify)
     m_hScrollBar->setCursor(Qt::ArrowCursor);
     m_vScrollBar->setCursor(Qt::ArrowCursor);
     m_scrollCorner->setCursor(Qt::ArrowCursor);
-    // What was typed is kept, as a click on the page keeps it.
-    closeTextEdit();
+    // What was typed is kept, as a click on the page keeps it; a new box
+    // that never held a text goes with its step.
+    m_textEdit->commit();
+    m_textEdit->close(false);
     if (notify) {
         if (handlesToggled)
             m_repainter.repaintAll();
@@ -781,7 +661,7 @@ void SketchDocumentView::settleToolWork()
 
 void SketchDocumentView::takeInOpenWork()
 {
-    storeTypedText();
+    m_textEdit->commit();
     settleToolWork();
 }
 
@@ -794,7 +674,7 @@ int SketchDocumentView::pageStepCount() const
 QCursor SketchDocumentView::toolCursor() const
 {
     const SketchLayer *layer = currentLayer();
-    if (layer && (layer->isLocked() || !layer->isVisible()))
+    if (layer && !layer->isEditable())
         return QCursor(Qt::ForbiddenCursor);
     const SketchTool *tool = currentTool();
     return tool ? tool->cursor() : QCursor(Qt::ArrowCursor);
@@ -818,7 +698,7 @@ void SketchDocumentView::moveSelection(int dx, int dy)
 bool SketchDocumentView::hasUsableLayer() const
 {
     const SketchLayer *layer = currentLayer();
-    return layer && !layer->isLocked() && layer->isVisible();
+    return layer && layer->isEditable();
 }
 
 bool SketchDocumentView::isHoverTool(int type) const
@@ -869,7 +749,7 @@ void SketchDocumentView::setZoom(float zoom)
         for (SketchShape *shape : m_document->shapes())
             shape->dropTextOutlines();
     }
-    placeTextEditor();
+    m_textEdit->place();
     updateScrollBars();
 }
 
@@ -880,7 +760,7 @@ void SketchDocumentView::setScrollX(int x, bool updateBar)
         return;
     m_scrollX = x;
     m_repainter.forgetShown();
-    placeTextEditor();
+    m_textEdit->place();
     if (updateBar && !m_hScrollBar->isHidden()) {
         // The bar follows the offset without its signal writing back.
         m_hScrollBarFollows = false;
@@ -896,7 +776,7 @@ void SketchDocumentView::setScrollY(int y, bool updateBar)
         return;
     m_scrollY = y;
     m_repainter.forgetShown();
-    placeTextEditor();
+    m_textEdit->place();
     if (updateBar && !m_vScrollBar->isHidden()) {
         m_vScrollBarFollows = false;
         m_vScrollBar->setValue(-y);
@@ -926,7 +806,7 @@ void SketchDocumentView::pageMoved(int dx, int dy)
 {
     m_repainter.pageScrolled(dx, dy);
     // The page moves under the editor: it goes along.
-    placeTextEditor();
+    m_textEdit->place();
 }
 
 void SketchDocumentView::scrollToTextCaret(const QRect &caret)

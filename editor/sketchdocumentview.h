@@ -142,6 +142,11 @@ public:
     QList<SketchShape *> editableSelectedShapesOfType(const QString &typeName) const;
     QList<SketchShape *> editableSelectedInnerShapes() const;
     QList<SketchShape *> selectedInnerShapes() const;
+    // The selected shapes that are not out of reach (isOutOfReach), locked
+    // ones included; and the same with each group replaced by its selected
+    // member: what a change of the selection may take.
+    QList<SketchShape *> selectedShapesInReach() const;
+    QList<SketchShape *> selectedInnerShapesInReach() const;
     QList<SketchGroup *> selectedGroups() const;
     int selectedGroupCount() const;
     QList<SketchGroup *> selectedUnlockedGroups() const;
@@ -180,12 +185,26 @@ public:
 
     // Shows frame index of the shape as one "changeShapeFrame" command;
     // nothing for a null shape, a shape no longer in this document (a
-    // frames popup may still hold one the history took out), a shape on a
-    // locked layer or an index outside its frames.
+    // frames popup may still hold one the history took out), a shape out of
+    // reach or an index outside its frames.
     void changeShapeFrame(SketchShape *shape, int index);
-    // The shape, or the outermost group that holds it, lies on a locked
-    // layer: no edit may change it.
-    static bool isOnLockedLayer(const SketchShape *shape);
+    // The shape, or the outermost group that holds it, lies on a hidden or
+    // a locked layer (SketchLayer::isEditable): no edit may change it. The
+    // one rule every path that changes shapes asks, through the selection
+    // (selectedShapesInReach(), editableSelectedShapes()) or directly. A
+    // hidden layer keeps its shapes' selection; a locked one does not.
+    static bool isOutOfReach(const SketchShape *shape);
+    // Deselects the shapes of locked layers, as a layer is locked and after
+    // every step (an undo or redo gives shapes back the selection they had
+    // when the step was recorded). True when one was deselected; the caller
+    // tells the listeners.
+    bool deselectLockedLayers();
+    // The shape, or the group or the shape that holds it as a member or a
+    // frame, is still in a layer of the document.
+    bool isInDocument(const SketchShape *shape) const;
+    // The shape and every group around it are selected: the selection
+    // shows it.
+    static bool isInSelection(const SketchShape *shape);
 
     // --- Selection operations -----------------------------------------------
     // Each edit is one undoable command (a z-order change one per layer).
@@ -365,74 +384,10 @@ public:
 
     // --- In-place text editing ----------------------------------------------
 
-    // The view holds at most one open edit (ShapeTextEdit), tied to its
-    // shape in the selection: it begins on a selected shape (a shape that
-    // is not selected comes into the selection with the groups around it),
-    // and it ends, what was typed stored, once a change of the selection
-    // leaves the shape out (a click elsewhere, a paste, a drop, a group
-    // made of it), or a step takes the shape off the page or shows another
-    // text in it, before whatever changed the selection reads it. The
-    // editor is shown exactly while there is an open edit.
-
-    // Whether texts may be edited in place; the main window allows it.
-    bool isTextEditingEnabled() const { return m_textEditingEnabled; }
-    void setTextEditingEnabled(bool enabled) { m_textEditingEnabled = enabled; }
-    // 0 edits a shape's text, 1 its name: the mode of the open edit, and of
-    // the edits begun from now on.
-    int textEditMode() const { return m_textEditMode; }
-    void setTextEditMode(int mode);
-    // The shape of the open edit; null when none is open, or once the shape
-    // is destroyed.
-    SketchShape *textEditShape() const;
-    // Opens the editor over the shape's text area, at least 150 x 80 pixels,
-    // in the current mode. Nothing, an edit already open going on as it
-    // was, for a shape the edit does not take (null, an open path in text
-    // mode, a shape of a locked layer) or while the slice tool is current.
-    // For the shape and mode of the open edit, what was typed is stored and
-    // the edit goes on. Otherwise an open edit ends first, what was typed
-    // stored. A text is shown as the shape paints it (see
-    // SketchTextEditor), a name plainly.
-    void beginTextEdit(SketchShape *shape);
-    // The same for a shape that a tool has just added with `addCommand`:
-    // should this first edit be cancelled while the shape still has no
-    // text, the shape goes again with its command, which leaves no step.
-    void beginNewShapeTextEdit(SketchShape *shape, SketchCommand *addCommand);
-    // Ends the open edit (ShapeTextEdit::end): accepted, the text becomes
-    // the shape's text ("saveText") or its name and the name of each of its
-    // frames ("saveId"), as one command, even when unchanged, unless
-    // storeTypedText() stored it during this edit and nothing was typed
-    // since; a shape that has left the document meanwhile gets nothing.
-    // Selects nothing. Always returns to text mode.
-    void endTextEdit(bool accept) override;
-    // The shape whose text the open editor shows in place of the page: the
-    // page is painted without it meanwhile. Null outside a text edit.
-    SketchShape *textShownByEditor() const;
-    // The open editor holds a text other than the one it opened with, or
-    // what an input method composes: work typed that the document does not
-    // hold yet. The view counts as modified meanwhile.
-    bool hasTypedText() const;
-    // Takes a typed text into the document as one "saveText" or "saveId"
-    // step, as a click on the page stores it, and leaves the edit open:
-    // the editor, its caret and selection, and the keyboard stay where they
-    // were, so typing goes on (what an input method composes lands first).
-    // An unchanged editor records nothing. Whatever writes, exports, prints
-    // or copies the document calls this first. True when a step was
-    // recorded.
-    bool storeTypedText();
-    // Ends an open edit without losing what was typed: a typed text is
-    // stored, then the editor closes (endTextEdit(false)).
-    void closeTextEdit();
-    // Before any change of the document (see SketchCommandManager): stores
-    // the typed text, so that its step comes before the change and the
-    // change's own state holds the text; the editor stays open. A new
-    // shape's first edit can no longer take the shape away.
-    void documentChanging() override;
-    // After a step: no shape of a locked layer stays selected (undo and
-    // redo give shapes back the selection they had when the step was
-    // recorded). The edit ends, its text stored before the step, when its
-    // shape has left the page or the selection or shows another text;
-    // otherwise the editor shows the shape as the step left it.
-    void documentChanged() override;
+    // The view's one edit of a shape's text or name, the whole of its life
+    // (see ShapeTextEdit).
+    ShapeTextEdit &textEdit() const { return *m_textEdit; }
+    // The typed text of the open edit counts as a change.
     bool isModified() const override;
 
     // --- Tools and input state ----------------------------------------------
@@ -447,10 +402,10 @@ public:
     // is what the user made. The tool stays current.
     void settleToolWork();
     // Before a save, a recovery copy, the clipboard, a material or a group
-    // tab reads the page as the user's: the typed text is stored
-    // (storeTypedText(), the edit staying open) and the tool's own work
-    // given up (settleToolWork()). Exports and prints read the page as it
-    // shows and store the text alone.
+    // tab reads the page as the user's: the typed text is committed
+    // (ShapeTextEdit::commit(), the edit staying open) and the tool's own
+    // work given up (settleToolWork()). Exports and prints read the page as
+    // it shows and commit the text alone.
     void takeInOpenWork();
     // The undo count, less the current tool's own working step.
     int pageStepCount() const override;
@@ -550,12 +505,9 @@ signals:
     // An interactive export could not write this file; the user has been
     // told already.
     void imageExportFailed(const QString &fileName);
-    // hasTypedText() turned true or false: the modified mark follows it.
-    void typedTextChanged();
 
 public slots:
-    // Ends the open edit when the selection has left its shape, then
-    // repaints the handles that changed and tells the listeners.
+    // Repaints the handles that changed and tells the listeners.
     void onSelectionChanged() override;
     // A tool has finished: back to the select tool, reset.
     void actionCompleted();
@@ -597,29 +549,12 @@ private:
     bool hasUsableLayer() const;
     // The clipboard's picture as an image box centred on the pointer.
     void pastePicture();
-    // The shape, or the group or the shape that holds it as a member or a
-    // frame, is still in a layer of the document.
-    bool isInDocument(const SketchShape *shape) const;
-    // The shape and every group around it are selected: the selection
-    // shows it.
-    static bool isInSelection(const SketchShape *shape);
-    // The shapes of locked layers lose their selection.
-    void deselectLockedLayers();
-    // The open edit reads the page and records its steps through the view.
-    friend class ShapeTextEdit;
     // The warning boxes of a paste and of a material drop that shapes too
     // deep for this page refused whole.
     void reportTooDeepPaste();
     void reportTooDeepMaterial(const QString &name);
     // "file: reason" for each picture file that did not load.
     void reportUnreadPictures(const QStringList &unread);
-    // Puts the open editor over its shape's text area as the view shows it
-    // now: at the start of an edit, and again when the page is zoomed or
-    // scrolled under it.
-    void placeTextEditor();
-    // Emits typedTextChanged() when hasTypedText() is no longer what it
-    // last reported.
-    void followTypedText();
     // A scroll bar moved the page by (dx, dy): the repainter moves what is
     // painted, and an open editor goes along.
     void pageMoved(int dx, int dy);
@@ -700,12 +635,8 @@ private:
     // The file as this view last read or wrote it.
     FileStamp m_fileStamp;
     int m_undecodableLine = 0;
-    bool m_textEditingEnabled = false;
-    int m_textEditMode = 0;
-    // The open edit; null while there is none.
+    // Goes before the editor and the history, which it watches.
     std::unique_ptr<ShapeTextEdit> m_textEdit;
-    // What typedTextChanged() last reported.
-    bool m_typedTextReported = false;
     std::unique_ptr<MovePreview> m_movePreview;
     PageRepainter m_repainter{this};
 };

@@ -182,7 +182,7 @@ bool SketchDocumentView::copy()
 bool SketchDocumentView::canPaste() const
 {
     const SketchLayer *layer = currentLayer();
-    if (layer && (layer->isLocked() || !layer->isVisible()))
+    if (layer && !layer->isEditable())
         return false;
     if (clipboardText().startsWith(ClipboardShapePrefix))
         return true;
@@ -293,8 +293,7 @@ void SketchDocumentView::pasteFormat()
 {
     if (m_currentToolType == SketchToolTypeSlice || !hasUsableLayer())
         return;
-    QList<SketchShape *> shapes = m_document->selectedShapes();
-    shapes.erase(std::remove_if(shapes.begin(), shapes.end(), &SketchDocumentView::isOnLockedLayer), shapes.end());
+    const QList<SketchShape *> shapes = selectedShapesInReach();
     const QString text = clipboardText();
     if (shapes.isEmpty() || !text.startsWith(ClipboardFormatPrefix))
         return;

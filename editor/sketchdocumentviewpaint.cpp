@@ -65,7 +65,7 @@ void SketchDocumentView::hideEvent(QHideEvent *event)
 void SketchDocumentView::paintEvent(QPaintEvent *event)
 {
     // The text being edited is the editor's to show.
-    SketchShape *textInEditor = textShownByEditor();
+    SketchShape *textInEditor = m_textEdit->textShown();
     if (textInEditor)
         textInEditor->setPaintsText(false);
     const auto textBack = qScopeGuard([textInEditor] {
@@ -211,11 +211,6 @@ void SketchDocumentView::paintVisibleShapes(QPainter *painter, const QVector<Vis
 
 void SketchDocumentView::onSelectionChanged()
 {
-    // The edit goes with its shape: once the selection has left the shape,
-    // what was typed goes in as its own step and the editor closes, before
-    // anyone reads the selection.
-    if (m_textEdit && !m_textEdit->isRecording() && !isInSelection(m_textEdit->shape()))
-        endTextEdit(true);
     repaintChanges();
     SketchView::onSelectionChanged();
 }

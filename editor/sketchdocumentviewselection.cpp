@@ -9,6 +9,7 @@
 #include "commands/sketchcommandremove.h"
 #include "commands/sketchcommandungroup.h"
 #include "commands/sketchcommandupdate.h"
+#include "editor/shapetextedit.h"
 #include "editor/sketchtool.h"
 #include "model/sketchdocument.h"
 #include "model/sketchgroup.h"
@@ -23,7 +24,7 @@ namespace {
 
 bool isUsable(const SketchLayer *layer)
 {
-    return layer && layer->isVisible() && !layer->isLocked();
+    return layer && layer->isEditable();
 }
 
 void select(SketchShape *shape, bool selected)
@@ -94,26 +95,15 @@ void SketchDocumentView::updateShapes(const QList<SketchShape *> &shapes, const 
     commandManager()->push(command, text);
 }
 
-namespace {
-
-QList<SketchShape *> offLockedLayers(QList<SketchShape *> shapes)
-{
-    shapes.erase(std::remove_if(shapes.begin(), shapes.end(), &SketchDocumentView::isOnLockedLayer),
-                 shapes.end());
-    return shapes;
-}
-
-} // namespace
-
 void SketchDocumentView::lockSelection()
 {
-    updateShapes(offLockedLayers(selectedShapes()), QStringLiteral("lockSelection"),
+    updateShapes(selectedShapesInReach(), QStringLiteral("lockSelection"),
                  [](SketchShape *shape) { shape->setLocked(true); });
 }
 
 void SketchDocumentView::unLockSelection()
 {
-    updateShapes(offLockedLayers(selectedShapes()), QStringLiteral("unLockSelection"),
+    updateShapes(selectedShapesInReach(), QStringLiteral("unLockSelection"),
                  [](SketchShape *shape) { shape->setLocked(false); });
 }
 
@@ -229,7 +219,6 @@ void SketchDocumentView::deleteSelection()
     // A gesture in progress holds on to shapes that the removal may take
     // away (a shape being created, the "before" state of a drag), so it ends
     // first, and the targets are only taken after that.
-    closeTextEdit();
     if (SketchTool *tool = currentTool())
         tool->endBeforeDeletion();
     if (m_currentToolType != SketchToolTypeSelect)
@@ -248,9 +237,9 @@ void SketchDocumentView::placeSelection(SketchPlaceKind kind)
         return;
     QList<SketchLayer *> order;
     QHash<SketchLayer *, QList<SketchShape *>> byLayer;
-    for (SketchShape *shape : selectedShapes()) {
+    for (SketchShape *shape : selectedShapesInReach()) {
         SketchLayer *layer = shape->layer();
-        if (!layer || layer->isLocked())
+        if (!layer)
             continue;
         if (!byLayer.contains(layer))
             order.append(layer);
@@ -305,7 +294,7 @@ void SketchDocumentView::sendBackward()
 
 bool SketchDocumentView::removeShapeFrame(SketchShape *shape, int index)
 {
-    if (!shape || !isInDocument(shape) || isOnLockedLayer(shape))
+    if (!shape || !isInDocument(shape) || isOutOfReach(shape))
         return false;
     QList<SketchShape *> &frames = shape->frames();
     if (index < 0 || index >= frames.size())
@@ -345,16 +334,20 @@ void SketchDocumentView::clearSelection()
     }
 }
 
-void SketchDocumentView::deselectLockedLayers()
+bool SketchDocumentView::deselectLockedLayers()
 {
+    bool deselected = false;
     for (SketchLayer *layer : qAsConst(m_document->layers())) {
         if (!layer->isLocked())
             continue;
         for (SketchShape *shape : qAsConst(layer->shapes())) {
-            if (shape->isSelected())
-                select(shape, false);
+            if (!shape->isSelected())
+                continue;
+            select(shape, false);
+            deselected = true;
         }
     }
+    return deselected;
 }
 
 void SketchDocumentView::selectAll()
@@ -450,7 +443,7 @@ SketchShape *SketchDocumentView::shapeAt(float x, float y) const
 
 void SketchDocumentView::editTextAt(int x, int y)
 {
-    beginTextEdit(shapeAt(float(x), float(y)));
+    m_textEdit->begin(shapeAt(float(x), float(y)), ShapeTextEdit::Text);
 }
 
 SketchSlice *SketchDocumentView::sliceAt(float x, float y, bool withAutoSlices) const

@@ -120,7 +120,7 @@ void SketchToolConnect::paint(QPainter *painter)
     for (SketchShape *shape : shapes) {
         const SketchLayer *layer = shape->layer();
         const int n = shape->pointCount();
-        if (shape->isClosed() || n < 2 || !layer || !layer->isVisible() || layer->isLocked())
+        if (shape->isClosed() || n < 2 || !layer || !layer->isEditable())
             continue;
         painter->setTransform(view->shapeTransform(shape));
         const QPointF p = shape->mapFromView(pointer);

@@ -165,7 +165,7 @@ bool SketchToolFrame::framesFitNesting(const SketchShape *target, const QList<Sk
 bool SketchToolFrame::acceptsFrames(const SketchShape *shape)
 {
     const SketchLayer *layer = shape->layer();
-    return !shape->isLocked() && layer && layer->isVisible() && !layer->isLocked();
+    return !shape->isLocked() && layer && layer->isEditable();
 }
 
 SketchShape *SketchToolFrame::frameCopy(SketchShape *shape)

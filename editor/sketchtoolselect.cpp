@@ -1,6 +1,7 @@
 #include "editor/sketchtoolselect.h"
 
 #include "commands/sketchcommandupdate.h"
+#include "editor/shapetextedit.h"
 #include "editor/sketchdocumentview.h"
 #include "model/geometry/coordinates.h"
 #include "model/geometry/geometry.h"
@@ -12,7 +13,6 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QTextEdit>
 #include <QTimer>
 
 namespace {
@@ -27,7 +27,7 @@ constexpr int kRingReach = 10;
 
 bool isUsable(const SketchLayer *layer)
 {
-    return layer && layer->isVisible() && !layer->isLocked();
+    return layer && layer->isEditable();
 }
 
 void setSelection(SketchShape *shape, bool selected, int handle)
@@ -102,11 +102,6 @@ void SketchToolSelect::mousePressEvent(QMouseEvent *event)
             commitDrag();
         selectAt(event);
         m_dragging = true;
-    }
-    if (view->isTextEditingEnabled() && !view->textEditor()->isHidden()) {
-        view->endTextEdit(true);
-        view->onSelectionChanged();
-        return;
     }
     if (event->modifiers() == Qt::NoModifier && view->selectedShapeCount() == 1)
         view->toolTipTimer()->start();
@@ -267,7 +262,7 @@ void SketchToolSelect::mouseDoubleClickEvent(QMouseEvent *event)
             return;
         }
     }
-    if (view->isTextEditingEnabled())
+    if (view->textEdit().isEnabled())
         view->editTextAt(pos.x(), pos.y());
 }
 
@@ -297,8 +292,8 @@ void SketchToolSelect::selectInnerShape(SketchGroup *group, int x, int y)
     group->setSelected(false);
     if (hit == inner) {
         SketchDocumentView *view = documentView();
-        if (!inner->isGroup() && inner->isClosed() && view->isTextEditingEnabled())
-            view->beginTextEdit(inner);
+        if (!inner->isGroup() && inner->isClosed() && view->textEdit().isEnabled())
+            view->textEdit().begin(inner, ShapeTextEdit::Text);
         return;
     }
     for (SketchShape *level = hit; level; level = level->group())
@@ -332,7 +327,7 @@ void SketchToolSelect::keyPressEvent(QKeyEvent *event)
         if (view->selectedUnlockedShapeCount() > 0) {
             const QList<SketchShape *> inner = view->editableSelectedInnerShapes();
             if (!inner.isEmpty())
-                view->beginTextEdit(inner.first());
+                view->textEdit().begin(inner.first(), ShapeTextEdit::Text);
         }
         return;
     default:
@@ -363,9 +358,6 @@ void SketchToolSelect::takeBackGesture()
 
 void SketchToolSelect::cancel()
 {
-    SketchDocumentView *view = documentView();
-    if (view && view->isTextEditingEnabled() && !view->textEditor()->isHidden())
-        view->endTextEdit(false);
     stopTooltip();
     // The drag is taken back before the tool reports that it is done: the
     // reset that follows must find nothing open.

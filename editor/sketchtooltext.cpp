@@ -2,6 +2,7 @@
 
 #include "commands/sketchcommandadd.h"
 #include "commands/sketchcommandmanager.h"
+#include "editor/shapetextedit.h"
 #include "editor/sketchdocumentview.h"
 #include "model/sketchpoint.h"
 #include "model/sketchshape.h"
@@ -60,5 +61,5 @@ void SketchToolText::mouseReleaseEvent(QMouseEvent *event)
     // The select tool takes over first: switching tools closes the editor.
     // A box left without text by a cancelled first edit goes again.
     emit completed();
-    view->beginNewShapeTextEdit(shape, command);
+    view->textEdit().begin(shape, ShapeTextEdit::Text, command);
 }

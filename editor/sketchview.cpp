@@ -202,14 +202,6 @@ SketchCommandManager *SketchView::commandManager() const
     return m_commandManager;
 }
 
-void SketchView::documentChanging()
-{
-}
-
-void SketchView::documentChanged()
-{
-}
-
 void SketchView::repaintHistoryStep(const SketchCommand *command)
 {
     Q_UNUSED(command)
@@ -259,25 +251,6 @@ bool SketchView::copy()
 
 void SketchView::paste()
 {
-}
-
-void SketchView::endTextEdit(bool accept)
-{
-    Q_UNUSED(accept)
-    hideTextEditor();
-}
-
-void SketchView::hideTextEditor()
-{
-    if (m_textEditor->isHidden())
-        return;
-    // Asked of the window, which keeps its focus widget while another
-    // window (a menu, a box) is active.
-    const QWidget *focused = window()->focusWidget();
-    const bool hadFocus = focused && (focused == m_textEditor || m_textEditor->isAncestorOf(focused));
-    m_textEditor->hide();
-    if (hadFocus)
-        setFocus(Qt::OtherFocusReason);
 }
 
 void SketchView::exportToImage()

@@ -114,29 +114,13 @@ public:
     // happen at all, because a tool in the middle of its own work was
     // cancelled instead. A plain page has no gestures: false.
     virtual bool takeBackGesture();
-    // The document is about to change: a command is being made, pushed,
-    // undone or redone (the command manager announces each). What the page
-    // holds outside its document (a text typed into its open editor) goes
-    // in first, as a step of its own, so that the change finds it stored.
-    // That is all: it runs inside whatever event makes the change (a key
-    // or a click on a design-panel control, a menu item), so it closes no
-    // editor, moves no focus, and tells no listener at once (the manager
-    // tells them of the step once the event is over). A plain page holds
-    // nothing.
-    virtual void documentChanging();
-    // A step was pushed, undone, redone or withdrawn, before the listeners
-    // are told: an open editor whose shape has left the document ends, one
-    // whose shape is still there follows what the step made of it.
-    virtual void documentChanged();
     // Repaints what a step of the history changed as it was executed,
     // undone or redone (null when it cannot be told which step): the whole
     // page, unless the page knows better.
     virtual void repaintHistoryStep(const SketchCommand *command);
-    // The in-place editor for shape texts and names; a hidden child widget.
+    // The in-place editor for shape texts and names; a hidden child widget,
+    // which a document view's open edit shows (ShapeTextEdit).
     SketchTextEditor *textEditor() const { return m_textEditor; }
-    // Hides the editor, if shown. The keyboard comes to the page only when
-    // the editor had it: a control that the user is working with keeps it.
-    void hideTextEditor();
     // Single shot, 500 ms; the tools that show tooltips start and connect it.
     QTimer *toolTipTimer() const { return m_toolTipTimer; }
     // Set by the main window; a document view pops it up on a right click.
@@ -155,9 +139,6 @@ public:
     // False when nothing was copied.
     virtual bool copy();
     virtual void paste();
-    // Hides the in-place editor when it is shown (hideTextEditor());
-    // accepting is the document view's.
-    virtual void endTextEdit(bool accept);
     virtual void exportToImage();
     // Paints the page onto the device (a printer's pages); false when the
     // painting could not start or did not end well, so that nothing was

@@ -38,6 +38,8 @@ public:
     void setVisible(bool visible) { m_visible = visible; }
     // The shapes of a locked layer are not editable.
     bool isLocked() const { return m_locked; }
+    // Shown and unlocked: its shapes may be changed and selected.
+    bool isEditable() const { return m_visible && !m_locked; }
     void setLocked(bool locked) { m_locked = locked; }
 
     // The shape list, changed in place by the commands and tools.

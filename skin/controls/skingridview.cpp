@@ -66,6 +66,9 @@ SkinGridView::SkinGridView(QWidget *parent)
     setMouseTracking(true);
     setAcceptDrops(true);
     setAttribute(Qt::WA_NoMousePropagation);
+    // A click gives the grid the keys unless its owner takes the click focus
+    // away (a panel clicked while a text is being typed elsewhere).
+    setFocusPolicy(Qt::StrongFocus);
 }
 
 SkinGridView::~SkinGridView()

@@ -79,7 +79,8 @@ void SkinGridView::selectOnPress(int column, int row, Qt::KeyboardModifiers modi
 
 void SkinGridView::mousePressEvent(QMouseEvent *event)
 {
-    setFocus();
+    if (focusPolicy() & Qt::ClickFocus)
+        setFocus(Qt::MouseFocusReason);
     m_mousePressed = true;
     m_pressPosition = event->localPos().toPoint();
     m_dragging = false;

@@ -4,6 +4,7 @@
 // lands as one step after it, the control keeps the keyboard, and the edit
 // stays open over its shape, so that typing goes on where it stopped.
 #include "app/mainwindow.h"
+#include "editor/shapetextedit.h"
 #include "editor/sketchdocumentview.h"
 #include "editor/sketchtexteditor.h"
 #include "model/sketchdocument.h"
@@ -108,11 +109,11 @@ SketchShape *TestDesignWhileTyping::beginEdit(SketchDocumentView *view, const QS
         QTest::mouseClick(m_window->toolButton(SketchToolTypeText), Qt::LeftButton);
         clickAt(view, at(view, 600, 450));
         QTest::keyClicks(view->textEditor(), QStringLiteral("Hello"));
-        return view->textEditShape();
+        return view->textEdit().shape();
     }
     SketchShape *box = view->currentLayer()->shapes().first();
     doubleClickAt(view, at(view, 200, 175));
-    if (view->textEditShape() != box)
+    if (view->textEdit().shape() != box)
         return nullptr;
     if (start == "typed")
         QTest::keyClicks(view->textEditor(), QStringLiteral("abc"));
@@ -161,7 +162,7 @@ void TestDesignWhileTyping::theEditGoesOnAfterAPanelChangeOrARead()
     SketchTextEditor *editor = view->textEditor();
     const QString text = editor->toPlainText();
     QStringList history = undoTextList(view);
-    if (view->hasTypedText())
+    if (view->textEdit().hasTypedText())
         history << "saveText";
 
     auto *opacity = child<SkinSlider>("opacitySlider");
@@ -213,13 +214,13 @@ void TestDesignWhileTyping::theEditGoesOnAfterAPanelChangeOrARead()
         QVERIFY(QApplication::clipboard()->text().contains(text));
     }
     const bool reads = how == "Ctrl+S" || how == "Copy" || !step.isEmpty();
-    if (!reads && view->hasTypedText())
+    if (!reads && view->textEdit().hasTypedText())
         history.removeLast();
     if (!step.isEmpty())
         history << step;
     QCOMPARE(undoTextList(view), history);
     QVERIFY2(!editor->isHidden(), "the edit has ended");
-    QCOMPARE(view->textEditShape(), edited.data());
+    QCOMPARE(view->textEdit().shape(), edited.data());
     // What neither read nor changed the page stored nothing.
     QCOMPARE(edited->text(), reads || start == "unchanged" ? text : QString());
     QCOMPARE(editor->toPlainText(), text);
@@ -229,14 +230,15 @@ void TestDesignWhileTyping::theEditGoesOnAfterAPanelChangeOrARead()
         QCOMPARE(edited->fill().stops().stops().first().color(), QColor(0, 255, 255));
         QCOMPARE(QApplication::focusWidget(), editor);
     } else if (!step.isEmpty()) {
-        // The value is the shape's and the control's, and the control has
-        // the keys, as any click or key on it gives them.
+        // The value is the shape's and the control's. A click leaves the
+        // keys with the editor, as a text editor's tool bar does; Tab gave
+        // them to the control, which keeps them.
         QVERIFY(slider->value() != before);
         if (slider == opacity)
             QCOMPARE(qRound(edited->opacity() * 100), slider->value());
         else
             QCOMPARE(edited->font().pixelSize(), slider->value());
-        QCOMPARE(QApplication::focusWidget(), slider);
+        QCOMPARE(QApplication::focusWidget(), how == "opacity keys" ? static_cast<QWidget *>(slider) : editor);
         // The panel's own refill, once the event loop turns, changes none
         // of it.
         QTest::qWait(20);
@@ -296,7 +298,7 @@ void TestDesignWhileTyping::keysOnAFocusedControlStayWithIt()
     QCOMPARE(edited->boundingRect(), place);
     QCOMPARE(edited->text(), QStringLiteral("abc"));
     QVERIFY(!view->textEditor()->isHidden());
-    QCOMPARE(view->textEditShape(), edited.data());
+    QCOMPARE(view->textEdit().shape(), edited.data());
 }
 
 // With a locked layer current the view has no tool: Undo undoes a step at

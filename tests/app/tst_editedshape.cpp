@@ -8,6 +8,7 @@
 // tst_menubarkeys, and tst_realinputmethod under a desktop's keys.)
 #include "app/mainwindow.h"
 #include "app/sketchlayercontrol.h"
+#include "editor/shapetextedit.h"
 #include "editor/sketchdocumentview.h"
 #include "editor/sketchtexteditor.h"
 #include "model/sketchdocument.h"
@@ -167,7 +168,7 @@ SketchShape *TestEditedShape::beginEdit(SketchDocumentView *view, bool typed)
 {
     SketchShape *edited = box(view);
     doubleClickAt(view, at(view, 200, 175));
-    if (view->textEditShape() != edited)
+    if (view->textEdit().shape() != edited)
         return nullptr;
     if (typed)
         QTest::keyClicks(view->textEditor(), QStringLiteral("abc"));
@@ -182,7 +183,7 @@ QWidget *TestEditedShape::keys() const
 
 void TestEditedShape::verifyTheEditOwnsItsShape(SketchDocumentView *view)
 {
-    SketchShape *edited = view->textEditShape();
+    SketchShape *edited = view->textEdit().shape();
     QCOMPARE(!view->textEditor()->isHidden(), edited != nullptr);
     if (!edited)
         return;
@@ -265,12 +266,12 @@ void TestEditedShape::commandsActOnWhatIsSelected()
     // What was typed into the box is its text, or still in its open
     // editor, wherever the box is now.
     if (edited && view->document()->shapes().contains(edited->topLevelGroup() ? edited->topLevelGroup() : edited.data())) {
-        const QString has = view->textEditShape() == edited ? view->textEditor()->toPlainText() : edited->text();
+        const QString has = view->textEdit().shape() == edited ? view->textEditor()->toPlainText() : edited->text();
         QCOMPARE(has, start);
     }
 
     // Typing goes on into the shape that the editor shows, or nowhere.
-    const QPointer<SketchShape> typedInto = view->textEditShape();
+    const QPointer<SketchShape> typedInto = view->textEdit().shape();
     const QStringList textsBefore = textsOf(view->document()->shapes());
     const int steps = view->commandManager()->undoCount();
     QTest::keyClicks(keys(), QStringLiteral("XYZ"));

@@ -8,6 +8,7 @@
 #include "app/mainwindow.h"
 #include "app/sketchframeeditor.h"
 #include "commands/sketchcommandadd.h"
+#include "editor/shapetextedit.h"
 #include "editor/sketchdocumentview.h"
 #include "editor/sketchtool.h"
 #include "model/sketchdocument.h"
@@ -857,12 +858,12 @@ void TestMainWindowActions::redoAfterAnUnchangedEditRedoesTheEarlierStep()
     m_window->undo();
     const QByteArray flippedOnce = view->document()->toFileText();
 
-    view->beginTextEdit(box);
+    view->textEdit().begin(box, ShapeTextEdit::Text);
     QVERIFY(!view->textEditor()->isHidden());
     forward ? m_window->redo() : m_window->undo();
 
     QVERIFY(view->textEditor()->isHidden());
-    QVERIFY(!view->textEditShape());
+    QVERIFY(!view->textEdit().shape());
     QCOMPARE(box->text(), QStringLiteral("same"));
     QVERIFY(!undoTexts(view).contains(QStringLiteral("saveText")));
     if (forward) {
@@ -884,7 +885,7 @@ void TestMainWindowActions::keepsAChangedEditAsOneStep()
     selectShape(box);
     m_window->flipHorizontal();
     m_window->undo();
-    view->beginTextEdit(box);
+    view->textEdit().begin(box, ShapeTextEdit::Text);
     view->textEditor()->setPlainText(QStringLiteral("typed"));
     m_window->redo();
     QVERIFY(view->textEditor()->isHidden());
@@ -896,8 +897,8 @@ void TestMainWindowActions::keepsAChangedEditAsOneStep()
 
 void TestMainWindowActions::undoOverANewEmptyTextTakesOnlyItsBox()
 {
-    // Closing the editor of a box the text tool has just made, unchanged,
-    // takes the box away: that is the one step this Undo takes back.
+    // Undo over the editor of a box the text tool has just made, unchanged,
+    // takes back the box's step and no other; Redo brings the box back.
     SketchDocumentView *view = newDocument();
     SketchShape *box = addBox(view->layers().first(), 10, 10, 40, 40, Qt::red);
     selectShape(box);
@@ -910,9 +911,13 @@ void TestMainWindowActions::undoOverANewEmptyTextTakesOnlyItsBox()
     QVERIFY(view->textEditor()->isHidden());
     QCOMPARE(view->layers().first()->shapes(), QList<SketchShape *>({box}));
     QCOMPARE(undoTexts(view), QStringLiteral("flipHorizontalSelection"));
-    QCOMPARE(view->commandManager()->redoCount(), 0);
+    QCOMPARE(view->commandManager()->redoCount(), 1);
     QVERIFY(windowAction("actionUndo")->isEnabled());
-    QVERIFY(!windowAction("actionRedo")->isEnabled());
+    QVERIFY(windowAction("actionRedo")->isEnabled());
+    m_window->redo();
+    QCOMPARE(view->layers().first()->shapes().size(), 2);
+    QCOMPARE(undoTexts(view), QStringLiteral("flipHorizontalSelection,addText"));
+    QVERIFY(view->textEditor()->isHidden());
 }
 
 // --- A tab that is no document ----------------------------------------------------------

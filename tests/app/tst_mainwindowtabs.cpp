@@ -3,6 +3,7 @@
 // control's two menus, and how often opening a page paints it.
 #include "app/mainwindow.h"
 #include "app/sketchlayercontrol.h"
+#include "editor/shapetextedit.h"
 #include "editor/sketchdocumentview.h"
 #include "model/sketchdocument.h"
 #include "model/sketchgroup.h"
@@ -131,7 +132,7 @@ void TestMainWindowTabs::placesANewViewBelowThePageTop()
     QCOMPARE(tabTexts(*m_window), QStringList({""}));
     const QRect page = tabControl()->pageRect();
     QCOMPARE(view->geometry(), QRect(0, 3, page.width(), page.height() - 3));
-    QVERIFY(view->isTextEditingEnabled());
+    QVERIFY(view->textEdit().isEnabled());
 }
 
 void TestMainWindowTabs::keepsTheViewsInTheirPagesOnResize()

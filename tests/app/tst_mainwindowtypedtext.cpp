@@ -10,6 +10,7 @@
 #include "app/sketchframeeditor.h"
 #include "commands/sketchcommandmanager.h"
 #include "dialogscript.h"
+#include "editor/shapetextedit.h"
 #include "editor/sketchdocumentview.h"
 #include "editor/sketchtexteditor.h"
 #include "materials/sketchmaterial.h"
@@ -193,7 +194,7 @@ void TestMainWindowTypedText::typeIntoTheBox(SketchDocumentView *view, const QSt
 {
     doubleClickAt(view, at(view, 200, 175));
     QVERIFY(!view->textEditor()->isHidden());
-    QCOMPARE(view->textEditShape(), box(view));
+    QCOMPARE(view->textEdit().shape(), box(view));
     QTest::keyClicks(view->textEditor(), text);
 }
 
@@ -312,7 +313,7 @@ void TestMainWindowTypedText::closingANewBubbleByItsTabAsksAndSavesItsText()
     SketchShape *bubble = view->currentLayer()->shapes().value(0);
     QVERIFY(bubble);
     doubleClickAt(view, at(view, 325, 225));
-    QCOMPARE(view->textEditShape(), bubble);
+    QCOMPARE(view->textEdit().shape(), bubble);
     QTest::keyClicks(view->textEditor(), typed);
 
     DialogScript script;
@@ -594,7 +595,7 @@ void TestMainWindowTypedText::otherEditsTakeTheTypedTextFirst()
         windowAction(qPrintable(how))->trigger();
     }
     QCOMPARE(view->textEditor()->isHidden(), !editing);
-    QCOMPARE(view->textEditShape() == edited.data(), editing);
+    QCOMPARE(view->textEdit().shape() == edited.data(), editing);
     QVERIFY(edited);
     if (frames) {
         // The words stay with the face they were typed into.
@@ -796,7 +797,7 @@ void TestMainWindowTypedText::anotherToolKeepsTheTypedText()
     if (newBox) {
         QTest::mouseClick(m_window->toolButton(SketchToolTypeText), Qt::LeftButton);
         clickAt(view, at(view, 600, 500));
-        edited = view->textEditShape();
+        edited = view->textEdit().shape();
         QVERIFY(edited);
         QTest::keyClicks(view->textEditor(), typed);
     } else {
@@ -834,7 +835,7 @@ void TestMainWindowTypedText::editingAgainKeepsTheTypedOne()
     QVERIFY(box(view)->name().isEmpty());
     QCOMPARE(undoTexts(view), QString("saveText"));
     QVERIFY(!view->textEditor()->isHidden());
-    QCOMPARE(view->textEditMode(), mode);
+    QCOMPARE(view->textEdit().mode(), mode);
     QCOMPARE(view->textEditor()->toPlainText(), mode == 0 ? typed : QString());
 }
 
@@ -851,7 +852,7 @@ void TestMainWindowTypedText::groupTabsTakeTheTypedTextAlong()
     SketchShape *member = group->shapes().first();
     doubleClickAt(source, at(source, 200, 175));
     doubleClickAt(source, at(source, 200, 175));
-    QCOMPARE(source->textEditShape(), member);
+    QCOMPARE(source->textEdit().shape(), member);
     QTest::keyClicks(source->textEditor(), typed);
     // The menu's Select All leaves the editor open over the member, which
     // the group shows selected.
@@ -872,7 +873,7 @@ void TestMainWindowTypedText::groupTabsTakeTheTypedTextAlong()
 
     const QPointF centre = copy->boundingRect().center();
     doubleClickAt(editing, at(editing, centre.x(), centre.y()));
-    QCOMPARE(editing->textEditShape(), copy);
+    QCOMPARE(editing->textEdit().shape(), copy);
     QTest::keyClick(editing->textEditor(), Qt::Key_End, Qt::ControlModifier);
     QTest::keyClicks(editing->textEditor(), "!");
     QCOMPARE(tabTexts(*m_window).last(), QString("Editing Group @ 100% *"));
@@ -891,7 +892,7 @@ void TestMainWindowTypedText::groupTabsTakeTheTypedTextAlong()
     clickAt(source, at(source, 700, 500));
     doubleClickAt(source, at(source, 200, 175));
     doubleClickAt(source, at(source, 200, 175));
-    QCOMPARE(source->textEditShape(), member);
+    QCOMPARE(source->textEdit().shape(), member);
     QTest::keyClick(source->textEditor(), Qt::Key_End, Qt::ControlModifier);
     QTest::keyClicks(source->textEditor(), "?");
     QTest::mouseClick(tabControl(), Qt::LeftButton, Qt::NoModifier, tabControl()->tabRect(1).center());

@@ -6,6 +6,7 @@
 // document, and views without unsaved work write nothing.
 #include "app/recoverycopies.h"
 
+#include "editor/shapetextedit.h"
 #include "editor/sketchdocumentview.h"
 #include "model/files/filehelpers.h"
 #include "model/sketchdocument.h"
@@ -34,10 +35,10 @@ void openEditor(SketchDocumentView *view, const QString &title, const QString &t
 {
     view->setTitle(title);
     view->resize(1000, 800);
-    view->setTextEditingEnabled(true);
+    view->textEdit().setEnabled(true);
     SketchShape *shape = addBox(view->currentLayer(), 100, 100, 200, 50);
     shape->setText(text);
-    view->beginTextEdit(shape);
+    view->textEdit().begin(shape, ShapeTextEdit::Text);
 }
 
 QString repeated(const QString &text, int times)

@@ -9,6 +9,7 @@
 // the font from the design panel.
 #include "app/mainwindow.h"
 #include "dialogscript.h"
+#include "editor/shapetextedit.h"
 #include "editor/sketchdocumentview.h"
 #include "editor/sketchtexteditor.h"
 #include "editor/sketchtooltype.h"
@@ -328,7 +329,7 @@ void TestTextInEverySession::setsTheLinesAlikeEverywhere()
     pickFont(font);
     SketchDocumentView *view = m_window->currentDocumentView();
     doubleClickAt(view, at(view, 310, 225));
-    QCOMPARE(view->textEditShape(), bubble);
+    QCOMPARE(view->textEdit().shape(), bubble);
     typeText(text);
     QCOMPARE(view->textEditor()->toPlainText(), text);
     // The editor shows what was typed before the edit ends.

@@ -5,6 +5,7 @@
 #include "commands/sketchcommand.h"
 #include "commands/sketchcommandcomposite.h"
 #include "commands/sketchcommandmanager.h"
+#include "editor/shapetextedit.h"
 #include "editor/sketchdocumentview.h"
 #include "editor/sketchtool.h"
 
@@ -240,15 +241,18 @@ void TestCommandManager::undoMarksModified()
 void TestCommandManager::emptyStacksOnlyHideEditor()
 {
     SketchDocumentView view(nullptr);
+    SketchShape *box = addBox(view.currentLayer(), 10, 10, 200, 50);
+    box->setSelected(true);
     SignalLog log(&view);
-    view.textEditor()->show();
+    QVERIFY(view.textEdit().begin(box, ShapeTextEdit::Text));
     QVERIFY(!view.textEditor()->isHidden());
 
     view.commandManager()->undo();
     QVERIFY(view.textEditor()->isHidden());
-    view.textEditor()->show();
+    QVERIFY(view.textEdit().begin(box, ShapeTextEdit::Name));
     view.commandManager()->redo();
     QVERIFY(view.textEditor()->isHidden());
+    QVERIFY(!view.textEdit().isOpen());
 
     QVERIFY(log.names.isEmpty());
     QVERIFY(!view.isModified());
@@ -273,7 +277,6 @@ void TestCommandManager::clearDeletesWithoutMarkingModified()
     manager->push(new JournalCommand(&view, "c", &journal), "c");
     manager->undo();
     view.setModified(modified);
-    view.textEditor()->show();
     SignalLog log(&view);
     journal.clear();
 
@@ -284,7 +287,6 @@ void TestCommandManager::clearDeletesWithoutMarkingModified()
     QCOMPARE(manager->redoCount(), 0);
     QVERIFY(!manager->lastCommand());
     QCOMPARE(view.isModified(), modified);
-    QVERIFY(view.textEditor()->isHidden());
     QCOMPARE(log.take(), (QStringList{"undoManagerChanged", "selectionChanged"}));
 }
 

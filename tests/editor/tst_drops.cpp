@@ -13,6 +13,7 @@
 #include "support/xserver.h"
 
 #include "commands/sketchcommandmanager.h"
+#include "editor/shapetextedit.h"
 #include "editor/sketchdocumentview.h"
 #include "editor/sketchtexteditor.h"
 #include "editor/sketchtool.h"
@@ -346,9 +347,9 @@ void TestDrops::anotherProgramIsNeverToldOfAMove()
     QWidget *over = target == OntoTheStrip ? static_cast<QWidget *>(&strip) : m_view;
     SketchShape *edited = nullptr;
     if (target == IntoTheOpenEditor) {
-        m_view->setTextEditingEnabled(true);
+        m_view->textEdit().setEnabled(true);
         edited = addBox(layer(), 100, 100, 600, 300);
-        m_view->beginTextEdit(edited);
+        m_view->textEdit().begin(edited, ShapeTextEdit::Text);
         QVERIFY(!m_view->textEditor()->isHidden());
         over = m_view->textEditor()->viewport();
     }

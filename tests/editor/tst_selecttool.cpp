@@ -8,6 +8,7 @@
 
 #include "commands/sketchcommandadd.h"
 #include "commands/sketchcommandmanager.h"
+#include "editor/shapetextedit.h"
 #include "editor/sketchdocumentview.h"
 #include "editor/sketchtool.h"
 #include "model/sketchdocument.h"
@@ -464,7 +465,7 @@ void TestSelectTool::doubleClickWalksIntoGroups()
     m_view->groupSelection();
     auto *group = qobject_cast<SketchGroup *>(layer()->shapes().last());
     QVERIFY(group);
-    m_view->setTextEditingEnabled(true);
+    m_view->textEdit().setEnabled(true);
 
     doubleClickAt(m_view, QPoint(120, 120));
     QVERIFY(group->isSelected());
@@ -492,20 +493,20 @@ void TestSelectTool::doubleClickWalksIntoGroups()
     // Again on the selected member: its text opens for editing.
     doubleClickAt(m_view, QPoint(220, 120));
     QVERIFY(!m_view->textEditor()->isHidden());
-    QCOMPARE(m_view->textEditShape(), b);
+    QCOMPARE(m_view->textEdit().shape(), b);
 }
 
 void TestSelectTool::textEditing()
 {
     SketchShape *box = addFilledBox(100, 100, 50, 50);
-    m_view->setTextEditingEnabled(true);
+    m_view->textEdit().setEnabled(true);
     sendKey(m_view, Qt::Key_F2);
     QVERIFY(m_view->textEditor()->isHidden());
 
     selectShape(box);
     sendKey(m_view, Qt::Key_F2);
     QVERIFY(!m_view->textEditor()->isHidden());
-    QCOMPARE(m_view->textEditShape(), box);
+    QCOMPARE(m_view->textEdit().shape(), box);
 
     // Escape closes it without storing anything.
     m_view->textEditor()->setPlainText(QStringLiteral("typed"));
@@ -517,7 +518,7 @@ void TestSelectTool::textEditing()
     box->setSelected(false);
     doubleClickAt(m_view, QPoint(120, 120));
     QVERIFY(!m_view->textEditor()->isHidden());
-    QCOMPARE(m_view->textEditShape(), box);
+    QCOMPARE(m_view->textEdit().shape(), box);
 }
 
 void TestSelectTool::pressMakesTheShapesLayerCurrent()

@@ -8,6 +8,7 @@
 
 #include "commands/sketchcommand.h"
 #include "commands/sketchcommandmanager.h"
+#include "editor/shapetextedit.h"
 #include "editor/sketchdocumentview.h"
 #include "editor/sketchtool.h"
 #include "editor/sketchtoolpickcolor.h"
@@ -104,9 +105,9 @@ private slots:
     void changeShapeFrame();
     void framesOfAShapeOutOfThePageStay_data();
     void framesOfAShapeOutOfThePageStay();
-    void beginTextEditPlacesTheEditor();
-    void beginTextEditRefusals();
-    void textEditShapeForgetsDestroyedShape();
+    void beginPlacesTheEditor();
+    void beginRefusals();
+    void theEditForgetsADestroyedShape();
     void saveAndOpenRoundTrip();
     void failedOpenLeavesTheViewAlone_data();
     void failedOpenLeavesTheViewAlone();
@@ -132,9 +133,9 @@ void TestSketchDocumentView::newView()
         QVERIFY(corner->isHidden());
         QVERIFY(!view.isGridVisible());
         QVERIFY(view.isAutoSliceVisible());
-        QVERIFY(!view.isTextEditingEnabled());
-        QCOMPARE(view.textEditMode(), 0);
-        QVERIFY(!view.textEditShape());
+        QVERIFY(!view.textEdit().isEnabled());
+        QCOMPARE(view.textEdit().mode(), 0);
+        QVERIFY(!view.textEdit().shape());
         QVERIFY(!view.sourceDocument());
         QVERIFY(!view.editedGroup());
         QCOMPARE(view.scrollX(), 0);
@@ -253,8 +254,10 @@ void TestSketchDocumentView::toolCursors()
 void TestSketchDocumentView::setCurrentToolNotifies()
 {
     SketchDocumentView view;
+    SketchShape *box = addBox(view.currentLayer(), 10, 10, 200, 50);
+    box->setSelected(true);
+    QVERIFY(view.textEdit().begin(box, ShapeTextEdit::Text));
     SignalLog log(&view);
-    view.textEditor()->show();
     view.setCurrentTool(SketchToolTypeRect, true);
     QCOMPARE(view.currentToolType(), int(SketchToolTypeRect));
     QCOMPARE(log.names, (QStringList{"actionChanging", "actionChanged"}));
@@ -585,7 +588,7 @@ void TestSketchDocumentView::framesOfAShapeOutOfThePageStay()
     QCOMPARE(shown->frameIndex(), 0);
 }
 
-void TestSketchDocumentView::beginTextEditPlacesTheEditor()
+void TestSketchDocumentView::beginPlacesTheEditor()
 {
     SketchDocumentView view;
     view.resize(600, 400);
@@ -594,26 +597,24 @@ void TestSketchDocumentView::beginTextEditPlacesTheEditor()
     small->setText(QStringLiteral("hello"));
     small->setName(QStringLiteral("balloon"));
 
-    view.beginTextEdit(small);
+    view.textEdit().begin(small, ShapeTextEdit::Text);
     QTextEdit *editor = view.textEditor();
     QVERIFY(!editor->isHidden());
-    QCOMPARE(view.textEditShape(), small);
+    QCOMPARE(view.textEdit().shape(), small);
     QCOMPARE(editor->toPlainText(), QStringLiteral("hello"));
     const QRect mapped = view.shapeTransform(small).mapRect(small->textRect().toRect());
     QCOMPARE(editor->geometry().topLeft(), mapped.topLeft());
     QCOMPARE(editor->geometry().size(), QSize(150, 80));
 
     SketchShape *large = addBox(view.currentLayer(), 0, 0, 200, 100);
-    view.setTextEditMode(1);
-    view.beginTextEdit(large);
+    view.textEdit().begin(large, ShapeTextEdit::Name);
     QCOMPARE(editor->toPlainText(), QString());
     QCOMPARE(editor->geometry().size(), QSize(400, 200));
-    view.setTextEditMode(1);
-    view.beginTextEdit(small);
+    view.textEdit().begin(small, ShapeTextEdit::Name);
     QCOMPARE(editor->toPlainText(), QStringLiteral("balloon"));
 }
 
-void TestSketchDocumentView::beginTextEditRefusals()
+void TestSketchDocumentView::beginRefusals()
 {
     SketchDocumentView view;
     SketchShape *box = addBox(view.currentLayer(), 0, 0, 50, 50);
@@ -621,38 +622,35 @@ void TestSketchDocumentView::beginTextEditRefusals()
     path->setBehavior(SketchShapePath);
     path->setClosed(false);
 
-    view.beginTextEdit(nullptr);
+    view.textEdit().begin(nullptr, ShapeTextEdit::Text);
     QVERIFY(view.textEditor()->isHidden());
-    QVERIFY(!view.textEditShape());
+    QVERIFY(!view.textEdit().shape());
 
-    view.beginTextEdit(path);
+    view.textEdit().begin(path, ShapeTextEdit::Text);
     QVERIFY(view.textEditor()->isHidden());
-    QVERIFY(!view.textEditShape());
+    QVERIFY(!view.textEdit().shape());
 
-    view.setTextEditMode(5);
-    QCOMPARE(view.textEditMode(), 1);
-    view.beginTextEdit(nullptr);
+    QVERIFY(!view.textEdit().begin(nullptr, ShapeTextEdit::Name));
     QVERIFY(view.textEditor()->isHidden());
-    view.beginTextEdit(path); // names of open paths can be edited
+    QVERIFY(view.textEdit().begin(path, ShapeTextEdit::Name)); // names of open paths can be edited
     QVERIFY(!view.textEditor()->isHidden());
-    view.endTextEdit(false);
+    QCOMPARE(view.textEdit().mode(), ShapeTextEdit::Name);
+    view.textEdit().close(false);
 
-    view.setTextEditMode(-1);
-    QCOMPARE(view.textEditMode(), 0);
     view.setCurrentTool(SketchToolTypeSlice, false);
-    view.beginTextEdit(box);
+    view.textEdit().begin(box, ShapeTextEdit::Text);
     QVERIFY(view.textEditor()->isHidden());
 }
 
-void TestSketchDocumentView::textEditShapeForgetsDestroyedShape()
+void TestSketchDocumentView::theEditForgetsADestroyedShape()
 {
     SketchDocumentView view;
     SketchShape *box = addBox(view.currentLayer(), 0, 0, 50, 50);
-    view.beginTextEdit(box);
-    QCOMPARE(view.textEditShape(), box);
+    view.textEdit().begin(box, ShapeTextEdit::Text);
+    QCOMPARE(view.textEdit().shape(), box);
     view.currentLayer()->shapes().removeOne(box);
     delete box;
-    QVERIFY(!view.textEditShape());
+    QVERIFY(!view.textEdit().shape());
 }
 
 void TestSketchDocumentView::saveAndOpenRoundTrip()

@@ -7,6 +7,7 @@
 
 #include "commands/sketchcommand.h"
 #include "commands/sketchcommandmanager.h"
+#include "editor/shapetextedit.h"
 #include "editor/sketchdocumentview.h"
 #include "editor/sketchview.h"
 
@@ -67,8 +68,8 @@ private slots:
     void cutDeletesOnlyAfterACopy();
     void openFileForgetsHistory();
     void notifications();
-    void endTextEdit_data();
-    void endTextEdit();
+    void closingTheEditHandsTheKeysBack_data();
+    void closingTheEditHandsTheKeysBack();
     void samePaperDoesNotRepaint();
     void paperRectFollowsOverride();
     void contextMenuIsNotOwned();
@@ -267,43 +268,45 @@ void TestSketchView::notifications()
     QCOMPARE(sketch.count(), 1);
 }
 
-void TestSketchView::endTextEdit_data()
+void TestSketchView::closingTheEditHandsTheKeysBack_data()
 {
-    QTest::addColumn<bool>("editorShown");
+    QTest::addColumn<bool>("editOpen");
     QTest::addColumn<bool>("editorFocused");
     QTest::addColumn<bool>("accept");
     QTest::addColumn<bool>("viewTakesFocus");
-    QTest::newRow("shown, accepted") << true << true << true << true;
-    QTest::newRow("shown, dropped") << true << true << false << true;
-    QTest::newRow("shown, another control has the keys") << true << false << true << false;
-    QTest::newRow("hidden") << false << false << false << false;
+    QTest::newRow("open, accepted") << true << true << true << true;
+    QTest::newRow("open, dropped") << true << true << false << true;
+    QTest::newRow("open, another control has the keys") << true << false << true << false;
+    QTest::newRow("none open") << false << false << false << false;
 }
 
 // Ending an edit hides the editor; the view takes the focus only from the
 // editor, so a control the user works with keeps the keys. With no edit
 // open nothing changes, the focus included.
-void TestSketchView::endTextEdit()
+void TestSketchView::closingTheEditHandsTheKeysBack()
 {
-    QFETCH(bool, editorShown);
+    QFETCH(bool, editOpen);
     QFETCH(bool, editorFocused);
     QFETCH(bool, accept);
     QFETCH(bool, viewTakesFocus);
     QWidget window;
     auto *layout = new QVBoxLayout(&window);
     auto *other = new QLineEdit(&window);
-    auto *view = new SketchView(&window);
+    auto *view = new SketchDocumentView(&window);
     layout->addWidget(other);
     layout->addWidget(view);
+    window.resize(600, 500);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
 
-    if (editorShown)
-        view->textEditor()->show();
+    SketchShape *box = addBox(view->currentLayer(), 20, 20, 200, 50);
+    if (editOpen)
+        QVERIFY(view->textEdit().begin(box, ShapeTextEdit::Text));
     if (editorFocused)
         view->textEditor()->setFocus();
     else
         other->setFocus();
-    view->endTextEdit(accept);
+    view->textEdit().close(accept);
     QVERIFY(view->textEditor()->isHidden());
     QCOMPARE(window.focusWidget(), viewTakesFocus ? static_cast<QWidget *>(view) : static_cast<QWidget *>(other));
 }

@@ -11,6 +11,7 @@
 #include "commands/sketchcommandmanager.h"
 #include "commands/sketchcommandremove.h"
 #include "commands/sketchcommandupdate.h"
+#include "editor/shapetextedit.h"
 #include "editor/sketchdocumentview.h"
 #include "model/sketchdocument.h"
 #include "model/sketchglobals.h"
@@ -42,12 +43,12 @@ private slots:
     void cleanup();
 
     void acceptedTextIsOneSaveTextCommand();
-    void unchangedTextIsStillRecorded();
+    void unchangedTextRecordsNothing();
     void cancelRecordsNothingButSelects();
     void nameEditNamesTheFramesAndSelectsTheOutermostGroup();
     void textEditInAGroupSelectsTheShapeAndItsGroup();
     void theSelectionLeavingTheShapeEndsTheEdit();
-    void endingAHiddenEditorOnlyResetsTheMode();
+    void closingWithNoEditOpenChangesNothing();
     void shapeGoneMeanwhileGetsNoSaveText();
     void changesUnderAnOpenEditorComeAfterItsText_data();
     void changesUnderAnOpenEditorComeAfterItsText();
@@ -77,8 +78,7 @@ private:
     // Opens the editor on the shape and types the text into it.
     void edit(SketchShape *shape, const QString &text, int mode = 0)
     {
-        m_view->setTextEditMode(mode);
-        m_view->beginTextEdit(shape);
+        m_view->textEdit().begin(shape, ShapeTextEdit::Mode(mode));
         QVERIFY(!editor()->isHidden());
         editor()->setPlainText(text);
     }
@@ -120,7 +120,7 @@ void TestTextEdit::init()
 {
     m_view = new SketchDocumentView;
     m_view->resize(1000, 800);
-    m_view->setTextEditingEnabled(true);
+    m_view->textEdit().setEnabled(true);
 }
 
 void TestTextEdit::cleanup()
@@ -134,15 +134,14 @@ void TestTextEdit::acceptedTextIsOneSaveTextCommand()
     SketchShape *shape = addBox(layer(), 100, 100, 200, 50);
     shape->setText(QStringLiteral("old"));
     edit(shape, QStringLiteral("new text\nsecond line"));
-    QCOMPARE(m_view->textEditShape(), shape);
+    QCOMPARE(m_view->textEdit().shape(), shape);
 
-    m_view->endTextEdit(true);
+    m_view->textEdit().close(true);
     QCOMPARE(shape->text(), QStringLiteral("new text\nsecond line"));
     QCOMPARE(undoTexts(m_view), QStringLiteral("saveText"));
     QVERIFY(editor()->isHidden());
     QVERIFY(shape->isSelected());
-    QVERIFY(!m_view->textEditShape());
-    QCOMPARE(m_view->textEditMode(), 0);
+    QVERIFY(!m_view->textEdit().shape());
 
     m_view->commandManager()->undo();
     QCOMPARE(shape->text(), QStringLiteral("old"));
@@ -150,26 +149,28 @@ void TestTextEdit::acceptedTextIsOneSaveTextCommand()
     QCOMPARE(shape->text(), QStringLiteral("new text\nsecond line"));
 }
 
-void TestTextEdit::unchangedTextIsStillRecorded()
+// A step that changes nothing would be an Undo that does nothing.
+void TestTextEdit::unchangedTextRecordsNothing()
 {
     SketchShape *shape = addBox(layer(), 100, 100, 200, 50);
     shape->setText(QStringLiteral("same"));
-    m_view->beginTextEdit(shape);
-    m_view->endTextEdit(true);
-    QCOMPARE(undoTexts(m_view), QStringLiteral("saveText"));
-    QVERIFY(m_view->isModified());
+    m_view->textEdit().begin(shape, ShapeTextEdit::Text);
+    m_view->textEdit().close(true);
+    QCOMPARE(undoTexts(m_view), QString());
+    QVERIFY(!m_view->isModified());
+    QCOMPARE(shape->text(), QStringLiteral("same"));
 }
 
 void TestTextEdit::cancelRecordsNothingButSelects()
 {
     SketchShape *shape = addBox(layer(), 100, 100, 200, 50);
     edit(shape, QStringLiteral("typed"));
-    m_view->endTextEdit(false);
+    m_view->textEdit().close(false);
     QVERIFY(shape->text().isEmpty());
     QCOMPARE(m_view->commandManager()->undoCount(), 0);
     QVERIFY(editor()->isHidden());
     QVERIFY(shape->isSelected());
-    QVERIFY(!m_view->textEditShape());
+    QVERIFY(!m_view->textEdit().shape());
 }
 
 void TestTextEdit::nameEditNamesTheFramesAndSelectsTheOutermostGroup()
@@ -188,15 +189,13 @@ void TestTextEdit::nameEditNamesTheFramesAndSelectsTheOutermostGroup()
     const int before = m_view->commandManager()->undoCount();
 
     edit(a, QStringLiteral("hero"), 1);
-    m_view->endTextEdit(true);
+    m_view->textEdit().close(true);
     QCOMPARE(a->name(), QStringLiteral("hero"));
     for (const SketchShape *frame : a->frames())
         QCOMPARE(frame->name(), QStringLiteral("hero"));
     QCOMPARE(m_view->commandManager()->undoCount(), before + 1);
     QVERIFY(undoTexts(m_view).endsWith(QLatin1String("saveId")));
     QVERIFY(group->isSelected());
-    // The mode goes back to text for the next edit.
-    QCOMPARE(m_view->textEditMode(), 0);
 
     m_view->commandManager()->undo();
     QVERIFY(a->name().isEmpty());
@@ -219,7 +218,7 @@ void TestTextEdit::textEditInAGroupSelectsTheShapeAndItsGroup()
     QVERIFY(a->isSelected());
     QVERIFY(group->isSelected());
     QCOMPARE(group->selectedShape(), a);
-    m_view->endTextEdit(false);
+    m_view->textEdit().close(false);
     QVERIFY(a->isSelected());
     QVERIFY(group->isSelected());
     QVERIFY(!b->isSelected());
@@ -236,19 +235,18 @@ void TestTextEdit::theSelectionLeavingTheShapeEndsTheEdit()
     selectShape(other);
     m_view->onSelectionChanged();
     QVERIFY(editor()->isHidden());
-    QVERIFY(!m_view->textEditShape());
+    QVERIFY(!m_view->textEdit().shape());
     QCOMPARE(box->text(), QStringLiteral("typed"));
     QCOMPARE(undoTexts(m_view), QStringLiteral("saveText"));
     QVERIFY(!box->isSelected());
     QVERIFY(other->isSelected());
 }
 
-void TestTextEdit::endingAHiddenEditorOnlyResetsTheMode()
+void TestTextEdit::closingWithNoEditOpenChangesNothing()
 {
     SketchShape *shape = addBox(layer(), 100, 100, 200, 50);
-    m_view->setTextEditMode(1);
-    m_view->endTextEdit(true);
-    QCOMPARE(m_view->textEditMode(), 0);
+    m_view->textEdit().close(true);
+    QVERIFY(!m_view->textEdit().isOpen());
     QCOMPARE(m_view->commandManager()->undoCount(), 0);
     QVERIFY(!shape->isSelected());
 }
@@ -267,9 +265,9 @@ void TestTextEdit::shapeGoneMeanwhileGetsNoSaveText()
     QVERIFY(!m_view->grab().isNull());
     QVERIFY(!editor()->paintingShape() && editor()->viewport()->autoFillBackground());
 
-    m_view->endTextEdit(true);
+    m_view->textEdit().close(true);
     QVERIFY(editor()->isHidden());
-    QVERIFY(!m_view->textEditShape());
+    QVERIFY(!m_view->textEdit().shape());
     QCOMPARE(m_view->commandManager()->undoCount(), 0);
 }
 
@@ -323,7 +321,7 @@ void TestTextEdit::changesUnderAnOpenEditorComeAfterItsText()
         m_view->commandManager()->push(new SketchCommandAdd(m_view, new SketchLayer(m_view->document())),
                                        QStringLiteral("newLayer"));
     }
-    m_view->beginTextEdit(shape);
+    m_view->textEdit().begin(shape, ShapeTextEdit::Text);
     const QString text = typed ? QStringLiteral("typed") : QStringLiteral("old");
     editor()->setPlainText(text);
 
@@ -345,20 +343,20 @@ void TestTextEdit::changesUnderAnOpenEditorComeAfterItsText()
     QCOMPARE(undoTexts(m_view), history);
     QCOMPARE(editor()->isHidden(), !editorStays);
     if (editorStays) {
-        QCOMPARE(m_view->textEditShape(), shape);
+        QCOMPARE(m_view->textEdit().shape(), shape);
         QCOMPARE(editor()->toPlainText(), text);
-        QVERIFY(!m_view->hasTypedText());
+        QVERIFY(!m_view->textEdit().hasTypedText());
         // Typing goes on, and is the next step's.
         QTest::keyClick(editor(), Qt::Key_End, Qt::ControlModifier);
         QTest::keyClicks(editor(), QStringLiteral(" more"));
-        QVERIFY(m_view->storeTypedText());
+        QVERIFY(m_view->textEdit().commit());
         QCOMPARE(shape->text(), text + QStringLiteral(" more"));
         QCOMPARE(undoTexts(m_view), history + QStringLiteral(",saveText"));
         m_view->commandManager()->undo();
         QVERIFY(editor()->isHidden());
         QCOMPARE(shape->text(), text);
     } else {
-        QVERIFY(!m_view->textEditShape());
+        QVERIFY(!m_view->textEdit().shape());
     }
 
     m_view->commandManager()->undo();
@@ -390,7 +388,7 @@ void TestTextEdit::deleteStoresTheEditFirst()
     selectShape(shape);
     m_view->deleteSelection();
     QVERIFY(editor()->isHidden());
-    QVERIFY(!m_view->textEditShape());
+    QVERIFY(!m_view->textEdit().shape());
     QVERIFY(layer()->shapes().isEmpty());
     QVERIFY(undoTexts(m_view).startsWith(QLatin1String("saveText,")));
 
@@ -412,7 +410,7 @@ void TestTextEdit::undoStoresTheEditThenTakesItBack()
     // on stays (the paste is one undo further).
     m_view->commandManager()->undo();
     QVERIFY(editor()->isHidden());
-    QVERIFY(!m_view->textEditShape());
+    QVERIFY(!m_view->textEdit().shape());
     QVERIFY(pasted->text().isEmpty());
     QCOMPARE(layer()->shapes().size(), 2);
     QCOMPARE(undoTexts(m_view), QStringLiteral("pasteFromClipboard"));
@@ -428,7 +426,7 @@ void TestTextEdit::undoStoresTheEditThenTakesItBack()
     m_view->commandManager()->undo();
     m_view->commandManager()->undo();
     QCOMPARE(layer()->shapes().size(), 1);
-    m_view->endTextEdit(true);
+    m_view->textEdit().close(true);
     QCOMPARE(m_view->commandManager()->undoCount(), 0);
 }
 
@@ -438,7 +436,7 @@ void TestTextEdit::redoStoresTheEditFirst()
     edit(shape, QStringLiteral("typed"));
     m_view->commandManager()->redo();
     QVERIFY(editor()->isHidden());
-    QVERIFY(!m_view->textEditShape());
+    QVERIFY(!m_view->textEdit().shape());
     QCOMPARE(shape->text(), QStringLiteral("typed"));
     QCOMPARE(undoTexts(m_view), QStringLiteral("saveText"));
 }
@@ -455,11 +453,11 @@ void TestTextEdit::openingAFileEndsTheEdit()
     edit(shape, QStringLiteral("typed"));
     QVERIFY(m_view->openFile(path));
     QVERIFY(editor()->isHidden());
-    QVERIFY(!m_view->textEditShape());
+    QVERIFY(!m_view->textEdit().shape());
     QCOMPARE(m_view->commandManager()->undoCount(), 0);
     QCOMPARE(m_view->document()->shapes().size(), 1);
     // Nothing is left that a later accept could write into.
-    m_view->endTextEdit(true);
+    m_view->textEdit().close(true);
     QCOMPARE(m_view->commandManager()->undoCount(), 0);
 }
 
@@ -470,7 +468,7 @@ void TestTextEdit::undoWhileComposingKeepsTheCompositionAtTheCaret()
 {
     showActive();
     SketchShape *shape = addBox(layer(), 80, 60, 300, 100, Qt::white);
-    m_view->beginTextEdit(shape);
+    m_view->textEdit().begin(shape, ShapeTextEdit::Text);
     QTest::keyClicks(editor(), QStringLiteral("ab"));
     compose(QStringLiteral("xy"));
     QTest::keyClick(editor(), Qt::Key_Z, Qt::ControlModifier);
@@ -479,13 +477,13 @@ void TestTextEdit::undoWhileComposingKeepsTheCompositionAtTheCaret()
     QCOMPARE(editor()->preeditText(), QStringLiteral("xy"));
     const QImage undone = editor()->grab().toImage();
 
-    m_view->endTextEdit(false);
-    m_view->beginTextEdit(shape);
+    m_view->textEdit().close(false);
+    m_view->textEdit().begin(shape, ShapeTextEdit::Text);
     QTest::keyClicks(editor(), left);
     compose(QStringLiteral("xy"));
     QCOMPARE(editor()->grab().toImage(), undone);
 
-    m_view->endTextEdit(true);
+    m_view->textEdit().close(true);
     QCOMPARE(shape->text(), left + QStringLiteral("xy"));
 }
 
@@ -500,7 +498,7 @@ void TestTextEdit::typingAtThePaperFootKeepsTheCaretInSight()
     const int paperRange = bar->maximum();
     QVERIFY(paperRange > 0);
     SketchShape *shape = addBox(layer(), 100, 540, 300, 50, Qt::white);
-    m_view->beginTextEdit(shape);
+    m_view->textEdit().begin(shape, ShapeTextEdit::Text);
     for (int i = 0; i < 15; ++i) {
         QTest::keyClicks(editor(), QStringLiteral("line"));
         QTest::keyClick(editor(), Qt::Key_Return);
@@ -512,7 +510,7 @@ void TestTextEdit::typingAtThePaperFootKeepsTheCaretInSight()
                                                   .arg(caret.x()).arg(caret.bottom()).arg(shown.bottom())));
     QVERIFY(bar->maximum() > paperRange);
 
-    m_view->endTextEdit(true);
+    m_view->textEdit().close(true);
     QCOMPARE(bar->maximum(), paperRange);
 }
 
@@ -662,14 +660,14 @@ void TestTextEdit::editorShowsTheTextAsThePageWillPaintIt()
     shape->setText(QStringLiteral("old words"));
     const QImage stored = m_view->grab().toImage();
     // Cancelled, the page shows the stored text again.
-    m_view->beginTextEdit(shape);
+    m_view->textEdit().begin(shape, ShapeTextEdit::Text);
     QVERIFY(!editor()->isHidden());
     editor()->setPlainText(typed);
-    m_view->endTextEdit(false);
+    m_view->textEdit().close(false);
     m_view->clearSelection();
     QCOMPARE(differingPixels(m_view->grab().toImage(), stored, 0), 0);
 
-    m_view->beginTextEdit(shape);
+    m_view->textEdit().begin(shape, ShapeTextEdit::Text);
     editor()->setPlainText(typed);
     if (meanwhile == "zoom") {
         m_view->setZoom(2.5f);
@@ -686,7 +684,7 @@ void TestTextEdit::editorShowsTheTextAsThePageWillPaintIt()
     const QPolygonF cut = cutOnView(m_view, shape, shown);
     const bool cutsText = !shown.isVertical() && !shown.rect().contains(shown.laidOutRect());
     const QRect shownArea = (frame | editor()->overflowGeometry()).adjusted(-1, -1, 1, 1);
-    m_view->endTextEdit(true);
+    m_view->textEdit().close(true);
     QCOMPARE(shape->text(), typed);
     // The shape was selected all along: its handles show in both pictures.
     const QImage committed = grabbedWithoutEditorFrame(m_view, frame, frameWidth);
@@ -726,14 +724,14 @@ void TestTextEdit::blurredShapeShowsSharpWhileItsTextIsTyped()
     shape->setBlur(3);
     shape->updateBlurImage();
     QVERIFY(shape->cachedBlurImage());
-    m_view->beginTextEdit(shape);
+    m_view->textEdit().begin(shape, ShapeTextEdit::Text);
     editor()->setPlainText(kLongLine);
     const QRect frame = editor()->geometry();
     const int frameWidth = editor()->frameWidth();
     const QImage editing = grabbedWithoutEditorFrame(m_view, frame, frameWidth);
     const QPolygonF cut = cutOnView(m_view, shape, editor()->shownLayout());
     const QRect shownArea = (frame | editor()->overflowGeometry()).adjusted(-1, -1, 1, 1);
-    m_view->endTextEdit(false);
+    m_view->textEdit().close(false);
 
     shape->setBlur(0);
     shape->setText(kLongLine);
@@ -753,16 +751,16 @@ void TestTextEdit::nameEditIsPlainAndLeavesThePageAsItIs()
     SketchShape *shape = addBox(layer(), 100, 100, 200, 50);
     shape->setText(QStringLiteral("words"));
     edit(shape, QStringLiteral("typed"));
-    QCOMPARE(m_view->textShownByEditor(), shape);
-    m_view->endTextEdit(true);
-    QVERIFY(!m_view->textShownByEditor());
+    QCOMPARE(m_view->textEdit().textShown(), shape);
+    m_view->textEdit().close(true);
+    QVERIFY(!m_view->textEdit().textShown());
 
     // A name edit after a text edit: a plain editor, and the page keeps
     // the shape's text.
     edit(shape, QStringLiteral("hero"), 1);
     QVERIFY(!editor()->paintingShape());
     QVERIFY(editor()->viewport()->autoFillBackground());
-    QVERIFY(!m_view->textShownByEditor());
+    QVERIFY(!m_view->textEdit().textShown());
 }
 
 void TestTextEdit::clicksAndLineKeysFollowTheShownLines_data()
@@ -783,7 +781,7 @@ void TestTextEdit::clicksAndLineKeysFollowTheShownLines()
     m_view->setZoom(zoom);
     SketchShape *shape = makeBubble(layer(), QRectF(60, 40, 210, 100), 4, QPointF(120, 200));
     shape->setAlign(align);
-    m_view->beginTextEdit(shape);
+    m_view->textEdit().begin(shape, ShapeTextEdit::Text);
     editor()->setPlainText(kLongLine);
     QVERIFY(editor()->paintingShape() == shape);
     const SketchTextLayout layout = editor()->shownLayout();
@@ -858,7 +856,7 @@ void TestTextEdit::caretKeysFollowLinesThatWrapWithoutBlanks()
     showActive();
     SketchShape *shape = makeBubble(layer(), QRectF(60, 40, 210, 120), 4, QPointF(120, 220));
     shape->setAlign(align);
-    m_view->beginTextEdit(shape);
+    m_view->textEdit().begin(shape, ShapeTextEdit::Text);
     for (int round = 0; round < 2; ++round) {
         for (const QString &phrase : kChinesePhrases)
             commitAsAnInputMethod(editor(), phrase);
@@ -953,7 +951,7 @@ void TestTextEdit::preeditShowsAtTheCaretAsItWillBeCommitted()
         shape = addBox(layer(), 80, 40, 200, 160, Qt::white);
         shape->setAlign(SketchTextAlignVertical);
     }
-    m_view->beginTextEdit(shape);
+    m_view->textEdit().begin(shape, ShapeTextEdit::Text);
     QTest::keyClicks(editor(), QStringLiteral("Hello world"));
     for (int i = 0; i < 5; ++i)
         QTest::keyClick(editor(), Qt::Key_Left);
@@ -1007,7 +1005,7 @@ void TestTextEdit::preeditShowsAtTheCaretAsItWillBeCommitted()
     for (const QPoint &pixel : changed)
         QVERIFY2(underline.contains(pixel), qPrintable(QStringLiteral("%1, %2").arg(pixel.x()).arg(pixel.y())));
     QVERIFY(changed.size() >= 10 * zoom);
-    m_view->endTextEdit(true);
+    m_view->textEdit().close(true);
     QCOMPARE(shape->text(), QStringLiteral("Hello new world"));
 }
 
@@ -1041,7 +1039,7 @@ void TestTextEdit::textPastTheBoxShowsDimmedWithTheCaret()
         shape->setAlign(SketchTextAlignVertical);
         typed = QStringLiteral("columns of letters").repeated(3);
     }
-    m_view->beginTextEdit(shape);
+    m_view->textEdit().begin(shape, ShapeTextEdit::Text);
     QTest::keyClicks(editor(), typed);
     const SketchTextLayout layout = editor()->shownLayout();
     QVERIFY(!layout.rect().contains(layout.laidOutRect()));
@@ -1077,7 +1075,7 @@ void TestTextEdit::textPastTheBoxShowsDimmedWithTheCaret()
     QCOMPARE(editor()->textCursor().position(), clicked);
 
     const QPolygonF cut = cutOnView(m_view, shape, layout);
-    m_view->endTextEdit(true);
+    m_view->textEdit().close(true);
     QCOMPARE(shape->text(), typed);
     // Selected while edited and after: its handles show in every picture.
     const QImage committed = grabbedWithoutEditorFrame(m_view, frame, frameWidth);

@@ -9,6 +9,7 @@
 
 #include "commands/sketchcommandmanager.h"
 #include "commands/sketchcommandupdate.h"
+#include "editor/shapetextedit.h"
 #include "editor/sketchdocumentview.h"
 #include "editor/sketchtool.h"
 #include "editor/sketchtoolpath.h"
@@ -126,7 +127,7 @@ void TestTextPathTools::init()
 {
     m_view = new SketchDocumentView;
     m_view->resize(1000, 800);
-    m_view->setTextEditingEnabled(true);
+    m_view->textEdit().setEnabled(true);
 }
 
 void TestTextPathTools::cleanup()
@@ -179,13 +180,13 @@ void TestTextPathTools::textClickMakesAnEditedBox()
     // The editor lies over the box, at least 150 x 80 pixels.
     QTextEdit *editor = m_view->textEditor();
     QVERIFY(!editor->isHidden());
-    QCOMPARE(m_view->textEditShape(), box);
+    QCOMPARE(m_view->textEdit().shape(), box);
     QCOMPARE(editor->geometry().topLeft(), m_view->mapFromDocument(centre + QPointF(-100, -25)).toPoint());
     QCOMPARE(editor->width(), qRound(200 * zoom));
     QCOMPARE(editor->height(), qMax(80, qRound(50 * zoom)));
 
     editor->setPlainText(QStringLiteral("Hello"));
-    m_view->endTextEdit(true);
+    m_view->textEdit().close(true);
     QCOMPARE(box->text(), QStringLiteral("Hello"));
 }
 
@@ -233,7 +234,7 @@ void TestTextPathTools::cancelledNewTextLeavesNothing()
 
     // The box is gone with its step; what came before is untouched.
     QVERIFY(editor->isHidden());
-    QVERIFY(!m_view->textEditShape());
+    QVERIFY(!m_view->textEdit().shape());
     QCOMPARE(layer()->shapes(), QList<SketchShape *>({before}));
     QCOMPARE(undoTexts(m_view), QStringLiteral("flipHorizontalSelection"));
     QCOMPARE(redoCount(), 0);
@@ -260,10 +261,10 @@ void TestTextPathTools::cancelledEditKeepsAnExistingText()
     click(m_view, QPoint(300, 200));
     SketchShape *box = layer()->shapes().last();
     m_view->textEditor()->setPlainText(stored);
-    m_view->endTextEdit(true);
+    m_view->textEdit().close(true);
     const QString steps = undoTexts(m_view);
 
-    m_view->beginTextEdit(box);
+    m_view->textEdit().begin(box, ShapeTextEdit::Text);
     QTest::keyClicks(m_view->textEditor(), QStringLiteral("new"));
     QTest::keyClick(m_view->textEditor(), Qt::Key_Escape);
     QVERIFY(m_view->textEditor()->isHidden());
@@ -283,7 +284,7 @@ void TestTextPathTools::newTextWithAStepAboveItStays()
     auto *command = new SketchCommandUpdate(m_view, box);
     box->setOpacity(0.5f);
     m_view->commandManager()->push(command, QStringLiteral("changeShapeOpacity"));
-    m_view->endTextEdit(false);
+    m_view->textEdit().close(false);
     QCOMPARE(layer()->shapes(), QList<SketchShape *>({box}));
     QCOMPARE(undoTexts(m_view), QStringLiteral("addText,changeShapeOpacity"));
 }
