@@ -144,8 +144,8 @@ void SketchCommandManager::announceChange()
 
 bool SketchCommandManager::withdrawCommand(SketchCommand *command)
 {
-    if (!command || m_undoStack.isEmpty() || m_undoStack.last() != command
-        || refusesStep("SketchCommandManager::withdrawCommand"))
+    if (refusesStep("SketchCommandManager::withdrawCommand") || !command || m_undoStack.isEmpty()
+        || m_undoStack.last() != command)
         return false;
     // A save since the push wrote the step, which nothing can give back now.
     if (m_cleanIndex >= m_undoStack.size())

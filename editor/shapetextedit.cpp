@@ -41,8 +41,13 @@ ShapeTextEdit::~ShapeTextEdit()
 
 bool ShapeTextEdit::takes(const SketchShape *shape, Mode mode)
 {
-    if (!shape || shape->isLocked() || SketchDocumentView::isOutOfReach(shape))
+    if (!shape || SketchDocumentView::isOutOfReach(shape))
         return false;
+    // Nor a member of a locked group.
+    for (const SketchShape *level = shape; level; level = level->group()) {
+        if (level->isLocked())
+            return false;
+    }
     return mode == Name || shape->isClosed();
 }
 

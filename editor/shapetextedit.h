@@ -60,8 +60,8 @@ public:
     ~ShapeTextEdit() override;
 
     // Whether an edit in the mode may begin on the shape: a text needs a
-    // closed shape; no edit reaches a locked shape or one out of reach
-    // (SketchDocumentView::isOutOfReach).
+    // closed shape; no edit reaches a locked shape, a member of a locked
+    // group or a shape out of reach (SketchDocumentView::isOutOfReach).
     static bool takes(const SketchShape *shape, Mode mode);
 
     // Whether double clicks on the page may begin an edit; the main window

@@ -5,7 +5,9 @@
 // after the save lands where it was typed: the save leaves the edit open.
 // A menu of the bar left with Escape, from the mouse or the keyboard, gives
 // the keys back to the editor: what is typed next, the arrows and Delete
-// are the text's.
+// are the text's. So does the page's tab shown again after another, and a
+// click on a panel's swatch, slider, button or cell; the shape's lock ends
+// the edit.
 #include "programprocess.h"
 #include "support/childwait.h"
 #include "support/xserver.h"
@@ -73,6 +75,7 @@ private slots:
 
     void typingGoesOnAfterASave();
     void keysComeBackFromTheMenus();
+    void keysStayAfterATabAPanelAndALock();
 
 private:
     // The desktop: the X server with its window manager, the session bus
@@ -364,6 +367,44 @@ void TestRealInputMethod::keysComeBackFromTheMenus()
     QVERIFY(keys({"space", "Left", "Delete", "ctrl+s"}));
     QVERIFY(fileHolds(document, QStringLiteral("Text=\"\u4f60\u597d\u4e16\"")));
     QVERIFY(fileHolds(document, QStringLiteral("Points=\"100,100;400,100;400,300;100,300\"")));
+}
+
+// With "ni hao" composed into the box: another tab opened (Ctrl+N) and the
+// page's tab clicked again, then a click on a fill swatch, on the opacity
+// slider's groove, on the Bold button and on a cell of the materials panel,
+// each followed by "ni hao" composed again, all go on into the box's text.
+// Then Lock ends the edit: what is composed after it is the text's no more.
+void TestRealInputMethod::keysStayAfterATabAPanelAndALock()
+{
+    startDesktop(page);
+    if (QTest::currentTestFailed())
+        return;
+    const QString document = m_desktop->document;
+    const QString hello = QStringLiteral("\u4f60\u597d");
+    QVERIFY2(inputMethodComposesForTheProgram(), "fcitx5 never composed for the program's editor");
+    QVERIFY(type("nihao"));
+    QVERIFY(keys({"space", "ctrl+n"}));
+    QVERIFY2(showsWindows(1), "the window went");
+    QTest::qWait(500);
+    // The page's tab, at the window's own size and scale.
+    QVERIFY(click(QPoint(280, 72)));
+    QVERIFY(type("nihao"));
+    QVERIFY(keys({"space", "ctrl+s"}));
+    QVERIFY(fileHolds(document, "Text=\"" + hello.repeated(2) + '"'));
+    // A fill swatch, the opacity slider's groove, Bold, a material cell.
+    const QList<QPoint> controls = {QPoint(813, 138), QPoint(813, 305), QPoint(784, 443), QPoint(81, 131)};
+    for (int i = 0; i < controls.size(); ++i) {
+        QVERIFY(click(controls.at(i)));
+        QVERIFY(type("nihao"));
+        QVERIFY(keys({"space", "ctrl+s"}));
+        QVERIFY(fileHolds(document, "Text=\"" + hello.repeated(3 + i) + '"'));
+    }
+    // Lock, then "ni hao" again: the text stays as it was, the box locked.
+    QVERIFY(keys({"ctrl+l"}));
+    QVERIFY(type("nihao"));
+    QVERIFY(keys({"space", "ctrl+s"}));
+    QVERIFY(fileHolds(document, QStringLiteral("Locked=\"1\"")));
+    QVERIFY(fileHolds(document, "Text=\"" + hello.repeated(6) + '"'));
 }
 
 QTEST_GUILESS_MAIN(TestRealInputMethod)

@@ -1,3 +1,4 @@
+#include "support/childwait.h"
 #include "support/extraseeds.h"
 #include "support/history.h"
 #include "support/shapes.h"
@@ -9,11 +10,15 @@
 #include "editor/sketchdocumentview.h"
 #include "editor/sketchtool.h"
 
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTextEdit>
 #include <QStandardPaths>
 #include <QtTest>
+
+#include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -38,6 +43,45 @@ private:
     QString m_name;
     QStringList *m_journal;
 };
+
+// A command that asks the history for another step from inside its own
+// execute, undo or redo: the programming error the history refuses.
+class NestingCommand : public SketchCommand
+{
+public:
+    NestingCommand(SketchView *view, const QString &when, const QString &what, QStringList *journal)
+        : SketchCommand(view)
+        , m_when(when)
+        , m_what(what)
+        , m_journal(journal)
+    {
+    }
+
+    void execute() override { nestIf("execute"); }
+    void redo() override { nestIf("redo"); }
+    void undo() override { nestIf("undo"); }
+
+private:
+    void nestIf(const QString &now)
+    {
+        if (now != m_when)
+            return;
+        SketchCommandManager *history = view()->commandManager();
+        if (m_what == "push")
+            history->push(new JournalCommand(view(), "inner", m_journal), "inner");
+        else if (m_what == "undo")
+            history->undo();
+        else
+            history->withdrawCommand(this);
+    }
+
+    QString m_when;
+    QString m_what;
+    QStringList *m_journal;
+};
+
+// The child run of aStepInsideAStepIsRefused names its case here.
+const char StepInsideStepVariable[] = "LOOMDRAW_STEP_INSIDE_STEP";
 
 // A tool that only counts its cancels.
 class CountingTool : public SketchTool
@@ -118,7 +162,7 @@ class TestCommandManager : public QObject
 
 private slots:
     // Settings and file dialogs use the test locations, never the real ones.
-    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+    void initTestCase();
     void viewOwnsOneManager();
     void pushExecutesOnceAndNotifies();
     void pushIgnoresNull();
@@ -138,7 +182,39 @@ private slots:
     void compositeTakesLayerFlag();
     void modifiedFollowsTheSavedStep_data();
     void modifiedFollowsTheSavedStep();
+    void aStepInsideAStepIsRefused_data();
+    void aStepInsideAStepIsRefused();
+
+private:
+    // The child's side of aStepInsideAStepIsRefused: the step asked for
+    // inside another, then what the history holds, on standard output.
+    static void stepInsideAStep(const QString &when, const QString &what);
 };
+
+void TestCommandManager::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    const QStringList asked = qEnvironmentVariable(StepInsideStepVariable).split(' ', Qt::SkipEmptyParts);
+    if (asked.size() == 2) {
+        stepInsideAStep(asked.at(0), asked.at(1));
+        std::exit(0);
+    }
+}
+
+void TestCommandManager::stepInsideAStep(const QString &when, const QString &what)
+{
+    QStringList journal;
+    SketchDocumentView view(nullptr);
+    SketchCommandManager *history = view.commandManager();
+    history->push(new JournalCommand(&view, "first", &journal), "first");
+    history->push(new NestingCommand(&view, when, what, &journal), "outer");
+    if (when != "execute")
+        history->undo();
+    if (when == "redo")
+        history->redo();
+    std::printf("undo: %s\nredo: %d\n", qPrintable(undoTexts(&view)), history->redoCount());
+    std::fflush(stdout);
+}
 
 void TestCommandManager::viewOwnsOneManager()
 {
@@ -557,6 +633,45 @@ void TestCommandManager::modifiedFollowsTheSavedStep()
                                 .arg(oracle.modified())));
         journal.clear();
     }
+}
+
+void TestCommandManager::aStepInsideAStepIsRefused_data()
+{
+    QTest::addColumn<QString>("when");
+    QTest::addColumn<QString>("what");
+    QTest::addColumn<QString>("left"); // the undo stack the refusal leaves
+    QTest::newRow("a push inside an execute") << "execute" << "push" << "first,outer";
+    QTest::newRow("a push inside an undo") << "undo" << "push" << "first";
+    QTest::newRow("a push inside a redo") << "redo" << "push" << "first,outer";
+    QTest::newRow("an undo inside an execute") << "execute" << "undo" << "first,outer";
+    QTest::newRow("a withdrawal inside an execute") << "execute" << "withdraw" << "first,outer";
+}
+
+// A step asked for while another runs stops the test builds at an
+// assertion; a build without assertions refuses it and goes on, the history
+// as the running step leaves it. Run in a child of the test.
+void TestCommandManager::aStepInsideAStepIsRefused()
+{
+    QFETCH(QString, when);
+    QFETCH(QString, what);
+    QFETCH(QString, left);
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(StepInsideStepVariable, when + ' ' + what);
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(), QStringList());
+    QVERIFY(child.waitForFinished(childWaitMilliseconds));
+    const QString output = QString::fromLocal8Bit(child.readAll());
+#ifdef QT_NO_DEBUG
+    QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0, qPrintable(output));
+    QVERIFY2(output.contains("undo: " + left + '\n'), qPrintable(output));
+    QVERIFY2(!output.contains("inner"), qPrintable(output));
+#else
+    Q_UNUSED(left)
+    QVERIFY2(child.exitStatus() == QProcess::CrashExit || child.exitCode() != 0, qPrintable(output));
+    QVERIFY2(output.contains("a step recorded while another step runs"), qPrintable(output));
+#endif
 }
 
 QTEST_MAIN(TestCommandManager)
