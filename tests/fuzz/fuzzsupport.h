@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QByteArray>
+#include <QDir>
 #include <QStandardPaths>
 #include <QString>
 #include <QTemporaryDir>
@@ -50,18 +51,27 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
     return 0;
 }
 
-// A path in the process's own scratch folder.
-inline QString fuzzScratchPath(const QString &name)
-{
-    static QTemporaryDir folder;
-    return folder.filePath(name);
-}
-
 [[noreturn]] inline void fuzzFail(const QString &what)
 {
     std::fprintf(stderr, "\nProperty broken: %s\n", qPrintable(what));
     std::fflush(stderr);
     std::abort();
+}
+
+// A path in the process's own scratch folder, made at the first call. A
+// run whose folder cannot be made (a TMPDIR that is a file, a full disk)
+// stops there: the empty path it would give names the working folder, and
+// a name joined to it the root, which the targets empty and write to.
+// Names are relative and stay inside the folder.
+inline QString fuzzScratchPath(const QString &name)
+{
+    static QTemporaryDir folder;
+    if (!folder.isValid())
+        fuzzFail(QStringLiteral("no scratch folder: %1").arg(folder.errorString()));
+    if (name.isEmpty() || QDir::isAbsolutePath(name) || QDir::cleanPath(name) == QLatin1String("..")
+        || QDir::cleanPath(name).startsWith(QLatin1String("../")))
+        fuzzFail(QStringLiteral("the name \"%1\" leads out of the scratch folder").arg(name));
+    return folder.filePath(name);
 }
 
 inline QByteArray fuzzBytes(const uint8_t *data, size_t size)

@@ -1,0 +1,123 @@
+// Each fuzz target's replay run with a temporary folder that cannot be made
+// (TMPDIR a regular file), from a working folder that holds a marker: a
+// target that needs a scratch folder stops at once and says why, any other
+// runs its input through, and the working folder is left exactly as it
+// was: the marker there, with its bytes, and nothing beside it.
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+// The replay programs (LOOMDRAW_REPLAY_PROGRAMS, joined by "|"), each
+// named replay_<target>.
+QStringList replayPrograms()
+{
+    return QString::fromUtf8(LOOMDRAW_REPLAY_PROGRAMS).split(QLatin1Char('|'), Qt::SkipEmptyParts);
+}
+
+// The targets that keep files in their scratch folder.
+const QSet<QString> &scratchUsers()
+{
+    static const QSet<QString> users{"archive",        "catalogue", "documentfile",  "documentimages", "documentstream",
+                                     "library",        "recoverynames", "settings",  "slices"};
+    return users;
+}
+
+bool writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QByteArray readBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A replay run must end well within this; the first input is all it reads.
+constexpr int RunBoundMs = 120 * 1000;
+
+} // namespace
+
+class TestScratchFolder : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void anUnusableTemporaryFolderTouchesNothing_data();
+    void anUnusableTemporaryFolderTouchesNothing();
+};
+
+void TestScratchFolder::anUnusableTemporaryFolderTouchesNothing_data()
+{
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QString>("target");
+    const QStringList programs = replayPrograms();
+    QVERIFY(!programs.isEmpty());
+    for (const QString &program : programs) {
+        const QString target = QFileInfo(program).fileName().remove(QStringLiteral("replay_"));
+        QTest::newRow(qPrintable(target)) << program << target;
+    }
+}
+
+void TestScratchFolder::anUnusableTemporaryFolderTouchesNothing()
+{
+    QFETCH(QString, program);
+    QFETCH(QString, target);
+    QTemporaryDir scratch;
+    QVERIFY(scratch.isValid());
+    const QString work = scratch.filePath("work");
+    const QString home = scratch.filePath("home");
+    QVERIFY(QDir().mkpath(work) && QDir().mkpath(home));
+    const QByteArray marker = "the working folder of a replay run\n";
+    QVERIFY(writeBytes(work + "/marker", marker));
+    const QString notAFolder = scratch.filePath("tmp");
+    QVERIFY(writeBytes(notAFolder, "a file where the temporary folder goes\n"));
+
+    // The first saved input is enough: a target makes its scratch folder
+    // for its first input.
+    const QDir seeds(QStringLiteral(LOOMDRAW_FUZZ_SEEDS) + "/" + target);
+    const QStringList inputs = seeds.entryList(QDir::Files, QDir::Name);
+    QVERIFY2(!inputs.isEmpty(), qPrintable(seeds.path()));
+
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("TMPDIR", notAFolder);
+    // Whatever else it would write goes under the scratch folder too.
+    for (const char *name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"})
+        environment.insert(name, home);
+    QVERIFY(QFile::setPermissions(home, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    QProcess run;
+    run.setProcessEnvironment(environment);
+    run.setWorkingDirectory(work);
+    run.start(program, {seeds.filePath(inputs.first())});
+    QVERIFY2(run.waitForStarted(), qPrintable(run.errorString()));
+    if (!run.waitForFinished(RunBoundMs)) {
+        run.kill();
+        run.waitForFinished();
+        QFAIL("the run did not end");
+    }
+    const QString errors = QString::fromLocal8Bit(run.readAllStandardError());
+
+    QCOMPARE(QDir(work).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+             QStringList({"marker"}));
+    QCOMPARE(readBytes(work + "/marker"), marker);
+    if (scratchUsers().contains(target)) {
+        QVERIFY2(run.exitStatus() == QProcess::CrashExit || run.exitCode() != 0, qPrintable(errors));
+        QVERIFY2(errors.contains("Property broken: no scratch folder"), qPrintable(errors));
+    } else {
+        QVERIFY2(run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0, qPrintable(errors));
+    }
+}
+
+QTEST_GUILESS_MAIN(TestScratchFolder)
+#include "tst_scratchfolder.moc"
