@@ -1,15 +1,14 @@
-// Each fuzz target's replay run with a temporary folder that cannot be made
-// (TMPDIR a regular file), from a working folder that holds a marker: a
-// target that needs a scratch folder stops at once and says why, any other
-// runs its input through, and the working folder is left exactly as it
-// was: the marker there, with its bytes, and nothing beside it.
+// Each fuzz target's replay run over its seeds where no temporary folder
+// can be made (TMPDIR a regular file), from a working folder that holds a
+// marker: the run stops before its first input and says why, and the
+// working folder is left exactly as it was: the marker there, with its
+// bytes, and nothing beside it.
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
-#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -24,14 +23,6 @@ QStringList replayPrograms()
     return QString::fromUtf8(LOOMDRAW_REPLAY_PROGRAMS).split(QLatin1Char('|'), Qt::SkipEmptyParts);
 }
 
-// The targets that keep files in their scratch folder.
-const QSet<QString> &scratchUsers()
-{
-    static const QSet<QString> users{"archive",        "catalogue", "documentfile",  "documentimages", "documentstream",
-                                     "library",        "recoverynames", "settings",  "slices"};
-    return users;
-}
-
 bool writeBytes(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);
@@ -44,7 +35,7 @@ QByteArray readBytes(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// A replay run must end well within this; the first input is all it reads.
+// A replay run must end well within this; it stops before its first input.
 constexpr int RunBoundMs = 120 * 1000;
 
 } // namespace
@@ -84,11 +75,8 @@ void TestScratchFolder::anUnusableTemporaryFolderTouchesNothing()
     const QString notAFolder = scratch.filePath("tmp");
     QVERIFY(writeBytes(notAFolder, "a file where the temporary folder goes\n"));
 
-    // The first saved input is enough: a target makes its scratch folder
-    // for its first input.
-    const QDir seeds(QStringLiteral(LOOMDRAW_FUZZ_SEEDS) + "/" + target);
-    const QStringList inputs = seeds.entryList(QDir::Files, QDir::Name);
-    QVERIFY2(!inputs.isEmpty(), qPrintable(seeds.path()));
+    const QString seeds = QStringLiteral(LOOMDRAW_FUZZ_SEEDS) + "/" + target;
+    QVERIFY2(QFileInfo(seeds).isDir(), qPrintable(seeds));
 
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("TMPDIR", notAFolder);
@@ -99,7 +87,7 @@ void TestScratchFolder::anUnusableTemporaryFolderTouchesNothing()
     QProcess run;
     run.setProcessEnvironment(environment);
     run.setWorkingDirectory(work);
-    run.start(program, {seeds.filePath(inputs.first())});
+    run.start(program, {seeds});
     QVERIFY2(run.waitForStarted(), qPrintable(run.errorString()));
     if (!run.waitForFinished(RunBoundMs)) {
         run.kill();
@@ -111,12 +99,10 @@ void TestScratchFolder::anUnusableTemporaryFolderTouchesNothing()
     QCOMPARE(QDir(work).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
              QStringList({"marker"}));
     QCOMPARE(readBytes(work + "/marker"), marker);
-    if (scratchUsers().contains(target)) {
-        QVERIFY2(run.exitStatus() == QProcess::CrashExit || run.exitCode() != 0, qPrintable(errors));
-        QVERIFY2(errors.contains("Property broken: no scratch folder"), qPrintable(errors));
-    } else {
-        QVERIFY2(run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0, qPrintable(errors));
-    }
+    QVERIFY2(run.exitStatus() == QProcess::CrashExit || run.exitCode() != 0, qPrintable(errors));
+    QVERIFY2(errors.contains("No scratch folder: "), qPrintable(errors));
+    // Stopped before the first input: the replay names each as it reads it.
+    QCOMPARE(run.readAllStandardOutput(), QByteArray());
 }
 
 QTEST_GUILESS_MAIN(TestScratchFolder)
