@@ -155,15 +155,16 @@ void MainWindow::sketchViewUrlsDroped(QList<QUrl> urls)
         std::copy_if(fileNames.begin(), fileNames.end(), std::back_inserter(images),
                      [](const QString &name) { return SketchGlobals::isImageFile(name); });
         if (!images.isEmpty()) {
+            // Where they were dropped, taken before the question: the
+            // pointer moves to answer it. A drop on the page tells its own
+            // point; one on the tabs, the pointer's as it comes.
+            const QPoint at = view->urlsDropPoint().value_or(view->mapFromGlobal(QCursor::pos()));
             const int answer = SkinMessageBox::question(view, tr("Confirm"),
                                                         tr("Images need to be compressed automatically?"),
                                                         SkinMessageBox::ButtonsYesNo);
             const float ratio = answer == SkinMessageBox::ResultYes ? 0.3f : 1.0f;
-            // Where the pointer is once the question has been answered.
-            if (view) {
-                const QPoint at = view->mapFromGlobal(QCursor::pos());
+            if (view)
                 view->dropImageFiles(at.x(), at.y(), images, ratio);
-            }
         }
     }
 

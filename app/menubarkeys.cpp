@@ -45,8 +45,11 @@ void MenuBarKeys::focusMoved(QWidget *from)
     // The bar takes the keys from whoever lets them go last: straight, or
     // once its window has lost them meanwhile (a menu's window opening or
     // closing).
-    if (from && !isInTurn(from) && from->window() == m_bar->window())
-        m_owner = from;
+    if (!from || isInTurn(from) || from->window() != m_bar->window())
+        return;
+    m_owner.clear();
+    for (QWidget *around = from; around && around != from->window(); around = around->parentWidget())
+        m_owner.append(around);
 }
 
 void MenuBarKeys::checkSoon()
@@ -61,9 +64,19 @@ void MenuBarKeys::giveBackIfOver()
     QWidget *window = m_bar->window();
     if (window->focusWidget() != m_bar || m_bar->activeAction() || QApplication::activePopupWidget())
         return;
-    QWidget *back = m_owner.data();
+    if (m_owner.isEmpty())
+        return;
+    // The owner, or the nearest widget left of those around it.
+    QWidget *back = nullptr;
+    for (const QPointer<QWidget> &around : qAsConst(m_owner)) {
+        back = around.data();
+        if (back)
+            break;
+    }
     while (back && back != window && !(back->isVisible() && back->isEnabled()))
         back = back->parentWidget();
-    if (back && back != window)
-        back->setFocus(Qt::MenuBarFocusReason);
+    // With nothing left short of the window, the window itself: a bar that
+    // merely let them go would hand them to the owner it noted itself,
+    // hidden or not.
+    (back ? back : window)->setFocus(Qt::MenuBarFocusReason);
 }

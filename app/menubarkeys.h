@@ -3,6 +3,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QVector>
 
 class QMenu;
 class QMenuBar;
@@ -20,7 +21,9 @@ class QWidget;
 // Alt, leaves the bar. Once the bar has the keys with no title lit and no
 // menu open, the turn is over and the owner gets them back; an owner that
 // is hidden meanwhile hands them to the nearest widget around it that is
-// shown. The bar gives them back itself where it kept track of the owner,
+// shown, and one destroyed meanwhile to the nearest one left of those that
+// were around it; with none left short of the window, the window takes
+// them. The bar gives them back itself where it kept track of the owner,
 // but not where it took the keys from a menu or while its window was not
 // active: it then kept them with nothing lit, and what was typed went
 // nowhere. Each turn takes its own owner, so no turn hands the keys to the
@@ -47,7 +50,9 @@ private:
     void giveBackIfOver();
 
     QMenuBar *m_bar;
-    QPointer<QWidget> m_owner;
+    // The owner, then the widgets around it up to the window, as they were
+    // when the turn began.
+    QVector<QPointer<QWidget>> m_owner;
 };
 
 #endif // MENUBARKEYS_H

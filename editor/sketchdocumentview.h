@@ -9,10 +9,12 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <QColor>
 #include <QHash>
 #include <QList>
 #include <QPixmap>
+#include <QPoint>
 #include <QPointF>
 #include <QPointer>
 #include <QRectF>
@@ -377,6 +379,10 @@ public:
     // pictures (not a regular file, no picture) take no place; one warning
     // box names each of them with the reason.
     void dropImageFiles(int x, int y, const QStringList &files, float scale);
+    // While urlsDroped() is delivered for a drop on the page: the widget
+    // point the URLs were dropped at, which the receiver keeps through any
+    // question it asks (the pointer moves to answer it). Empty otherwise.
+    std::optional<QPoint> urlsDropPoint() const { return m_urlsDropPoint; }
     // The box around the shapes' rotated outlines, in paper units; an empty
     // rectangle at the origin when there is nothing.
     QRectF shapesRect(const QList<SketchShape *> &shapes) const;
@@ -620,6 +626,7 @@ private:
     bool m_toolPressed = false;
     // Whether the drag over the view, as it entered, may add shapes.
     bool m_dragOffersShapes = false;
+    std::optional<QPoint> m_urlsDropPoint;
     bool m_armed = false;
     Qt::MouseButton m_pressedButton = Qt::NoButton;
     Qt::KeyboardModifiers m_keyboardModifiers = Qt::NoModifier;

@@ -351,8 +351,11 @@ void SketchDocumentView::dropEvent(QDropEvent *event)
     // them where they are. Answered before the signal, whose receiver asks
     // questions and opens tabs.
     if (data->hasUrls()) {
-        if (acceptDragAsCopy(event, this))
+        if (acceptDragAsCopy(event, this)) {
+            m_urlsDropPoint = event->pos();
             emit urlsDroped(data->urls());
+            m_urlsDropPoint.reset();
+        }
         return;
     }
     const QString text = data->text();

@@ -124,7 +124,7 @@ void SketchToolFrame::mouseReleaseEvent(QMouseEvent *event)
     }
     if (view->selectedUnlockedShapeCount() > 0)
         SkinMessageBox::warning(view, tr("Warning"),
-                                tr("The selected shapes don't match with the target shape.<br/>The basic shape "
+                                tr("The selected shapes don't match with the target shape.\nThe basic shape "
                                    "only accepts basic shapes, and the group shape only accepts group shapes."),
                                 SkinMessageBox::ButtonsOk);
 }

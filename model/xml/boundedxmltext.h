@@ -16,9 +16,10 @@ constexpr int MaxXmlTextDepth = 512;
 
 // Every parse below is QDomDocument::setContent's without namespace
 // processing (the text, or the bytes in the encoding they declare), but
-// for one thing: a character reference beyond U+FFFF reads as the
-// character it names, and one beyond U+10FFFF makes the text not
-// well-formed (CharacterReferenceSource).
+// for two things (CharacterReferenceSource): a character reference beyond
+// U+FFFF reads as the character it names, and one beyond U+10FFFF makes the
+// text not well-formed; and UTF-8 bytes that end inside a character end in
+// U+FFFD, where setContent drops those bytes.
 
 // Parses the text into the document. False, with the document left empty,
 // for a text that is not well-formed or nests deeper than MaxXmlTextDepth;

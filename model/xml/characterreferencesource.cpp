@@ -1,5 +1,12 @@
 #include "model/xml/characterreferencesource.h"
 
+#include "model/xml/utf8check.h"
+
+#include <QTextCodec>
+#include <QTextDecoder>
+
+#include <memory>
+
 QT_WARNING_PUSH
 QT_WARNING_DISABLE_DEPRECATED
 
@@ -25,6 +32,22 @@ QString hexReference(uint code)
     return QStringLiteral("&#x%1;").arg(code, 0, 16);
 }
 
+// The bytes of the start looked at for the encoding, and the most bytes of
+// a character a UTF-8 decoder holds back waiting for the rest.
+constexpr int kStartBytes = 1024;
+constexpr int kHeldBytes = 3;
+
+// Whether a UTF-8 decoder, once it has had these last bytes of a text,
+// still waits for the rest of a character. It takes up again at each byte
+// after one that is no part of a character, so the last bytes decide.
+bool endsInsideACharacter(const QByteArray &tail)
+{
+    const std::unique_ptr<QTextDecoder> decoder(
+        QTextCodec::codecForMib(106)->makeDecoder(QTextCodec::IgnoreHeader));
+    decoder->toUnicode(tail);
+    return decoder->needsMoreData();
+}
+
 } // namespace
 
 CharacterReferenceSource::CharacterReferenceSource(QIODevice *device)
@@ -38,6 +61,24 @@ void CharacterReferenceSource::reset()
     m_hasTakenBack = false;
     m_given.clear();
     m_givenAt = 0;
+}
+
+QString CharacterReferenceSource::fromRawData(const QByteArray &data, bool beginning)
+{
+    if (beginning) {
+        m_start.clear();
+        m_tail.clear();
+    }
+    // The source asks with no bytes once the device has no more.
+    if (data.isEmpty()) {
+        const bool cut = !m_tail.isEmpty() && Utf8Check::isReadAsUtf8(m_start) && endsInsideACharacter(m_tail);
+        m_tail.clear();
+        return cut ? QString(QChar::ReplacementCharacter) : QString();
+    }
+    if (m_start.size() < kStartBytes)
+        m_start.append(data.left(kStartBytes - m_start.size()));
+    m_tail = (m_tail + data.right(kHeldBytes)).right(kHeldBytes);
+    return QXmlInputSource::fromRawData(data, beginning);
 }
 
 QChar CharacterReferenceSource::next()

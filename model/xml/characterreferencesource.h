@@ -1,6 +1,7 @@
 #ifndef CHARACTERREFERENCESOURCE_H
 #define CHARACTERREFERENCESOURCE_H
 
+#include <QByteArray>
 #include <QString>
 #include <QXmlInputSource>
 
@@ -28,6 +29,12 @@ QT_WARNING_DISABLE_DEPRECATED
 // is given as text: such text keeps the meaning of the reference, spelled
 // so, and none of it is ever read as a value.
 //
+// Bytes read as UTF-8 that end inside a character reach the parser as
+// U+FFFD, as every other sequence that is no UTF-8 does (Utf8Check): a
+// QXmlInputSource drops them without a trace. Where they follow the root
+// element the text is then not well-formed, as with any other character
+// there.
+//
 // Give it to QDomDocument::setContent or QXmlSimpleReader::parse in place
 // of a QXmlInputSource. One parse per instance; one thread at a time.
 class CharacterReferenceSource : public QXmlInputSource
@@ -41,6 +48,9 @@ public:
 
     QChar next() override;
     void reset() override;
+
+protected:
+    QString fromRawData(const QByteArray &data, bool beginning = false) override;
 
 private:
     // The next character of the text itself, past a character taken back;
@@ -56,6 +66,10 @@ private:
     // What next() still gives before anything else, from m_givenAt.
     QString m_given;
     int m_givenAt = 0;
+    // Enough of the bytes' start to see the encoding they are read in, and
+    // their last bytes, which may hold a character cut off by the end.
+    QByteArray m_start;
+    QByteArray m_tail;
 };
 
 QT_WARNING_POP

@@ -489,6 +489,7 @@ void TestMainWindowBetweenTurns::randomStepsBetweenTurns()
     QFETCH(quint32, seed);
     m_random.seed(seed);
     QTemporaryDir folder;
+    QVERIFY(folder.isValid());
     const QString path = folder.filePath("crowded.slf");
     {
         SketchDocumentView source;

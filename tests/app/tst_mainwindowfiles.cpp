@@ -13,10 +13,13 @@
 #include "model/sketchslice.h"
 #include "model/sketchgroup.h"
 #include "model/sketchlayer.h"
+#include "model/sketchshape.h"
+#include "skin/windows/skinmessagebox.h"
 #include "programfixture.h"
 #include "support/dragevents.h"
 #include "support/fifowatch.h"
 #include "support/fulldisks.h"
+#include "support/modaldriver.h"
 #include "support/nesting.h"
 #include "windowfixture.h"
 
@@ -24,6 +27,7 @@
 #include <QImage>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -59,6 +63,8 @@ private slots:
     void dropsImagesIntoTheViewAndOpensDocuments_data();
     void dropsImagesIntoTheViewAndOpensDocuments();
     void dropsWithoutADocumentViewInsertNothing();
+    void placesADroppedPictureWhereItWasDropped_data();
+    void placesADroppedPictureWhereItWasDropped();
     void namesThePicturesItCannotRead_data();
     void namesThePicturesItCannotRead();
     void saysWhichBytesOfADocumentAreNoText_data();
@@ -427,6 +433,55 @@ void TestMainWindowFiles::dropsWithoutADocumentViewInsertNothing()
     QSignalSpy refreshes(tabControl(), &SkinTabControl::selectedIndexChanged);
     m_window->sketchViewUrlsDroped({});
     QCOMPARE(refreshes.count(), 0);
+}
+
+void TestMainWindowFiles::placesADroppedPictureWhereItWasDropped_data()
+{
+    QTest::addColumn<QString>("answer"); // how the question is answered
+    QTest::newRow("a click on Yes") << "Yes";
+    QTest::newRow("a click on No") << "No";
+    QTest::newRow("Return") << "Return";
+}
+
+// A picture dropped from a file manager lands centred on the drop point,
+// however the question about compressing it is answered: a click moves
+// the pointer to the box's button first.
+void TestMainWindowFiles::placesADroppedPictureWhereItWasDropped()
+{
+    QFETCH(QString, answer);
+    m_window->newFile();
+    SketchDocumentView *view = m_window->currentDocumentView();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window));
+    // The drag enters at (300, 200) and is dropped 21 right and 9 below,
+    // where the pointer is as the drop comes.
+    const QPoint dropPoint(321, 209);
+    QTest::mouseMove(view, dropPoint);
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(picture("drop.png", 40))});
+    ModalDriver driver;
+    driver.answer<SkinMessageBox>([&answer](SkinMessageBox *box) {
+        if (answer == "Return") {
+            QTest::keyClick(box, Qt::Key_Return);
+            return;
+        }
+        for (QPushButton *button : box->findChildren<QPushButton *>()) {
+            if (button->isVisible() && button->text() == answer) {
+                QTest::mouseMove(button, button->rect().center());
+                QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, button->rect().center());
+                return;
+            }
+        }
+    });
+    QCOMPARE(dragFromElsewhere(view, &data, dropPoint - QPoint(21, 9)), QString("copy copy copy copy copy"));
+    QVERIFY2(driver.isDone(), qPrintable(driver.failures()));
+
+    const QList<SketchShape *> shapes = view->currentLayer()->shapes();
+    QCOMPARE(shapes.size(), 1);
+    const QPointF dropped = shapes.first()->mapFromView(QPointF(dropPoint));
+    const QPointF centre = shapes.first()->boundingRect().center();
+    QVERIFY2(qAbs(centre.x() - dropped.x()) <= 1 && qAbs(centre.y() - dropped.y()) <= 1,
+             qPrintable(QString("centred on %1,%2, dropped on %3,%4")
+                            .arg(centre.x()).arg(centre.y()).arg(dropped.x()).arg(dropped.y())));
 }
 
 void TestMainWindowFiles::namesThePicturesItCannotRead_data()

@@ -474,6 +474,7 @@ void TestMainWindowLayers::aCrowdedPageIsPaintedBeforeItsThumbnail()
 {
     QVERIFY(QTest::qWaitForWindowExposed(m_window));
     QTemporaryDir folder;
+    QVERIFY(folder.isValid());
     const QString path = folder.filePath("crowded.slf");
     {
         SketchDocumentView source;
@@ -555,6 +556,7 @@ void TestMainWindowLayers::historyStepsArePaintedBeforeTheirThumbnails()
     QFETCH(bool, redo);
     QVERIFY(QTest::qWaitForWindowExposed(m_window));
     QTemporaryDir folder;
+    QVERIFY(folder.isValid());
     const QString path = folder.filePath("crowded.slf");
     {
         // Two layers: the top third of the shapes in the front one.
@@ -625,6 +627,7 @@ void TestMainWindowLayers::inputIsHandledWhileThumbnailsAreMade()
     QFETCH(QString, step);
     QVERIFY(QTest::qWaitForWindowExposed(m_window));
     QTemporaryDir folder;
+    QVERIFY(folder.isValid());
     SketchDocumentView *view = openCrowdedPage(folder, 1500);
     QVERIFY(view);
     SketchLayerThumbnails *thumbnails = panel()->thumbnails();
@@ -659,6 +662,7 @@ void TestMainWindowLayers::aLiveDragMakesItsThumbnailsOnceItEnds()
 {
     QVERIFY(QTest::qWaitForWindowExposed(m_window));
     QTemporaryDir folder;
+    QVERIFY(folder.isValid());
     SketchDocumentView *view = openCrowdedPage(folder, 600);
     QVERIFY(view);
     SketchLayerThumbnails *thumbnails = panel()->thumbnails();
@@ -704,6 +708,7 @@ void TestMainWindowLayers::closingWhileThumbnailsAreMade()
     QFETCH(bool, running);
     QVERIFY(QTest::qWaitForWindowExposed(m_window));
     QTemporaryDir folder;
+    QVERIFY(folder.isValid());
     const LiveCounts before;
     SketchDocumentView *view = openCrowdedPage(folder, 600);
     QVERIFY(view);
@@ -753,6 +758,7 @@ void TestMainWindowLayers::pasteUndoAndANudgeBetweenTwoBatches()
 {
     QVERIFY(QTest::qWaitForWindowExposed(m_window));
     QTemporaryDir folder;
+    QVERIFY(folder.isValid());
     SketchDocumentView *view = openCrowdedPage(folder, 1000);
     QVERIFY(view);
     m_window->activateWindow();

@@ -1,7 +1,7 @@
 // MenuBarKeys on a window of a menu bar, a text field and a slider: the
 // keys go back to whoever had them when the bar took them, once the bar is
 // done with them, whatever an earlier turn of the bar found, and to the
-// page under an owner hidden meanwhile. (That the bar keeps its
+// page under an owner hidden or destroyed meanwhile. (That the bar keeps its
 // title lit after the first Escape shows only under a desktop's own keys:
 // tst_realinputmethod.)
 #include "app/menubarkeys.h"
@@ -61,7 +61,8 @@ private slots:
 
     void anEarlierTurnLeavesNoOwner_data();
     void anEarlierTurnLeavesNoOwner();
-    void aHiddenOwnerHandsToThePage();
+    void anOwnerGoneHandsToWhatIsLeft_data();
+    void anOwnerGoneHandsToWhatIsLeft();
 
 private:
     QWidget *widget(const QString &name) const { return m_window->window.findChild<QWidget *>(name); }
@@ -154,15 +155,34 @@ void TestMenuBarKeys::anEarlierTurnLeavesNoOwner()
     QCOMPARE(m_window->slider->value(), value);
 }
 
-// The field that had the keys is hidden while the menu is open: they go
-// to the page the field lay on, not nowhere.
-void TestMenuBarKeys::aHiddenOwnerHandsToThePage()
+void TestMenuBarKeys::anOwnerGoneHandsToWhatIsLeft_data()
 {
+    QTest::addColumn<QString>("gone"); // what becomes of the field while the menu is open
+    QTest::addColumn<QString>("keys"); // who has them after: the page, or the window itself
+    QTest::newRow("hidden") << "hidden" << "page";
+    QTest::newRow("destroyed") << "destroyed" << "page";
+    QTest::newRow("destroyed with the page") << "destroyed with the page" << "window";
+}
+
+// The field that had the keys goes while the menu is open: they go to the
+// page the field lay on, or with that destroyed too, to the window; they
+// never stay on the bar with nothing lit.
+void TestMenuBarKeys::anOwnerGoneHandsToWhatIsLeft()
+{
+    QFETCH(QString, gone);
+    QFETCH(QString, keys);
     m_window->field->setFocus(Qt::MouseFocusReason);
     open("Alt+letter", 1);
-    m_window->field->hide();
+    if (gone == "hidden") {
+        m_window->field->hide();
+    } else {
+        delete (gone == "destroyed" ? m_window->field : m_window->page);
+        m_window->field = nullptr;
+        if (gone != "destroyed")
+            m_window->page = nullptr;
+    }
     leave();
-    QTRY_COMPARE(keys(), m_window->page);
+    QTRY_COMPARE(this->keys(), keys == "window" ? &m_window->window : widget(keys));
     QVERIFY(!m_window->bar->activeAction());
 }
 

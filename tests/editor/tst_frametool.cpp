@@ -6,6 +6,7 @@
 #include "support/paintcounter.h"
 #include "support/pixels.h"
 #include "support/shapes.h"
+#include "support/showntext.h"
 
 #include "commands/sketchcommandmanager.h"
 #include "editor/sketchdocumentview.h"
@@ -29,11 +30,14 @@ struct ShownBox
 {
     QString title;
     QString text;
+    // What its text widget shows of the text.
+    QString shown;
     int buttons = -1;
     int icon = -1;
 };
 
-const char *const kMismatchText = "The selected shapes don't match with the target shape.<br/>The basic shape only "
+// Two lines as the box shows them: the box shows its text as it stands.
+const char *const kMismatchText = "The selected shapes don't match with the target shape.\nThe basic shape only "
                                   "accepts basic shapes, and the group shape only accepts group shapes.";
 
 SketchGroup *addGroup(SketchLayer *layer, const QList<SketchShape *> &members)
@@ -121,7 +125,7 @@ void TestFrameTool::init()
 {
     m_boxes.clear();
     SkinMessageBox::setAnswerHook([this](SkinMessageBox *box) {
-        m_boxes.append({box->windowTitle(), box->text(), box->buttons(), box->icon()});
+        m_boxes.append({box->windowTitle(), box->text(), shownMessage(box), box->buttons(), box->icon()});
         return int(SkinMessageBox::ResultOk);
     });
     m_view = new SketchDocumentView;
@@ -326,6 +330,10 @@ void TestFrameTool::mismatchShowsTheWarning()
     QCOMPARE(m_boxes.size(), 1);
     QCOMPARE(m_boxes.first().title, QStringLiteral("Warning"));
     QCOMPARE(m_boxes.first().text, QString::fromLatin1(kMismatchText));
+    QCOMPARE(m_boxes.first().shown.split('\n'),
+             QStringList({"The selected shapes don't match with the target shape.",
+                          "The basic shape only accepts basic shapes, and the group shape only accepts group "
+                          "shapes."}));
     QCOMPARE(m_boxes.first().buttons, int(SkinMessageBox::ButtonsOk));
     QCOMPARE(m_boxes.first().icon, int(SkinMessageBox::IconWarning));
     QCOMPARE(undoCount(), 0);

@@ -211,6 +211,7 @@ void TestPrintedText::printoutSetsTheLineAsThePage()
         QSKIP("pdftoppm (poppler-utils) is not installed");
     const LineInk page = pageInk();
     QTemporaryDir folder;
+    QVERIFY(folder.isValid());
     const QString pdf = folder.filePath(QStringLiteral("page.pdf"));
     {
         QPrinter printer(QPrinter::ScreenResolution);

@@ -169,6 +169,7 @@ void TestWithdrawnSteps::aStepTakenBackMarksThePageWhenSaved()
     QCOMPARE(m_view->isModified(), !toolsOwn);
     if (saved) {
         // Saved as the main window saves.
+        QVERIFY(m_files.isValid());
         const QString file = m_files.filePath(QStringLiteral("page.slf"));
         m_view->settleToolWork();
         QVERIFY(m_view->saveFile(file));

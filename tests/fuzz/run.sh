@@ -38,7 +38,10 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 run() {
     local target="$1"
     local corpus="$build/corpus/$target" findings="$build/findings/$target" log="$build/$target.log"
-    mkdir -p "$corpus" "$findings"
+    # Each target runs in a folder of its own: whatever it makes or empties
+    # by a relative name stays there, never in the caller's folder.
+    local work="$build/work/$target"
+    mkdir -p "$corpus" "$findings" "$work"
     # A target whose bytes are a grammar's choices has no tokens to offer.
     local dict=()
     [ -f "$here/$target.dict" ] && dict=(-dict="$here/$target.dict")
@@ -46,9 +49,9 @@ run() {
     local saved=("$here/corpus/$target")
     [ -d "$here/findings/$target" ] && saved+=("$here/findings/$target")
     local status=0
-    "$build/tests/fuzz/fuzz_$target" "$corpus" "${saved[@]}" \
+    (cd "$work" && "$build/tests/fuzz/fuzz_$target" "$corpus" "${saved[@]}" \
         "${dict[@]}" -max_total_time="$seconds" -max_len=65536 -timeout=30 \
-        -rss_limit_mb=4096 -print_final_stats=1 -artifact_prefix="$findings/" > "$log" 2>&1 || status=$?
+        -rss_limit_mb=4096 -print_final_stats=1 -artifact_prefix="$findings/") > "$log" 2>&1 || status=$?
     {
         echo "== $target, ${seconds}s (log: $log)"
         grep -E '^stat::(number_of_executed_units|average_exec_per_sec|new_units_added|peak_rss_mb)' "$log" || true

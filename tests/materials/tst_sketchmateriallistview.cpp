@@ -310,6 +310,7 @@ void TestSketchMaterialListView::showsTheFirstPageOfALongList()
     for (int i = 0; i < MaterialCatalogueList::maxCards + 500; ++i)
         list += QStringLiteral("<File Name=\"c%1\"/>").arg(i).toUtf8();
     QTemporaryDir folder;
+    QVERIFY(folder.isValid());
     CatalogueService service;
     QVERIFY(startWithList(service, folder, list + "</MaterialList>"));
     SketchMaterialListView view;
@@ -325,6 +326,7 @@ void TestSketchMaterialListView::showsNothingOfAReplyBeyondItsBound()
     const QByteArray head = "<MaterialList><File Name=\"big\"/><File Name=\"";
     const QByteArray tail = "\"/></MaterialList>";
     QTemporaryDir folder;
+    QVERIFY(folder.isValid());
     CatalogueService service;
     QVERIFY(startWithList(service, folder,
                           head + QByteArray(int(MaterialCatalogueList::maxReplySize) - head.size() - tail.size() + 1, 'x') + tail));

@@ -11,6 +11,8 @@
 #include "support/wholefileread.h"
 #include "support/xmltext.h"
 
+#include "model/xml/utf8check.h"
+
 #include "bench/generatedpage.h"
 
 #include <QApplication>
@@ -163,6 +165,8 @@ private slots:
     void streamReadsWhatTheWholeFileReads_data();
     void streamReadsWhatTheWholeFileReads();
     void textsSurviveTheFile();
+    void charactersCutOffReadAsReplacement_data();
+    void charactersCutOffReadAsReplacement();
     void unwritableCharactersAreLeftOut();
     void loadReplacesContentAndBuildsGrid();
     void loadAcceptsAnyRootAndLineEnds();
@@ -582,6 +586,75 @@ void TestDocumentFile::loadAcceptsAnyRootAndLineEnds()
     QVERIFY(m_document->loadFromFile(path("root.slf")));
     QCOMPARE(m_document->workId(), QString("x"));
     QCOMPARE(m_document->layers().first()->name(), QString("L1"));
+}
+
+void TestDocumentFile::charactersCutOffReadAsReplacement_data()
+{
+    QTest::addColumn<QByteArray>("title"); // the Document's WorkTitle, as the file holds it
+    QTest::addColumn<QByteArray>("text");  // a shape's text
+    QTest::addColumn<QByteArray>("after"); // after the root element
+    QTest::addColumn<int>("line");         // of the first byte that is no text; 0: the file is refused
+
+    const struct
+    {
+        const char *name;
+        QByteArray bytes;
+    } cuts[] = {{"1 of 2 bytes", "\xc3"}, {"1 of 3 bytes", "\xe2"},     {"2 of 3 bytes", "\xe2\x82"},
+                {"1 of 4 bytes", "\xf0"}, {"2 of 4 bytes", "\xf0\x9f"}, {"3 of 4 bytes", "\xf0\x9f\x8e"}};
+    for (const auto &cut : cuts) {
+        QTest::addRow("%s at the end of a text", cut.name) << QByteArray("T") << "hi" + cut.bytes << QByteArray("\n") << 4;
+        QTest::addRow("%s at the end of an attribute", cut.name) << "T" + cut.bytes << QByteArray("hi") << QByteArray() << 3;
+        // U+FFFD after the root, as any other character there, leaves the
+        // text unreadable.
+        QTest::addRow("%s at the end of the file", cut.name) << QByteArray("T") << QByteArray("hi") << "\n" + cut.bytes << 0;
+    }
+}
+
+// The bytes of a character cut off read as U+FFFD, as the box that names
+// them says, and a save writes U+FFFD in their place; nothing of them is
+// dropped without a word.
+void TestDocumentFile::charactersCutOffReadAsReplacement()
+{
+    QFETCH(QByteArray, title);
+    QFETCH(QByteArray, text);
+    QFETCH(QByteArray, after);
+    QFETCH(int, line);
+    const QByteArray content = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Storyloom>\n<Document WorkTitle=\"" + title
+        + "\">\n<Layer Name=\"A\"><Shape Behavior=\"1\" Points=\"0,0;10,0;10,10;0,10\" Text=\"" + text
+        + "\"/></Layer>\n</Document>\n</Storyloom>" + after;
+    QVERIFY(writeFile(path("cut.slf"), content));
+    SketchDocument::FileRead read;
+    const bool loaded = m_document->loadFromFile(path("cut.slf"), &read);
+    if (line == 0) {
+        QVERIFY(!loaded);
+        QCOMPARE(m_document->layers().first()->name(), QString("Layer1"));
+        QCOMPARE(readFile(path("cut.slf")), content);
+        return;
+    }
+    QVERIFY(loaded);
+    QCOMPARE(read.undecodableLine, line);
+    // Each value as it reads: the text as it stands, or what is whole of
+    // it followed by U+FFFD.
+    const auto readsAs = [](const QString &value, const QByteArray &bytes) {
+        const int whole = bytes.startsWith("hi") ? 2 : 1;
+        if (Utf8Check::faultLineOf(bytes) == 0)
+            return value == QString::fromUtf8(bytes);
+        return value.left(whole) == QString::fromLatin1(bytes.left(whole)) && value.size() > whole
+            && value.mid(whole) == QString(value.size() - whole, QChar::ReplacementCharacter);
+    };
+    const auto valuesRead = [&readsAs, &title, &text](const SketchDocument *document) {
+        const SketchShape *shape = document->layers().first()->shapes().value(0);
+        return shape && readsAs(document->workTitle(), title) && readsAs(shape->text(), text);
+    };
+    QVERIFY(valuesRead(m_document));
+
+    QVERIFY(m_document->saveToFile(path("saved.slf")));
+    const QByteArray saved = readFile(path("saved.slf"));
+    QCOMPARE(Utf8Check::faultLineOf(saved), 0);
+    QVERIFY2(saved.contains("\xef\xbf\xbd\""), saved.constData());
+    SketchDocumentView again;
+    QVERIFY(again.document()->loadFromFile(path("saved.slf")));
+    QVERIFY(valuesRead(again.document()));
 }
 
 void TestDocumentFile::failedLoadChangesNothing_data()

@@ -761,6 +761,7 @@ void TestSkinBrushControl::previewHandleDrag()
 void TestSkinBrushControl::imageChosenIsChangedThenAccepted()
 {
     QTemporaryDir dir;
+    QVERIFY(dir.isValid());
     const QString file = dir.filePath(QStringLiteral("fill.png"));
     QImage picture(QSize(5, 4), QImage::Format_RGB32);
     picture.fill(Qt::blue);

@@ -63,6 +63,7 @@ void TestSkinImages::loadedStraightTheTwinIsTaken()
 void TestSkinImages::anImageWithoutATwinIsTakenAsItIs()
 {
     QTemporaryDir folder;
+    QVERIFY(folder.isValid());
     const QString path = folder.filePath("plain.png");
     QImage plain(10, 10, QImage::Format_ARGB32);
     plain.fill(Qt::red);

@@ -65,6 +65,7 @@ private:
 void TestSkinPrintPreviewDialog::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
     m_printer = std::make_unique<QPrinter>(QPrinter::ScreenResolution);
     m_printer->setOutputFormat(QPrinter::PdfFormat);
     m_printer->setOutputFileName(m_dir->filePath(QStringLiteral("preview.pdf")));

@@ -18,7 +18,11 @@
 #include <QDomDocument>
 #include <QRegularExpression>
 #include <QString>
+#include <QTextCodec>
+#include <QTextDecoder>
 #include <QXmlInputSource>
+
+#include <memory>
 
 // The text with every reference beyond U+FFFF written out.
 inline QString withWholeReferences(const QString &text)
@@ -53,7 +57,9 @@ inline QString withWholeReferences(const QString &text)
 // The characters of the bytes as setContent(bytes) hands them to the
 // parser: read through a buffer in its pieces and decoded in the encoding
 // they declare (or the one their first bytes show), up to where the parser
-// sees the end of the text.
+// sees the end of the text. But for one thing, as the program's readers
+// take bytes: UTF-8 that ends inside a character ends in U+FFFD, where the
+// parser's source drops those bytes.
 inline QString xmlCharacters(const QByteArray &bytes)
 {
     QT_WARNING_PUSH
@@ -66,10 +72,15 @@ inline QString xmlCharacters(const QByteArray &bytes)
     for (;;) {
         const QChar c = source.next();
         if (c.unicode() == QXmlInputSource::EndOfDocument)
-            return characters;
+            break;
         if (c.unicode() != QXmlInputSource::EndOfData)
             characters += c;
     }
+    // Read as UTF-8 where the characters are the bytes' UTF-8.
+    const std::unique_ptr<QTextDecoder> utf8(QTextCodec::codecForMib(106)->makeDecoder());
+    if (utf8->toUnicode(bytes) == characters && utf8->needsMoreData())
+        characters += QChar(QChar::ReplacementCharacter);
+    return characters;
     QT_WARNING_POP
 }
 
