@@ -1,6 +1,10 @@
 #include "app/initext.h"
 
 #include "model/hexdigit.h"
+#include "model/xml/utf8check.h"
+
+#include <QSet>
+#include <QVector>
 
 namespace {
 
@@ -49,16 +53,61 @@ bool plainText(const QString &value, QString *text)
     return true;
 }
 
+// The numbers (from 1) of the lines that hold a byte that is no text: one
+// that is no UTF-8, or a NUL. Lines end at a line feed.
+QVector<int> damagedLines(const QByteArray &bytes)
+{
+    QVector<int> lines;
+    int line = 1;
+    for (int start = 0; start <= bytes.size(); ++line) {
+        int end = bytes.indexOf('\n', start);
+        if (end < 0)
+            end = bytes.size();
+        const QByteArray piece = QByteArray::fromRawData(bytes.constData() + start, end - start);
+        if (piece.contains('\0') || Utf8Check::faultLineOf(piece) != 0)
+            lines.append(line);
+        start = end + 1;
+    }
+    return lines;
+}
+
+// For each position of the decoded text (and its end), how many positions
+// before it lie on a damaged line: a stretch touches one when the counts at
+// its ends differ. Decoding keeps every line feed where it was, a byte that
+// is no text becoming U+FFFD, so the lines of the text are those of the
+// bytes. Empty when no line is damaged.
+QVector<int> damagedBefore(const QString &text, const QVector<int> &lines)
+{
+    if (lines.isEmpty())
+        return QVector<int>();
+    const QSet<int> damaged(lines.cbegin(), lines.cend());
+    QVector<int> before(text.size() + 1);
+    int line = 1;
+    int count = 0;
+    for (int i = 0; i < text.size(); ++i) {
+        before[i] = count;
+        if (damaged.contains(line))
+            ++count;
+        if (text.at(i) == QLatin1Char('\n'))
+            ++line;
+    }
+    before[text.size()] = count;
+    return before;
+}
+
 // Reads the INI text from one position to the next.
 class Scanner
 {
 public:
-    explicit Scanner(const QString &text)
+    Scanner(const QString &text, const QVector<int> &damagedBefore)
         : m_text(text)
+        , m_damagedBefore(damagedBefore)
     {
     }
 
-    QHash<QString, QString> values()
+    // The texts, and in `leftOut` the top-level keys whose last entry did
+    // not read.
+    QHash<QString, QString> values(QStringList *leftOut)
     {
         QHash<QString, QString> values;
         bool topLevel = true;
@@ -71,19 +120,31 @@ public:
             } else if (c == QLatin1Char('[')) {
                 topLevel = readSectionIsTopLevel();
             } else {
+                const int begin = m_pos;
                 QString key;
                 if (!readKey(&key))
                     continue;
                 QString value;
                 QString text;
-                if (readValue(&value) && topLevel && plainText(value, &text))
+                const bool read = readValue(&value) && !touchesDamage(begin, m_pos) && plainText(value, &text);
+                if (!topLevel)
+                    continue;
+                leftOut->removeAll(key);
+                if (read)
                     values.insert(key, text);
+                else
+                    leftOut->append(key);
             }
         }
         return values;
     }
 
 private:
+    bool touchesDamage(int begin, int end) const
+    {
+        return !m_damagedBefore.isEmpty() && m_damagedBefore.at(end) > m_damagedBefore.at(begin);
+    }
+
     void skipLine()
     {
         while (m_pos < m_text.size() && !isLineBreak(m_text.at(m_pos)))
@@ -219,6 +280,7 @@ private:
     }
 
     const QString &m_text;
+    const QVector<int> m_damagedBefore;
     int m_pos = 0;
 };
 
@@ -280,11 +342,17 @@ QString escapedValue(const QString &text)
 
 } // namespace
 
-QHash<QString, QString> IniText::read(const QByteArray &text)
+QHash<QString, QString> IniText::read(const QByteArray &text, Faults *faults)
 {
-    // fromUtf8 passes over a byte order mark at the start.
-    const QString decoded = QString::fromUtf8(text);
-    return Scanner(decoded).values();
+    // All of it, a NUL included; fromUtf8 passes over a byte order mark at
+    // the start.
+    const QString decoded = QString::fromUtf8(text.constData(), text.size());
+    const QVector<int> lines = damagedLines(text);
+    QStringList leftOut;
+    const QHash<QString, QString> values = Scanner(decoded, damagedBefore(decoded, lines)).values(&leftOut);
+    if (faults)
+        *faults = Faults{lines.value(0), leftOut};
+    return values;
 }
 
 QByteArray IniText::write(const QVector<QPair<QString, QString>> &values)

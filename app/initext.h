@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QPair>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 // The text of a UTF-8 INI file as QSettings writes it, read and written as
@@ -26,6 +27,11 @@
 // and "@Invalid()". "@@" stands for "@" and "@String(...)" for the text
 // inside it. Lines without "=" are passed over.
 //
+// A line (up to its line feed) that holds a byte that is no text, one that
+// is no UTF-8 or a NUL, is damaged: an entry with any part on it is left out
+// as well, rather than read with a character in place of what the byte
+// stood for. The other lines read as they stand.
+//
 // Writing gives the "[General]" section with one "key=value" line per text,
 // each escaped so that QSettings and read() both give that text back.
 //
@@ -35,8 +41,20 @@ class IniText
 public:
     IniText() = delete;
 
-    // The top-level texts by key; the last of a repeated key wins.
-    static QHash<QString, QString> read(const QByteArray &text);
+    // What read() left out of a text.
+    struct Faults
+    {
+        // The first line (from 1) that holds a byte that is no text; 0 when
+        // every byte is text.
+        int byteLine = 0;
+        // The top-level keys whose last entry was left out (a value that is
+        // no text, or an entry on a damaged line), in the order they stand.
+        QStringList leftOut;
+    };
+
+    // The top-level texts by key; the last of a repeated key that reads
+    // wins. `faults`, when given, tells what was left out.
+    static QHash<QString, QString> read(const QByteArray &text, Faults *faults = nullptr);
     // The "[General]" section of the values in the given order.
     static QByteArray write(const QVector<QPair<QString, QString>> &values);
 };

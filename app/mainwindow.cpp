@@ -10,6 +10,7 @@
 #include "model/sketchglobals.h"
 #include "skin/windows/skingroupbox.h"
 #include "skin/windows/skinmenu.h"
+#include "skin/windows/skinmessagebox.h"
 #include "skin/windows/skintabcontrol.h"
 #include "skin/windows/skintheme.h"
 
@@ -79,6 +80,13 @@ MainWindow::MainWindow(QWidget *parent)
     resize(920, 560);
     // Before anything reads the settings.
     UserSettings::instance().load();
+    // Told once the window is up, as a damaged material library is.
+    if (!UserSettings::instance().damageReport().isEmpty()) {
+        QTimer::singleShot(0, this, [] {
+            SkinMessageBox::warning(nullptr, tr("Warning"), UserSettings::instance().damageReport(),
+                                    SkinMessageBox::ButtonsOk);
+        });
+    }
 
     createThemeButton();
     addFileMenu();

@@ -4,7 +4,7 @@
 #include "materials/sketchmaterialfile.h"
 #include "materials/sketchmaterialgriditemdelegate.h"
 #include "materials/sketchmateriallibrary.h"
-#include "model/files/filehelpers.h"
+#include "model/files/damagedfilecopy.h"
 #include "model/sketchshape.h"
 #include "skin/controls/skingridcell.h"
 #include "skin/controls/skingridcolumn.h"
@@ -52,39 +52,6 @@ void setMaterialState(SkinGridCell *cell, SketchMaterial *material)
     cell->setDragEnabled(true);
     cell->setDropEnabled(true);
     cell->setReadOnly(false);
-}
-
-// Where a copy of the file's bytes is kept beside it: the first of
-// "<path>.bak", "<path>.bak2" and on that is free or holds those bytes
-// already (a library still damaged at the next start is kept once). Empty
-// when the bytes cannot be read (a file that is no regular file has none
-// to keep) or no copy can be written, `failure` then getting the reason
-// where the system gave one. A copy never replaces a file.
-QString keepCopyOf(const QString &path, QString *failure)
-{
-    QByteArray bytes;
-    if (!readRegularFile(path, SketchMaterialFile::MaximumFileSize, &bytes))
-        return QString();
-    const auto taken = [](const QString &name) {
-        const QFileInfo info(name);
-        return info.exists() || info.isSymLink();
-    };
-    for (int n = 1; n < 1000; ++n) {
-        const QString candidate = path + QStringLiteral(".bak") + (n > 1 ? QString::number(n) : QString());
-        if (!taken(candidate)) {
-            if (saveAtomically(
-                    candidate, [&bytes](QIODevice *device) { return device->write(bytes) == bytes.size(); },
-                    QIODevice::WriteOnly | QIODevice::NewOnly, nullptr, failure))
-                return candidate;
-            // Not for want of the name: no copy can be written there.
-            if (!taken(candidate))
-                return QString();
-        }
-        QByteArray held;
-        if (readRegularFile(candidate, bytes.size(), &held) && held == bytes)
-            return candidate;
-    }
-    return QString();
 }
 
 } // namespace
@@ -371,10 +338,8 @@ void SketchMaterialBox::loadMaterials()
     const bool read = m_materialFile->load(library.absoluteFilePath(), &fault, &undecodableLine);
     // An empty file holds nothing to lose.
     const bool empty = library.isFile() && library.size() == 0;
-    if ((!read && !empty) || undecodableLine > 0) {
-        m_damagedLibraryCopy = keepCopyOf(m_libraryFilePath, &m_libraryCopyFailure);
-        m_libraryCopyOwed = m_damagedLibraryCopy.isEmpty();
-    }
+    if ((!read && !empty) || undecodableLine > 0)
+        keepDamagedLibrary(&m_libraryCopyFailure);
     // Told once the window is up, not while it is being built.
     if (!read && !empty)
         QTimer::singleShot(0, this, [this, fault] { reportUnreadableLibrary(fault); });
@@ -420,6 +385,12 @@ void SketchMaterialBox::reportRefusedMaterials()
     SkinMessageBox::warning(nullptr, tr("Warning"), text, SkinMessageBox::ButtonsOk);
 }
 
+void SketchMaterialBox::keepDamagedLibrary(QString *failure)
+{
+    m_damagedLibraryCopy = DamagedFileCopy::keep(m_libraryFilePath, SketchMaterialFile::MaximumFileSize, failure);
+    m_libraryCopyOwed = m_damagedLibraryCopy.isEmpty();
+}
+
 QString SketchMaterialBox::damagedLibraryKept() const
 {
     if (!m_damagedLibraryCopy.isEmpty())
@@ -460,8 +431,7 @@ void SketchMaterialBox::saveMaterials()
     // its bytes that are no text) can still be recovered; no save replaces
     // it until then.
     if (m_libraryCopyOwed) {
-        m_damagedLibraryCopy = keepCopyOf(m_libraryFilePath, &failure);
-        m_libraryCopyOwed = m_damagedLibraryCopy.isEmpty();
+        keepDamagedLibrary(&failure);
         saved = !m_libraryCopyOwed;
     }
     saved = saved && m_materialFile->save(m_libraryFilePath, &failure);

@@ -174,6 +174,9 @@ private:
     // Says that the library file held bytes that are no text, from which
     // line, and where its text is kept.
     void reportUndecodableLibrary(int line);
+    // Copies the damaged library aside (DamagedFileCopy); while no copy
+    // is kept, no save replaces it.
+    void keepDamagedLibrary(QString *failure);
     // Where a damaged library's text is kept, or that no copy of it could
     // be made.
     QString damagedLibraryKept() const;

@@ -34,6 +34,14 @@ bool canSaveIn(const QString &folder)
     return !library.exists() || library.isWritable();
 }
 
+// Whether the name stands for a library that may hold materials: anything
+// there but an empty file and a link to nothing.
+bool holdsSomething(const QString &library)
+{
+    const QFileInfo info(library);
+    return info.exists() && !(info.isFile() && info.size() == 0);
+}
+
 } // namespace
 
 QString SketchMaterialLibrary::name()
@@ -70,12 +78,15 @@ QString SketchMaterialLibrary::filePath(const QString &programFolder, bool progr
         return userLibrary;
     if (programFolderWritable || userLibrary.isEmpty())
         return programLibrary;
-    QDir().mkpath(userFolder);
-    // An unreadable library is not copied: an empty copy would stand in for
-    // it from then on. Nor is one that is no regular file, which a read
-    // could wait on for ever.
+    // A library that is there but does not read (a FIFO is refused, never
+    // waited on) stays the library, to be said as damaged and never saved
+    // over: a user library begun beside it would stand in for it, without
+    // its materials, from then on.
     QByteArray seed;
-    if (readRegularFile(programLibrary, SketchMaterialFile::MaximumFileSize, &seed) && !seed.isEmpty())
+    if (!readRegularFile(programLibrary, SketchMaterialFile::MaximumFileSize, &seed) && holdsSomething(programLibrary))
+        return programLibrary;
+    QDir().mkpath(userFolder);
+    if (!seed.isEmpty())
         writeWholeFile(userLibrary, seed);
     return userLibrary;
 }

@@ -9,6 +9,9 @@
 // to it: then the per-user data folder holds it instead, starting as a copy
 // of the program folder's library when there is one. Once that copy exists
 // it stays the library, also when the program folder becomes writable later.
+// A program folder's library that cannot be read stays the library, so
+// that it is said and kept as a damaged one, not replaced for good by an
+// empty one of the user's.
 //
 // Never instantiated; nothing is kept but the folders set for tests.
 class SketchMaterialLibrary
@@ -32,9 +35,12 @@ public:
     // the answer whatever programFolderWritable says. Otherwise, with
     // programFolderWritable false, the user folder is made (with its
     // parents) and gets a copy of the program folder's library if there is
-    // one (an empty or unreadable one, or one that is no regular file, is
-    // not copied); a copy that fails leaves the user folder without a
-    // library. An empty user folder always gives the program folder's
+    // one (an empty one is not copied); a copy that fails leaves the user
+    // folder without a library. A program folder's library that is there
+    // but cannot be read (one the user may not read, one that is no regular
+    // file, one too large) is the answer then, so that it is said as
+    // damaged and never saved over, and no library of the user's stands in
+    // for it. An empty user folder always gives the program folder's
     // library.
     static QString filePath(const QString &programFolder, bool programFolderWritable, const QString &userFolder);
 

@@ -1,7 +1,9 @@
 // The material library as the main window starts with it: a damaged
 // library file (one that does not read, one that is no regular file, one
 // that holds bytes that are no text) is said, with where its text is kept,
-// once the window is up, and saving a material later keeps that text.
+// once the window is up, and saving a material later keeps that text. So is
+// a library the user may not read in a program folder that cannot be
+// written, which no library of the user's replaces.
 #include "app/mainwindow.h"
 #include "editor/sketchdocumentview.h"
 #include "materials/sketchmaterial.h"
@@ -11,6 +13,7 @@
 #include "model/sketchlayer.h"
 #include "skin/windows/skinmessagebox.h"
 #include "support/fifowatch.h"
+#include "support/fulldisks.h"
 #include "support/shapes.h"
 #include "support/showntext.h"
 #include "windowfixture.h"
@@ -20,6 +23,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QtTest>
+
+#include <sys/mount.h>
 
 using namespace windowfixture;
 
@@ -49,6 +54,37 @@ QStringList libraryNames(const QString &path)
     return names;
 }
 
+// A main window started as the program starts it, with the boxes it has
+// shown since ("<title>|<text>", each answered with OK).
+struct StartedWindow
+{
+    bool start()
+    {
+        window.show();
+        window.newFile();
+        return QTest::qWaitForWindowExposed(&window);
+    }
+
+    // Save as Material of a box, selected on the page; false without a page.
+    bool saveABoxAsMaterial()
+    {
+        SketchDocumentView *view = window.currentDocumentView();
+        if (!view)
+            return false;
+        selectShape(addBox(view->layers().first(), 20, 20, 60, 40));
+        window.saveAsMaterial(2);
+        return true;
+    }
+
+    QStringList boxes;
+    SkinDialog::ScopedAnswerHook hook{[this](SkinDialog *dialog) {
+        const auto *box = qobject_cast<SkinMessageBox *>(dialog);
+        boxes.append(dialog->windowTitle() + QLatin1Char('|') + (box ? shownMessage(box) : QString()));
+        return int(SkinDialog::ResultOk);
+    }};
+    MainWindow window;
+};
+
 } // namespace
 
 class TestMainWindowLibrary : public QObject
@@ -59,6 +95,8 @@ private slots:
     void initTestCase();
     void aDamagedLibraryIsSaidAndKept_data();
     void aDamagedLibraryIsSaidAndKept();
+    void anUnreadableLibraryIsSaidAndNeverSavedOver_data();
+    void anUnreadableLibraryIsSaidAndNeverSavedOver();
 
 private:
     Home m_home;
@@ -139,16 +177,9 @@ void TestMainWindowLibrary::aDamagedLibraryIsSaidAndKept()
     else
         QVERIFY(makeOddFile(library, kind, &fifo));
 
-    QStringList boxes;
-    SkinDialog::ScopedAnswerHook hook([&boxes](SkinDialog *dialog) {
-        const auto *box = qobject_cast<SkinMessageBox *>(dialog);
-        boxes.append(dialog->windowTitle() + QLatin1Char('|') + (box ? shownMessage(box) : QString()));
-        return int(SkinDialog::ResultOk);
-    });
-    MainWindow window;
-    window.show();
-    window.newFile();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    StartedWindow started;
+    QVERIFY(started.start());
+    QStringList &boxes = started.boxes;
     QVERIFY2(!fifo || !fifo->releasedAReader(), "the start waited for a writer");
     const QString kept = library + QStringLiteral(".bak");
     const QStringList atStart{"Warning|"
@@ -156,7 +187,7 @@ void TestMainWindowLibrary::aDamagedLibraryIsSaidAndKept()
                                     .replace("%2", QDir::toNativeSeparators(kept))
                                     .replace("%1", QDir::toNativeSeparators(library))};
     QTRY_COMPARE_WITH_TIMEOUT(boxes, atStart, 5000);
-    auto *panel = window.findChild<SketchMaterialBox *>();
+    auto *panel = started.window.findChild<SketchMaterialBox *>();
     QVERIFY(panel);
     QStringList names;
     for (const SketchMaterial *material : panel->materialFile()->materials())
@@ -166,10 +197,7 @@ void TestMainWindowLibrary::aDamagedLibraryIsSaidAndKept()
 
     // Save as Material on a selected box: the library holds it, the text
     // of the damaged one is still there.
-    SketchDocumentView *view = window.currentDocumentView();
-    QVERIFY(view);
-    selectShape(addBox(view->layers().first(), 20, 20, 60, 40));
-    window.saveAsMaterial(2);
+    QVERIFY(started.saveABoxAsMaterial());
     QCOMPARE(panel->materialFile()->materials().size(), shown.size() + 1);
     QCOMPARE(readBytes(kept), kind == "file" ? bytes : QByteArray());
     if (!saved.isEmpty()) {
@@ -185,6 +213,68 @@ void TestMainWindowLibrary::aDamagedLibraryIsSaidAndKept()
     QVERIFY(kind == "fifo" ? !left.isSymLink() && !left.isFile() && left.exists() : left.symLinkTarget() == kind);
     QVERIFY(!QFile::exists(kept));
     QVERIFY2(!fifo || !fifo->releasedAReader(), "the save waited for a writer");
+}
+
+void TestMainWindowLibrary::anUnreadableLibraryIsSaidAndNeverSavedOver_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("why");
+    QTest::newRow("a file the user may not read") << "mode 000" << "Permission denied";
+    // What root may not read: its folder on a read-only disk, as an
+    // installed program's folder is to the user.
+    QTest::newRow("a folder on a read-only disk") << "folder" << "it is a folder";
+}
+
+// Where the program folder cannot be written, an unreadable library in it
+// is said as damaged once the window is up, and no change is saved over it
+// or beside it: a library of the user's begun empty would stand in for it,
+// without its materials, at every later start.
+void TestMainWindowLibrary::anUnreadableLibraryIsSaidAndNeverSavedOver()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, why);
+    const QString folder = m_home.programFolder();
+    const QString library = QDir(folder).filePath(QStringLiteral("Templates.xml"));
+    const QString userLibrary = QDir(m_home.libraryFolder()).filePath(QStringLiteral("Templates.xml"));
+    QVERIFY(QDir().mkpath(folder));
+    QFile::remove(userLibrary);
+    const QByteArray bytes = "<Storyloom><Material Guid=\"{shipped}\" Name=\"hero\"/></Storyloom>\n";
+    std::unique_ptr<FullDisks> disks;
+    if (kind == "mode 000") {
+        QVERIFY(writeBytes(library, bytes));
+        QVERIFY(QFile::setPermissions(library, QFileDevice::Permissions()));
+        if (QFile(library).open(QIODevice::ReadOnly))
+            QSKIP("running with rights that read any file; the folder on a read-only disk stands for it");
+    } else {
+        disks = std::make_unique<FullDisks>();
+        if (!disks->isActive())
+            QSKIP("no mount namespace of our own here; the file the user may not read stands for it");
+        QVERIFY(disks->coverWithDisk(folder, 64 * 1024));
+        QVERIFY(QDir().mkdir(library));
+        QVERIFY(::mount(nullptr, QFile::encodeName(folder).constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0);
+    }
+
+    StartedWindow started;
+    QVERIFY(started.start());
+    const QString path = QDir::toNativeSeparators(library);
+    const QStringList atStart{"Warning|The material library \"" + path + "\" could not be read: " + why
+                              + ".\nThe materials panel starts empty. No copy of it could be made, so no change to "
+                                "the materials is saved over it."};
+    QTRY_COMPARE_WITH_TIMEOUT(started.boxes, atStart, 5000);
+
+    QVERIFY(started.saveABoxAsMaterial());
+    QCOMPARE(started.boxes, QStringList(atStart) << "Warning|The materials could not be saved to \"" + path
+                                                + "\".\nChanges made to them are lost when the program ends.");
+    QVERIFY(!QFileInfo::exists(userLibrary));
+    if (disks) {
+        QVERIFY(QFileInfo(library).isDir());
+    } else {
+        QVERIFY(QFile::setPermissions(library, QFile::ReadOwner | QFile::WriteOwner));
+        QCOMPARE(readBytes(library), bytes);
+    }
+    disks.reset();
+    // The later tests find the library in the user's folder again.
+    QVERIFY(QDir(folder).removeRecursively());
 }
 
 QTEST_MAIN(TestMainWindowLibrary)

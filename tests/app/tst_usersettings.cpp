@@ -3,6 +3,7 @@
 // oracle of the file's text: what it writes reads back, and what is written
 // reads back through it.
 #include "app/usersettings.h"
+#include "model/files/filehelpers.h"
 #include "support/childwait.h"
 #include "support/filesizelimit.h"
 #include "support/fulldisks.h"
@@ -10,7 +11,9 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QLocale>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -88,8 +91,13 @@ private slots:
     void damagedValuesReadAsEmpty_data();
     void damagedValuesReadAsEmpty();
     void saveAfterALineWithoutEqualsSucceeds();
-    void unreadableFilesLeaveTheTextsEmpty_data();
-    void unreadableFilesLeaveTheTextsEmpty();
+    void filesNotOursLeaveTheTextsEmptyWithoutAWord_data();
+    void filesNotOursLeaveTheTextsEmptyWithoutAWord();
+    void damagedFilesAreKeptAsideAndSaid_data();
+    void damagedFilesAreKeptAsideAndSaid();
+    void eachDamageIsKeptOnce();
+    void noSaveReplacesADamagedFileWithoutACopy_data();
+    void noSaveReplacesADamagedFileWithoutACopy();
     void readsWhatQSettingsWrites_data();
     void readsWhatQSettingsWrites();
     void writesWhatQSettingsReads_data();
@@ -105,6 +113,11 @@ private:
         return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
             + "/Loomdraw/Loomdraw.ini";
     }
+    // The n-th copy of a damaged settings file.
+    QString copy(int n = 1) const { return settingsFile() + ".bak" + (n > 1 ? QString::number(n) : QString()); }
+    // The text said of a damaged file, "%1" and "%2" standing for the file
+    // and its first copy.
+    QString withPaths(const QString &text) const { return QString(text).arg(settingsFile(), copy()); }
 
     QTemporaryDir m_home;
 };
@@ -121,7 +134,8 @@ void TestUserSettings::initTestCase()
 
 void TestUserSettings::cleanup()
 {
-    QFile::remove(settingsFile());
+    // The settings with the copies kept beside them.
+    QDir(QFileInfo(settingsFile()).path()).removeRecursively();
 }
 
 void TestUserSettings::readsAllFourTexts()
@@ -256,25 +270,35 @@ void TestUserSettings::damagedValuesReadAsEmpty_data()
 {
     QTest::addColumn<QByteArray>("value");
     QTest::addColumn<QString>("userId");
-    QTest::newRow("list of two thousand million") << QByteArray("@Variant(\\0\\0\\0\\t\\x7f\\xff\\xff\\xff)") << QString();
-    QTest::newRow("same, quoted") << QByteArray("\"@Variant(\\0\\0\\0\\t\\x7f\\xff\\xff\\xff)\"") << QString();
-    QTest::newRow("date") << QByteArray("@DateTime(\\0\\0\\0\\x10\\0)") << QString();
-    QTest::newRow("bytes") << QByteArray("@ByteArray(u-1)") << QString();
-    QTest::newRow("rectangle") << QByteArray("@Rect(1 2 3 4)") << QString();
-    QTest::newRow("invalid") << QByteArray("@Invalid()") << QString();
-    QTest::newRow("list") << QByteArray("u-1, u-2") << QString();
-    QTest::newRow("escaped at sign") << QByteArray("@@u-1") << QString("@u-1");
-    QTest::newRow("text form") << QByteArray("@String(u-1)") << QString("u-1");
-    QTest::newRow("unknown form") << QByteArray("@Thing(u-1)") << QString("@Thing(u-1)");
+    QTest::addColumn<bool>("damaged");
+    const QByteArray hugeList = "@Variant(\\0\\0\\0\\t\\x7f\\xff\\xff\\xff)";
+    QTest::newRow("list of two thousand million") << hugeList << QString() << true;
+    QTest::newRow("same, quoted") << '"' + hugeList + '"' << QString() << true;
+    QTest::newRow("date") << QByteArray("@DateTime(\\0\\0\\0\\x10\\0)") << QString() << true;
+    QTest::newRow("bytes") << QByteArray("@ByteArray(u-1)") << QString() << true;
+    QTest::newRow("rectangle") << QByteArray("@Rect(1 2 3 4)") << QString() << true;
+    QTest::newRow("invalid") << QByteArray("@Invalid()") << QString() << true;
+    QTest::newRow("list") << QByteArray("u-1, u-2") << QString() << true;
+    QTest::newRow("escaped at sign") << QByteArray("@@u-1") << QString("@u-1") << false;
+    QTest::newRow("text form") << QByteArray("@String(u-1)") << QString("u-1") << false;
+    QTest::newRow("unknown form") << QByteArray("@Thing(u-1)") << QString("@Thing(u-1)") << false;
 }
 
+// A value that is no text makes the file damaged: it is kept aside before
+// the save replaces it.
 void TestUserSettings::damagedValuesReadAsEmpty()
 {
     QFETCH(QByteArray, value);
     QFETCH(QString, userId);
-    QVERIFY(writeFile(settingsFile(), "[General]\nthemeName=Olive\nuserId=" + value + "\nemail=a@b.org\n"));
+    QFETCH(bool, damaged);
+    const QByteArray bytes = "[General]\nthemeName=Olive\nuserId=" + value + "\nemail=a@b.org\n";
+    QVERIFY(writeFile(settingsFile(), bytes));
     UserSettings &settings = UserSettings::instance();
+    if (damaged)
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("is damaged: it holds values that are no text"));
     settings.load();
+    QCOMPARE(!settings.damageReport().isEmpty(), damaged);
+    QCOMPARE(readWholeFile(copy()), damaged ? bytes : QByteArray());
     QCOMPARE(settings.userId(), userId);
     QCOMPARE(settings.themeName(), QString("Olive"));
     QCOMPARE(settings.email(), QString("a@b.org"));
@@ -300,15 +324,18 @@ void TestUserSettings::saveAfterALineWithoutEqualsSucceeds()
     QCOMPARE(settings.themeName(), QString("Gray"));
 }
 
-void TestUserSettings::unreadableFilesLeaveTheTextsEmpty_data()
+// Nothing of ours is in a file that is no regular file, and nothing there
+// to keep: a link to the null device is the usual way to throw the
+// settings away.
+void TestUserSettings::filesNotOursLeaveTheTextsEmptyWithoutAWord_data()
 {
-    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("kind"); // "folder", "fifo", or the target of a link
     QTest::newRow("folder") << "folder";
     QTest::newRow("FIFO") << "fifo";
-    QTest::newRow("larger than a mebibyte") << "large";
+    QTest::newRow("a link to the null device") << "/dev/null";
 }
 
-void TestUserSettings::unreadableFilesLeaveTheTextsEmpty()
+void TestUserSettings::filesNotOursLeaveTheTextsEmptyWithoutAWord()
 {
     QFETCH(QString, kind);
     QVERIFY(writeFile(settingsFile(), fullFile));
@@ -320,13 +347,185 @@ void TestUserSettings::unreadableFilesLeaveTheTextsEmpty()
     else if (kind == "fifo")
         QCOMPARE(mkfifo(QFile::encodeName(settingsFile()).constData(), 0600), 0);
     else
-        QVERIFY(writeFile(settingsFile(), fullFile + QByteArray(1024 * 1024, ' ')));
+        QVERIFY(QFile::link(kind, settingsFile()));
     settings.load();
     QCOMPARE(settings.themeName(), QString());
     QCOMPARE(settings.userId(), QString());
     QCOMPARE(settings.email(), QString());
-    if (kind == "folder")
-        QVERIFY(QDir(settingsFile()).removeRecursively());
+    QCOMPARE(settings.damageReport(), QString());
+    QVERIFY(!QFileInfo::exists(copy()));
+}
+
+// A file that does not read as it was written, as it stands after start:
+// the texts that read keep their values and the others are empty (none
+// with a character in place of a byte), its bytes are kept aside as they
+// were before anything is written, and that is said on the error stream
+// and for the window's box. The next save writes what was kept, which reads
+// back whole.
+void TestUserSettings::damagedFilesAreKeptAsideAndSaid_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QStringList>("texts"); // themeName, userId, lastVersion, email
+    QTest::addColumn<QString>("said");      // %1 the file, %2 its copy
+
+    const QString kept = " Its text is kept in \"%2\".";
+    const auto damaged = [&kept](const QString &why, const QString &read) {
+        return "The settings file \"%1\" is damaged: " + why + ".\n" + read + kept;
+    };
+    const auto noText = [](int line) {
+        return QStringLiteral("it holds bytes that are no text (the first on line %1)").arg(line);
+    };
+    const QString noValue = "it holds values that are no text";
+    const auto keptOnly = [](const QString &keys) {
+        return "These settings read and are kept: " + keys + "; the others start empty.";
+    };
+    const QString noneRead = "No setting in it could be read: the settings start empty.";
+    const QStringList none{"", "", "", ""};
+    const QString text = QString::fromUtf8(fullFile);
+    const QByteArray utf16(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
+
+    QTest::newRow("a byte that is no UTF-8 in a text")
+        << QByteArray(fullFile).replace("\xc3\xbc", "\xfc") << QStringList{"Olive", "u-42", "2.1", ""}
+        << damaged(noText(5), keptOnly("themeName, userId, lastVersion"));
+    QTest::newRow("a sequence cut at the end of its line")
+        << QByteArray("[General]\nthemeName=Olive\nuserId=u-\xe2\x82\nemail=a@b.org\n")
+        << QStringList{"Olive", "", "", "a@b.org"} << damaged(noText(3), keptOnly("themeName, email"));
+    QTest::newRow("a NUL in a text, texts after it")
+        << QByteArray("[General]\nthemeName=Olive\nuserId=u-") + '\0' + "-42\nlastVersion=2.1\nemail=a@b.org\n"
+        << QStringList{"Olive", "", "2.1", "a@b.org"}
+        << damaged(noText(3), keptOnly("themeName, lastVersion, email"));
+    QTest::newRow("a quoted text going on over a damaged line")
+        << QByteArray("[General]\nemail=\"a\n\xff\"\nuserId=u-42\n") << QStringList{"", "u-42", "", ""}
+        << damaged(noText(3), keptOnly("userId"));
+    QTest::newRow("a byte that is no UTF-8 in a comment only")
+        << "; caf\xe9\n" + fullFile << QStringList{"Olive", "u-42", "2.1", "j\u00fcrgen@example.org"}
+        << damaged(noText(1), "All its settings read and are kept.");
+    QTest::newRow("UTF-16 with a byte order mark") << "\xff\xfe" + utf16 << none
+                                                   << damaged("it is UTF-16 text, not UTF-8", noneRead);
+    QTest::newRow("UTF-16 without one") << utf16 << none << damaged(noText(1), noneRead);
+    QTest::newRow("a value of another type")
+        << QByteArray(fullFile).replace("u-42", "@Variant(\\0\\0\\0\\t\\x7f\\xff\\xff\\xff)")
+        << QStringList{"Olive", "", "2.1", "j\u00fcrgen@example.org"}
+        << damaged(noValue, keptOnly("themeName, lastVersion, email"));
+    QTest::newRow("a list") << QByteArray(fullFile).replace("2.1", "2.1, 2.2")
+                            << QStringList{"Olive", "u-42", "", "j\u00fcrgen@example.org"}
+                            << damaged(noValue, keptOnly("themeName, userId, email"));
+    QTest::newRow("larger than a mebibyte")
+        << fullFile + QByteArray(1024 * 1024, ' ') << none
+        << "The settings file \"%1\" could not be read: it is larger than "
+            + QLocale::system().formattedDataSize(1024 * 1024) + ".\nThe settings start empty." + kept;
+}
+
+void TestUserSettings::damagedFilesAreKeptAsideAndSaid()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, texts);
+    QFETCH(QString, said);
+    QVERIFY(writeFile(settingsFile(), bytes));
+    UserSettings &settings = UserSettings::instance();
+    QTest::ignoreMessage(QtWarningMsg, qPrintable("Loomdraw: " + withPaths(said)));
+    settings.load();
+    QCOMPARE(QStringList({settings.themeName(), settings.userId(), settings.lastVersion(), settings.email()}), texts);
+    QCOMPARE(settings.damageReport(), withPaths(said));
+    QCOMPARE(readWholeFile(copy()), bytes);
+    QCOMPARE(readWholeFile(settingsFile()), bytes);
+
+    QVERIFY(settings.save());
+    QCOMPARE(readWholeFile(copy()), bytes);
+    settings.load();
+    QCOMPARE(settings.damageReport(), QString());
+    QCOMPARE(QStringList({settings.themeName(), settings.userId(), settings.lastVersion(), settings.email()}), texts);
+    QVERIFY(!QFileInfo::exists(copy(2)));
+}
+
+// A start with the same damaged file keeps no second copy of it; a file
+// damaged otherwise later gets a copy of its own, beside the first.
+void TestUserSettings::eachDamageIsKeptOnce()
+{
+    const QByteArray first = "[General]\nuserId=u-\xff\n";
+    const QByteArray second = "[General]\nemail=\xfe\n";
+    UserSettings &settings = UserSettings::instance();
+    const auto loadKeptIn = [&settings](const QString &copy) {
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QRegularExpression::escape(
+                                               " Its text is kept in \"" + copy + "\".") + '$'));
+        settings.load();
+    };
+    QVERIFY(writeFile(settingsFile(), first));
+    loadKeptIn(copy());
+    loadKeptIn(copy());
+    QVERIFY(writeFile(settingsFile(), second));
+    loadKeptIn(copy(2));
+    loadKeptIn(copy(2));
+    QCOMPARE(readWholeFile(copy()), first);
+    QCOMPARE(readWholeFile(copy(2)), second);
+    QVERIFY(!QFileInfo::exists(copy(3)));
+}
+
+// While no copy of a damaged file can be made, no save replaces it; a save
+// once the copy can be made makes it first. Forced by a file size limit and
+// a full disk, and by a file larger than any copy is made of.
+void TestUserSettings::noSaveReplacesADamagedFileWithoutACopy_data()
+{
+    QTest::addColumn<QString>("obstacle");
+    QTest::addColumn<QString>("reason"); // the system's for the copy; empty: none
+    QTest::newRow("a file size limit") << "size limit" << "File too large";
+    QTest::newRow("a full disk") << "full disk" << "No space left on device";
+    QTest::newRow("larger than a copy is made of") << "huge" << "";
+}
+
+void TestUserSettings::noSaveReplacesADamagedFileWithoutACopy()
+{
+    QFETCH(QString, obstacle);
+    QFETCH(QString, reason);
+    const QString folder = QFileInfo(settingsFile()).path();
+    QVERIFY(QDir().mkpath(folder));
+    std::unique_ptr<FullDisks> disks;
+    std::unique_ptr<FileSizeLimit> limit;
+    QByteArray bytes = QByteArray(fullFile).replace("\xc3\xbc", "\xfc");
+    if (obstacle == "full disk") {
+        disks = std::make_unique<FullDisks>();
+        if (!disks->isActive())
+            QSKIP("no mount namespace of our own here; the file size limit stands for a full disk");
+        QVERIFY(disks->coverWithDisk(folder, 64 * 1024));
+        QVERIFY(writeFile(settingsFile(), bytes));
+        QVERIFY(FullDisks::fill(folder, 0));
+    } else if (obstacle == "size limit") {
+        QVERIFY(writeFile(settingsFile(), bytes));
+        limit = std::make_unique<FileSizeLimit>(16);
+        QVERIFY(limit->isActive());
+    } else {
+        QVERIFY(writeFile(settingsFile(), bytes));
+        QVERIFY(QFile::resize(settingsFile(), (qint64(1) << 30) + 1));
+        bytes.clear();
+    }
+    const QString notKept = "No copy of it could be made" + (reason.isEmpty() ? QString() : " (" + reason + ")")
+        + ", so no setting is saved over it.";
+    UserSettings &settings = UserSettings::instance();
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QRegularExpression::escape(notKept) + "$"));
+    settings.load();
+    QVERIFY(settings.damageReport().endsWith(notKept));
+    settings.setThemeName("Blue");
+    const QString notSaved = "Loomdraw: cannot save the settings to " + settingsFile()
+        + ": no copy of its damaged text could be kept" + (reason.isEmpty() ? QString() : " (" + reason + ")");
+    QTest::ignoreMessage(QtWarningMsg, qPrintable(notSaved));
+    QVERIFY(!settings.save());
+    QVERIFY(!QFileInfo::exists(copy()));
+    if (bytes.isEmpty()) {
+        QCOMPARE(QFileInfo(settingsFile()).size(), (qint64(1) << 30) + 1);
+        return;
+    }
+    QCOMPARE(readWholeFile(settingsFile()), bytes);
+
+    limit.reset();
+    if (disks)
+        QVERIFY(QFile::remove(folder + "/filler"));
+    QVERIFY(settings.save());
+    QCOMPARE(readWholeFile(copy()), bytes);
+    QVERIFY(settings.damageReport().endsWith(" Its text is kept in \"" + copy() + "\"."));
+    settings.load();
+    QCOMPARE(settings.themeName(), QString("Blue"));
+    QCOMPARE(settings.userId(), QString("u-42"));
+    disks.reset();
 }
 
 void TestUserSettings::readsWhatQSettingsWrites_data()

@@ -39,11 +39,16 @@ public:
         QStandardPaths::setTestModeEnabled(true);
         // The materials panel reads and writes its library here, never
         // beside the test program.
-        SketchMaterialLibrary::setFolders(m_root.filePath(QStringLiteral("program")),
-                                          m_root.filePath(QStringLiteral("library")));
+        SketchMaterialLibrary::setFolders(programFolder(), libraryFolder());
         return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
             .startsWith(m_root.path());
     }
+
+    // What the materials panel takes for the program folder (not made
+    // here: a library there is used only once a test makes it) and for the
+    // user's data folder.
+    QString programFolder() const { return m_root.filePath(QStringLiteral("program")); }
+    QString libraryFolder() const { return m_root.filePath(QStringLiteral("library")); }
 
     // The user settings file the window reads.
     QString settingsFile() const

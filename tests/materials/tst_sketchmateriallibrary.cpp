@@ -32,6 +32,8 @@ private slots:
     void userLibraryStaysInUseWhenTheProgramFolderOpens();
     void nothingToSeed_data();
     void nothingToSeed();
+    void anUnreadableProgramLibraryStaysTheLibrary_data();
+    void anUnreadableProgramLibraryStaysTheLibrary();
     void decidesByTheFoldersItIsGiven_data();
     void decidesByTheFoldersItIsGiven();
     void readOnlyLibraryInAWritableFolderMovesToTheUser();
@@ -136,13 +138,10 @@ void TestSketchMaterialLibrary::userLibraryStaysInUseWhenTheProgramFolderOpens()
 void TestSketchMaterialLibrary::nothingToSeed_data()
 {
     QTest::addColumn<QByteArray>("programLibrary");
-    QTest::addColumn<QString>("kind"); // "file", "fifo", or the target of a link
+    QTest::addColumn<QString>("kind"); // "file", or the target of a link
     QTest::newRow("no program library") << QByteArray() << "file";
     QTest::newRow("empty program library") << QByteArray("") << "file";
-    // Opened as a file is, it would wait for a writer before any window.
-    QTest::newRow("a FIFO") << QByteArray() << "fifo";
-    // Read whole, it would fill the memory.
-    QTest::newRow("a link to /dev/zero") << QByteArray() << "/dev/zero";
+    QTest::newRow("a link to nothing") << QByteArray() << "/nonexistent/Templates.xml";
 }
 
 void TestSketchMaterialLibrary::nothingToSeed()
@@ -151,17 +150,53 @@ void TestSketchMaterialLibrary::nothingToSeed()
     QFETCH(QString, kind);
     if (!programLibrary.isNull())
         QVERIFY(writeFileBytes(program("Templates.xml"), programLibrary));
-    std::unique_ptr<FifoWatch> fifo;
     if (kind != "file")
-        QVERIFY(makeOddFile(program("Templates.xml"), kind, &fifo));
+        QVERIFY(QFile::link(kind, program("Templates.xml")));
     const QString path = SketchMaterialLibrary::filePath(program(), false, user());
-    QVERIFY2(!fifo || !fifo->releasedAReader(), "waited for a writer");
     QCOMPARE(path, user("Templates.xml"));
     // The folder is there for the first save, the library is not.
     QVERIFY(QFileInfo(user()).isDir());
     QVERIFY(!QFileInfo::exists(path));
     SketchMaterialFile library(SketchMaterialLibrary::name());
     QVERIFY(library.save(path));
+}
+
+// A program folder's library that is there but does not read stays the
+// library when its folder cannot be written: the panel says it is damaged
+// and saves nothing over it, where a library of the user's begun empty
+// beside it would stand in for it, without its materials, from then on.
+void TestSketchMaterialLibrary::anUnreadableProgramLibraryStaysTheLibrary_data()
+{
+    QTest::addColumn<QString>("kind"); // "mode 000", "huge", "fifo", "folder", or the target of a link
+    QTest::newRow("a file the user may not read") << "mode 000";
+    QTest::newRow("larger than a library may be") << "huge";
+    // Opened as a file is, it would wait for a writer before any window.
+    QTest::newRow("a FIFO") << "fifo";
+    QTest::newRow("a folder") << "folder";
+    // Read whole, it would fill the memory.
+    QTest::newRow("a link to /dev/zero") << "/dev/zero";
+}
+
+void TestSketchMaterialLibrary::anUnreadableProgramLibraryStaysTheLibrary()
+{
+    QFETCH(QString, kind);
+    const QString library = program("Templates.xml");
+    std::unique_ptr<FifoWatch> fifo;
+    if (kind == "mode 000" || kind == "huge") {
+        QVERIFY(writeFileBytes(library, "<Storyloom><Material Guid=\"{shipped}\"/></Storyloom>"));
+        if (kind == "huge")
+            QVERIFY(QFile::resize(library, SketchMaterialFile::MaximumFileSize + 1));
+        else
+            QVERIFY(QFile::setPermissions(library, QFileDevice::Permissions()));
+        if (kind == "mode 000" && SketchMaterialFile(SketchMaterialLibrary::name()).load(library))
+            QSKIP("running with rights that read any file");
+    } else {
+        QVERIFY(makeOddFile(library, kind, &fifo));
+    }
+    QCOMPARE(SketchMaterialLibrary::filePath(program(), false, user()), library);
+    QVERIFY2(!fifo || !fifo->releasedAReader(), "waited for a writer");
+    QVERIFY(!QFileInfo::exists(user("Templates.xml")));
+    QVERIFY(!QFileInfo(user("Templates.xml")).isSymLink());
 }
 
 void TestSketchMaterialLibrary::decidesByTheFoldersItIsGiven_data()
