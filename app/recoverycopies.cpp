@@ -2,6 +2,7 @@
 
 #include "app/handovermessage.h"
 #include "app/programfiles.h"
+#include "app/recoveryrecord.h"
 #include "editor/sketchdocumentview.h"
 #include "model/files/filehelpers.h"
 #include "model/sketchdocument.h"
@@ -17,8 +18,10 @@
 #include <QTextStream>
 #include <QVector>
 
+#include <cerrno>
 #include <climits>
 #include <csignal>
+#include <functional>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -27,6 +30,57 @@ namespace {
 
 // Far beyond any list of copies; a larger note is not ours.
 const qint64 maximumNoteBytes = 1 << 20;
+
+// The test's hold (RecoveryCopies::holdVariable): the step and the copy it
+// holds at, none when the variable is not set.
+class Hold
+{
+public:
+    static Hold fromEnvironment()
+    {
+        const QString value = qEnvironmentVariable(RecoveryCopies::holdVariable);
+        const int colon = value.indexOf(QLatin1Char(':'));
+        Hold hold;
+        if (colon > 0) {
+            hold.m_step = value.left(colon);
+            hold.m_copy = value.mid(colon + 1);
+        }
+        return hold;
+    }
+
+    bool isArmed() const { return !m_step.isEmpty(); }
+
+    void at(const QString &step, const QString &copy) const
+    {
+        if (step != m_step || copy != m_copy)
+            return;
+        QTextStream(stdout) << "held: " << step << Qt::endl;
+        char byte;
+        while (::read(STDIN_FILENO, &byte, 1) < 0 && errno == EINTR) {
+        }
+    }
+
+private:
+    QString m_step;
+    QString m_copy;
+};
+
+// The hold of the stop that runs, for the steps of the atomic save.
+const Hold *runningHold = nullptr;
+
+void holdAtNewFileStep(NewFileStep step, const QString &path)
+{
+    if (runningHold)
+        runningHold->at(step == NewFileStep::Sync ? QStringLiteral("sync") : QStringLiteral("place"), path);
+}
+
+// What one stop's copies are written with: the record they are entered in
+// before their bytes, and the test's hold.
+struct Writing
+{
+    RecoveryRecord record;
+    Hold hold;
+};
 
 // What names the document to the user: its file, or its tab's title.
 QString shownName(const SketchView *view)
@@ -141,25 +195,19 @@ qint64 roomIn(const QString &folder)
     return qMin(qint64(nameMax), qint64(pathMax) - written.size() - 2);
 }
 
-// Writes the text as a new file in the folder, under the first name free
-// as it takes it; the copy, or empty when the folder takes none, `failure`
-// then getting the system's reason when it gave one.
-QString writeInto(const QString &folder, const QString &name, const QByteArray &text, bool ownerOnly,
-                  QString *failure)
+// Puts the work under the first name of a copy of `name` in the folder
+// that is free as it takes it, `place` putting it there; the copy, or empty
+// when the folder takes none.
+QString placeUnderFreeName(const QString &folder, const QString &name,
+                           const std::function<bool(const QString &copy)> &place)
 {
-    const FileWriter writer = [&text, ownerOnly](QIODevice *device) {
-        const auto *file = qobject_cast<QFileDevice *>(device);
-        if (ownerOnly && (!file || ::fchmod(file->handle(), S_IRUSR | S_IWUSR) != 0))
-            return false;
-        return device->write(text) == text.size();
-    };
     for (int number = 1; number <= maximumNumber; ++number) {
         const QString copy = RecoveryCopies::copyPath(folder, name, number);
         if (copy.isEmpty())
             return QString();
         if (isTaken(copy))
             continue;
-        if (saveAtomically(copy, writer, QIODevice::WriteOnly | QIODevice::NewOnly, nullptr, failure))
+        if (place(copy))
             return copy;
         // Another program made a file of that name meanwhile: the next
         // number. Else the folder refuses the copy.
@@ -167,6 +215,82 @@ QString writeInto(const QString &folder, const QString &name, const QByteArray &
             return QString();
     }
     return QString();
+}
+
+// The text in two writes, between which a test may hold the program as a
+// kill in the middle of a write would find it.
+bool writeInHalves(QIODevice *device, const QByteArray &text, const Writing &writing, const QString &copy)
+{
+    const int half = text.size() / 2;
+    if (device->write(text.constData(), half) != half)
+        return false;
+    writing.hold.at(QStringLiteral("write"), copy);
+    return device->write(text.constData() + half, text.size() - half) == text.size() - half;
+}
+
+// Writes the text as a new file in the folder, under the first name free
+// as it takes it; the copy, or empty when the folder takes none, `failure`
+// then getting the system's reason when it gave one.
+QString writeInto(Writing &writing, const QString &folder, const QString &name, const QByteArray &text,
+                  bool ownerOnly, QString *failure)
+{
+    return placeUnderFreeName(folder, name, [&](const QString &copy) {
+        bool entered = false;
+        const FileWriter writer = [&](QIODevice *device) {
+            const auto *file = qobject_cast<QFileDevice *>(device);
+            if (ownerOnly && (!file || ::fchmod(file->handle(), S_IRUSR | S_IWUSR) != 0))
+                return false;
+            // Entered before a byte of it is written: a kill from here on
+            // leaves what the next start finds. A record that cannot be
+            // written costs only that.
+            if (file) {
+                writing.record.append(RecoveryRecord::Entry::beforeWriting(copy, name, file->handle(), text));
+                entered = true;
+            }
+            return writeInHalves(device, text, writing, copy);
+        };
+        if (saveAtomically(copy, writer, QIODevice::WriteOnly | QIODevice::NewOnly, nullptr, failure))
+            return true;
+        // Nothing of it is left.
+        if (entered)
+            writing.record.removeAt(writing.record.entries().size() - 1);
+        return false;
+    });
+}
+
+// The copy an entry of the record stands for once its file is taken in,
+// or empty. A whole copy under its name is named as it is (and its file
+// under the temporary name, left by a placing that links first, goes); a
+// whole temporary file takes the first free name of a copy beside it, the
+// record told the name first, so that a start cut short finds it there; a
+// cut one goes. A file that is not the entry's is never touched, and an
+// entry whose file cannot take a name stays in the record for a later
+// start (false in `resolved`).
+QString takeIn(RecoveryRecord &record, int index, bool *resolved)
+{
+    *resolved = true;
+    RecoveryRecord::Entry entry = record.entries().at(index);
+    const bool temporary = entry.isItsFileAt(entry.temporary);
+    if (entry.holdsTheBytesAt(entry.copy)) {
+        if (temporary)
+            QFile::remove(entry.temporary);
+        return entry.copy;
+    }
+    if (!temporary)
+        return QString();
+    if (!entry.holdsTheBytesAt(entry.temporary)) {
+        QFile::remove(entry.temporary);
+        return QString();
+    }
+    const QString copy = placeUnderFreeName(folderOfFile(entry.copy), entry.name, [&](const QString &free) {
+        if (free != entry.copy) {
+            entry.copy = free;
+            record.replace(index, entry);
+        }
+        return renameWithoutReplacing(entry.temporary, free);
+    });
+    *resolved = !copy.isEmpty();
+    return copy;
 }
 
 } // namespace
@@ -220,14 +344,18 @@ QString RecoveryCopies::copyPath(const QString &folder, const QString &name, int
     return in.endsWith(QLatin1Char('/')) ? in + fileName : in + QLatin1Char('/') + fileName;
 }
 
-QString RecoveryCopies::writeCopy(SketchDocumentView *view, QStringList *failures)
+namespace {
+
+// The copy of the view's document, or empty, with each folder that refused
+// it and why.
+QString writeCopy(Writing &writing, SketchDocumentView *view, QStringList *failures)
 {
     const QByteArray text = view->document()->toFileText();
     const bool ownFile = !view->fileName().isEmpty() && !view->sourceDocument();
-    const QString name = ownFile ? nameOfFile(view->fileName()) : view->title();
+    const QString name = ownFile ? RecoveryCopies::nameOfFile(view->fileName()) : view->title();
     const auto writeIn = [&](const QString &folder, bool ownerOnly) {
         QString failure;
-        const QString copy = writeInto(folder, name, text, ownerOnly, &failure);
+        const QString copy = writeInto(writing, folder, name, text, ownerOnly, &failure);
         if (copy.isEmpty())
             failures->append(QDir::toNativeSeparators(folder) + QStringLiteral(": ")
                              + (failure.isEmpty() ? QStringLiteral("refused") : failure));
@@ -239,16 +367,40 @@ QString RecoveryCopies::writeCopy(SketchDocumentView *view, QStringList *failure
         if (!copy.isEmpty())
             return copy;
     }
-    if (QDir().mkpath(folder())) {
-        const QString copy = writeIn(folder(), false);
+    const QString data = RecoveryCopies::folder();
+    if (QDir().mkpath(data)) {
+        const QString copy = writeIn(data, false);
         if (!copy.isEmpty())
             return copy;
     } else {
-        failures->append(QDir::toNativeSeparators(folder()) + QStringLiteral(": cannot be made"));
+        failures->append(QDir::toNativeSeparators(data) + QStringLiteral(": cannot be made"));
     }
     // Every user of the machine may look there. Empty when it is missing.
     const QString temporary = QDir::tempPath();
     return temporary.isEmpty() ? QString() : writeIn(temporary, true);
+}
+
+// The copies an earlier version noted, those still there; the note is gone
+// afterwards.
+QStringList takeOlderNote(const QString &noteFile)
+{
+    QByteArray noted;
+    if (!readRegularFile(noteFile, maximumNoteBytes, &noted))
+        return QStringList();
+    QFile::remove(noteFile);
+    QStringList copies;
+    for (const QString &copy : handOverPaths(QString::fromUtf8(noted))) {
+        if (QFileInfo(copy).isFile() && !copies.contains(copy))
+            copies.append(copy);
+    }
+    return copies;
+}
+
+} // namespace
+
+QString RecoveryCopies::recordFile()
+{
+    return folder() + QStringLiteral("/copies");
 }
 
 RecoveryCopies::Outcome RecoveryCopies::keep(const QList<SketchView *> &views)
@@ -257,6 +409,12 @@ RecoveryCopies::Outcome RecoveryCopies::keep(const QList<SketchView *> &views)
     // writing to it must not end the program before every copy is written.
     std::signal(SIGPIPE, SIG_IGN);
     QTextStream errors(stderr);
+    Writing writing{RecoveryRecord(recordFile()), Hold::fromEnvironment()};
+    const bool holding = writing.hold.isArmed();
+    if (holding) {
+        runningHold = &writing.hold;
+        setNewFileStepHook(holdAtNewFileStep);
+    }
     Outcome outcome;
     for (SketchView *view : views) {
         auto *documentView = qobject_cast<SketchDocumentView *>(view);
@@ -267,7 +425,7 @@ RecoveryCopies::Outcome RecoveryCopies::keep(const QList<SketchView *> &views)
         if (!documentView->isModified())
             continue;
         QStringList failures;
-        const QString copy = writeCopy(documentView, &failures);
+        const QString copy = writeCopy(writing, documentView, &failures);
         if (copy.isEmpty()) {
             outcome.lost.append(shownName(view));
             errors << ProgramFiles::program << ": cannot keep the unsaved work of \"" << shownName(view) << "\" ("
@@ -278,30 +436,29 @@ RecoveryCopies::Outcome RecoveryCopies::keep(const QList<SketchView *> &views)
                    << "\" is kept in " << QDir::toNativeSeparators(copy) << Qt::endl;
         }
     }
-    if (!outcome.copies.isEmpty())
-        note(outcome.copies);
+    if (holding) {
+        setNewFileStepHook(nullptr);
+        runningHold = nullptr;
+    }
     return outcome;
-}
-
-void RecoveryCopies::note(const QStringList &copies)
-{
-    QByteArray noted;
-    readRegularFile(noteFile(), maximumNoteBytes, &noted);
-    const QStringList all = handOverPaths(QString::fromUtf8(noted)) + copies;
-    if (QDir().mkpath(folder()))
-        writeWholeFile(noteFile(), handOverMessage(all).toUtf8());
 }
 
 QStringList RecoveryCopies::takeNoted()
 {
-    QByteArray noted;
-    if (!readRegularFile(noteFile(), maximumNoteBytes, &noted))
-        return QStringList();
-    QFile::remove(noteFile());
-    QStringList copies;
-    for (const QString &copy : handOverPaths(QString::fromUtf8(noted))) {
-        if (QFileInfo(copy).isFile() && !copies.contains(copy))
+    QStringList copies = takeOlderNote(noteFile());
+    RecoveryRecord record(recordFile());
+    QVector<bool> resolved(record.entries().size(), true);
+    for (int index = 0; index < resolved.size(); ++index) {
+        const QString copy = takeIn(record, index, &resolved[index]);
+        if (!copy.isEmpty() && !copies.contains(copy))
             copies.append(copy);
+    }
+    // What a later start may still take in stays.
+    if (!resolved.contains(false))
+        record.clear();
+    for (int index = resolved.size() - 1; index >= 0 && !record.entries().isEmpty(); --index) {
+        if (resolved.at(index))
+            record.removeAt(index);
     }
     return copies;
 }

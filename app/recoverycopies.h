@@ -7,11 +7,10 @@
 #include <QStringList>
 
 class QWidget;
-class SketchDocumentView;
 class SketchView;
 
 // The unsaved work of a program stopped by a signal (stopsignals.h), kept
-// in copies, and the note that names them to the next start.
+// in copies, and the record that names them to the next start.
 //
 // Where a copy goes: a document with a file of its own beside that file;
 // an untitled document, a group-editing tab, and a document whose folder
@@ -28,10 +27,18 @@ class SketchView;
 // character at a time, keeping its mark and suffix. Every copy is written
 // through the atomic save, and its path is absolute.
 //
-// The note ("recovered/new-copies" in the data folder, a text in the
-// hand-over format) lists every copy written since a start last read it;
-// the next interactive start names those still there in one message and
-// removes the note. No other state.
+// Each copy is entered in the record ("recovered/copies" in the data
+// folder, recoveryrecord.h) before a byte of it is written, so that a kill
+// at any point of a stop, as a session manager sends one when the stop
+// takes too long, leaves what the next start finds: a copy under its name,
+// or its bytes whole in the hidden temporary file of the atomic save, which
+// that start gives the first free name of a copy beside it. Only the copy
+// a kill cuts in the middle of its bytes is lost: nothing whole of it was
+// ever written. The next interactive start names in one message every
+// copy the record names that holds its bytes, after those an earlier
+// version noted ("recovered/new-copies", a text in the hand-over format),
+// removes a cut temporary file of the record's and then the record and the
+// note. Nothing else is ever removed. No other state.
 class RecoveryCopies
 {
     Q_DECLARE_TR_FUNCTIONS(RecoveryCopies)
@@ -59,8 +66,8 @@ public:
     // when not even a name shortened to one character fits.
     static QString copyPath(const QString &folder, const QString &name, int number);
 
-    // Keeps every modified document of the views in a copy, adds the copies
-    // to the note and writes one line per document on the error stream:
+    // Keeps every modified document of the views in a copy, each entered in
+    // the record first, and writes one line per document on the error stream:
     // where its work went, or that it could not be kept, naming each folder
     // that refused it with the system's reason. A text changed in
     // an open editor goes into its document first, and what a tool keeps
@@ -70,16 +77,25 @@ public:
     // other tool's work in progress is copied as it stands.
     static Outcome keep(const QList<SketchView *> &views);
 
-    // The copies the note names that are still there, in the order they
-    // were written; the note is gone afterwards.
+    // The copies the note and the record name that hold their work, in
+    // the order they were written, a whole temporary file taken in as a
+    // copy and a cut one removed; the note and the record are gone
+    // afterwards, but for an entry whose file could not take a name, which
+    // stays for a later start.
     static QStringList takeNoted();
     // takeNoted(), shown in one message box over `parent` when it names any.
     static void showNoted(QWidget *parent);
 
+    // Test hook: with this environment variable set to "<step>:<path>", keep
+    // holds when the copy of that path reaches the step: "write" (half of
+    // its bytes written), "sync" (all of them, before the sync) or "place"
+    // (synced, before it takes its name), as a kill may find it. It writes
+    // "held: <step>" on the standard output and goes on when a byte comes
+    // on the standard input, or when that closes.
+    static constexpr const char *holdVariable = "LOOMDRAW_HOLD_RECOVERY_COPY";
+
 private:
-    // The copy, or empty, with each folder that refused it and why.
-    static QString writeCopy(SketchDocumentView *view, QStringList *failures);
-    static void note(const QStringList &copies);
+    static QString recordFile();
     static QString noteFile();
 };
 

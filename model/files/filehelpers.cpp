@@ -13,6 +13,7 @@
 #include <QRandomGenerator>
 #include <QSaveFile>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -138,6 +139,14 @@ bool placeWithoutReplacing(const QByteArray &from, const QByteArray &to)
     return true;
 }
 
+std::atomic<NewFileStepHook> newFileStepHook{nullptr};
+
+void beginNewFileStep(NewFileStep step, const QString &path)
+{
+    if (const NewFileStepHook hook = newFileStepHook.load(std::memory_order_relaxed))
+        hook(step, path);
+}
+
 // The system's reason for the last call that failed on this thread.
 QString systemFailure()
 {
@@ -207,6 +216,8 @@ bool saveNew(const QString &path, const FileWriter &writer, QIODevice::OpenMode 
         reason = file.failure();
     }
     // On the disk before it has its name, as a replacing save's commit is.
+    if (written)
+        beginNewFileStep(NewFileStep::Sync, path);
     if (written && ::fsync(descriptor) != 0) {
         written = false;
         reason = systemFailure();
@@ -216,6 +227,8 @@ bool saveNew(const QString &path, const FileWriter &writer, QIODevice::OpenMode 
         written = false;
         reason = systemFailure();
     }
+    if (written)
+        beginNewFileStep(NewFileStep::Place, path);
     if (written && !placeWithoutReplacing(temporary, target)) {
         written = false;
         reason = systemFailure();
@@ -262,6 +275,22 @@ bool saveAtomically(const QString &path, const FileWriter &writer, QIODevice::Op
     if (stamp)
         *stamp = stamped;
     return true;
+}
+
+bool renameWithoutReplacing(const QString &from, const QString &to, QString *failure)
+{
+    if (failure)
+        failure->clear();
+    if (from.isEmpty() || to.isEmpty())
+        return false;
+    if (!placeWithoutReplacing(QFile::encodeName(from), QFile::encodeName(to)))
+        return failWith(failure, systemFailure());
+    return true;
+}
+
+void setNewFileStepHook(NewFileStepHook hook)
+{
+    newFileStepHook.store(hook, std::memory_order_relaxed);
 }
 
 bool savePixmapToFile(const QPixmap &pixmap, const QString &fileName, QString *failure)

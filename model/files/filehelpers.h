@@ -136,6 +136,20 @@ bool saveAtomically(const QString &path, const FileWriter &writer,
                     QIODevice::OpenMode mode = QIODevice::WriteOnly, FileStamp *stamp = nullptr,
                     QString *failure = nullptr);
 
+// Gives the file `from` the name `to` unless something has that name
+// already, a file or a link (never followed), the way a new file of
+// saveAtomically takes its name. False otherwise, `failure`, when given,
+// getting the system's reason.
+bool renameWithoutReplacing(const QString &from, const QString &to, QString *failure = nullptr);
+
+// The steps of a new file (QIODevice::NewOnly) after its writer, in order.
+enum class NewFileStep { Sync, Place };
+// Test hook: called with the file's path as each step of a new file begins,
+// on the thread that saves, so that a test can hold the program there and
+// stop it as a kill would. Null, as in every normal run, calls nothing.
+using NewFileStepHook = void (*)(NewFileStep step, const QString &path);
+void setNewFileStepHook(NewFileStepHook hook);
+
 // Replaces the file's contents with the bytes, all or nothing (saveAtomically).
 // False for an empty path or when the file could not be written, whose
 // reason `failure` gets.

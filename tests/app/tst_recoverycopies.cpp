@@ -3,7 +3,9 @@
 // document's name, and tell a copy from its original when it is opened; a
 // copy goes beside its file, else to the data folder, else to the
 // temporary folder; a text typed into an open editor is kept with its
-// document, and views without unsaved work write nothing.
+// document, and views without unsaved work write nothing. What a kill
+// leaves of a copy the next start takes in when it is whole and ours, and
+// removes when it is cut; nothing else.
 #include "app/recoverycopies.h"
 
 #include "editor/shapetextedit.h"
@@ -26,7 +28,10 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <memory>
+
+#include <unistd.h>
 
 namespace {
 
@@ -70,6 +75,35 @@ QString titleOf(const QString &fileName)
     return view.openFile(fileName) ? view.title() : QStringLiteral("(not opened)");
 }
 
+// The file a copy is written into before it takes its name in the folder,
+// linked to "snapshot" beside it as it is about to: what a kill then
+// leaves.
+struct Snapshot
+{
+    QString folder;
+    QString temporary;
+};
+
+Snapshot &snapshot()
+{
+    static Snapshot taken;
+    return taken;
+}
+
+void snapshotBeforePlacing(NewFileStep step, const QString &path)
+{
+    Snapshot &taken = snapshot();
+    if (step != NewFileStep::Place || QFileInfo(path).path() != taken.folder)
+        return;
+    const QDir folder(taken.folder);
+    for (const QString &name : folder.entryList(QDir::Files | QDir::Hidden)) {
+        const QByteArray written = QFile::encodeName(folder.filePath(name));
+        if (name != "page.slf"
+            && ::link(written.constData(), QFile::encodeName(folder.filePath("snapshot")).constData()) == 0)
+            taken.temporary = folder.filePath(name);
+    }
+}
+
 // A modified view of the document file, on paper of 600 x 400.
 std::unique_ptr<SketchDocumentView> editedView(const QString &fileName)
 {
@@ -105,6 +139,8 @@ private slots:
     void writesNothingWithoutUnsavedWork();
     void namesTheCopiesAsTheyAre_data();
     void namesTheCopiesAsTheyAre();
+    void takesInWhatAKillLeft_data();
+    void takesInWhatAKillLeft();
 
 private:
     // The data folder is the test's own: a second suite beside this one
@@ -443,6 +479,88 @@ void TestRecoveryCopies::namesTheCopiesAsTheyAre()
     QCOMPARE(shown, QStringList("Unsaved work was kept when the program was last stopped.\n"
                                 "Open these copies to go on with it:\n"
                                 + QDir::toNativeSeparators(outcome.copies.first())));
+}
+
+void TestRecoveryCopies::takesInWhatAKillLeft_data()
+{
+    // What happened to the copy's files after the kill, before the next
+    // start.
+    QTest::addColumn<QString>("meanwhile");
+    QTest::addColumn<QString>("named"); // the copy the start names, if any
+    // Every file then in the folder, with the copy's hidden file as
+    // "<temporary>".
+    QTest::addColumn<QStringList>("left");
+    QTest::newRow("whole") << "" << "page (recovered).slf" << QStringList{"page (recovered).slf", "page.slf"};
+    QTest::newRow("its name taken") << "name taken" << "page (recovered 2).slf"
+                                    << QStringList{"page (recovered 2).slf", "page (recovered).slf", "page.slf"};
+    // A rename that links first had linked it to its name.
+    QTest::newRow("under both names") << "both names" << "page (recovered).slf"
+                                      << QStringList{"page (recovered).slf", "page.slf"};
+    QTest::newRow("cut short") << "cut" << "" << QStringList{"page.slf"};
+    // Another file of the same name is not the one written.
+    QTest::newRow("replaced by another file") << "replaced" << "" << QStringList{"<temporary>", "page.slf"};
+    QTest::newRow("the record damaged") << "record damaged" << "" << QStringList{"<temporary>", "page.slf"};
+}
+
+// Killed after its bytes were synced and before it took its name, the copy
+// was whole in a hidden file: the next start gives it the first free name
+// of a copy and names it; a cut one goes; a file that is not the one
+// written stays, whatever the record says.
+void TestRecoveryCopies::takesInWhatAKillLeft()
+{
+    QFETCH(QString, meanwhile);
+    QFETCH(QString, named);
+    QFETCH(QStringList, left);
+    QTemporaryDir work;
+    QVERIFY(work.isValid());
+    const QString folder = QFileInfo(work.path()).canonicalFilePath();
+    const QString document = folder + "/page.slf";
+    QVERIFY(writeBlankDocument(document));
+    const std::unique_ptr<SketchDocumentView> view = editedView(document);
+    QVERIFY(view);
+    snapshot() = {folder, QString()};
+    setNewFileStepHook(snapshotBeforePlacing);
+    const RecoveryCopies::Outcome outcome = RecoveryCopies::keep({view.get()});
+    setNewFileStepHook(nullptr);
+    const QString copy = folder + "/page (recovered).slf";
+    QCOMPARE(outcome.copies, QStringList(copy));
+    const QString temporary = snapshot().temporary;
+    QVERIFY(!temporary.isEmpty());
+
+    // Back to what the kill left.
+    const QString snapshotFile = folder + "/snapshot";
+    const QByteArray whole = view->document()->toFileText();
+    if (meanwhile != "both names")
+        QVERIFY(QFile::remove(copy));
+    if (meanwhile == "replaced") {
+        // The same bytes, in a file made while the written one still is, so
+        // that it cannot have the written one's inode.
+        QVERIFY(writeWholeFile(temporary, whole));
+    } else {
+        QVERIFY(::rename(QFile::encodeName(snapshotFile).constData(), QFile::encodeName(temporary).constData())
+                == 0);
+    }
+    QCOMPARE(readWholeFile(temporary), whole);
+    if (meanwhile == "name taken")
+        QVERIFY(writeWholeFile(copy, "theirs"));
+    if (meanwhile == "cut")
+        QVERIFY(QFile::resize(temporary, whole.size() / 2));
+    if (meanwhile == "record damaged")
+        QVERIFY(writeWholeFile(RecoveryCopies::folder() + "/copies", "[{\"copy\":"));
+
+    QCOMPARE(RecoveryCopies::takeNoted(), named.isEmpty() ? QStringList() : QStringList(folder + '/' + named));
+    QFile::remove(snapshotFile);
+    QStringList files = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+    files.replaceInStrings(QRegularExpression("^" + QRegularExpression::escape(QFileInfo(temporary).fileName()) + "$"),
+                           "<temporary>");
+    files.sort();
+    QCOMPARE(files, left);
+    if (!named.isEmpty())
+        QCOMPARE(readWholeFile(folder + '/' + named), whole);
+    if (meanwhile == "name taken")
+        QCOMPARE(readWholeFile(copy), QByteArray("theirs"));
+    // Taken once: the record is gone.
+    QCOMPARE(RecoveryCopies::takeNoted(), QStringList());
 }
 
 QTEST_MAIN(TestRecoveryCopies)

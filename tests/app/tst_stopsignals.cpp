@@ -5,11 +5,14 @@
 // stay as they were, the program ends with 0, and the next start names the
 // copies once. A document that cannot be kept anywhere is named on the
 // error stream with each folder that refused it and why, and the program
-// ends with 1.
+// ends with 1. A kill that cuts the stop short, as a session manager sends
+// one after its time-out, leaves every copy written whole where the next
+// start finds and names it, and nothing hidden behind.
 #include "app/programfixture.h"
 #include "app/programprocess.h"
 
 #include "app/handovermessage.h"
+#include "app/recoverycopies.h"
 #include "editor/sketchdocumentview.h"
 #include "model/sketchdocument.h"
 #include "support/filesizelimit.h"
@@ -73,6 +76,8 @@ private slots:
     void theNextStartNamesTheCopiesOnce();
     void keepsWhatItCanWhereItCan_data();
     void keepsWhatItCanWhereItCan();
+    void keepsTheWorkWhereAKillCutsTheStop_data();
+    void keepsTheWorkWhereAKillCutsTheStop();
 
 private:
     // The data folder's copies.
@@ -87,8 +92,9 @@ private:
     }
     // An instance with an untitled tab and the document handed over, both
     // edited; null when it did not start. `limit`, when not 0, is the size
-    // limit of the files it writes.
-    QProcess *startWithTwoEditedTabs(const QString &document, rlim_t limit = 0);
+    // limit of the files it writes; `more` adds to its environment.
+    QProcess *startWithTwoEditedTabs(const QString &document, rlim_t limit = 0,
+                                     const QProcessEnvironment &more = QProcessEnvironment());
     // Sends the signals and waits for the instance to end; its error
     // stream's program lines.
     QStringList stop(QProcess &instance, const QList<int> &signalNumbers);
@@ -119,9 +125,10 @@ void TestStopSignals::cleanup()
     m_instance.reset();
 }
 
-QProcess *TestStopSignals::startWithTwoEditedTabs(const QString &document, rlim_t limit)
+QProcess *TestStopSignals::startWithTwoEditedTabs(const QString &document, rlim_t limit,
+                                                  const QProcessEnvironment &more)
 {
-    QProcessEnvironment edits;
+    QProcessEnvironment edits = more;
     edits.insert(editTabsVariable, "1");
     Echo echo;
     {
@@ -249,6 +256,7 @@ void TestStopSignals::theNextStartNamesTheCopiesOnce()
                           + m_sandbox->path("x (recovered 2).slf")}));
     QCOMPARE(echo.views, QStringList({"untitled1"}));
     QVERIFY(!QFileInfo::exists(recovered("new-copies")));
+    QVERIFY(!QFileInfo::exists(recovered("copies")));
 }
 
 void TestStopSignals::keepsWhatItCanWhereItCan_data()
@@ -341,6 +349,71 @@ void TestStopSignals::keepsWhatItCanWhereItCan()
         QCOMPARE(QDir(recovered(QString())).entryList(QDir::Files | QDir::Hidden), QStringList());
         QCOMPARE(readFile(document), redPage());
     }
+}
+
+void TestStopSignals::keepsTheWorkWhereAKillCutsTheStop_data()
+{
+    // The untitled tab's copy goes to the data folder first, then the
+    // document's beside it.
+    QTest::addColumn<QString>("held"); // "untitled" or "document"
+    QTest::addColumn<QString>("step");
+    QTest::addColumn<QStringList>("named"); // the copies the next start names
+    const QStringList both{"untitled", "document"};
+    // Half of its bytes are no work to go on with: the earlier copy is
+    // named, and the cut one goes.
+    QTest::newRow("the document's copy, at its write") << "document" << "write" << QStringList{"untitled"};
+    // Whole in a hidden file that had not its name yet: it was left there,
+    // and the next start said nothing of either copy.
+    QTest::newRow("the document's copy, at its sync") << "document" << "sync" << both;
+    QTest::newRow("the document's copy, at its rename") << "document" << "place" << both;
+    QTest::newRow("the first copy, at its rename") << "untitled" << "place" << QStringList{"untitled"};
+    QTest::newRow("the first copy, at its write") << "untitled" << "write" << QStringList{};
+}
+
+void TestStopSignals::keepsTheWorkWhereAKillCutsTheStop()
+{
+    QFETCH(QString, held);
+    QFETCH(QString, step);
+    QFETCH(QStringList, named);
+    const QString folder = QFileInfo(m_sandbox->folder("work")).canonicalFilePath();
+    const QString document = folder + "/x.slf";
+    QVERIFY(writeFile(document, redPage()));
+    const QMap<QString, QString> copies{{"untitled", recovered("untitled1 (recovered).slf")},
+                                        {"document", folder + "/x (recovered).slf"}};
+    QProcessEnvironment hold;
+    hold.insert(RecoveryCopies::holdVariable, step + ':' + copies.value(held));
+    QProcess *instance = startWithTwoEditedTabs(document, 0, hold);
+    QVERIFY(instance);
+
+    // The session manager's time-out runs out while the copy is written.
+    Sandbox::signal(*instance, SIGTERM);
+    QByteArray line;
+    QVERIFY(Sandbox::readLine(*instance, &line));
+    QCOMPARE(line, "held: " + step.toUtf8());
+    Sandbox::signal(*instance, SIGKILL);
+    QVERIFY(instance->waitForFinished(childWaitMilliseconds));
+    QCOMPARE(instance->exitStatus(), QProcess::CrashExit);
+
+    Echo echo;
+    m_instance = m_sandbox->startReceiver({}, QString(), &echo);
+    QVERIFY(m_instance);
+    QStringList expected;
+    for (const QString &copy : named)
+        expected.append(copies.value(copy));
+    QCOMPARE(echo.dialogs, expected.isEmpty() ? QStringList()
+                                              : QStringList("Message: Unsaved work was kept when the program was "
+                                                            "last stopped.\nOpen these copies to go on with it:\n"
+                                                            + expected.join('\n')));
+    if (named.contains("untitled"))
+        QCOMPARE(loadedText(copies.value("untitled")), editedText(QString()));
+    if (named.contains("document"))
+        QCOMPARE(loadedText(copies.value("document")), editedText(document));
+    // Nothing hidden is left behind, and the document is as it was.
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden),
+             named.contains("document") ? QStringList({"x (recovered).slf", "x.slf"}) : QStringList("x.slf"));
+    QCOMPARE(QDir(recovered(QString())).entryList(QDir::Files | QDir::Hidden),
+             named.contains("untitled") ? QStringList("untitled1 (recovered).slf") : QStringList());
+    QCOMPARE(readFile(document), redPage());
 }
 
 QTEST_MAIN(TestStopSignals)
