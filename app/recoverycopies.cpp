@@ -288,8 +288,12 @@ void RecoveryCopies::note(const QStringList &copies)
     QByteArray noted;
     readRegularFile(noteFile(), maximumNoteBytes, &noted);
     const QStringList all = handOverPaths(QString::fromUtf8(noted)) + copies;
-    if (QDir().mkpath(folder()))
-        writeWholeFile(noteFile(), handOverMessage(all).toUtf8());
+    QString failure = QStringLiteral("its folder cannot be made");
+    if (QDir().mkpath(folder()) && writeWholeFile(noteFile(), handOverMessage(all).toUtf8(), &failure))
+        return;
+    // The copies are kept, but the next start will not name them.
+    QTextStream(stderr) << ProgramFiles::program << ": cannot note the copies in "
+                        << QDir::toNativeSeparators(noteFile()) << ": " << failure << Qt::endl;
 }
 
 QStringList RecoveryCopies::takeNoted()

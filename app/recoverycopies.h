@@ -31,7 +31,9 @@ class SketchView;
 // The note ("recovered/new-copies" in the data folder, a text in the
 // hand-over format) lists every copy written since a start last read it;
 // the next interactive start names those still there in one message and
-// removes the note. No other state.
+// removes the note. A note that cannot be written (it is no regular file,
+// its disk is full) is named on the error stream with the reason. No other
+// state.
 class RecoveryCopies
 {
     Q_DECLARE_TR_FUNCTIONS(RecoveryCopies)
