@@ -1,11 +1,11 @@
 #include "app/instancelock.h"
 
 #include "app/programfiles.h"
+#include "model/files/filelock.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QStandardPaths>
 
 namespace {
@@ -49,12 +49,7 @@ bool instanceIsRunning(const QString &programFilePath)
     const QString path = instanceLockPath(programFilePath);
     if (path.isEmpty())
         return false;
-    QLockFile lock(path);
-    // As the instance itself sets it: a lock never goes stale by age.
-    lock.setStaleLockTime(0);
-    if (lock.tryLock(0)) {
-        lock.unlock();
-        return false;
-    }
-    return lock.error() == QLockFile::LockFailedError;
+    // A lock that cannot be taken (no regular file there, a full folder)
+    // is held by no instance either: one that finds it so runs alone.
+    return FileLock(path).tryLock() == FileLock::Outcome::Held;
 }

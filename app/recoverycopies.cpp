@@ -80,6 +80,9 @@ struct Writing
 {
     RecoveryRecord record;
     Hold hold;
+    // Why a copy could not be entered in the record: the next start will not
+    // name it.
+    QString recordFailure;
 };
 
 // What names the document to the user: its file, or its tab's title.
@@ -242,9 +245,10 @@ QString writeInto(Writing &writing, const QString &folder, const QString &name, 
                 return false;
             // Entered before a byte of it is written: a kill from here on
             // leaves what the next start finds. A record that cannot be
-            // written costs only that.
+            // written costs only that, and is said.
             if (file) {
-                writing.record.append(RecoveryRecord::Entry::beforeWriting(copy, name, file->handle(), text));
+                if (!writing.record.append(RecoveryRecord::Entry::beforeWriting(copy, name, file->handle(), text)))
+                    writing.recordFailure = writing.record.failure();
                 entered = true;
             }
             return writeInHalves(device, text, writing, copy);
@@ -409,7 +413,7 @@ RecoveryCopies::Outcome RecoveryCopies::keep(const QList<SketchView *> &views)
     // writing to it must not end the program before every copy is written.
     std::signal(SIGPIPE, SIG_IGN);
     QTextStream errors(stderr);
-    Writing writing{RecoveryRecord(recordFile()), Hold::fromEnvironment()};
+    Writing writing{RecoveryRecord(recordFile()), Hold::fromEnvironment(), QString()};
     const bool holding = writing.hold.isArmed();
     if (holding) {
         runningHold = &writing.hold;
@@ -440,6 +444,10 @@ RecoveryCopies::Outcome RecoveryCopies::keep(const QList<SketchView *> &views)
         setNewFileStepHook(nullptr);
         runningHold = nullptr;
     }
+    // The copies are kept, but the next start will not name them.
+    if (!writing.recordFailure.isEmpty() && !outcome.copies.isEmpty())
+        errors << ProgramFiles::program << ": cannot note the copies in " << QDir::toNativeSeparators(recordFile())
+               << ": " << writing.recordFailure << Qt::endl;
     return outcome;
 }
 

@@ -38,7 +38,9 @@ class SketchView;
 // copy the record names that holds its bytes, after those an earlier
 // version noted ("recovered/new-copies", a text in the hand-over format),
 // removes a cut temporary file of the record's and then the record and the
-// note. Nothing else is ever removed. No other state.
+// note. A record that cannot be written (it is no regular file, its disk is
+// full) is named on the error stream with the reason. Nothing else is ever
+// removed. No other state.
 class RecoveryCopies
 {
     Q_DECLARE_TR_FUNCTIONS(RecoveryCopies)

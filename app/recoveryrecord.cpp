@@ -149,11 +149,19 @@ void RecoveryRecord::clear()
 
 bool RecoveryRecord::write()
 {
+    m_failure.clear();
     if (m_entries.isEmpty())
         return QFile::remove(m_fileName) || !QFileInfo::exists(m_fileName);
     QJsonArray array;
     for (const Entry &entry : qAsConst(m_entries))
         array.append(objectOf(entry));
-    return QDir().mkpath(QFileInfo(m_fileName).path())
-        && writeWholeFile(m_fileName, QJsonDocument(array).toJson(QJsonDocument::Compact));
+    if (!QDir().mkpath(QFileInfo(m_fileName).path())) {
+        m_failure = QStringLiteral("its folder cannot be made");
+        return false;
+    }
+    if (writeWholeFile(m_fileName, QJsonDocument(array).toJson(QJsonDocument::Compact), &m_failure))
+        return true;
+    if (m_failure.isEmpty())
+        m_failure = QStringLiteral("refused");
+    return false;
 }

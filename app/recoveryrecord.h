@@ -60,12 +60,15 @@ public:
     bool removeAt(int index);
     // Removes the file; the record is empty afterwards.
     void clear();
+    // Why the last change could not be written; empty when it was.
+    QString failure() const { return m_failure; }
 
 private:
     bool write();
 
     QString m_fileName;
     QList<Entry> m_entries;
+    QString m_failure;
 };
 
 #endif // RECOVERYRECORD_H

@@ -4,12 +4,12 @@
 #include "app/handoverframe.h"
 #include "app/instancelock.h"
 #include "app/programfiles.h"
+#include "model/files/filelock.h"
 
 #include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QLockFile>
 #include <QMetaMethod>
 #include <QThread>
 
@@ -142,9 +142,9 @@ SingleInstanceApplication::Role SingleInstanceApplication::decideRole()
         return Role::Alone;
     }
     m_socketPath = instanceSocketPath(program);
-    m_lock = std::make_unique<QLockFile>(lockPath);
-    m_lock->setStaleLockTime(0);
-    if (m_lock->tryLock(0)) {
+    m_lock = std::make_unique<FileLock>(lockPath);
+    switch (m_lock->tryLock()) {
+    case FileLock::Outcome::Locked:
         if (listen()) {
             m_listenCheck.start();
             return Role::Receiver;
@@ -153,11 +153,14 @@ SingleInstanceApplication::Role SingleInstanceApplication::decideRole()
         // A later start would find the lock held and no one listening.
         m_lock.reset();
         return Role::Alone;
-    }
-    if (m_lock->error() == QLockFile::LockFailedError)
+    case FileLock::Outcome::Held:
         return Role::Sender;
-    qWarning("%s: cannot create the instance lock; running without a single instance",
-             ProgramFiles::program);
+    case FileLock::Outcome::Failed:
+        break;
+    }
+    qWarning("%s: cannot take the instance lock %s: %s; running without a single instance",
+             ProgramFiles::program, qPrintable(lockPath), qPrintable(m_lock->failure()));
+    m_lock.reset();
     return Role::Alone;
 }
 

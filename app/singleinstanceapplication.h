@@ -8,8 +8,8 @@
 
 #include <memory>
 
+class FileLock;
 class QLocalServer;
-class QLockFile;
 
 // The application object of a program that keeps one running instance per
 // user and program file: a later start hands its text to the running one
@@ -38,9 +38,10 @@ class QLockFile;
 // to be reachable.
 //
 // Without a usable runtime folder, or when the lock or the socket cannot be
-// set up at the first call of isRunning(), the instance runs on its own:
-// isRunning() is false and nothing is received. Owns the lock, the server
-// and the connections; all go with the object.
+// set up at the first call of isRunning() (the warning names the lock file
+// and the reason: it is no regular file, the folder is full), the instance
+// runs on its own, at once: isRunning() is false and nothing is received.
+// Owns the lock, the server and the connections; all go with the object.
 class SingleInstanceApplication : public QApplication
 {
     Q_OBJECT
@@ -93,7 +94,7 @@ private:
 
     Role m_role = Role::Undecided;
     QString m_socketPath;
-    std::unique_ptr<QLockFile> m_lock;
+    std::unique_ptr<FileLock> m_lock;
     QLocalServer *m_server = nullptr;
     QTimer m_listenCheck;
     QStringList m_pending;

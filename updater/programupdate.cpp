@@ -3,6 +3,7 @@
 #include "app/instancelock.h"
 #include "app/programfiles.h"
 #include "model/files/filehelpers.h"
+#include "model/files/filelock.h"
 #include "model/net/serviceconfig.h"
 #include "updater/processumask.h"
 
@@ -12,12 +13,12 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QProcess>
 #include <QTimer>
 
 #include <cerrno>
 #include <cstring>
+#include <limits>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -61,12 +62,15 @@ bool makeExecutable(const QString &path)
     return ::chmod(systemPath(path).constData(), 0755 & ~processUmask()) == 0;
 }
 
-// Both names lead to one file, or to files of the same bytes.
+// Both names lead to one regular file, or to regular files of the same
+// bytes. Anything else is never opened: a FIFO there would hold the open
+// for good.
 bool sameProgram(const QString &path, const QString &otherPath)
 {
     struct stat one;
     struct stat other;
-    if (::stat(systemPath(path).constData(), &one) != 0 || ::stat(systemPath(otherPath).constData(), &other) != 0)
+    if (::stat(systemPath(path).constData(), &one) != 0 || ::stat(systemPath(otherPath).constData(), &other) != 0
+        || !S_ISREG(one.st_mode) || !S_ISREG(other.st_mode))
         return false;
     if (one.st_dev == other.st_dev && one.st_ino == other.st_ino)
         return true;
@@ -93,29 +97,45 @@ bool replaceFile(const QString &from, const QString &to)
 }
 
 // A second name for the file: a hard link, or a copy where the file system
-// has none, with the file's permissions. False with the system's reason.
+// has none, with the file's permissions. A copy is made of a regular file
+// only, read as it comes. False with the reason.
 bool addSecondName(const QString &path, const QString &secondName, QString *failure)
 {
     if (::link(systemPath(path).constData(), systemPath(secondName).constData()) == 0)
         return true;
-    QFile original(path);
-    if (!original.open(QIODevice::ReadOnly)) {
-        *failure = original.errorString();
+    struct stat original;
+    if (::stat(systemPath(path).constData(), &original) != 0) {
+        *failure = lastSystemError();
         return false;
     }
-    const auto copy = [&original](QIODevice *file) {
-        for (QByteArray piece = original.read(1 << 20); !piece.isEmpty(); piece = original.read(1 << 20)) {
-            if (file->write(piece) != piece.size())
-                return false;
-        }
-        return original.error() == QFileDevice::NoError;
+    QString readFailure;
+    const auto copy = [&](QIODevice *file) {
+        const auto toFile = [file](QIODevice *device) {
+            for (QByteArray piece = device->read(1 << 20); !piece.isEmpty(); piece = device->read(1 << 20)) {
+                if (file->write(piece) != piece.size())
+                    return false;
+            }
+            return true;
+        };
+        const auto *copied = qobject_cast<QFileDevice *>(file);
+        return streamRegularFile(path, ProgramUpdate::maxProgramSize, toFile, nullptr, &readFailure) && copied
+            && ::fchmod(copied->handle(), original.st_mode & 0777) == 0;
     };
-    if (!saveAtomically(secondName, copy, QIODevice::WriteOnly, nullptr, failure))
-        return false;
-    if (QFile::setPermissions(secondName, original.permissions()))
+    if (saveAtomically(secondName, copy, QIODevice::WriteOnly, nullptr, failure))
         return true;
-    *failure = lastSystemError();
+    if (failure->isEmpty())
+        *failure = readFailure;
     return false;
+}
+
+// Why an updater's file is in the way when something other than a regular
+// file of the updater's is at its name (a link, a FIFO, a device, a
+// folder), which the update neither reads nor replaces; empty when it is
+// not.
+QString inTheWay(const QString &path)
+{
+    QString reason;
+    return isNothingOrRegularFile(path, std::numeric_limits<qint64>::max(), &reason) ? QString() : reason;
 }
 
 } // namespace
@@ -246,25 +266,31 @@ void ProgramUpdate::release()
 {
     if (!m_lock)
         return;
-    // Never installed, so never worth keeping.
-    if (present(newProgramPath()))
+    // Never installed, so never worth keeping; what is no file of the
+    // updater's stays as it is.
+    if (present(newProgramPath()) && inTheWay(newProgramPath()).isEmpty())
         QFile::remove(newProgramPath());
     m_lock.reset();
 }
 
 std::optional<ProgramUpdate::Result> ProgramUpdate::lockFolder()
 {
-    auto lock = std::make_unique<QLockFile>(lockPath());
     // The lock of an updater that died is taken over; a live one's never.
-    lock->setStaleLockTime(0);
-    if (!lock->tryLock(0)) {
-        const bool held = lock->error() == QLockFile::LockFailedError;
-        setFailure(held ? tr("An update is already running in %1.").arg(nativePath(m_folder))
-                        : tr("Cannot lock %1.").arg(nativePath(lockPath())));
-        return held ? Result::AlreadyRunning : Result::UpdateFailed;
+    auto lock = std::make_unique<FileLock>(lockPath());
+    switch (lock->tryLock()) {
+    case FileLock::Outcome::Locked:
+        m_lock = std::move(lock);
+        return std::nullopt;
+    case FileLock::Outcome::Held:
+        setFailure(lock->holder() > 0 ? tr("An update is already running in %1 (process %2).")
+                                            .arg(nativePath(m_folder), QString::number(lock->holder()))
+                                      : tr("An update is already running in %1.").arg(nativePath(m_folder)));
+        return Result::AlreadyRunning;
+    case FileLock::Outcome::Failed:
+        break;
     }
-    m_lock = std::move(lock);
-    return std::nullopt;
+    setFailure(tr("Cannot lock %1: %2").arg(nativePath(lockPath()), lock->failure()));
+    return Result::UpdateFailed;
 }
 
 // What an updater that was stopped midway left beside the program. Its
@@ -275,9 +301,14 @@ std::optional<ProgramUpdate::Result> ProgramUpdate::lockFolder()
 bool ProgramUpdate::finishEarlierRun()
 {
     const QString fresh = newProgramPath();
+    const QString oldProgram = backupInProgressPath();
+    for (const QString &file : {fresh, oldProgram}) {
+        const QString reason = inTheWay(file);
+        if (!reason.isEmpty())
+            return setFailure(tr("%1 is in the way: %2").arg(nativePath(file), reason));
+    }
     if (present(fresh) && !QFile::remove(fresh))
         return setFailure(tr("Cannot remove %1 left by an earlier update.").arg(nativePath(fresh)));
-    const QString oldProgram = backupInProgressPath();
     if (!present(oldProgram))
         return true;
     if (sameProgram(oldProgram, programPath())) {
@@ -285,9 +316,19 @@ bool ProgramUpdate::finishEarlierRun()
             return setFailure(tr("Cannot remove %1 left by an earlier update.").arg(nativePath(oldProgram)));
         return true;
     }
+    if (!backupMayBeReplaced())
+        return false;
     if (!replaceFile(oldProgram, backupPath()))
         return setFailure(tr("Cannot keep %1 as the backup: %2").arg(nativePath(oldProgram), lastSystemError()));
     return true;
+}
+
+// Nothing but a backup the updater made is ever renamed over.
+bool ProgramUpdate::backupMayBeReplaced()
+{
+    const QString reason = inTheWay(backupPath());
+    return reason.isEmpty()
+        || setFailure(tr("Cannot replace the old backup %1: %2").arg(nativePath(backupPath()), reason));
 }
 
 // The body goes to the new program's file as it arrives, so that memory
@@ -429,11 +470,8 @@ ProgramUpdate::Result ProgramUpdate::install()
     if (hadProgram && sameProgram(fresh, program))
         return startInstalled();
     if (hadProgram) {
-        const QFileInfo inTheWay(backup);
-        if (inTheWay.isDir() && !inTheWay.isSymLink()) {
-            setFailure(tr("Cannot replace the old backup %1.").arg(nativePath(backup)));
+        if (!backupMayBeReplaced())
             return fail(Result::UpdateFailed);
-        }
         QString failure;
         if (!addSecondName(program, oldProgram, &failure)) {
             setFailure(failure.isEmpty() ? tr("Cannot keep %1 as the backup.").arg(nativePath(program))

@@ -10,7 +10,7 @@
 #include <memory>
 #include <optional>
 
-class QLockFile;
+class FileLock;
 
 // One update of the drawing program in its folder: download the new program
 // file, check that it runs, wait for the old program to end, keep the old
@@ -20,7 +20,12 @@ class QLockFile;
 // download), "Loomdraw_bak" (the backup, at most one; each update replaces
 // it), "Loomdraw_bak_new" (the old program's second name until it becomes
 // the backup) and "LoomdrawUpdate.lock" (held for the whole run, so that a
-// second updater changes nothing).
+// second updater changes nothing; one that cannot be taken is named with
+// the system's reason, one held with its holder's process id). The updater
+// makes each of these as a regular file: anything else at one of their
+// names (a link, a FIFO, a device, a folder) is in the way, and the run
+// fails at once, naming it and why; it is neither read, nor written, nor
+// replaced, and nothing waits on it.
 //
 // Only a whole program is installed: a download that the server answered
 // with 200, that announced its length and delivered all of it (or came in
@@ -149,6 +154,7 @@ private:
     // Nothing once the folder is locked; else what the run ends with.
     std::optional<Result> lockFolder();
     bool finishEarlierRun();
+    bool backupMayBeReplaced();
     bool download();
     bool checkNewProgram();
     Wait waitForOldProgram(int milliseconds) const;
@@ -165,7 +171,7 @@ private:
     int m_retryWaitMs = defaultRetryWaitMs;
     int m_checkTimeoutMs = defaultCheckTimeoutMs;
     StepHook m_stepHook;
-    std::unique_ptr<QLockFile> m_lock;
+    std::unique_ptr<FileLock> m_lock;
     QString m_failure;
 };
 

@@ -11,10 +11,10 @@
 #include <QLocale>
 #include <QPixmap>
 #include <QRandomGenerator>
-#include <QSaveFile>
 
 #include <atomic>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <limits>
@@ -92,18 +92,50 @@ QString execSaveDialogWithSuffix(QFileDialog &dialog)
 
 namespace {
 
+// The words that follow a file's name when it is not read or written.
+QString fileError(const char *text)
+{
+    return QCoreApplication::translate("FileRead", text);
+}
+
+QString tooLargeError(qint64 maxBytes)
+{
+    return fileError("it is larger than %1").arg(QLocale::system().formattedDataSize(maxBytes));
+}
+
+void setError(QString *error, const QString &text)
+{
+    if (error)
+        *error = text;
+}
+
+// Whether the status is of a regular file within the bound; *error, when
+// given, tells why not.
+bool isRegularFileWithin(const struct stat &status, qint64 maxBytes, QString *error = nullptr)
+{
+    if (S_ISDIR(status.st_mode)) {
+        setError(error, fileError("it is a folder"));
+        return false;
+    }
+    if (!S_ISREG(status.st_mode)) {
+        setError(error, fileError("it is not a regular file"));
+        return false;
+    }
+    if (qint64(status.st_size) > maxBytes) {
+        setError(error, tooLargeError(maxBytes));
+        return false;
+    }
+    return true;
+}
+
 // The temporary file is the process's own; the file it replaces may be
 // another user's, which root must not take over by saving it. Where only
 // the group may be given (a user saving into a group's file), the group
 // alone.
-void keepOwner(const QString &path, int descriptor)
+void keepOwner(const struct stat &old, int descriptor)
 {
-    struct stat old;
     struct stat now;
-    if (descriptor < 0 || ::stat(QFile::encodeName(path).constData(), &old) != 0
-        || ::fstat(descriptor, &now) != 0)
-        return;
-    if (now.st_uid == old.st_uid && now.st_gid == old.st_gid)
+    if (::fstat(descriptor, &now) != 0 || (now.st_uid == old.st_uid && now.st_gid == old.st_gid))
         return;
     if (::fchown(descriptor, old.st_uid, old.st_gid) == 0 || now.st_gid == old.st_gid)
         return;
@@ -112,14 +144,15 @@ void keepOwner(const QString &path, int descriptor)
 }
 
 // A new file beside the one to be made, under a short name of its own
-// that no other file has; its descriptor and name, or -1.
-int createBeside(const QByteArray &target, QByteArray *temporary)
+// that no other file has, with the permissions given (less the umask);
+// its descriptor and name, or -1.
+int createBeside(const QByteArray &target, mode_t permissions, QByteArray *temporary)
 {
     const int slash = target.lastIndexOf('/');
     const QByteArray folder = target.left(slash + 1);
     for (int attempt = 0; attempt < 100; ++attempt) {
         *temporary = folder + ".loomdraw-" + QByteArray::number(QRandomGenerator::global()->generate64(), 36);
-        const int descriptor = ::open(temporary->constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        const int descriptor = ::open(temporary->constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, permissions);
         if (descriptor >= 0 || errno != EEXIST)
             return descriptor;
     }
@@ -196,14 +229,63 @@ private:
     QString m_failure;
 };
 
-bool saveNew(const QString &path, const FileWriter &writer, QIODevice::OpenMode mode, FileStamp *stamp,
-             QString *failure)
+// What is at the name (a link is not followed): nothing, or a regular file
+// of at most maxBytes, whose status `status` then gets. Anything else is
+// refused, with the reason: a save neither writes into a device or a FIFO
+// nor puts a file in its place.
+bool isNothingOrRegular(const QByteArray &name, qint64 maxBytes, struct stat *status, bool *exists,
+                        QString *error)
 {
-    const QByteArray target = QFile::encodeName(path);
-    if (target.endsWith('/'))
-        return failWith(failure, qt_error_string(EISDIR));
+    *exists = ::lstat(name.constData(), status) == 0;
+    if (!*exists && errno != ENOENT) {
+        setError(error, systemFailure());
+        return false;
+    }
+    return !*exists || isRegularFileWithin(*status, maxBytes, error);
+}
+
+constexpr qint64 kAnySize = std::numeric_limits<qint64>::max();
+
+// Links followed in a row before a save gives up on a loop, as the system
+// does.
+constexpr int kMaximumLinks = 40;
+
+// The name a replacing save writes: the path with each link at its end
+// followed to where it points, also to nothing (the save then makes that
+// file), so that the link stays a link. False for a loop of links or a
+// link that cannot be read, with the reason.
+bool followLinks(QByteArray *name, QString *failure)
+{
+    for (int depth = 0; depth < kMaximumLinks; ++depth) {
+        struct stat status;
+        if (::lstat(name->constData(), &status) != 0 || !S_ISLNK(status.st_mode))
+            return true;
+        QByteArray target(PATH_MAX, Qt::Uninitialized);
+        const ssize_t length = ::readlink(name->constData(), target.data(), size_t(target.size()));
+        if (length < 0 || length == target.size())
+            return failWith(failure, length < 0 ? systemFailure() : qt_error_string(ENAMETOOLONG));
+        target.truncate(int(length));
+        if (!target.startsWith('/'))
+            target.prepend(name->left(name->lastIndexOf('/') + 1));
+        *name = target;
+    }
+    return failWith(failure, qt_error_string(ELOOP));
+}
+
+// Puts the written file, by its temporary name, in its place; the reason
+// when it did not.
+using Placer = std::function<QString(const QByteArray &temporary)>;
+
+// Fills a new file beside the target with the writer, syncs it and hands
+// it to `place`. A replaced file's permissions, owner and group, from
+// `old`, are given to it before it takes the old one's place. Nothing is
+// left beside the target when anything failed.
+bool writeAndPlace(const QByteArray &target, const FileWriter &writer, QIODevice::OpenMode mode,
+                   const struct stat *old, const Placer &place, FileStamp *stamp, QString *failure)
+{
     QByteArray temporary;
-    const int descriptor = createBeside(target, &temporary);
+    // The process's alone while it is written, when it replaces a file.
+    const int descriptor = createBeside(target, old ? S_IRUSR | S_IWUSR : 0666, &temporary);
     if (descriptor < 0)
         return failWith(failure, systemFailure());
     QString reason;
@@ -215,23 +297,37 @@ bool saveNew(const QString &path, const FileWriter &writer, QIODevice::OpenMode 
             && writer(&file) && file.failure().isEmpty();
         reason = file.failure();
     }
-    // On the disk before it has its name, as a replacing save's commit is.
-    if (written)
-        beginNewFileStep(NewFileStep::Sync, path);
+    // The old file's permissions exactly. Qt's permission flags tell what
+    // this process may do with a file: taken from them, a 0444 file that
+    // root replaced came back with the owner's write permission.
+    if (written && old) {
+        keepOwner(*old, descriptor);
+        if (::fchmod(descriptor, old->st_mode & 0777) != 0) {
+            written = false;
+            reason = systemFailure();
+        }
+    }
+    // On the disk before it has its name: a full disk that the file system
+    // tells only at the sync would put a short file in place of the old one.
+    if (written && !old)
+        beginNewFileStep(NewFileStep::Sync, QFile::decodeName(target));
     if (written && ::fsync(descriptor) != 0) {
         written = false;
         reason = systemFailure();
     }
+    // Every byte is written: the rename does not change what the stamp
+    // holds. Looked up by path after the rename, it could describe another
+    // program's file.
     const FileStamp made = written ? FileStamp::ofDescriptor(descriptor) : FileStamp();
     if (::close(descriptor) != 0 && written) {
         written = false;
         reason = systemFailure();
     }
-    if (written)
-        beginNewFileStep(NewFileStep::Place, path);
-    if (written && !placeWithoutReplacing(temporary, target)) {
-        written = false;
-        reason = systemFailure();
+    if (written && !old)
+        beginNewFileStep(NewFileStep::Place, QFile::decodeName(target));
+    if (written) {
+        reason = place(temporary);
+        written = reason.isEmpty();
     }
     if (!written) {
         ::unlink(temporary.constData());
@@ -240,6 +336,45 @@ bool saveNew(const QString &path, const FileWriter &writer, QIODevice::OpenMode 
     if (stamp)
         *stamp = made;
     return true;
+}
+
+bool saveNew(const QString &path, const FileWriter &writer, QIODevice::OpenMode mode, FileStamp *stamp,
+             QString *failure)
+{
+    const QByteArray target = QFile::encodeName(path);
+    if (target.endsWith('/'))
+        return failWith(failure, qt_error_string(EISDIR));
+    const Placer place = [&target](const QByteArray &temporary) {
+        return placeWithoutReplacing(temporary, target) ? QString() : systemFailure();
+    };
+    return writeAndPlace(target, writer, mode, nullptr, place, stamp, failure);
+}
+
+bool saveReplacing(const QString &path, const FileWriter &writer, QIODevice::OpenMode mode, FileStamp *stamp,
+                   QString *failure)
+{
+    QByteArray target = QFile::encodeName(path);
+    if (!followLinks(&target, failure))
+        return false;
+    struct stat old;
+    bool exists = false;
+    if (!isNothingOrRegular(target, kAnySize, &old, &exists, failure))
+        return false;
+    // As a write in place would be refused: a read-only file stays as it is
+    // for all but root.
+    if (exists && ::faccessat(AT_FDCWD, target.constData(), W_OK, AT_EACCESS) != 0)
+        return failWith(failure, systemFailure());
+    const Placer place = [&target](const QByteArray &temporary) {
+        // Looked at again: a FIFO or a device put there while the file was
+        // written is not replaced either.
+        struct stat now;
+        bool there = false;
+        QString refused;
+        if (!isNothingOrRegular(target, kAnySize, &now, &there, &refused))
+            return refused;
+        return ::rename(temporary.constData(), target.constData()) == 0 ? QString() : systemFailure();
+    };
+    return writeAndPlace(target, writer, mode, exists ? &old : nullptr, place, stamp, failure);
 }
 
 } // namespace
@@ -253,28 +388,14 @@ bool saveAtomically(const QString &path, const FileWriter &writer, QIODevice::Op
         return false;
     if (mode & QIODevice::NewOnly)
         return saveNew(path, writer, mode, stamp, failure);
-    WriteThrough<QSaveFile> file(path);
-    if (!file.open(mode | QIODevice::WriteOnly))
-        return failWith(failure, file.errorString());
-    keepOwner(path, file.handle());
-    // A piece refused fails the save whatever the writer makes of it. The
-    // commit's sync lets its failure pass (a file system that tells a full
-    // disk only then), which would put a short file in place of the old one.
-    const bool written = writer(&file) && file.failure().isEmpty();
-    if (!written || ::fsync(file.handle()) != 0) {
-        const QString reason = written ? systemFailure() : file.failure();
-        file.cancelWriting();
-        return failWith(failure, reason);
-    }
-    // Every byte is written: neither the sync nor the rename of the commit
-    // changes what the stamp holds. Looked up by path after the rename, it
-    // could describe another program's file.
-    const FileStamp stamped = FileStamp::ofDescriptor(file.handle());
-    if (!file.commit())
-        return failWith(failure, file.errorString());
-    if (stamp)
-        *stamp = stamped;
-    return true;
+    return saveReplacing(path, writer, mode, stamp, failure);
+}
+
+bool isNothingOrRegularFile(const QString &path, qint64 maxBytes, QString *error)
+{
+    struct stat status;
+    bool exists = false;
+    return isNothingOrRegular(QFile::encodeName(path), maxBytes, &status, &exists, error);
 }
 
 bool renameWithoutReplacing(const QString &from, const QString &to, QString *failure)
@@ -374,41 +495,6 @@ QByteArray readWholeFile(const QString &path)
 }
 
 namespace {
-
-QString readError(const char *text)
-{
-    return QCoreApplication::translate("FileRead", text);
-}
-
-QString tooLargeError(qint64 maxBytes)
-{
-    return readError("it is larger than %1").arg(QLocale::system().formattedDataSize(maxBytes));
-}
-
-void setError(QString *error, const QString &text)
-{
-    if (error)
-        *error = text;
-}
-
-// Whether the status is of a regular file within the bound; *error, when
-// given, tells why not.
-bool isRegularFileWithin(const struct stat &status, qint64 maxBytes, QString *error = nullptr)
-{
-    if (S_ISDIR(status.st_mode)) {
-        setError(error, readError("it is a folder"));
-        return false;
-    }
-    if (!S_ISREG(status.st_mode)) {
-        setError(error, readError("it is not a regular file"));
-        return false;
-    }
-    if (qint64(status.st_size) > maxBytes) {
-        setError(error, tooLargeError(maxBytes));
-        return false;
-    }
-    return true;
-}
 
 // The whole rest of the file. The buffer holds one byte more than the
 // bytes expected (or allowed): a read that fills it shows that the file is

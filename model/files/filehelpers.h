@@ -1,6 +1,7 @@
 // model/files: files on disk: the whole-file functions and the one atomic
-// save (here), the stamp that tells whether a file changed (filestamp.h)
-// and the folder archive (filearchive.h). The updater links the first two.
+// save (here), the stamp that tells whether a file changed (filestamp.h),
+// the lock files (filelock.h) and the folder archive (filearchive.h). The
+// updater links all but the last.
 // Includes no other room of the model.
 
 #ifndef FILEHELPERS_H
@@ -109,12 +110,26 @@ bool streamRegularFile(const QString &path, qint64 maxBytes, const FileReader &r
 // system; a write cut short by a full disk or a file size limit is seen at
 // the flush, which the final rename alone would not notice. On failure the
 // old file is untouched and nothing is left beside it. The new file keeps
-// the old one's permissions, and its owner and group where the process may
-// give them (root saving another user's file). False for an empty path, a
-// failed writer or a failed write. On success `stamp`, when given, tells
-// what the new file is, taken from the written file itself before it took
-// the old one's place: a file another program puts at the path a moment
-// later does not match it.
+// the old one's permissions exactly (a 0444 file stays 0444, also when
+// root replaces it), and its owner and group where the process may give
+// them (root saving another user's file). A file the process may not write
+// (a read-only one, for all but root) is refused, as a write in place
+// would be. False for an empty path, a failed writer or a failed write. On
+// success `stamp`, when given, tells what the new file is, taken from the
+// written file itself before it took the old one's place: a file another
+// program puts at the path a moment later does not match it.
+//
+// A link at the path is followed to where it points (through links to
+// links, as far as the system follows them, and to a file that is not there
+// yet too): that file is written, the links stay links. Only a regular file is ever replaced: where the path
+// leads to anything else (a device such as /dev/null, a FIFO, a socket, a
+// folder) the save is refused before anything is written, with the reason
+// "it is not a regular file" (or "it is a folder"), and the node is left as
+// it was; nothing is ever written into it, so no save waits for a FIFO's
+// reader or writes onto a disk's device. The same for every file the
+// programs write: a settings file linked to /dev/null is not written, and
+// its caller names the file and the reason, rather than turned into a file
+// or written through.
 //
 // With QIODevice::NewOnly in the mode the file is only ever made, never
 // replaced: it takes its name through a rename that refuses to replace (a
@@ -149,6 +164,15 @@ enum class NewFileStep { Sync, Place };
 // stop it as a kill would. Null, as in every normal run, calls nothing.
 using NewFileStepHook = void (*)(NewFileStep step, const QString &path);
 void setNewFileStepHook(NewFileStepHook hook);
+
+// Nothing at the path, or a regular file of at most maxBytes: true. Else
+// false, `error` then telling why in the words of readRegularFile (a
+// folder, not a regular file, larger than the bound, or the system's
+// reason). A link is not followed, and so is no regular file: for the names
+// only the programs write (lock files, the updater's files), where a link,
+// a FIFO or a device is none of theirs and must be neither read nor
+// replaced.
+bool isNothingOrRegularFile(const QString &path, qint64 maxBytes, QString *error = nullptr);
 
 // Replaces the file's contents with the bytes, all or nothing (saveAtomically).
 // False for an empty path or when the file could not be written, whose

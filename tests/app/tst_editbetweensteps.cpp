@@ -613,9 +613,9 @@ void TestEditBetweenSteps::randomEditsGiveBackWhatWas_data()
 
 // Random runs of edits begun, typed into and left (a click on the page,
 // Escape) and of the table's commands: after each, the editor owns its
-// shape, and Undo to the start gives the opened file back and Redo to the
-// end the page as it was (the edit left first, and what an Undo took back
-// redone).
+// shape, a command's own step is the newest, and Undo to the start gives
+// the opened file back and Redo to the end the page as it was (the edit left
+// first, and what an Undo took back redone).
 void TestEditBetweenSteps::randomEditsGiveBackWhatWas()
 {
     QFETCH(quint32, seed);
@@ -624,25 +624,27 @@ void TestEditBetweenSteps::randomEditsGiveBackWhatWas()
     QVERIFY(view);
     const QStringList kinds = {"text", "name", "member text", "member name", "new box"};
     QStringList done;
-    for (int step = 0; step < 14; ++step) {
+    for (int step = 0; step < 20; ++step) {
         // Each step starts from the page's tab with the select tool.
         if (m_window->currentDocumentView() != view)
             clickTab(0);
         QCOMPARE(m_window->currentDocumentView(), view);
         if (view->currentToolType() != SketchToolTypeSelect)
             QTest::mouseClick(toolButton(SketchToolTypeSelect), Qt::LeftButton);
-        const int what = random.bounded(10);
-        if (what < 4 && !view->textEdit().isOpen()) {
+        // While an edit is open, mostly a command comes over it.
+        const bool open = view->textEdit().isOpen();
+        const int what = open ? 2 + random.bounded(8) : (random.bounded(2) ? 0 : 9);
+        if (what < 2) {
             // An edit begun, on whatever is where the kind needs it.
             const QString kind = kinds.at(random.bounded(kinds.size()));
             const bool typed = random.bounded(2) == 1;
             done << "begin " + kind + (typed ? " typed" : "");
             if (box(view) && group(view) && member(view) && view->currentLayer() && view->currentLayer()->isEditable())
                 beginEdit(view, kind, typed);
-        } else if (what < 5) {
+        } else if (what < 3) {
             done << "type";
             QTest::keyClicks(keys(), QStringLiteral("x"));
-        } else if (what < 6) {
+        } else if (what < 4) {
             done << (random.bounded(2) ? "click away" : "escape");
             if (done.last() == "click away")
                 clickAt(view, at(view, NowhereOnThePage));
@@ -651,17 +653,18 @@ void TestEditBetweenSteps::randomEditsGiveBackWhatWas()
         } else {
             const Command &command = commands().at(random.bounded(commands().size() - 1));
             done << command.name;
-            if (QByteArray(command.name) == "Paste" || QByteArray(command.name) == "Paste Format") {
-                // Something to paste, copied without leaving the edit.
-                if (QApplication::clipboard()->text().isEmpty() && copied(view)) {
-                    const bool open = view->textEdit().isOpen();
-                    if (!open) {
-                        clickAt(view, at(view, CopiedArea));
-                        trigger(QByteArray(command.name) == "Paste" ? "actionCopy" : "actionCopyFormat");
-                    }
-                }
+            // Something to paste, copied while no edit is open.
+            const bool paste = QByteArray(command.name).startsWith("Paste");
+            if (paste && !open && QApplication::clipboard()->text().isEmpty() && copied(view)) {
+                clickAt(view, at(view, CopiedArea));
+                trigger(QByteArray(command.name) == "Paste" ? "actionCopy" : "actionCopyFormat");
             }
+            const int steps = view->commandManager()->undoCount();
             give(view, command);
+            // The command's own step is the newest.
+            const QStringList after = undoTextList(view);
+            if (command.step && after.size() > steps)
+                QVERIFY2(!after.last().startsWith("save"), qPrintable(done.join(", ") + " | " + after.join(',')));
         }
         if (m_window->currentDocumentView() != view)
             clickTab(0);

@@ -722,7 +722,7 @@ void TestMainWindowFiles::reportsAWriteThatFailed_data()
     QTest::addColumn<QString>("obstacle");
     QTest::addColumn<QString>("reason");
     QTest::newRow("chosen name in no folder") << "no folder" << "No such file or directory";
-    QTest::newRow("own file replaced by a folder") << "folder" << "Filename refers to a directory";
+    QTest::newRow("own file replaced by a folder") << "folder" << "it is a folder";
     QTest::newRow("a full disk") << "full disk" << "No space left on device";
     QTest::newRow("a disk that fills up") << "filling disk" << "No space left on device";
 }

@@ -323,10 +323,14 @@ void TestStopSignals::keepsWhatItCanWhereItCan()
         QVERIFY(!QFileInfo::exists(folder + "/x (recovered).slf"));
     } else if (where == "temporary") {
         QCOMPARE(instance->exitCode(), 0);
+        // Nor can the note of the copies be written there: the next start
+        // will not name them.
         QCOMPARE(lines, QStringList({"Loomdraw: the unsaved work of \"untitled1\" is kept in "
                                          + temporary("untitled1 (recovered).slf"),
                                      "Loomdraw: the unsaved work of \"" + document + "\" is kept in "
-                                         + temporary("x (recovered).slf")}));
+                                         + temporary("x (recovered).slf"),
+                                     "Loomdraw: cannot note the copies in " + recovered("copies")
+                                         + ": its folder cannot be made"}));
         QCOMPARE(loadedText(temporary("x (recovered).slf")), expected);
         QCOMPARE(QFileInfo(temporary("x (recovered).slf")).permissions(),
                  QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);

@@ -2,6 +2,7 @@
 // the new program, how it swaps the files, what a run stopped at each step
 // leaves, and what the window shows.
 #include "servedprogram.h"
+#include "app/instancelock.h"
 #include "support/downloadcases.h"
 #include "support/fakeservice.h"
 #include "support/proxyenvironment.h"
@@ -12,8 +13,10 @@
 #include "updater/programupdate.h"
 #include "support/filesizelimit.h"
 #include "support/fulldisks.h"
+#include "support/pathkinds.h"
 #include "support/peakmemory.h"
 #include "support/secretaddresses.h"
+#include "support/stalelock.h"
 
 #include <QApplication>
 #include <QCryptographicHash>
@@ -26,6 +29,7 @@
 #include <atomic>
 #include <csignal>
 
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -200,6 +204,12 @@ private slots:
     void windowShowsTheFailure();
     void windowShowsNoCredentials_data();
     void windowShowsNoCredentials();
+    void refusesWhatIsNoFileOfTheUpdaters_data();
+    void refusesWhatIsNoFileOfTheUpdaters();
+    void instanceLockThatIsNoFileHoldsNoUpdate_data();
+    void instanceLockThatIsNoFileHoldsNoUpdate();
+    void lockThatCannotBeMadeIsNamedWithTheReason_data();
+    void lockThatCannotBeMadeIsNamedWithTheReason();
 
 private:
     ProgramUpdate update() const;
@@ -920,8 +930,10 @@ void TestProgramUpdate::windowShowsTheFailure_data()
     QTest::newRow("a program that crashes in its check")
         << fakeanswer::file(servedWithMark(servedprogram::crashInCheck)) << false
         << "The update failed." << "crashed";
-    QTest::newRow("another updater holds the folder") << fakeanswer::file(servedFile()) << true
-                                                      << "An update is already running." << "already running";
+    // Named by its process: this one.
+    QTest::newRow("another updater holds the folder")
+        << fakeanswer::file(servedFile()) << true << "An update is already running."
+        << QString(" (process %1).").arg(QCoreApplication::applicationPid());
 }
 
 void TestProgramUpdate::windowShowsTheFailure()
@@ -994,6 +1006,168 @@ void TestProgramUpdate::windowShowsNoCredentials()
     for (const QString &text : {label->toolTip(), logged})
         QVERIFY2(secretaddresses::shownSecret(text, secret).isEmpty(), qPrintable(text));
     QCOMPARE(m_folder->read(ProgramFiles::program), oldProgram);
+}
+
+void TestProgramUpdate::refusesWhatIsNoFileOfTheUpdaters_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QByteArray>("program");
+    // The old program's second name, as a run killed after the swap leaves
+    // it: the next run makes it the backup.
+    QTest::addColumn<bool>("leftOver");
+    // The failure, the file's path for %1.
+    QTest::addColumn<QString>("failure");
+    // Whether the download was asked for by then.
+    QTest::addColumn<bool>("asked");
+
+    const QString lock = ProgramFiles::updateLock;
+    const QString cannotLock = "Cannot lock %1: it is not a regular file";
+    // Opened to learn its holder, it was waited on for good; read, read
+    // without end.
+    QTest::newRow("the lock, a FIFO") << lock << "fifo" << oldProgram << false << cannotLock << false;
+    QTest::newRow("the lock, a link to /dev/zero") << lock << "zero" << oldProgram << false << cannotLock << false;
+    QTest::newRow("the lock, a link to a character device")
+        << lock << "link to device" << oldProgram << false << cannotLock << false;
+    QTest::newRow("the lock, a link to a regular file")
+        << lock << "link to file" << oldProgram << false << cannotLock << false;
+    // Beside an empty program it was opened to be compared with it.
+    const QString second = ProgramFiles::programBackupInProgress;
+    const QString inTheWay = "%1 is in the way: it is not a regular file";
+    QTest::newRow("the old program's second name, a FIFO, beside an empty program")
+        << second << "fifo" << QByteArray() << false << inTheWay << false;
+    QTest::newRow("the old program's second name, a link to /dev/zero, beside an empty program")
+        << second << "zero" << QByteArray() << false << inTheWay << false;
+    const QString fresh = ProgramFiles::newProgram;
+    QTest::newRow("the download, a link to a character device")
+        << fresh << "link to device" << oldProgram << false << inTheWay << false;
+    QTest::newRow("the download, a FIFO") << fresh << "fifo" << oldProgram << false << inTheWay << false;
+    // Renamed over by the swap, or by the next run that finishes one.
+    const QString backup = ProgramFiles::programBackup;
+    const QString cannotReplace = "Cannot replace the old backup %1: it is not a regular file";
+    QTest::newRow("the backup, a character device")
+        << backup << "device" << oldProgram << false << cannotReplace << true;
+    QTest::newRow("the backup, a link to a FIFO")
+        << backup << "link to fifo" << oldProgram << false << cannotReplace << true;
+    QTest::newRow("the backup, a character device, after a swap")
+        << backup << "device" << oldProgram << true << cannotReplace << false;
+}
+
+// The updater makes its files as regular files: anything else at one of
+// their names is none of its own, and the run fails at once, naming it and
+// why, without waiting on it, reading it, or replacing it.
+void TestProgramUpdate::refusesWhatIsNoFileOfTheUpdaters()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, kind);
+    QFETCH(QByteArray, program);
+    QFETCH(bool, leftOver);
+    QFETCH(QString, failure);
+    QFETCH(bool, asked);
+    if (MadePath::needsRoot(kind) && ::geteuid() != 0)
+        QSKIP("only root may make a device node");
+    QVERIFY(m_folder->write(ProgramFiles::program, program));
+    if (leftOver)
+        QVERIFY(m_folder->write(ProgramFiles::programBackupInProgress, olderProgram));
+    const MadePath made(m_folder->path(name), kind);
+    QVERIFY(made.isMade());
+    QVERIFY(serve(fakeanswer::file(servedFile())));
+
+    ProgramUpdate run = update();
+    QElapsedTimer clock;
+    clock.start();
+    QCOMPARE(run.run(), Result::UpdateFailed);
+    QVERIFY2(run.failure().startsWith(failure.arg(QDir::toNativeSeparators(m_folder->path(name)))),
+             qPrintable(run.failure()));
+    QVERIFY(!made.waitedOn());
+    QVERIFY(made.survived());
+    if (kind.startsWith("link") || kind == "zero")
+        QCOMPARE(kindAt(m_folder->path(name)), QStringLiteral("link"));
+    QCOMPARE(m_folder->read(ProgramFiles::program), program);
+    if (leftOver)
+        QCOMPARE(m_folder->read(ProgramFiles::programBackupInProgress), olderProgram);
+    QCOMPARE(m_service->requests().size(), asked ? 1 : 0);
+    QVERIFY(!m_folder->exists(ProgramFiles::newProgram) || name == ProgramFiles::newProgram);
+    QVERIFY2(clock.elapsed() < boundMs / 2, qPrintable(QString::number(clock.elapsed())));
+}
+
+void TestProgramUpdate::instanceLockThatIsNoFileHoldsNoUpdate_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("a FIFO") << "fifo";
+    QTest::newRow("a link to /dev/zero") << "zero";
+    QTest::newRow("a link to a character device") << "link to device";
+}
+
+// The wait for the old program asks its instance lock: one that is no file
+// of the program's is held by no instance, and looked at without waiting.
+void TestProgramUpdate::instanceLockThatIsNoFileHoldsNoUpdate()
+{
+    QFETCH(QString, kind);
+    if (MadePath::needsRoot(kind) && ::geteuid() != 0)
+        QSKIP("only root may make a device node");
+    QVERIFY(m_folder->installOldPrograms());
+    const MadePath made(instanceLockPath(m_folder->program()), kind);
+    QVERIFY(made.isMade());
+    QVERIFY(serve(fakeanswer::file(servedFile())));
+
+    ProgramUpdate run = update();
+    QCOMPARE(run.run(), Result::Installed);
+    QCOMPARE(m_folder->read(ProgramFiles::program), servedProgram());
+    QVERIFY(!made.waitedOn());
+    QVERIFY(made.survived());
+    QVERIFY(m_folder->waitFor("started"));
+}
+
+void TestProgramUpdate::lockThatCannotBeMadeIsNamedWithTheReason_data()
+{
+    QTest::addColumn<bool>("readOnly");
+    // The lock of an updater that died is there, and cannot be removed.
+    QTest::addColumn<bool>("leftByTheDead");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("a full disk") << false << false << "No space left on device";
+    QTest::newRow("a read-only disk") << true << false << "Read-only file system";
+    // Not an update that is running.
+    QTest::newRow("a read-only disk with the lock of an updater that died")
+        << true << true << "Read-only file system";
+}
+
+// The lock of the folder cannot be made: the failure names the lock file
+// and the system's reason, and nothing changes.
+void TestProgramUpdate::lockThatCannotBeMadeIsNamedWithTheReason()
+{
+    QFETCH(bool, readOnly);
+    QFETCH(bool, leftByTheDead);
+    QFETCH(QString, reason);
+    FullDisks disks;
+    if (!disks.isActive())
+        QSKIP("no mount namespace of our own here");
+    QVERIFY(disks.coverWithDisk(m_folder->folder(), 64 * 1024));
+    QVERIFY(m_folder->installOldPrograms());
+    QStringList files{"filler", "Loomdraw", "Loomdraw_bak"};
+    if (leftByTheDead) {
+        const QByteArray text = staleLockText(m_folder->path(ProgramFiles::updateLock));
+        QVERIFY(!text.isEmpty());
+        QVERIFY(m_folder->write(ProgramFiles::updateLock, text));
+        files.append(ProgramFiles::updateLock);
+    }
+    QVERIFY(FullDisks::fill(m_folder->folder(), 0));
+    if (readOnly) {
+        QCOMPARE(::mount(nullptr, QFile::encodeName(m_folder->folder()).constData(), nullptr,
+                         MS_REMOUNT | MS_RDONLY, nullptr),
+                 0);
+    }
+    QVERIFY(serve(fakeanswer::file(servedFile())));
+
+    ProgramUpdate run = update();
+    QCOMPARE(run.run(), Result::UpdateFailed);
+    QVERIFY2(run.failure().startsWith(
+                 QString("Cannot lock %1: %2").arg(QDir::toNativeSeparators(run.lockPath()), reason)),
+             qPrintable(run.failure()));
+    QCOMPARE(m_folder->read(ProgramFiles::program), oldProgram);
+    QCOMPARE(m_folder->read(ProgramFiles::programBackup), olderProgram);
+    QCOMPARE(QDir(m_folder->folder()).entryList(QDir::Files | QDir::Hidden), files);
+    QCOMPARE(m_service->requests().size(), 0);
 }
 
 int main(int argc, char **argv)

@@ -2,6 +2,7 @@
 // folder beside the old program, against the fake web service.
 #include "support/fakeservice.h"
 #include "support/fulldisks.h"
+#include "support/pathkinds.h"
 #include "support/proxyenvironment.h"
 #include "support/secretaddresses.h"
 #include "updatefixture.h"
@@ -40,6 +41,8 @@ private slots:
     void reportsNoCredentialsOfTheProxy();
     void namesWhyTheDownloadCannotBeWritten_data();
     void namesWhyTheDownloadCannotBeWritten();
+    void refusesAFileThatIsNoneOfItsOwnAtOnce_data();
+    void refusesAFileThatIsNoneOfItsOwnAtOnce();
 
 private:
     bool serve(const QJsonObject &answer)
@@ -320,6 +323,50 @@ void TestUpdaterProcess::namesWhyTheDownloadCannotBeWritten()
     QCOMPARE(m_folder->read(ProgramFiles::programBackup), olderProgram);
     QVERIFY(!m_folder->exists(ProgramFiles::newProgram));
     QCOMPARE(QDir(m_folder->folder()).entryList({"Loomdraw_new*"}, QDir::Files | QDir::Hidden), QStringList());
+}
+
+void TestUpdaterProcess::refusesAFileThatIsNoneOfItsOwnAtOnce_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QByteArray>("program");
+    // The line, the file's path for %1.
+    QTest::addColumn<QString>("said");
+    const QString cannotLock = "LoomdrawUpdate: Cannot lock %1: it is not a regular file";
+    const QString lock = ProgramFiles::updateLock;
+    QTest::newRow("the lock, a FIFO") << lock << "fifo" << oldProgram << cannotLock;
+    QTest::newRow("the lock, a link to /dev/zero") << lock << "zero" << oldProgram << cannotLock;
+    QTest::newRow("the lock, a link to a character device") << lock << "link to device" << oldProgram << cannotLock;
+    QTest::newRow("the old program's second name, a FIFO, beside an empty program")
+        << QString(ProgramFiles::programBackupInProgress) << "fifo" << QByteArray()
+        << "LoomdrawUpdate: %1 is in the way: it is not a regular file";
+}
+
+// The lock, or a file an earlier run may have left, is no file of the
+// updater's (a FIFO, a link to a device): the updater says so at once and
+// keeps its window open; it never waits on it nor reads it, and leaves it
+// as it is.
+void TestUpdaterProcess::refusesAFileThatIsNoneOfItsOwnAtOnce()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, kind);
+    QFETCH(QByteArray, program);
+    QFETCH(QString, said);
+    if (MadePath::needsRoot(kind) && ::geteuid() != 0)
+        QSKIP("only root may make a device node");
+    QVERIFY(m_folder->write(ProgramFiles::program, program));
+    const MadePath made(m_folder->path(name), kind);
+    QVERIFY(made.isMade());
+    QVERIFY(serve(fakeanswer::file(m_files.filePath("served"))));
+
+    startUpdater(*m_updater);
+    QVERIFY(m_updater->waitForStarted(boundMs));
+    QVERIFY(waitForError(*m_updater, said.arg(m_folder->path(name)).toUtf8()));
+    QVERIFY(!m_updater->waitForFinished(300));
+    QVERIFY(!made.waitedOn());
+    QVERIFY(made.survived());
+    QCOMPARE(m_folder->read(ProgramFiles::program), program);
+    QCOMPARE(m_service->requests().size(), 0);
 }
 
 QTEST_MAIN(TestUpdaterProcess)

@@ -5,6 +5,7 @@
 #include "support/beforeplacing.h"
 #include "support/fifowatch.h"
 #include "support/filesizelimit.h"
+#include "support/pathkinds.h"
 #include "support/modaldriver.h"
 #include "support/pngfile.h"
 
@@ -29,7 +30,9 @@
 #include <climits>
 
 #include <fcntl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace {
@@ -45,6 +48,37 @@ void typeFileName(QFileDialog *dialog, const QString &name)
 }
 
 const QString saveFilters = QStringLiteral("PNG Images(*.png);;JPEG Images (*.jpg *.jpeg);;All files (*)");
+
+// A socket file at the path, bound by a socket that stays open until the
+// value goes; -1 when it could not be made.
+class SocketFile
+{
+public:
+    explicit SocketFile(const QString &path)
+        : m_socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0))
+    {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const QByteArray name = QFile::encodeName(path);
+        if (m_socket < 0 || size_t(name.size()) >= sizeof address.sun_path)
+            return;
+        std::copy(name.begin(), name.end(), address.sun_path);
+        m_bound = ::bind(m_socket, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0;
+    }
+    ~SocketFile()
+    {
+        if (m_socket >= 0)
+            ::close(m_socket);
+    }
+    SocketFile(const SocketFile &) = delete;
+    SocketFile &operator=(const SocketFile &) = delete;
+
+    bool isBound() const { return m_bound; }
+
+private:
+    int m_socket;
+    bool m_bound = false;
+};
 
 } // namespace
 
@@ -84,6 +118,10 @@ private slots:
     void atomicSaveStampsTheFileItWrote();
     void newFileNeverReplaces_data();
     void newFileNeverReplaces();
+    void replacesNothingButARegularFile_data();
+    void replacesNothingButARegularFile();
+    void replacedFileKeepsItsMode_data();
+    void replacedFileKeepsItsMode();
 
 private:
     QString path(const QString &relative) const { return m_dir->filePath(relative); }
@@ -670,6 +708,136 @@ void TestFileHelpers::newFileNeverReplaces()
         QCOMPARE(readWholeFile(target), QByteArray("theirs"));
     if (present == "link")
         QVERIFY(QFileInfo(target).isSymLink() && !QFileInfo::exists(folder.filePath("gone")));
+}
+
+void TestFileHelpers::replacesNothingButARegularFile_data()
+{
+    // What the saved name "page" is: a node, or links ("link to ...") to
+    // the next name ("node", then "real") and so on to a node at the end.
+    QTest::addColumn<QString>("present");
+    QTest::addColumn<bool>("saved");
+    QTest::addColumn<QString>("reason");
+
+    const QString notRegular = "it is not a regular file";
+    QTest::newRow("nothing") << "nothing" << true << QString();
+    QTest::newRow("a regular file") << "file" << true << QString();
+    // The file they lead to is written, and the links stay links.
+    QTest::newRow("a link to a regular file") << "link to file" << true << QString();
+    QTest::newRow("a link to a link to a regular file") << "link to link to file" << true << QString();
+    QTest::newRow("a link to nothing") << "link to nothing" << true << QString();
+    // Renamed over, a device node became a regular file; written into, a
+    // disk's would be overwritten.
+    QTest::newRow("a character device") << "device" << false << notRegular;
+    QTest::newRow("a link to a character device") << "link to device" << false << notRegular;
+    QTest::newRow("a link to a link to a character device") << "link to link to device" << false << notRegular;
+    // Opened for writing, a FIFO without a reader waits for one for ever.
+    QTest::newRow("a FIFO") << "fifo" << false << notRegular;
+    QTest::newRow("a link to a FIFO") << "link to fifo" << false << notRegular;
+    QTest::newRow("a socket") << "socket" << false << notRegular;
+    QTest::newRow("a link to a folder") << "link to folder" << false << "it is a folder";
+    QTest::newRow("a loop of links") << "loop" << false << "Too many levels of symbolic links";
+}
+
+// Whatever the path leads to, the save writes a regular file or nothing:
+// a node (device, FIFO, socket) is never replaced nor written into, links
+// are followed and stay, a refusal says why, nothing waits and nothing is
+// left beside.
+void TestFileHelpers::replacesNothingButARegularFile()
+{
+    QFETCH(QString, present);
+    QFETCH(bool, saved);
+    QFETCH(QString, reason);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QStringList names{"page", "node", "real"};
+    const int links = present.count("link to ");
+    const QString end = folder.filePath(names.at(links));
+    const QString node = present.mid(links * 8);
+    for (int i = 0; i < links; ++i)
+        QVERIFY(QFile::link(names.at(i + 1), folder.filePath(names.at(i))));
+    std::unique_ptr<FifoWatch> fifo;
+    std::unique_ptr<SocketFile> socket;
+    if (node == "file") {
+        QVERIFY(writeWholeFile(end, "theirs"));
+    } else if (node == "device") {
+        if (::geteuid() != 0)
+            QSKIP("only root may make a device node");
+        // The null device's numbers: nothing is lost should a fault write
+        // into it.
+        QCOMPARE(::mknod(QFile::encodeName(end).constData(), S_IFCHR | 0666, makedev(1, 3)), 0);
+    } else if (node == "fifo") {
+        fifo = std::make_unique<FifoWatch>(end);
+        QVERIFY(fifo->isMade());
+    } else if (node == "socket") {
+        socket = std::make_unique<SocketFile>(end);
+        QVERIFY(socket->isBound());
+    } else if (node == "folder") {
+        QVERIFY(QDir(folder.path()).mkdir(names.at(links)));
+    } else if (node == "loop") {
+        QVERIFY(QFile::link("node", folder.filePath("page")) && QFile::link("page", folder.filePath("node")));
+    }
+    const QString before = kindAt(end);
+
+    const QByteArray ours = "ours";
+    QString failure = "left over";
+    QElapsedTimer clock;
+    clock.start();
+    QCOMPARE(saveAtomically(folder.filePath("page"),
+                            [&ours](QIODevice *device) { return device->write(ours) == ours.size(); },
+                            QIODevice::WriteOnly, nullptr, &failure),
+             saved);
+    QVERIFY2(clock.elapsed() < 2000, "waited");
+    QCOMPARE(failure, reason);
+    if (fifo)
+        QVERIFY(!fifo->releasedAReader());
+    for (int i = 0; i < links; ++i)
+        QCOMPARE(kindAt(folder.filePath(names.at(i))), QString("link"));
+    if (saved) {
+        QVERIFY2(kindAt(end).startsWith("file"), qPrintable(kindAt(end)));
+        QCOMPARE(readWholeFile(end), ours);
+    } else {
+        // The same node: a device keeps its numbers.
+        QCOMPARE(kindAt(end), before);
+    }
+    const QStringList left =
+        QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    QVERIFY2(left.filter(".loomdraw-").isEmpty(), qPrintable(left.join(' ')));
+}
+
+void TestFileHelpers::replacedFileKeepsItsMode_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("umask");
+    QTest::newRow("0644") << 0644 << 022;
+    QTest::newRow("0600, umask 0") << 0600 << 0;
+    QTest::newRow("0755, umask 077") << 0755 << 077;
+    QTest::newRow("0666, umask 077") << 0666 << 077;
+    // Root writes a read-only file as it writes any: it stays read-only.
+    // Others may not write it, and it stays as it was.
+    QTest::newRow("0444") << 0444 << 022;
+    QTest::newRow("0400, umask 077") << 0400 << 077;
+}
+
+// A replaced file has exactly the permissions it had, whatever the umask,
+// and whoever saves it, root included.
+void TestFileHelpers::replacedFileKeepsItsMode()
+{
+    QFETCH(int, mode);
+    QFETCH(int, umask);
+    const QString page = path("page");
+    QVERIFY(writeWholeFile(page, "theirs"));
+    QCOMPARE(::chmod(QFile::encodeName(page).constData(), mode_t(mode)), 0);
+    const mode_t saved = ::umask(mode_t(umask));
+    QString failure;
+    const bool written = writeWholeFile(page, "ours", &failure);
+    ::umask(saved);
+    const bool mayWrite = ::geteuid() == 0 || (mode & 0200);
+    QCOMPARE(written, mayWrite);
+    QCOMPARE(failure, mayWrite ? QString() : QString("Permission denied"));
+    QCOMPARE(readWholeFile(page), mayWrite ? QByteArray("ours") : QByteArray("theirs"));
+    struct stat status;
+    QCOMPARE(::stat(QFile::encodeName(page).constData(), &status), 0);
+    QCOMPARE(int(status.st_mode & 07777), mode);
 }
 
 // An image is written as its pixmap would be: an opaque picture in a format
