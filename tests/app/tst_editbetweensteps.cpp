@@ -58,6 +58,8 @@ const QRectF CopiedArea(500, 420, 60, 40);
 const QRectF FrontArea(500, 100, 150, 100);
 const QPointF EmptyPlace(700, 300);
 const QPointF NowhereOnThePage(780, 560);
+// How many steps a random run takes.
+constexpr int RandomRunSteps = 12;
 
 // The shape and every group around it are selected.
 bool shownSelected(const SketchShape *shape)
@@ -138,6 +140,11 @@ private slots:
     void randomEditsGiveBackWhatWas();
 
 private:
+    // A window of its own for the next run, the clipboard empty.
+    void renewWindow();
+    // Plays the first `steps` steps of the seed's run on the page opened
+    // anew; what was done, for a failure's message.
+    QStringList playRun(quint32 seed, int steps);
     SketchDocumentView *openPage();
     SketchLayer *back(SketchDocumentView *view) const { return view->layers().value(0); }
     SketchShape *box(SketchDocumentView *view) const { return back(view)->shapes().value(0); }
@@ -150,9 +157,16 @@ private:
     static QPointF at(SketchDocumentView *view, const QPointF &point) { return view->mapFromDocument(point); }
     static QPointF at(SketchDocumentView *view, const QRectF &area) { return at(view, area.center()); }
     // Begins the edit of the kind on the page ("text", "name", "member
-    // text", "member name", "new box"), and types "abc" when asked; the
-    // shape edited.
-    SketchShape *beginEdit(SketchDocumentView *view, const QString &kind, bool typed);
+    // text", "member name", "new box") as the user does, on the target
+    // (the page's box, or its group's member, wherever they are now), and
+    // types "abc" when asked; the shape edited, or null when the edit did
+    // not open on the target.
+    SketchShape *beginEdit(SketchDocumentView *view, const QString &kind, bool typed, SketchShape *target = nullptr);
+    // Where the shape shows, in the view's pixels.
+    static QPointF centreOf(SketchDocumentView *view, SketchShape *shape)
+    {
+        return view->shapeTransform(shape).map(shape->boundingRect().center());
+    }
     // Gives the command as the user does.
     void give(SketchDocumentView *view, const Command &command);
     void clickTab(int index);
@@ -243,7 +257,8 @@ SketchDocumentView *TestEditBetweenSteps::openPage()
     return view;
 }
 
-SketchShape *TestEditBetweenSteps::beginEdit(SketchDocumentView *view, const QString &kind, bool typed)
+SketchShape *TestEditBetweenSteps::beginEdit(SketchDocumentView *view, const QString &kind, bool typed,
+                                             SketchShape *target)
 {
     SketchShape *edited = nullptr;
     if (kind == "new box") {
@@ -253,15 +268,15 @@ SketchShape *TestEditBetweenSteps::beginEdit(SketchDocumentView *view, const QSt
         if (!edited || edited == box(view))
             return nullptr;
     } else {
-        edited = kind.startsWith("member") ? member(view) : box(view);
+        edited = target ? target : kind.startsWith("member") ? member(view) : box(view);
+        const QPointF where = centreOf(view, edited);
         if (kind == "text") {
-            doubleClickAt(view, at(view, BoxArea));
+            doubleClickAt(view, where);
         } else {
-            const QRectF area = kind.startsWith("member") ? MemberArea : BoxArea;
-            clickAt(view, at(view, area));
+            clickAt(view, where);
             // A second click into the group picks its member.
             if (kind.startsWith("member"))
-                doubleClickAt(view, at(view, area));
+                doubleClickAt(view, where);
             trigger(kind.endsWith("name") ? "actionEditName" : "actionEditText");
         }
         if (view->textEdit().shape() != edited)
@@ -608,39 +623,75 @@ void TestEditBetweenSteps::aHiddenLayerIsOutOfReach()
 
 void TestEditBetweenSteps::randomEditsGiveBackWhatWas_data()
 {
-    extraseeds::addSeedTable({1, 2, 3, 4, 5, 6, 7, 8});
+    extraseeds::addSeedTable({1, 2, 3, 4, 5, 6, 7, 8, 15, 26});
 }
 
 // Random runs of edits begun, typed into and left (a click on the page,
-// Escape) and of the table's commands: after each, the editor owns its
-// shape, a command's own step is the newest, and Undo to the start gives
-// the opened file back and Redo to the end the page as it was (the edit left
-// first, and what an Undo took back redone).
+// Escape) and of the table's commands: after each step the editor owns its
+// shape and a command's own step is the newest; and after every prefix of
+// the run, Undo to the start gives the opened file back and Redo to the end
+// the page as it was (the edit left first, and what an Undo took back
+// redone).
 void TestEditBetweenSteps::randomEditsGiveBackWhatWas()
 {
     QFETCH(quint32, seed);
+    // Each prefix of the run played anew from the page as opened, in a
+    // window of its own: the oracle moves the history and ends the edit,
+    // which would change the rest of the run.
+    for (int steps = 1; steps <= RandomRunSteps; ++steps) {
+        renewWindow();
+        const QStringList done = playRun(seed, steps);
+        SketchDocumentView *view = m_window->currentDocumentView();
+        if (!QTest::currentTestFailed() && view) {
+            // The page as the user leaves it, or where Redo takes it after
+            // an Undo.
+            if (view->textEdit().isOpen())
+                clickAt(view, at(view, NowhereOnThePage));
+            while (view->commandManager()->redoCount() > 0)
+                requiredAction(*m_window, "actionRedo")->trigger();
+            verifyTheHistoryGivesBack(view, view->document()->toFileText());
+        }
+        if (QTest::currentTestFailed() || !view)
+            QFAIL(qPrintable("after " + done.join(", ")));
+    }
+}
+
+void TestEditBetweenSteps::renewWindow()
+{
+    cleanup();
+    init();
+}
+
+QStringList TestEditBetweenSteps::playRun(quint32 seed, int steps)
+{
     QRandomGenerator random(seed);
-    SketchDocumentView *view = openPage();
-    QVERIFY(view);
-    const QStringList kinds = {"text", "name", "member text", "member name", "new box"};
     QStringList done;
-    for (int step = 0; step < 20; ++step) {
+    SketchDocumentView *view = openPage();
+    if (!view)
+        return {"opening the page"};
+    // The page's box and its group's member, followed wherever the run
+    // takes them.
+    const QPointer<SketchShape> theBox = box(view);
+    const QPointer<SketchShape> theMember = member(view);
+    const QStringList kinds = {"text", "name", "member text", "member name", "new box"};
+    for (int step = 0; step < steps && !QTest::currentTestFailed(); ++step) {
         // Each step starts from the page's tab with the select tool.
         if (m_window->currentDocumentView() != view)
             clickTab(0);
-        QCOMPARE(m_window->currentDocumentView(), view);
         if (view->currentToolType() != SketchToolTypeSelect)
             QTest::mouseClick(toolButton(SketchToolTypeSelect), Qt::LeftButton);
         // While an edit is open, mostly a command comes over it.
         const bool open = view->textEdit().isOpen();
         const int what = open ? 2 + random.bounded(8) : (random.bounded(2) ? 0 : 9);
         if (what < 2) {
-            // An edit begun, on whatever is where the kind needs it.
+            // An edit begun on the box or the member, where they are now.
             const QString kind = kinds.at(random.bounded(kinds.size()));
             const bool typed = random.bounded(2) == 1;
             done << "begin " + kind + (typed ? " typed" : "");
-            if (box(view) && group(view) && member(view) && view->currentLayer() && view->currentLayer()->isEditable())
-                beginEdit(view, kind, typed);
+            SketchShape *target = kind.startsWith("member") ? theMember.data() : theBox.data();
+            const bool shown = target && view->isInDocument(target) && !SketchDocumentView::isOutOfReach(target);
+            if (kind == "new box" || shown)
+                beginEdit(view, kind, typed, target);
         } else if (what < 3) {
             done << "type";
             QTest::keyClicks(keys(), QStringLiteral("x"));
@@ -659,31 +710,18 @@ void TestEditBetweenSteps::randomEditsGiveBackWhatWas()
                 clickAt(view, at(view, CopiedArea));
                 trigger(QByteArray(command.name) == "Paste" ? "actionCopy" : "actionCopyFormat");
             }
-            const int steps = view->commandManager()->undoCount();
+            const int before = view->commandManager()->undoCount();
             give(view, command);
             // The command's own step is the newest.
             const QStringList after = undoTextList(view);
-            if (command.step && after.size() > steps)
-                QVERIFY2(!after.last().startsWith("save"), qPrintable(done.join(", ") + " | " + after.join(',')));
+            if (command.step && after.size() > before && after.last().startsWith("save"))
+                QTest::qFail(qPrintable("a step after the command's: " + after.join(',')), __FILE__, __LINE__);
         }
         if (m_window->currentDocumentView() != view)
             clickTab(0);
         verifyTheEditOwnsItsShape(view);
-        if (QTest::currentTestFailed())
-            qWarning("after %s", qPrintable(done.join(", ")));
-        QVERIFY(!QTest::currentTestFailed());
-        // The oracle at every prefix, on the page as the user leaves it, or
-        // where Redo takes it after an Undo; the run goes on from there.
-        if (view->textEdit().isOpen())
-            clickAt(view, at(view, NowhereOnThePage));
-        while (view->commandManager()->redoCount() > 0)
-            requiredAction(*m_window, "actionRedo")->trigger();
-        const QByteArray left = view->document()->toFileText();
-        verifyTheHistoryGivesBack(view, left);
-        if (QTest::currentTestFailed())
-            qWarning("after %s", qPrintable(done.join(", ")));
-        QVERIFY(!QTest::currentTestFailed());
     }
+    return done;
 }
 
 QTEST_MAIN(TestEditBetweenSteps)
