@@ -228,10 +228,6 @@ void TestEditBetweenSteps::init()
 
 void TestEditBetweenSteps::cleanup()
 {
-    // A box a failed row left open is answered, never waited on.
-    DialogScript script;
-    for (int i = 0; i < 4; ++i)
-        script.answerBox(SkinMessageBox::ResultNo);
     delete m_window;
     m_window = nullptr;
     delete m_files;
