@@ -1,6 +1,7 @@
 #include "updater/mainwidget.h"
 
 #include "app/programfiles.h"
+#include "model/net/outgoingtext.h"
 
 #include <QFont>
 #include <QLabel>
@@ -105,8 +106,11 @@ void MainWidget::showResult(ProgramUpdate::Result result)
         showText(tr("The update failed."), fullText);
         break;
     }
-    qWarning("%s: %s", ProgramFiles::updater, qPrintable(m_update.failure()));
-    m_form->label->setToolTip(m_update.failure());
+    // The standard error and the tool tip are read by others: no
+    // credential of the download's address or the configured ones shows.
+    const QString failure = OutgoingText::cleared(m_update.failure(), {m_update.downloadUrl()});
+    qWarning("%s: %s", ProgramFiles::updater, qPrintable(failure));
+    m_form->label->setToolTip(failure);
 }
 
 // Wrapped, across the whole width of the box.

@@ -15,8 +15,9 @@
 // has ended) and Cancel (drop the download and close). When the update
 // fails, its text says how ("The download failed.", "The update failed.",
 // "An update is already running."), with the reason as its tool tip and on
-// the standard error, and it stays open until the user closes it; the old
-// program runs again meanwhile (ProgramUpdate).
+// the standard error (without a credential: OutgoingText), and it stays open
+// until the user closes it; the old program runs again meanwhile
+// (ProgramUpdate).
 //
 // Owns its form (the label "label", the buttons "retryButton" and
 // "cancelButton") and the update it performs.

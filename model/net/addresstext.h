@@ -42,6 +42,38 @@ public:
     // True when the address carries user information.
     static bool hasUserInfo(const QString &address, Reach reach = Reach::Parsed);
 
+    // True when the address reads as "scheme://[name[:password]@]host[:port]",
+    // then nothing or a path, a query or a fragment: a scheme that begins
+    // with a letter, two slashes, an authority that QUrl takes at its
+    // strictest with a host, and user information whose escapes decode to
+    // no control character. Every reader (QUrl, curl, a browser) finds the
+    // same host and the same user information in such an address. One
+    // written otherwise ("name:password@host", "http:/name:password@host",
+    // "//name:password@host", "1http://...") is read differently by each: a
+    // browser takes "http:name:password@host" for
+    // "http://name:password@host", QUrl for a path, curl for user "http";
+    // and curl drops user information that does not decode, and with it a
+    // proxy. Such an address is refused before use, and never quoted.
+    static bool readsWhole(const QString &address);
+
+    // What may be a user name or a password in the address, each as written
+    // and percent-decoded, and the two together: for an address that reads
+    // whole, its user information; for any other, every way of cutting the
+    // text before its last "@" into a name and a password (with and without
+    // what may be a scheme in front), so that none of it shows whatever the
+    // reader takes it for. Names of schemes are left out. Empty when the
+    // address holds no "@".
+    static QStringList secrets(const QString &address);
+
+    // The text with every secret in it replaced by "…", in whatever
+    // form the text holds it: as written, with any of its characters
+    // percent-encoded (in capitals or small letters, once or twice), written
+    // as an HTML entity (named, decimal or hexadecimal, as a rich text holds
+    // it), a blank as "+".
+    static QString cleared(const QString &text, const QStringList &secrets);
+    // True when the text holds any of the secrets in any of those forms.
+    static bool holdsAny(const QString &text, const QStringList &secrets);
+
     // A description from elsewhere (curl's, in the local encoding) that may
     // quote these addresses, whole or, when it `mayBeCut` (it filled a
     // buffer of a fixed size), cut off at its end, possibly inside a

@@ -7,14 +7,22 @@
 
 #include <curl/curl.h>
 
-#include <cstring>
+#include <algorithm>
+#include <memory>
 
 #include <arpa/inet.h>
 #include <sys/socket.h>
 
 namespace {
 
-QByteArray environmentProxy(const QUrl &address)
+const QList<QByteArray> &proxyVariables()
+{
+    static const QList<QByteArray> names{"http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY",
+                                         "all_proxy",  "ALL_PROXY"};
+    return names;
+}
+
+HttpProxy::Choice environmentProxy(const QUrl &address)
 {
     const QByteArray scheme = address.scheme().toLower().toLatin1();
     QList<QByteArray> names{scheme + "_proxy"};
@@ -24,9 +32,66 @@ QByteArray environmentProxy(const QUrl &address)
     for (const QByteArray &name : names) {
         const QByteArray proxy = qgetenv(name.constData()).trimmed();
         if (!proxy.isEmpty())
-            return proxy;
+            return {name, proxy};
     }
-    return QByteArray();
+    return {};
+}
+
+// The address as curl reads a proxy's, with the flags it reads one with;
+// null when curl does not take it.
+using ParsedUrl = std::unique_ptr<CURLU, decltype(&curl_url_cleanup)>;
+
+ParsedUrl curlParsed(const QByteArray &proxy)
+{
+    ParsedUrl parsed(curl_url(), &curl_url_cleanup);
+    if (parsed
+        && curl_url_set(parsed.get(), CURLUPART_URL, proxy.trimmed().constData(),
+                        CURLU_NON_SUPPORT_SCHEME | CURLU_GUESS_SCHEME)
+            != CURLUE_OK)
+        parsed.reset();
+    return parsed;
+}
+
+// A part of the parsed address, as curl gives it with those flags.
+CURLUcode curlPart(CURLU *parsed, CURLUPart part, unsigned int flags, QByteArray &value)
+{
+    char *text = nullptr;
+    const CURLUcode got = curl_url_get(parsed, part, &text, flags);
+    value = got == CURLUE_OK ? QByteArray(text) : QByteArray();
+    curl_free(text);
+    return got;
+}
+
+bool hasControlByte(const QByteArray &bytes)
+{
+    return std::any_of(bytes.cbegin(), bytes.cend(), [](char c) { return uchar(c) < 0x20 || uchar(c) == 0x7f; });
+}
+
+// curl takes the address, its user information decodes to no control
+// character (curl drops a proxy whose does not, and goes direct), and
+// nothing after its host holds an "@".
+bool curlReads(const QByteArray &proxy)
+{
+    const ParsedUrl parsed = curlParsed(proxy);
+    if (!parsed)
+        return false;
+    QByteArray value;
+    for (const CURLUPart part : {CURLUPART_USER, CURLUPART_PASSWORD}) {
+        const CURLUcode got = curlPart(parsed.get(), part, CURLU_URLDECODE, value);
+        if (got == CURLUE_OK ? hasControlByte(value) : got != CURLUE_NO_USER && got != CURLUE_NO_PASSWORD)
+            return false;
+    }
+    for (const CURLUPart part : {CURLUPART_PATH, CURLUPART_QUERY, CURLUPART_FRAGMENT}) {
+        if (curlPart(parsed.get(), part, 0, value) == CURLUE_OK && value.contains('@'))
+            return false;
+    }
+    return true;
+}
+
+bool hasScheme(const QString &address)
+{
+    static const QRegularExpression scheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]*://"));
+    return scheme.match(address).hasMatch();
 }
 
 // An address as written in a request or in the list: its family and its
@@ -105,54 +170,51 @@ bool isExempt(const QString &requestHost)
 
 } // namespace
 
-QByteArray HttpProxy::forAddress(const QUrl &address)
+HttpProxy::Choice HttpProxy::forAddress(const QUrl &address)
 {
-    const QByteArray proxy = environmentProxy(address);
-    if (proxy.isEmpty() || isExempt(address.host()))
-        return QByteArray();
+    const Choice proxy = environmentProxy(address);
+    if (proxy.address.isEmpty() || isExempt(address.host()))
+        return {};
     return proxy;
+}
+
+QList<QByteArray> HttpProxy::variables()
+{
+    return proxyVariables();
 }
 
 QString HttpProxy::address(const QByteArray &proxy)
 {
     const QString text = QString::fromLocal8Bit(proxy).trimmed();
-    static const QRegularExpression scheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]*://"));
-    return text.isEmpty() || scheme.match(text).hasMatch() ? text : QStringLiteral("http://") + text;
+    return text.isEmpty() || hasScheme(text) ? text : QStringLiteral("http://") + text;
 }
 
 bool HttpProxy::reads(const QByteArray &proxy)
 {
-    CURLU *parsed = curl_url();
-    if (!parsed)
-        return false;
-    // The flags curl reads a proxy's address with.
-    bool read = curl_url_set(parsed, CURLUPART_URL, proxy.trimmed().constData(),
-                             CURLU_NON_SUPPORT_SCHEME | CURLU_GUESS_SCHEME)
-        == CURLUE_OK;
-    for (const CURLUPart part : {CURLUPART_PATH, CURLUPART_QUERY, CURLUPART_FRAGMENT}) {
-        char *text = nullptr;
-        if (read && curl_url_get(parsed, part, &text, 0) == CURLUE_OK)
-            read = !std::strchr(text, '@');
-        curl_free(text);
-    }
-    curl_url_cleanup(parsed);
-    return read;
+    const QString text = QString::fromLocal8Bit(proxy).trimmed();
+    // Without a scheme: a host and a port, nothing that may be a name, a
+    // password or a scheme curl finds ("http:/host").
+    static const QRegularExpression bare(QStringLiteral("^[^@/\\\\\\s]+/?$"));
+    const bool written = hasScheme(text) ? AddressText::readsWhole(text) : bare.match(text).hasMatch();
+    return written && curlReads(proxy);
 }
 
 QString HttpProxy::name(const QByteArray &proxy)
 {
-    return AddressText::hostAndPort(address(proxy));
-}
-
-QString HttpProxy::shownAddress(const QByteArray &proxy)
-{
-    const QString text = address(proxy);
-    const AddressText::Reach reach = AddressText::Reach::LastAt;
-    if (!AddressText::hasUserInfo(text, reach))
-        return text;
-    const QString plain = AddressText::withoutUserInfo(text, reach);
-    const int rest = plain.indexOf(QLatin1String("://")) + 3;
-    return plain.left(rest) + QStringLiteral("\u2026@") + plain.mid(rest);
+    const QString afterLastAt = AddressText::hostAndPort(address(proxy));
+    // curl may find a host in the credentials of one that does not read
+    // ("http://a:b@c/d@host"): that is named by what follows its last "@".
+    if (proxy.contains('@') && !reads(proxy))
+        return afterLastAt;
+    const ParsedUrl parsed = curlParsed(proxy);
+    QByteArray host;
+    QByteArray port;
+    if (!parsed || curlPart(parsed.get(), CURLUPART_HOST, 0, host) != CURLUE_OK || host.isEmpty())
+        return afterLastAt;
+    const QString name = QString::fromLocal8Bit(host);
+    return curlPart(parsed.get(), CURLUPART_PORT, 0, port) == CURLUE_OK
+        ? name + QLatin1Char(':') + QString::fromLatin1(port)
+        : name;
 }
 
 bool HttpProxy::hasCredentials(const QByteArray &proxy)

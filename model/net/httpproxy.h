@@ -2,6 +2,7 @@
 #define HTTPPROXY_H
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 class QUrl;
@@ -23,11 +24,16 @@ class QUrl;
 // the proxy chosen (httptransfer.h), so that a message blames a proxy only
 // when the request went through it.
 //
-// A proxy's address is read as curl reads it: one without "scheme://" is
-// an http proxy's. It "reads" when curl's parser takes it and no "@" stands
-// after its host and port (in a path, a query or a fragment, which a proxy
-// has no use for, where it would be a password's): everything up to its
-// last "@" is its user information then, as curl takes it.
+// A proxy's address "reads" when it is written
+// "scheme://[name[:password]@]host[:port]" (AddressText::readsWhole) with no
+// "@" after its host and port (in a path, a query or a fragment, which a
+// proxy has no use for, where it would be a password's), or, without a
+// scheme, as "host[:port]" alone, and curl's parser takes it: one written otherwise
+// ("name:password@host", "http:/name:password@host", "1http://...") is read
+// differently by curl than by anyone reading it, and user information that
+// does not decode (a "%00" in it) makes curl drop the proxy and go direct.
+// A request refuses a proxy whose address does not read before anything is
+// sent, and names it by the variable that holds it.
 //
 // No state: every call reads the environment again. Any thread.
 class HttpProxy
@@ -35,20 +41,27 @@ class HttpProxy
 public:
     HttpProxy() = delete;
 
-    // The proxy's address as the environment gives it; empty for none.
-    static QByteArray forAddress(const QUrl &address);
+    // The proxy the environment names for a request: the variable that
+    // names it and its address as given; both empty for none.
+    struct Choice
+    {
+        QByteArray variable;
+        QByteArray address;
+    };
+    static Choice forAddress(const QUrl &address);
+    // Every variable a proxy's address may come from.
+    static QList<QByteArray> variables();
     // The address as text, with "http://" in front when it names no scheme;
     // empty for none.
     static QString address(const QByteArray &proxy);
-    // True when the address reads (above), so that curl takes it as it is
-    // named here.
+    // True when the address reads (above).
     static bool reads(const QByteArray &proxy);
-    // The proxy as a message names it: its host and port, without the
-    // credentials, however little of its address reads (AddressText).
+    // The proxy as a message names it: the host and the port that curl
+    // reads in its address ("127.0.0.1:3128" for "http:/127.0.0.1:3128"),
+    // without the credentials; for an address with credentials that does
+    // not read, where curl may find a host in them, what follows its last
+    // "@".
     static QString name(const QByteArray &proxy);
-    // The whole address as a message quotes it, "…" in place of its user
-    // information ("http://…@host:3128"), for one that does not read.
-    static QString shownAddress(const QByteArray &proxy);
     // True when the proxy's address carries user information.
     static bool hasCredentials(const QByteArray &proxy);
 };

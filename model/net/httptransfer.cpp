@@ -2,6 +2,8 @@
 
 #include "model/net/addresstext.h"
 #include "model/net/httpproxy.h"
+#include "model/net/outgoingtext.h"
+#include "model/net/serviceconfig.h"
 
 #include <climits>
 
@@ -82,18 +84,40 @@ void HttpTransfer::setBodySink(BodySink sink)
 
 QByteArray HttpTransfer::run(QString &errorText, int &status)
 {
-    status = 0;
-    if (!isWebAddress(m_url)) {
-        errorText = tr("The address %1 is no web address.").arg(AddressText::withoutUserInfo(m_address));
-        return QByteArray();
+    QString error;
+    const QByteArray body = exchange(error, status);
+    if (error.isEmpty())
+        return body;
+    // However the text came about, it shows nothing of the credentials of
+    // the request's address, of its proxy's or of the configured ones.
+    errorText = OutgoingText::cleared(error, {m_address, QString::fromLocal8Bit(m_proxy)});
+    return QByteArray();
+}
+
+// Neither an address nor a proxy that does not read is quoted: each reader
+// would find other credentials in it. They are named by their settings.
+QString HttpTransfer::refusal()
+{
+    if (!AddressText::readsWhole(m_address.trimmed()) || !isWebAddress(m_url)) {
+        const QString setting = ServiceConfig::settingHolding(m_address);
+        return setting.isEmpty() ? tr("The request's address is no web address.")
+                                 : tr("The service address (%1) is no web address.").arg(setting);
     }
     // curl would take one that does not read for a proxy that cannot be
-    // reached, and quote it whole.
-    m_proxy = HttpProxy::forAddress(m_url);
-    if (!m_proxy.isEmpty() && !HttpProxy::reads(m_proxy)) {
-        errorText = tr("The proxy's address %1 cannot be read.").arg(HttpProxy::shownAddress(m_proxy));
+    // reached, and quote it whole, or drop it and go direct.
+    const HttpProxy::Choice proxy = HttpProxy::forAddress(m_url);
+    m_proxy = proxy.address;
+    if (!m_proxy.isEmpty() && !HttpProxy::reads(m_proxy))
+        return tr("The proxy address in %1 cannot be read.").arg(QString::fromLatin1(proxy.variable));
+    return QString();
+}
+
+QByteArray HttpTransfer::exchange(QString &errorText, int &status)
+{
+    status = 0;
+    errorText = refusal();
+    if (!errorText.isEmpty())
         return QByteArray();
-    }
     m_clock.start();
     if (!start()) {
         cleanUp();

@@ -24,8 +24,7 @@
 // catalogue and the updater's download. The protocol is libcurl's: forward
 // proxies from the environment (httpproxy.h, which also decides which hosts
 // "no_proxy" exempts; plain http in the absolute form, https through a
-// tunnel, the credentials of the proxy's address; one whose address does
-// not read fails the request before anything is sent), certificates verified
+// tunnel, the credentials of the proxy's address), certificates verified
 // against the system's authorities,
 // interim replies skipped, chunked bodies. Redirects are not followed. What
 // is judged here, as each piece arrives, is what the program takes:
@@ -47,9 +46,14 @@
 //   arrived so far, up to maxSize). A failure names the bound that was
 //   passed.
 //
+// An address that does not read as "scheme://[user@]host[:port]/..."
+// (AddressText::readsWhole), or a proxy's that does not (HttpProxy), is
+// refused before anything is sent, and named by the setting that holds it
+// (ServiceConfig), never quoted.
+//
 // Failures say what happened, in a text for the user or the log, and show
-// nothing of the credentials of the address or the proxy (AddressText),
-// curl's descriptions included.
+// nothing of the credentials of the address, the proxy or the configured
+// addresses (AddressText, OutgoingText), curl's descriptions included.
 //
 // The body is kept and returned by run(), or handed to a sink piece by
 // piece as it arrives, so that a body of any size takes no more memory than
@@ -110,6 +114,9 @@ private:
     static int onSocket(CURL *easy, curl_socket_t socket, int what, void *transfer, void *socketData);
     static int onTimer(CURLM *multi, long timeoutMs, void *transfer);
 
+    QByteArray exchange(QString &errorText, int &status);
+    // Why the request is not to be sent; empty when it may be.
+    QString refusal();
     bool start();
     bool setRequest();
     void watch(curl_socket_t socket, int what);

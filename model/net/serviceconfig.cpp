@@ -51,3 +51,33 @@ QString ServiceConfig::address(const QString &base, const QString &path)
 {
     return base.isEmpty() ? QString() : base + path;
 }
+
+QList<ServiceConfig::Setting> ServiceConfig::settings()
+{
+    const QString built = QStringLiteral(" of the build");
+    const QList<Setting> all{
+        {QLatin1String(overrideVariable), overridden() ? overrideBase() : QString()},
+        {QStringLiteral("LOOMDRAW_HOME_PAGE") + built, normalised(QStringLiteral(LOOMDRAW_BUILT_HOME_PAGE))},
+        {QStringLiteral("LOOMDRAW_DOWNLOAD_BASE") + built, normalised(QStringLiteral(LOOMDRAW_BUILT_DOWNLOAD_BASE))},
+        {QStringLiteral("LOOMDRAW_SERVICE_BASE") + built, normalised(QStringLiteral(LOOMDRAW_BUILT_SERVICE_BASE))},
+    };
+    QList<Setting> given;
+    for (const Setting &setting : all) {
+        if (!setting.value.isEmpty())
+            given.append(setting);
+    }
+    return given;
+}
+
+QString ServiceConfig::settingHolding(const QString &address)
+{
+    const QString text = address.trimmed();
+    for (const Setting &setting : settings()) {
+        if (!text.startsWith(setting.value))
+            continue;
+        const QString rest = text.mid(setting.value.size());
+        if (rest.isEmpty() || QStringLiteral("/?#").contains(rest.at(0)))
+            return setting.name;
+    }
+    return QString();
+}

@@ -1,6 +1,7 @@
 #ifndef SERVICECONFIG_H
 #define SERVICECONFIG_H
 
+#include <QList>
 #include <QString>
 
 // Where the program's web service lives. The addresses are fixed when the
@@ -32,6 +33,23 @@ public:
 
     // `path` below `base`, or empty when `base` is empty.
     static QString address(const QString &base, const QString &path);
+
+    // A setting that gives an address: the name a message calls it by
+    // (the variable of the environment, or the build's option followed by
+    // " of the build") and its value, trimmed, without a trailing "/".
+    struct Setting
+    {
+        QString name;
+        QString value;
+    };
+    // The settings that give addresses, the one in force first: the
+    // override when it is set, then the built-in home page, download base
+    // and service base; none that is empty.
+    static QList<Setting> settings();
+    // The name of the setting whose value `address` begins with (a whole
+    // authority, not a piece of a host name), so that a message can name
+    // the setting of an address it must not quote; empty for none.
+    static QString settingHolding(const QString &address);
 };
 
 #endif // SERVICECONFIG_H

@@ -1,5 +1,6 @@
 #include "skin/windows/skinmessagebox.h"
 
+#include "model/net/outgoingtext.h"
 #include "skin/windows/desktopaddress.h"
 #include "skin/windows/skintheme.h"
 
@@ -78,14 +79,14 @@ QString SkinMessageBox::text() const
 void SkinMessageBox::setText(const QString &text)
 {
     m_messageLabel->setTextFormat(Qt::PlainText);
-    m_messageLabel->setText(text);
+    m_messageLabel->setText(OutgoingText::cleared(text));
     updateLayout();
 }
 
 void SkinMessageBox::setRichText(const QString &text)
 {
     m_messageLabel->setTextFormat(Qt::RichText);
-    m_messageLabel->setText(text);
+    m_messageLabel->setText(OutgoingText::cleared(text));
     updateLayout();
 }
 

@@ -82,6 +82,8 @@ public:
     // The text is shown exactly as it is: whatever it quotes (a path, a
     // name, a reply of the web service) never reads as markup, "\n" breaks
     // lines. Every static function below but about() shows its text so.
+    // Either form shows no credential of the configured addresses
+    // (OutgoingText).
     QString text() const;
     void setText(const QString &text);
     // The text as rich text ("<br/>" breaks lines, links open in the

@@ -9,6 +9,7 @@
 #include "support/fakeservice.h"
 #include "support/proxyenvironment.h"
 #include "support/secretaddresses.h"
+#include "support/showntext.h"
 #include "windowfixture.h"
 
 #include <QDesktopServices>
@@ -37,6 +38,39 @@ public slots:
     void open(const QUrl &url) { urls.append(url); }
 };
 
+// The desktop's handler of every scheme a configured address may carry,
+// for as long as it lives.
+class DesktopHandlers
+{
+public:
+    DesktopHandlers()
+    {
+        for (const char *scheme : schemes)
+            QDesktopServices::setUrlHandler(scheme, &recorder, "open");
+    }
+    ~DesktopHandlers()
+    {
+        for (const char *scheme : schemes)
+            QDesktopServices::unsetUrlHandler(scheme);
+    }
+    DesktopHandlers(const DesktopHandlers &) = delete;
+    DesktopHandlers &operator=(const DesktopHandlers &) = delete;
+
+    // What was handed over, as sent and decoded.
+    QStringList handed() const
+    {
+        QStringList texts;
+        for (const QUrl &url : recorder.urls)
+            texts << url.toString(QUrl::FullyEncoded) << url.toString();
+        return texts;
+    }
+
+    UrlRecorder recorder;
+
+private:
+    static constexpr const char *schemes[] = {"http", "https", "ftp", "htp", "1http", "file", "mailto"};
+};
+
 const char feedbackPath[] = "/Services/SendFeedback.ashx";
 
 } // namespace
@@ -52,8 +86,12 @@ private slots:
 
     void opensTheHelpPage_data();
     void opensTheHelpPage();
+    void refusesAHelpPageThatDoesNotRead_data();
+    void refusesAHelpPageThatDoesNotRead();
     void aboutLinksOpenWithoutCredentials_data();
     void aboutLinksOpenWithoutCredentials();
+    void aboutShowsNoCredentialsOfTheServiceBase_data();
+    void aboutShowsNoCredentialsOfTheServiceBase();
     void coloursTheAboutLinksByTheme_data();
     void coloursTheAboutLinksByTheme();
     void keepsPercentSignsOfTheAddresses();
@@ -65,8 +103,8 @@ private slots:
     void sendsNothingBlank();
     void reportsANetworkError_data();
     void reportsANetworkError();
-    void reportsNoCredentialsOfTheProxy_data();
-    void reportsNoCredentialsOfTheProxy();
+    void reportsNoCredentials_data();
+    void reportsNoCredentials();
     void holdsTheDialogWhileTheRequestWaits();
     void returnStartsALineTabAndReturnSend();
 
@@ -74,6 +112,12 @@ private:
     // A shown feedback dialog holding the text, Send pressed; the boxes
     // answered with OK.
     void send(SketchFeedbackDialog &dialog, const QString &text, DialogScript &script, int boxes = 1);
+    // Help > Online Help..., picked with the mouse as the user picks it.
+    void pickOnlineHelp();
+    // Shows the About box and clicks each of its links where the mouse
+    // first finds it; `links` gets them in that order, and `shown` what the
+    // box showed.
+    QString showAboutAndClickItsLinks(QStringList &links, QString *shown = nullptr);
 
     Home m_home;
     MainWindow *m_window = nullptr;
@@ -132,20 +176,12 @@ void TestMainWindowHelp::opensTheHelpPage_data()
     QTest::newRow("a name alone") << "http://someone@127.0.0.1:9/" << "http://127.0.0.1:9/";
     QTest::newRow("credentials beyond ASCII") << QString::fromUtf8("http://s\xc3\xa9:p%C3%A9-Kq9Zw@127.0.0.1:9/")
                                               << "http://127.0.0.1:9/";
-    QTest::newRow("credentials no parser takes") << "http://someone:pw Kq9Zw/x@127.0.0.1:9/help"
-                                                 << "http://127.0.0.1:9/help";
     QTest::newRow("an @ in the query") << "http://127.0.0.1:9/help?from=someone@example.org"
                                        << "http://127.0.0.1:9/help?from=someone@example.org";
 }
 
-void TestMainWindowHelp::opensTheHelpPage()
+void TestMainWindowHelp::pickOnlineHelp()
 {
-    QFETCH(QString, address);
-    QFETCH(QString, opened);
-    SketchGlobals::helpUrl = address;
-    UrlRecorder recorder;
-    QDesktopServices::setUrlHandler("http", &recorder, "open");
-    // Help > Online Help..., as the user picks it.
     m_window->show();
     QVERIFY(QTest::qWaitForWindowActive(m_window));
     QMenuBar *bar = m_window->menuBar();
@@ -158,10 +194,89 @@ void TestMainWindowHelp::opensTheHelpPage()
     QCOMPARE(onlineHelp->text(), QString("Online Help..."));
     QTest::mouseClick(help->menu(), Qt::LeftButton, Qt::NoModifier,
                       help->menu()->actionGeometry(onlineHelp).center());
+}
+
+void TestMainWindowHelp::opensTheHelpPage()
+{
+    QFETCH(QString, address);
+    QFETCH(QString, opened);
+    SketchGlobals::helpUrl = address;
+    UrlRecorder recorder;
+    QDesktopServices::setUrlHandler("http", &recorder, "open");
+    pickOnlineHelp();
     QDesktopServices::unsetUrlHandler("http");
     QCOMPARE(recorder.urls.size(), 1);
     QCOMPARE(recorder.urls.first().toString(QUrl::FullyEncoded), opened);
     QVERIFY(recorder.urls.first().userInfo().isEmpty());
+}
+
+// A help page whose address does not read as "scheme://" goes nowhere: a
+// browser would read its credentials where the program reads a path. A box
+// names the setting that holds it, and quotes nothing of it. One that
+// reads opens without its credentials.
+void TestMainWindowHelp::refusesAHelpPageThatDoesNotRead_data()
+{
+    secretaddresses::addServiceBaseRows();
+}
+
+void TestMainWindowHelp::refusesAHelpPageThatDoesNotRead()
+{
+    QFETCH(QString, base);
+    QFETCH(QString, secret);
+    QFETCH(bool, reads);
+    base.replace("%port", "18701");
+    const secretaddresses::ServiceBaseOverride override(base);
+    SketchGlobals::helpUrl = base;
+    DialogScript script;
+    if (!reads)
+        script.answerBox(SkinMessageBox::ResultOk);
+    QStringList handed;
+    {
+        DesktopHandlers desktop;
+        pickOnlineHelp();
+        QCOMPARE(desktop.recorder.urls.size(), reads ? 1 : 0);
+        handed = desktop.handed();
+    }
+
+    QCOMPARE(script.unexpected(), QStringList());
+    QCOMPARE(script.boxes().size(), reads ? 0 : 1);
+    if (!reads)
+        QCOMPARE(script.boxes().first().shown,
+                 QString("The help page address (LOOMDRAW_SERVICE_BASE) is no web address."));
+    for (const QString &text : handed + script.boxTexts())
+        QVERIFY2(secretaddresses::shownSecret(text, secret).isEmpty(), qPrintable(text));
+}
+
+QString TestMainWindowHelp::showAboutAndClickItsLinks(QStringList &links, QString *shown)
+{
+    QString text;
+    SkinDialog::ScopedAnswerHook hook([&](SkinDialog *dialog) {
+        auto *box = qobject_cast<SkinMessageBox *>(dialog);
+        QLabel *label = box ? messageLabelOf(box) : nullptr;
+        if (!label)
+            return int(SkinDialog::ResultCancel);
+        text = box->text();
+        if (shown)
+            *shown = shownLabelText(label);
+        dialog->show();
+        // Each link where the mouse first finds it, clicked there.
+        QObject::connect(label, &QLabel::linkHovered, label, [&](const QString &link) {
+            if (!link.isEmpty() && !links.contains(link))
+                links.append(link);
+        });
+        for (int y = 0; y < label->height(); y += 3) {
+            for (int x = 0; x < label->width(); x += 3) {
+                const int before = links.size();
+                QTest::mouseMove(label, QPoint(x, y));
+                if (links.size() > before)
+                    QTest::mouseClick(label, Qt::LeftButton, Qt::NoModifier, QPoint(x, y));
+            }
+        }
+        dialog->hide();
+        return int(SkinDialog::ResultOk);
+    });
+    m_window->showAbout();
+    return text;
 }
 
 // The About box's links, clicked: the home page opens without user
@@ -173,8 +288,6 @@ void TestMainWindowHelp::aboutLinksOpenWithoutCredentials_data()
     QTest::addColumn<QString>("opened");
     QTest::newRow("plain") << "http://host.example/home" << "http://host.example/home";
     QTest::newRow("credentials") << "http://someone:pw-Kq9Zw@host.example/home" << "http://host.example/home";
-    QTest::newRow("credentials no parser takes") << "http://someone:pw Kq9Zw@host.example/home"
-                                                 << "http://host.example/home";
 }
 
 void TestMainWindowHelp::aboutLinksOpenWithoutCredentials()
@@ -186,36 +299,8 @@ void TestMainWindowHelp::aboutLinksOpenWithoutCredentials()
     UrlRecorder recorder;
     QDesktopServices::setUrlHandler("http", &recorder, "open");
     QDesktopServices::setUrlHandler("mailto", &recorder, "open");
-    QString text;
     QStringList hovered;
-    SkinDialog::ScopedAnswerHook hook([&](SkinDialog *dialog) {
-        auto *box = qobject_cast<SkinMessageBox *>(dialog);
-        text = box ? box->text() : QString();
-        QLabel *label = nullptr;
-        for (QLabel *candidate : dialog->findChildren<QLabel *>()) {
-            if (box && candidate->text() == box->text())
-                label = candidate;
-        }
-        if (!label)
-            return int(SkinDialog::ResultCancel);
-        dialog->show();
-        // Each link where the mouse first finds it, clicked there.
-        QObject::connect(label, &QLabel::linkHovered, label, [&](const QString &link) {
-            if (!link.isEmpty() && !hovered.contains(link))
-                hovered.append(link);
-        });
-        for (int y = 0; y < label->height(); y += 3) {
-            for (int x = 0; x < label->width(); x += 3) {
-                const int links = hovered.size();
-                QTest::mouseMove(label, QPoint(x, y));
-                if (hovered.size() > links)
-                    QTest::mouseClick(label, Qt::LeftButton, Qt::NoModifier, QPoint(x, y));
-            }
-        }
-        dialog->hide();
-        return int(SkinDialog::ResultOk);
-    });
-    m_window->showAbout();
+    const QString text = showAboutAndClickItsLinks(hovered);
     QDesktopServices::unsetUrlHandler("http");
     QDesktopServices::unsetUrlHandler("mailto");
 
@@ -225,6 +310,42 @@ void TestMainWindowHelp::aboutLinksOpenWithoutCredentials()
     for (const QUrl &url : recorder.urls)
         urls.append(url.toString(QUrl::FullyEncoded));
     QCOMPARE(urls, QStringList({"mailto:help@example.org", opened}));
+}
+
+// The service base as the home page, however it is written: the box shows
+// nothing of its credentials, in its text or in a link; one that does not
+// read as "scheme://" has no link, and the box names the setting that holds
+// it.
+void TestMainWindowHelp::aboutShowsNoCredentialsOfTheServiceBase_data()
+{
+    secretaddresses::addServiceBaseRows();
+}
+
+void TestMainWindowHelp::aboutShowsNoCredentialsOfTheServiceBase()
+{
+    QFETCH(QString, base);
+    QFETCH(QString, secret);
+    QFETCH(bool, reads);
+    base.replace("%port", "18701");
+    const secretaddresses::ServiceBaseOverride override(base);
+    SketchGlobals::homePageUrl = base;
+    SketchGlobals::helpUrl = base;
+    SketchGlobals::supportEmail = QStringLiteral("help@example.org");
+    QStringList links;
+    QString shown;
+    QString text;
+    QStringList handed;
+    {
+        DesktopHandlers desktop;
+        text = showAboutAndClickItsLinks(links, &shown);
+        QCOMPARE(desktop.recorder.urls.size(), links.size());
+        handed = desktop.handed();
+    }
+
+    QCOMPARE(links.size(), reads ? 2 : 1);
+    QCOMPARE(shown.contains("The home page address (LOOMDRAW_SERVICE_BASE) is no web address."), !reads);
+    for (const QString &seen : QStringList{text, shown} + links + handed)
+        QVERIFY2(secretaddresses::shownSecret(seen, secret).isEmpty(), qPrintable(seen));
 }
 
 void TestMainWindowHelp::coloursTheAboutLinksByTheme_data()
@@ -410,24 +531,30 @@ void TestMainWindowHelp::reportsANetworkError()
 }
 
 // The error box of a proxy the form cannot go through names the proxy by
-// its host and port, or by what reads of an address that does not read, and
-// shows no piece of its credentials, however curl cuts its description.
-void TestMainWindowHelp::reportsNoCredentialsOfTheProxy_data()
+// its host and port, and shows no piece of its credentials, however curl
+// cuts its description; one of a proxy or a service base that does not
+// read as "scheme://" names the setting that holds it, and the form is not
+// sent.
+void TestMainWindowHelp::reportsNoCredentials_data()
 {
-    secretaddresses::addProxyRows();
+    secretaddresses::addCredentialRows();
 }
 
-void TestMainWindowHelp::reportsNoCredentialsOfTheProxy()
+void TestMainWindowHelp::reportsNoCredentials()
 {
     QFETCH(QString, proxy);
+    QFETCH(QString, base);
     QFETCH(QString, secret);
     QFETCH(QString, failure);
     QTcpSocket holder;
     const quint16 port = secretaddresses::closedPort(holder);
     QVERIFY(port != 0);
     ProxyEnvironment environment;
-    environment.set("http_proxy", secretaddresses::withPort(proxy, port));
-    SketchGlobals::sendFeedbackUrl = QStringLiteral("http://127.0.0.1:%1%2").arg(QString::number(port), feedbackPath);
+    if (!proxy.isEmpty())
+        environment.set("http_proxy", secretaddresses::withPort(proxy, port));
+    base = (base.isEmpty() ? QStringLiteral("http://127.0.0.1:%port") : base).replace("%port", QString::number(port));
+    const secretaddresses::ServiceBaseOverride override(base);
+    SketchGlobals::sendFeedbackUrl = base + feedbackPath;
     SketchFeedbackDialog dialog;
     DialogScript script;
     send(dialog, "hello", script);
@@ -437,6 +564,7 @@ void TestMainWindowHelp::reportsNoCredentialsOfTheProxy()
     const QString text = script.boxes().first().shown;
     QVERIFY2(text.startsWith(failure.replace("%port", QString::number(port))), qPrintable(text));
     QVERIFY2(secretaddresses::shownSecret(text, secret).isEmpty(), qPrintable(text));
+    QVERIFY(dialog.isVisible());
 }
 
 void TestMainWindowHelp::holdsTheDialogWhileTheRequestWaits()

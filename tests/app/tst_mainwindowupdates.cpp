@@ -340,14 +340,17 @@ void TestMainWindowUpdates::withoutUpdaterPointsToTheWebsite_data()
     QTest::addColumn<QString>("updater");
     QTest::addColumn<bool>("readOnlyFolder");
     QTest::addColumn<QString>("userInfo");
-    QTest::newRow("no updater") << "none" << false << QString();
-    QTest::newRow("an updater that may not run") << "not executable" << false << QString();
-    QTest::newRow("a folder that may not be written") << "executable" << true << QString();
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("no updater") << "none" << false << QString() << false;
+    QTest::newRow("an updater that may not run") << "not executable" << false << QString() << false;
+    QTest::newRow("a folder that may not be written") << "executable" << true << QString() << false;
     // The browser keeps what it is handed: the home page goes without them.
-    QTest::newRow("a home page with credentials") << "none" << false << "someone:pw-Kq9Zw";
+    QTest::newRow("a home page with credentials") << "none" << false << "someone:pw-Kq9Zw" << false;
     QTest::newRow("a home page with credentials beyond ASCII")
-        << "none" << false << QString::fromUtf8("s\xc3\xa9:p%C3%A9-Kq9Zw");
-    QTest::newRow("a home page with credentials no parser takes") << "none" << false << "someone:pw Kq9Zw";
+        << "none" << false << QString::fromUtf8("s\xc3\xa9:p%C3%A9-Kq9Zw") << false;
+    // Each reader would find other credentials there: the check asks
+    // nothing, and nothing opens.
+    QTest::newRow("a home page with credentials no parser takes") << "none" << false << "someone:pw Kq9Zw" << true;
 }
 
 void TestMainWindowUpdates::withoutUpdaterPointsToTheWebsite()
@@ -355,6 +358,7 @@ void TestMainWindowUpdates::withoutUpdaterPointsToTheWebsite()
     QFETCH(QString, updater);
     QFETCH(bool, readOnlyFolder);
     QFETCH(QString, userInfo);
+    QFETCH(bool, refused);
     m_userInfo = userInfo;
     if (readOnlyFolder && ::geteuid() == 0)
         QSKIP("root may write any folder, so a read-only one cannot be made");
@@ -371,6 +375,12 @@ void TestMainWindowUpdates::withoutUpdaterPointsToTheWebsite()
     const ChildRun run = runCheck(fakeanswer::text("2.3"), "1");
     QFile::setPermissions(m_sandbox->programFolder(), executable);
     QCOMPARE(run.exitCode, keptRunning);
+    if (refused) {
+        QCOMPARE(run.values("box"), QStringList());
+        QCOMPARE(run.values("opened"), QStringList());
+        QCOMPARE(m_service->requests().size(), 0);
+        return;
+    }
     QCOMPARE(run.values("box"), QStringList({"Message | " + websiteText + " | 1 | 0"}));
     // The home page (here the service's base) opens once the box is closed,
     // without user information.

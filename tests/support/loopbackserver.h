@@ -79,6 +79,8 @@ public:
     bool scriptCloses = true;
 
     int requestCount = 0;
+    // Connections accepted, whether or not a request came over them.
+    int connectionCount = 0;
     QByteArray method;
     QByteArray target;
     QHash<QByteArray, QByteArray> headers; // names in lower case
@@ -113,6 +115,7 @@ private:
     void accept()
     {
         while (QTcpSocket *socket = m_server.nextPendingConnection()) {
+            ++connectionCount;
             connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
                 m_buffers.remove(socket);
                 socket->deleteLater();

@@ -212,7 +212,9 @@ private slots:
     void lockThatCannotBeMadeIsNamedWithTheReason();
 
 private:
-    ProgramUpdate update() const;
+    // The update of the test's folder from the base given, or else from the
+    // test's own service.
+    ProgramUpdate update(const QString &base = QString()) const;
     bool serve(const QJsonObject &answer);
     // The served program with a check mark at its end, as a file to serve.
     QString servedWithMark(const char *mark) const;
@@ -264,9 +266,9 @@ void TestProgramUpdate::cleanup()
     }
 }
 
-ProgramUpdate TestProgramUpdate::update() const
+ProgramUpdate TestProgramUpdate::update(const QString &base) const
 {
-    ProgramUpdate update(m_folder->folder(), m_service->baseUrl() + downloadPath);
+    ProgramUpdate update(m_folder->folder(), (base.isEmpty() ? m_service->baseUrl() : base) + downloadPath);
     update.setInstanceWait(boundMs);
     // A check that must end does within the bound, however busy the machine
     // (the served program starts under the sanitizers); only a check that
@@ -972,16 +974,18 @@ void TestProgramUpdate::windowShowsTheFailure()
 
 // A proxy the download cannot go through: the window's text says the
 // download failed, and its tool tip, the log and the failure name the proxy
-// by its host and port (or by what reads of an address that does not read)
-// and show no piece of its credentials, however curl cuts its description.
+// by its host and port and show no piece of its credentials, however curl
+// cuts its description; a proxy or a download address that does not read as
+// "scheme://" is named by the setting that holds it.
 void TestProgramUpdate::windowShowsNoCredentials_data()
 {
-    secretaddresses::addProxyRows();
+    secretaddresses::addCredentialRows();
 }
 
 void TestProgramUpdate::windowShowsNoCredentials()
 {
     QFETCH(QString, proxy);
+    QFETCH(QString, base);
     QFETCH(QString, secret);
     QFETCH(QString, failure);
     QVERIFY(m_folder->installOldPrograms());
@@ -990,11 +994,14 @@ void TestProgramUpdate::windowShowsNoCredentials()
     const quint16 port = secretaddresses::closedPort(holder);
     QVERIFY(port != 0);
     ProxyEnvironment environment;
-    environment.set("http_proxy", secretaddresses::withPort(proxy, port));
+    if (!proxy.isEmpty())
+        environment.set("http_proxy", secretaddresses::withPort(proxy, port));
+    base = base.isEmpty() ? m_service->baseUrl() : base.replace("%port", QString::number(port));
+    const secretaddresses::ServiceBaseOverride override(base);
     LogRecorder log;
     LogRecorder::lines.clear();
 
-    MainWidget window(update());
+    MainWidget window(update(base));
     auto *label = window.findChild<QLabel *>("label");
     QVERIFY(label);
     window.show();
@@ -1005,6 +1012,7 @@ void TestProgramUpdate::windowShowsNoCredentials()
     QVERIFY2(logged.contains(failure), qPrintable(logged));
     for (const QString &text : {label->toolTip(), logged})
         QVERIFY2(secretaddresses::shownSecret(text, secret).isEmpty(), qPrintable(text));
+    QCOMPARE(m_service->requests().size(), 0);
     QCOMPARE(m_folder->read(ProgramFiles::program), oldProgram);
 }
 

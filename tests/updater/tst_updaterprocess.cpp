@@ -37,8 +37,8 @@ private slots:
     void swapsOnlyOnceTheOldProgramHasEnded_data();
     void swapsOnlyOnceTheOldProgramHasEnded();
     void secondUpdaterChangesNothing();
-    void reportsNoCredentialsOfTheProxy_data();
-    void reportsNoCredentialsOfTheProxy();
+    void reportsNoCredentials_data();
+    void reportsNoCredentials();
     void namesWhyTheDownloadCannotBeWritten_data();
     void namesWhyTheDownloadCannotBeWritten();
     void refusesAFileThatIsNoneOfItsOwnAtOnce_data();
@@ -253,17 +253,19 @@ void TestUpdaterProcess::secondUpdaterChangesNothing()
 }
 
 // A proxy the download cannot go through: the updater's error stream says
-// that the download failed through it, naming it by its host and port (or
-// by what reads of an address that does not read), and shows no piece of
-// its credentials, however curl cuts its description; nothing changes.
-void TestUpdaterProcess::reportsNoCredentialsOfTheProxy_data()
+// that the download failed through it, naming it by its host and port, and
+// shows no piece of its credentials, however curl cuts its description; a
+// proxy or a service base that does not read as "scheme://" is named by the
+// setting that holds it, and nothing is sent. Nothing changes.
+void TestUpdaterProcess::reportsNoCredentials_data()
 {
-    secretaddresses::addProxyRows(secretaddresses::Cuts::InsideACharacter);
+    secretaddresses::addCredentialRows(secretaddresses::Cuts::InsideACharacter);
 }
 
-void TestUpdaterProcess::reportsNoCredentialsOfTheProxy()
+void TestUpdaterProcess::reportsNoCredentials()
 {
     QFETCH(QString, proxy);
+    QFETCH(QString, base);
     QFETCH(QString, secret);
     QFETCH(QString, failure);
     QVERIFY(m_folder->installOldPrograms());
@@ -271,8 +273,10 @@ void TestUpdaterProcess::reportsNoCredentialsOfTheProxy()
     QTcpSocket holder;
     const quint16 port = secretaddresses::closedPort(holder);
     QVERIFY(port != 0);
-    QProcessEnvironment environment = m_folder->environment(m_service->baseUrl());
-    environment.insert("http_proxy", QString::fromLocal8Bit(secretaddresses::withPort(proxy, port)));
+    QProcessEnvironment environment =
+        m_folder->environment(base.isEmpty() ? m_service->baseUrl() : base.replace("%port", QString::number(port)));
+    if (!proxy.isEmpty())
+        environment.insert("http_proxy", QString::fromLocal8Bit(secretaddresses::withPort(proxy, port)));
     m_updater->setProcessEnvironment(environment);
     m_updater->start(m_folder->path(ProgramFiles::updater), QStringList());
 

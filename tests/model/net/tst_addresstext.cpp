@@ -19,6 +19,12 @@ private slots:
     void scrubsQuotesOfTheAddresses();
     void scrubsAQuoteCutAnywhere_data();
     void scrubsAQuoteCutAnywhere();
+    void readsOnlyAddressesWrittenWhole_data();
+    void readsOnlyAddressesWrittenWhole();
+    void findsTheSecretsHoweverTheAddressIsWritten_data();
+    void findsTheSecretsHoweverTheAddressIsWritten();
+    void clearsEveryFormOfASecret_data();
+    void clearsEveryFormOfASecret();
 };
 
 void TestAddressText::leavesOutTheUserInformation_data()
@@ -151,6 +157,103 @@ void TestAddressText::scrubsAQuoteCutAnywhere()
                                                        : plain;
         QVERIFY2(shown == expected, qPrintable(QStringLiteral("cut at %1: %2").arg(length).arg(shown)));
     }
+}
+
+// Only "scheme://[user@]host[:port]" and what may follow it reads: every
+// reader finds the same host and user information there.
+void TestAddressText::readsOnlyAddressesWrittenWhole_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<bool>("reads");
+    QTest::newRow("plain") << "http://127.0.0.1:8080" << true;
+    QTest::newRow("credentials, a path, a query") << "https://Lu5er:S3CRETpw@host.example/a?b=c@d#e" << true;
+    QTest::newRow("blanks in the query") << "http://host/Services/Upgrade.ashx?UserId=user 7&Version=2.2" << true;
+    QTest::newRow("credentials beyond ASCII") << QString::fromUtf8("http://s\xc3\xa9:p\xe2\x82\xac@host:1")
+                                              << true;
+    QTest::newRow("an IPv6 host") << "socks5h://a:b@[::1]:1080" << true;
+    QTest::newRow("a scheme of no web address") << "ftp://a:b@host" << true;
+    QTest::newRow("no scheme") << "Lu5er:S3CRETpw@127.0.0.1:18701" << false;
+    QTest::newRow("one slash") << "http:/Lu5er:S3CRETpw@127.0.0.1:18701" << false;
+    QTest::newRow("no slash") << "http:Lu5er:S3CRETpw@127.0.0.1:18701" << false;
+    QTest::newRow("two slashes, no scheme") << "//Lu5er:S3CRETpw@127.0.0.1:18701" << false;
+    QTest::newRow("three slashes") << "http:///Lu5er:S3CRETpw@127.0.0.1:18701" << false;
+    QTest::newRow("backslashes") << "http:\\\\Lu5er:S3CRETpw@127.0.0.1:18701" << false;
+    QTest::newRow("a scheme beginning with a digit") << "1http://Lu5er:S3CRETpw@127.0.0.1" << false;
+    QTest::newRow("a blank in the password") << "http://Lu5er:S3C RETpw@127.0.0.1" << false;
+    QTest::newRow("an unencoded @ in the password") << "http://Lu5er:S3C@RETpw@127.0.0.1" << false;
+    QTest::newRow("a backslash before the host") << "http://evil.example\\@host" << false;
+    QTest::newRow("NUL in the password") << "http://Lu5er:S3C%00RETpw@127.0.0.1:9" << false;
+    QTest::newRow("a line break in the user name") << "http://Lu%0a5er:pw@127.0.0.1:9" << false;
+    QTest::newRow("no host") << "http://Lu5er:pw@" << false;
+    QTest::newRow("blanks around it") << " http://host" << false;
+    QTest::newRow("empty") << "" << false;
+}
+
+void TestAddressText::readsOnlyAddressesWrittenWhole()
+{
+    QFETCH(QString, address);
+    QFETCH(bool, reads);
+    QCOMPARE(AddressText::readsWhole(address), reads);
+}
+
+// The user name and the password, however the address is written, and no
+// name of a scheme, which every address shows.
+void TestAddressText::findsTheSecretsHoweverTheAddressIsWritten_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QStringList>("among");
+    QTest::newRow("whole") << "http://Lu5er:S3CRETpw@127.0.0.1:9/a@b" << QStringList{"Lu5er", "S3CRETpw"};
+    QTest::newRow("encoded") << "http://Lu%355er:S3C%40RETpw@h" << QStringList{"Lu%355er", "Lu55er", "S3C@RETpw"};
+    QTest::newRow("no scheme") << "Lu5er:S3CRETpw@127.0.0.1:18701" << QStringList{"Lu5er", "S3CRETpw"};
+    QTest::newRow("one slash") << "http:/Lu5er:S3CRETpw@127.0.0.1" << QStringList{"Lu5er", "S3CRETpw"};
+    QTest::newRow("no slash") << "http:Lu5er:S3CRETpw@127.0.0.1" << QStringList{"Lu5er", "S3CRETpw"};
+    QTest::newRow("two slashes") << "//Lu5er:S3CRETpw@127.0.0.1" << QStringList{"Lu5er", "S3CRETpw"};
+    QTest::newRow("a scheme beginning with a digit") << "1http://Lu5er:S3CRETpw@h" << QStringList{"Lu5er", "S3CRETpw"};
+    QTest::newRow("a misspelt scheme") << "htp:/alice:pw@host" << QStringList{"alice", "pw"};
+    QTest::newRow("NUL in the password") << "http://user:S3C%00RETpw@h" << QStringList{"user", "S3C%00RETpw"};
+    QTest::newRow("an @ in the password") << "http://Lu5er:dr@w@h" << QStringList{"Lu5er", "dr@w"};
+}
+
+void TestAddressText::findsTheSecretsHoweverTheAddressIsWritten()
+{
+    QFETCH(QString, address);
+    QFETCH(QStringList, among);
+    const QStringList secrets = AddressText::secrets(address);
+    for (const QString &secret : among)
+        QVERIFY2(secrets.contains(secret), qPrintable(secret + " not in " + secrets.join(" | ")));
+    for (const char *scheme : {"http", "https", "ftp"})
+        QVERIFY2(!secrets.contains(scheme), qPrintable(secrets.join(" | ")));
+    QCOMPARE(AddressText::secrets("http://127.0.0.1:9/x?m=a@b.example"), QStringList());
+}
+
+// A secret goes from a text in whatever form the text holds it; the rest
+// of the text stays.
+void TestAddressText::clearsEveryFormOfASecret_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("cleared");
+    const QString gone = QStringLiteral("\u2026");
+    QTest::newRow("as written") << "at 'S3C&R T\xc3\xa9pw' now" << "at '" + gone + "' now";
+    QTest::newRow("percent-encoded") << "at S3C%26R%20T%C3%A9pw" << "at " + gone;
+    QTest::newRow("in small letters") << "at S3C%26R%20T%c3%a9pw" << "at " + gone;
+    QTest::newRow("every character") << "at %53%33%43%26%52%20%54%C3%A9%70%77" << "at " + gone;
+    QTest::newRow("twice") << "at S3C%2526R%2520T%25C3%25A9pw" << "at " + gone;
+    QTest::newRow("a blank as +") << "at S3C%26R+T%C3%A9pw" << "at " + gone;
+    QTest::newRow("HTML-escaped") << "<b>S3C&amp;R&nbsp;T&#233;pw</b>" << "<b>" + gone + "</b>";
+    QTest::newRow("hexadecimal entities") << "S3C&#x26;R T&#XE9;pw" << gone;
+    QTest::newRow("the name alone, twice") << "Lu5er and Lu5er" << gone + " and " + gone;
+    QTest::newRow("in a quoted address") << "for 'http:/Lu5er:S3C&R T\xc3\xa9pw@host'" << "for '" + gone + "@host'";
+    QTest::newRow("nothing of them") << "Failed to connect to 127.0.0.1 port 9" << "Failed to connect to 127.0.0.1 port 9";
+    QTest::newRow("a piece of one") << "S3C&R Tepw" << "S3C&R Tepw";
+}
+
+void TestAddressText::clearsEveryFormOfASecret()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, cleared);
+    const QStringList secrets = AddressText::secrets(QString::fromUtf8("http:/Lu5er:S3C%26R%20T\xc3\xa9pw@host"));
+    QCOMPARE(AddressText::cleared(QString::fromUtf8(text.toUtf8()), secrets), cleared);
+    QCOMPARE(AddressText::holdsAny(text, secrets), cleared != text);
 }
 
 QTEST_GUILESS_MAIN(TestAddressText)

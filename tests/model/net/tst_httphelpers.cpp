@@ -51,6 +51,23 @@ QString getOrPostNotFailing(const QString &url)
     return QString();
 }
 
+// The failures of a download, a GET and a POST to `url`, in that order;
+// "a body came" for one that did not fail.
+QStringList everyRequestsFailure(const QString &url)
+{
+    QStringList failures;
+    for (const QByteArray request : {"download", "GET", "POST"}) {
+        QString errorText;
+        int status = -1;
+        const QByteArray body = request == "download"
+            ? httpDownloadSync(url, errorText, status, HttpDownloadLimits())
+            : request == "GET" ? httpGetSync(url, errorText)
+                               : httpPostFormSync(url, {{"a", "b"}}, errorText);
+        failures.append(body.isEmpty() ? errorText : QStringLiteral("a body came"));
+    }
+    return failures;
+}
+
 } // namespace
 
 class TestHttpHelpers : public QObject
@@ -98,6 +115,8 @@ private slots:
     void namesTheProxyThatFails();
     void neverShowsCredentials_data();
     void neverShowsCredentials();
+    void refusesAProxyWhoseCredentialsDoNotDecode_data();
+    void refusesAProxyWhoseCredentialsDoNotDecode();
     void aRequestMadeWhileAnotherWaits_data();
     void aRequestMadeWhileAnotherWaits();
 
@@ -669,33 +688,20 @@ void TestHttpHelpers::namesTheProxyThatFails()
 }
 
 // Whatever fails, no piece of the credentials of the proxy's address or of
-// the request's shows in the message, however curl quotes it (whole, or cut
-// off at the end of its description, in the middle of a character too); a
-// proxy is named by its host and port, and one whose address does not read
-// is said to be so, named by what reads of it.
+// the service base shows in the message, in any encoding, however curl
+// quotes it (whole, or cut off at the end of its description, in the middle
+// of a character too); a proxy is named by its host and port, and an
+// address that does not read as "scheme://" (a proxy's or the service
+// base's) by the setting that holds it, before anything is sent.
 void TestHttpHelpers::neverShowsCredentials_data()
 {
-    QTest::addColumn<QByteArray>("proxy");
-    QTest::addColumn<QString>("url");
-    QTest::addColumn<QString>("secret");
-    QTest::addColumn<QString>("failure");
-    const QString target = QStringLiteral("127.0.0.1:%port/Services/Test.ashx");
-    for (const secretaddresses::Proxy &proxy : secretaddresses::proxies())
-        QTest::newRow(proxy.name.constData())
-            << proxy.address.toLocal8Bit() << "http://" + target << proxy.password << proxy.failure;
-    const QString credentials = secretaddresses::user + ':' + secretaddresses::password + '@';
-    QTest::newRow("a service address that is no web address")
-        << QByteArray() << "ftp://" + credentials + target << secretaddresses::password
-        << "The address ftp://" + target + " is no web address.";
-    QTest::newRow("a service address nobody listens on")
-        << QByteArray() << "http://" + credentials + target << secretaddresses::password
-        << "Failed to connect to 127.0.0.1 port %port";
+    secretaddresses::addCredentialRows();
 }
 
 void TestHttpHelpers::neverShowsCredentials()
 {
-    QFETCH(QByteArray, proxy);
-    QFETCH(QString, url);
+    QFETCH(QString, proxy);
+    QFETCH(QString, base);
     QFETCH(QString, secret);
     QFETCH(QString, failure);
     QTcpSocket holder;
@@ -703,20 +709,49 @@ void TestHttpHelpers::neverShowsCredentials()
     QVERIFY(port != 0);
     ProxyEnvironment environment;
     if (!proxy.isEmpty())
-        environment.set("http_proxy", secretaddresses::withPort(QString::fromLocal8Bit(proxy), port));
-    url.replace("%port", QString::number(port));
+        environment.set("http_proxy", secretaddresses::withPort(proxy, port));
+    base = (base.isEmpty() ? QStringLiteral("http://127.0.0.1:%port") : base).replace("%port", QString::number(port));
+    const secretaddresses::ServiceBaseOverride override(base);
     failure.replace("%port", QString::number(port));
-    for (const QByteArray request : {"download", "GET", "POST"}) {
-        QString errorText;
-        int status = -1;
-        const QByteArray body = request == "download"
-            ? httpDownloadSync(url, errorText, status, HttpDownloadLimits())
-            : request == "GET" ? httpGetSync(url, errorText)
-                               : httpPostFormSync(url, {{"a", "b"}}, errorText);
-        QVERIFY(body.isEmpty());
-        QVERIFY2(errorText.startsWith(failure), qPrintable(request + ": " + errorText));
-        QVERIFY2(secretaddresses::shownSecret(errorText, secret).isEmpty(), qPrintable(request + ": " + errorText));
+    for (const QString &errorText : everyRequestsFailure(base + QStringLiteral("/Services/Test.ashx"))) {
+        QVERIFY2(errorText.startsWith(failure), qPrintable(errorText));
+        QVERIFY2(secretaddresses::shownSecret(errorText, secret).isEmpty(), qPrintable(errorText));
     }
+}
+
+// curl drops a proxy whose user information does not decode (a control
+// character in it) and goes straight to the server: such a proxy is
+// refused before anything is sent, and the service never hears of the
+// request.
+void TestHttpHelpers::refusesAProxyWhoseCredentialsDoNotDecode_data()
+{
+    QTest::addColumn<QByteArray>("variable");
+    QTest::addColumn<bool>("tls");
+    QTest::addColumn<QByteArray>("userInfo");
+    QTest::newRow("NUL in the password") << QByteArray("http_proxy") << false << QByteArray("user:S3C%00RETpw");
+    QTest::newRow("a line break in the user name") << QByteArray("http_proxy") << false
+                                                   << QByteArray("us%0Aer:S3CRETpw");
+    QTest::newRow("an escape in small letters") << QByteArray("all_proxy") << false << QByteArray("user:S3C%1fRETpw");
+    QTest::newRow("through a tunnel") << QByteArray("https_proxy") << true << QByteArray("user:S3C%00RETpw");
+}
+
+void TestHttpHelpers::refusesAProxyWhoseCredentialsDoNotDecode()
+{
+    QFETCH(QByteArray, variable);
+    QFETCH(bool, tls);
+    QFETCH(QByteArray, userInfo);
+    LoopbackHttpServer service;
+    QVERIFY(service.listen(tls));
+    RecordingProxy proxy;
+    QVERIFY(proxy.listen());
+    ProxyEnvironment environment;
+    environment.set(variable.constData(), "http://" + userInfo + '@' + proxy.name().toLatin1());
+
+    const QString refused = QString("The proxy address in %1 cannot be read.").arg(QString::fromLatin1(variable));
+    QCOMPARE(everyRequestsFailure(service.url()), QStringList({refused, refused, refused}));
+    QTest::qWait(50);
+    QCOMPARE(service.connectionCount, 0);
+    QCOMPARE(proxy.requestLines, QList<QByteArray>());
 }
 
 // A slot run while a request waits may make a request of its own: each

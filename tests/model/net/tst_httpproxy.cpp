@@ -67,11 +67,15 @@ void TestHttpProxy::exemptsTheHostsNoProxyNames()
         environment.set("no_proxy", noProxy);
     if (!upperNoProxy.isNull())
         environment.set("NO_PROXY", upperNoProxy);
-    QCOMPARE(HttpProxy::forAddress(QUrl(address)), proxied ? proxy : QByteArray());
+    const HttpProxy::Choice chosen = HttpProxy::forAddress(QUrl(address));
+    QCOMPARE(chosen.address, proxied ? proxy : QByteArray());
+    const QByteArray variable = address.startsWith("https") ? "https_proxy" : "http_proxy";
+    QCOMPARE(chosen.variable, proxied ? variable : QByteArray());
 }
 
-// However little of the address reads, the proxy is named by its host and
-// port, without its credentials.
+// The proxy is named by the host and port curl reads, without its
+// credentials; one with credentials that does not read by what follows its
+// last "@", as curl may find a host in its credentials.
 void TestHttpProxy::namesTheProxyByHostAndPort_data()
 {
     QTest::addColumn<QByteArray>("proxy");
@@ -89,6 +93,12 @@ void TestHttpProxy::namesTheProxyByHostAndPort_data()
                                             << true;
     QTest::newRow("an IPv6 address") << QByteArray("socks5h://a:b@[::1]:1080") << "[::1]:1080" << true;
     QTest::newRow("no port") << QByteArray("http://proxy.example") << "proxy.example" << false;
+    // Where a reader would find a scheme and nothing else: curl finds the
+    // host after it.
+    QTest::newRow("a scheme and one slash") << QByteArray("http:/127.0.0.1:3128") << "127.0.0.1:3128" << false;
+    QTest::newRow("a scheme beginning with a digit") << QByteArray("1http://127.0.0.1:3128") << "127.0.0.1:3128"
+                                                     << false;
+    QTest::newRow("a host named as a scheme") << QByteArray("http:8080") << "http:8080" << false;
 }
 
 void TestHttpProxy::namesTheProxyByHostAndPort()
@@ -100,39 +110,41 @@ void TestHttpProxy::namesTheProxyByHostAndPort()
     QCOMPARE(HttpProxy::hasCredentials(proxy), credentials);
 }
 
-// An address curl would not take, or one with an "@" after its host and
-// port, does not read; a message quotes it with "…" in place of everything
-// up to its last "@".
+// An address reads only as "scheme://[user@]host[:port]" or as a host and a
+// port alone, when curl takes it, its user information decodes to no
+// control character and no "@" follows its host and port.
 void TestHttpProxy::readsTheAddressAsCurlDoes_data()
 {
     QTest::addColumn<QByteArray>("proxy");
     QTest::addColumn<bool>("reads");
-    QTest::addColumn<QString>("shown");
-    QTest::newRow("host and port") << QByteArray("127.0.0.1:3128") << true << "http://127.0.0.1:3128";
-    QTest::newRow("credentials") << QByteArray("socks5h://a:b@[::1]:1080") << true << "socks5h://\u2026@[::1]:1080";
-    QTest::newRow("credentials beyond ASCII") << QByteArray("http://s\xc3\xa9:p\xe2\x82\xac@host:1") << true
-                                              << "http://\u2026@host:1";
-    QTest::newRow("no scheme") << QByteArray("someone:secret@host:3128") << true << "http://\u2026@host:3128";
-    QTest::newRow("an @ in the password") << QByteArray("http://someone:dr@wQz7Vy9@127.0.0.1:9") << false
-                                          << "http://\u2026@127.0.0.1:9";
-    QTest::newRow("a blank in the password") << QByteArray("http://someone:se cret@127.0.0.1:9") << false
-                                             << "http://\u2026@127.0.0.1:9";
-    QTest::newRow("an @ after the port") << QByteArray("http://someone:12/x@host:3128") << false
-                                         << "http://\u2026@host:3128";
-    QTest::newRow("an @ in the fragment") << QByteArray("http://someone:12#x@host:3128") << false
-                                          << "http://\u2026@host:3128";
-    QTest::newRow("no host") << QByteArray("http://") << false << "http://";
-    QTest::newRow("credentials, no host") << QByteArray("http://someone:secret@") << false << "http://\u2026@";
-    QTest::newRow("a host that does not read") << QByteArray("http://:p\xc3\xa9@[aaaa") << false << "http://\u2026@[aaaa";
+    QTest::newRow("host and port") << QByteArray("127.0.0.1:3128") << true;
+    QTest::newRow("host, port and a slash") << QByteArray("proxy.example:3128/") << true;
+    QTest::newRow("credentials") << QByteArray("socks5h://a:b@[::1]:1080") << true;
+    QTest::newRow("credentials beyond ASCII") << QByteArray("http://s\xc3\xa9:p\xe2\x82\xac@host:1") << true;
+    QTest::newRow("an escape that decodes") << QByteArray("http://someone:dr%40w%7E@host:1") << true;
+    QTest::newRow("no scheme, credentials") << QByteArray("someone:secret@host:3128") << false;
+    QTest::newRow("an @ in the password") << QByteArray("http://someone:dr@wQz7Vy9@127.0.0.1:9") << false;
+    QTest::newRow("a blank in the password") << QByteArray("http://someone:se cret@127.0.0.1:9") << false;
+    QTest::newRow("an @ after the port") << QByteArray("http://someone:12/x@host:3128") << false;
+    QTest::newRow("an @ in the fragment") << QByteArray("http://someone:12#x@host:3128") << false;
+    QTest::newRow("no host") << QByteArray("http://") << false;
+    QTest::newRow("credentials, no host") << QByteArray("http://someone:secret@") << false;
+    QTest::newRow("a host that does not read") << QByteArray("http://:p\xc3\xa9@[aaaa") << false;
+    QTest::newRow("a scheme and one slash") << QByteArray("http:/127.0.0.1:3128") << false;
+    QTest::newRow("a scheme and no slash, credentials") << QByteArray("http:a:b@127.0.0.1:3128") << false;
+    QTest::newRow("a misspelt scheme and one slash") << QByteArray("htp:/a:b@host") << false;
+    QTest::newRow("a scheme beginning with a digit") << QByteArray("1http://a:b@127.0.0.1:3128") << false;
+    QTest::newRow("two slashes and no scheme") << QByteArray("//a:b@127.0.0.1:3128") << false;
+    QTest::newRow("NUL in the password") << QByteArray("http://user:S3C%00RETpw@127.0.0.1:9") << false;
+    QTest::newRow("a line break in the user name") << QByteArray("http://us%0aer:pw@127.0.0.1:9") << false;
+    QTest::newRow("DEL in the password") << QByteArray("http://user:pw%7F@127.0.0.1:9") << false;
 }
 
 void TestHttpProxy::readsTheAddressAsCurlDoes()
 {
     QFETCH(QByteArray, proxy);
     QFETCH(bool, reads);
-    QFETCH(QString, shown);
     QCOMPARE(HttpProxy::reads(proxy), reads);
-    QCOMPARE(HttpProxy::shownAddress(proxy), shown);
 }
 
 QTEST_GUILESS_MAIN(TestHttpProxy)

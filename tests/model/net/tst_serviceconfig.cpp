@@ -41,6 +41,8 @@ private slots:
     void serviceAddressesFollowTheOverride();
     void noServiceGivesNoAddresses();
     void emptyAddressIsNeverSent();
+    void namesTheSettingOfAnAddress_data();
+    void namesTheSettingOfAnAddress();
 
 private:
     // The addresses a copy of this program holds with the override set.
@@ -112,6 +114,34 @@ void TestServiceConfig::emptyAddressIsNeverSent()
     QVERIFY(httpPostFormSync(QString(), {{"UserId", "x"}}, postError).isEmpty());
     QVERIFY(!postError.isEmpty());
     QVERIFY(clock.elapsed() < 5000);
+}
+
+// A message names the setting an address came from, whatever the address
+// holds; an address the setting's value only begins a host name of did not
+// come from it. The build of the tests configures no built-in address.
+void TestServiceConfig::namesTheSettingOfAnAddress_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QString>("setting");
+    const QString setting = QString::fromLatin1(ServiceConfig::overrideVariable);
+    QTest::newRow("a service address") << "http://127.0.0.1:9/" << "http://127.0.0.1:9/Services/Upgrade.ashx"
+                                       << setting;
+    QTest::newRow("the base itself") << "http://127.0.0.1:9" << "http://127.0.0.1:9" << setting;
+    QTest::newRow("one that does not read") << " Lu5er:S3CRETpw@127.0.0.1:18701 "
+                                            << "Lu5er:S3CRETpw@127.0.0.1:18701/files/Loomdraw" << setting;
+    QTest::newRow("another host beginning the same") << "http://127.0.0.1:9" << "http://127.0.0.1:91/x" << QString();
+    QTest::newRow("not set") << QString() << "http://127.0.0.1:9/x" << QString();
+}
+
+void TestServiceConfig::namesTheSettingOfAnAddress()
+{
+    QFETCH(QString, value);
+    QFETCH(QString, address);
+    QFETCH(QString, setting);
+    if (!value.isNull())
+        qputenv(ServiceConfig::overrideVariable, value.toUtf8());
+    QCOMPARE(ServiceConfig::settingHolding(address), setting);
 }
 
 QStringList TestServiceConfig::addressesWith(const QString &base)
