@@ -616,16 +616,21 @@ void SketchDocumentView::setCurrentTool(int type, bool notify)
         emit actionChanging();
     // The resize tool hides every handle.
     const bool handlesToggled = (type == SketchToolTypeResize) != (m_currentToolType == SketchToolTypeResize);
+    const bool anotherTool = type != m_currentToolType;
     m_currentToolType = type;
     setFocus(Qt::OtherFocusReason);
     setCursor(toolCursor());
     m_hScrollBar->setCursor(Qt::ArrowCursor);
     m_vScrollBar->setCursor(Qt::ArrowCursor);
     m_scrollCorner->setCursor(Qt::ArrowCursor);
-    // What was typed is kept, as a click on the page keeps it; a new box
-    // that never held a text goes with its step.
-    m_textEdit->commit();
-    m_textEdit->close(false);
+    // Another tool ends the edit: what was typed is kept, as a click on the
+    // page keeps it, and a new box that never held a text goes with its
+    // step. The tool picked again (the select tool, as a layer's row is
+    // clicked) leaves it open.
+    if (anotherTool) {
+        m_textEdit->commit();
+        m_textEdit->close(false);
+    }
     if (notify) {
         if (handlesToggled)
             m_repainter.repaintAll();

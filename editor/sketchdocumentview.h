@@ -417,6 +417,9 @@ public:
     int pageStepCount() const override;
     // A SketchToolType value.
     int currentToolType() const { return m_currentToolType; }
+    // Makes the tool current and gives the page the keys (an open edit's
+    // editor keeps them); another tool than the current one ends an open
+    // edit, what was typed kept.
     void setCurrentTool(int type, bool notify);
     // The tool registered under the current type; null when none is.
     SketchTool *currentTool() const { return m_tools.value(m_currentToolType); }

@@ -455,8 +455,9 @@ void TestEditBetweenSteps::typingGoesOnAfter_data()
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("what");
     for (const char *kind : {"text", "member text", "name", "new box"}) {
-        for (const char *what : {"another tab and back", "a fill swatch", "the opacity slider", "the size slider",
-                                 "the bold button", "an align button", "a material cell", "Lock"})
+        for (const char *what : {"another tab and back", "a fill swatch", "the opacity slider", "the tension slider",
+                                 "the blur slider", "the size slider", "the bold button", "an align button",
+                                 "a material cell", "the current layer's row", "Lock"})
             QTest::addRow("%s, %s", kind, what) << kind << what;
     }
 }
@@ -488,6 +489,10 @@ void TestEditBetweenSteps::typingGoesOnAfter()
         clickAt(table, table->cellRect(12).center());
     } else if (what == "the opacity slider") {
         clickGroove(qobject_cast<SkinSlider *>(child("opacitySlider")));
+    } else if (what == "the tension slider") {
+        clickGroove(qobject_cast<SkinSlider *>(child("tensionSlider")));
+    } else if (what == "the blur slider") {
+        clickGroove(qobject_cast<SkinSlider *>(child("blurSlider")));
     } else if (what == "the size slider") {
         clickGroove(qobject_cast<SkinSlider *>(child("fontSizeSlider")));
     } else if (what == "the bold button") {
@@ -500,6 +505,10 @@ void TestEditBetweenSteps::typingGoesOnAfter()
         SkinGridView *grid = m_window->findChild<SketchMaterialBox *>()->currentGrid();
         QVERIFY(grid);
         clickAt(grid, grid->cellRect(0, 0).center());
+    } else if (what == "the current layer's row") {
+        // Its name, the top row: the layer that is current already.
+        SkinGridView *layers = m_window->findChild<SketchLayerControl *>("layerControl")->grid();
+        clickAt(layers, layers->cellRect(3, 0).center());
     } else {
         QTest::keyClick(keys(), Qt::Key_L, Qt::ControlModifier);
         QVERIFY((edited->topLevelGroup() ? edited->topLevelGroup() : edited.data())->isLocked());
