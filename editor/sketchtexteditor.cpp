@@ -547,7 +547,32 @@ bool carriesProgramText(const QMimeData *source)
     return source->hasText() && isProgramText(source->text());
 }
 
+// At most what a paste or drop of the source puts in: the marked-up text
+// where the editor takes it, whose plain text is no longer.
+int insertedLength(const QMimeData *source, bool richText)
+{
+    if (richText && source->hasHtml())
+        return source->html().size();
+    return source->hasText() ? source->text().size() : 0;
+}
+
+// Whether a key types text into the editor (a line feed and a tab too).
+bool typesText(const QKeyEvent *event)
+{
+    const QString typed = event->text();
+    if (typed.isEmpty() || (event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)))
+        return false;
+    const QChar c = typed.at(0);
+    return c.isPrint() || c == QLatin1Char('\r') || c == QLatin1Char('\n') || c == QLatin1Char('\t');
+}
+
 } // namespace
+
+bool SketchTextEditor::leavesRoomFor(int inserted) const
+{
+    const qint64 length = qint64(document()->characterCount()) - 1 - textCursor().selectedText().size();
+    return length + inserted <= SketchTextLayout::MaxTextLength;
+}
 
 bool SketchTextEditor::canInsertFromMimeData(const QMimeData *source) const
 {
@@ -556,8 +581,14 @@ bool SketchTextEditor::canInsertFromMimeData(const QMimeData *source) const
 
 void SketchTextEditor::insertFromMimeData(const QMimeData *source)
 {
-    if (!carriesProgramText(source))
-        QTextEdit::insertFromMimeData(source);
+    if (carriesProgramText(source))
+        return;
+    // A text longer than a shape's text may be is refused whole.
+    if (!leavesRoomFor(insertedLength(source, acceptRichText()))) {
+        QApplication::beep();
+        return;
+    }
+    QTextEdit::insertFromMimeData(source);
 }
 
 bool SketchTextEditor::eventFilter(QObject *watched, QEvent *event)
@@ -824,6 +855,11 @@ void SketchTextEditor::keyPressEvent(QKeyEvent *event)
     // The keys that move between lines follow the lines shown; every other
     // key is QTextEdit's, and so is every key while an input method
     // composes.
+    if (typesText(event) && !leavesRoomFor(event->text().size())) {
+        QApplication::beep();
+        event->accept();
+        return;
+    }
     SketchTextLayout::Caret caret{0, -1};
     if (!showsAsPainted() || preeditStart() >= 0 || !movedCaret(event, &caret)) {
         const QString composed = preeditText();

@@ -127,6 +127,11 @@ protected:
     void timerEvent(QTimerEvent *event) override;
 
 private:
+    // Whether the text stays within SketchTextLayout::MaxTextLength with
+    // that many characters in place of the selection: the editor makes no
+    // longer text, neither typed nor pasted nor dropped.
+    bool leavesRoomFor(int inserted) const;
+
     // A run of the preedit in a format of its own; start is from the
     // preedit's first character.
     struct PreeditFormat

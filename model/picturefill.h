@@ -2,6 +2,7 @@
 #define PICTUREFILL_H
 
 class QImage;
+class QPainterPath;
 class QPainter;
 class QRectF;
 
@@ -17,16 +18,29 @@ class QRectF;
 // the picture's pixels (a stretch of a few whole units at 140 %, say) the
 // same place of the page showed the one or the other pixel depending on
 // where the page lay on the device, and a page scrolled by whole device
-// pixels no longer matched one painted where it lies. Here the rectangle's
-// corners are taken on a fine grid of the device and every choice is made
+// pixels no longer matched one painted where it lies. Upright, the
+// rectangle's corners are taken on a fine grid of the device and every choice is made
 // in whole numbers from there, so that a picture moved by whole device
 // pixels shows the same pixels, moved.
 //
-// Only what that covers is taken: a picture stretched without turning or
-// mirroring (the painter's transform at most scales and moves), on a raster
-// painter that does not smooth pictures, within reach of the device.
-// Everything else (a printer's or PDF's painter keeps the picture as it is)
-// is left to the painter.
+// The picture is filled into an area as a path, never through a clip of
+// that area nor as an antialiased rectangle: the raster engine works out
+// both from the bounds of the clip in force, so that a page painted in
+// bands, or in the parts a repaint exposes, gave a pixel on a part's edge
+// another coverage than one paint of it whole did, and it takes a clip path
+// that leaves one run of pixels on each row for a rectangle wholly
+// covered, so that a band a row or two high showed the tip of a shape as a
+// solid block of picture.
+//
+// A picture turned, mirrored or slanted is taken too: there each device
+// pixel's centre is taken back into the rectangle in reals, which a move by
+// whole device pixels may round either way on an edge between two picture
+// pixels, but which no clip changes.
+//
+// Only a raster painter that does not smooth pictures is served, within
+// reach of the device and without perspective. Everything else (a
+// printer's or PDF's painter keeps the picture as it is) is left to the
+// painter.
 class PictureFill
 {
 public:
@@ -35,6 +49,10 @@ public:
     // or its transform is not one this class takes. The painter's clip,
     // opacity and composition mode apply as to drawImage.
     static bool draw(QPainter *painter, const QRectF &target, const QImage &picture);
+    // The same, showing only the part of the stretched picture inside
+    // `area` (in the painter's coordinates; what lies outside target shows
+    // nothing).
+    static bool draw(QPainter *painter, const QRectF &target, const QImage &picture, const QPainterPath &area);
 };
 
 #endif // PICTUREFILL_H

@@ -239,7 +239,8 @@ public:
     // it, whose reading of the file this is), nests deeper than
     // MaxXmlTextDepth elements, its root's first child is not a "Document"
     // element, or a shape in it lies deeper than the shape readers go
-    // (ShapeNesting), which would leave it out. Only a regular file (a link
+    // (ShapeNesting), which would leave it out, or holds a text longer than
+    // a text is laid out (SketchTextLayout::MaxTextLength). Only a regular file (a link
     // is followed) of at most MaximumFileSize bytes is read, a piece at a
     // time as it is parsed: a FIFO, a device or a larger file is refused
     // without waiting or reading. On success the content is

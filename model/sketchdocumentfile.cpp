@@ -7,6 +7,7 @@
 #include "model/sketchlayer.h"
 #include "model/sketchshape.h"
 #include "model/sketchslice.h"
+#include "model/sketchtextlayout.h"
 #include "model/shapenesting.h"
 #include "model/xml/streamedxmltree.h"
 #include "model/files/filehelpers.h"
@@ -62,6 +63,24 @@ static_assert(kDocumentChildDepth + 2 * (SketchShape::MaxReadNesting + 1) + 1 < 
 bool isShapeTag(const QString &name)
 {
     return name == QLatin1String("Shape") || name == QLatin1String("Group");
+}
+
+// Whether no shape within the node (its members and frames too) holds a
+// text longer than the text layout takes.
+bool textsFit(const QDomNode &shape)
+{
+    const QString text = QStringLiteral("Text");
+    QDomElement element = shape.toElement();
+    while (!element.isNull()) {
+        if (isShapeTag(element.tagName()) && element.attributeNode(text).value().size() > SketchTextLayout::MaxTextLength)
+            return false;
+        // Depth first, no further up than the shape.
+        QDomElement next = element.firstChildElement();
+        for (QDomElement up = element; next.isNull() && up != shape; up = up.parentNode().toElement())
+            next = up.nextSiblingElement();
+        element = next;
+    }
+    return true;
 }
 
 // The bytes of a device as they come, checked on the way (Utf8Check) where
@@ -136,7 +155,8 @@ public:
     // False when the text is not well-formed, the root's first child is
     // not a "Document" element, or a shape holds members or frames deeper
     // than the shape readers read them: such a file would lose them on the
-    // way. Also false, with leftToAnyForm(), where the plain form's reader
+    // way; or a shape holds a text longer than a text is laid out
+    // (SketchTextLayout::MaxTextLength). Also false, with leftToAnyForm(), where the plain form's reader
     // did not read the text.
     bool read(QIODevice *device)
     {
@@ -279,7 +299,7 @@ private:
     bool readShapes()
     {
         for (QDomNode node = m_layerElement.firstChild(); !node.isNull(); node = m_layerElement.firstChild()) {
-            if (!ShapeNesting::fits(node))
+            if (!ShapeNesting::fits(node) || !textsFit(node))
                 return false;
             m_layer->readChildXml(node);
             m_layerElement.removeChild(node);
@@ -300,7 +320,7 @@ private:
             if (layer.nodeName() != LayerTag)
                 continue;
             for (QDomNode shape = layer.firstChild(); !shape.isNull(); shape = shape.nextSibling()) {
-                if (!ShapeNesting::fits(shape))
+                if (!ShapeNesting::fits(shape) || !textsFit(shape))
                     return false;
             }
         }

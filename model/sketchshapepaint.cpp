@@ -125,7 +125,7 @@ void SketchShape::paintPointHandle(QPainter *painter, SketchPoint *point, bool a
 
 void SketchShape::paintText(QPainter *painter, QRectF rect, const QString &text)
 {
-    if (m_points.size() < 2 || text.isEmpty())
+    if (m_points.size() < 2 || text.isEmpty() || text.size() > SketchTextLayout::MaxTextLength)
         return;
     SketchTextLayout(text, m_font, m_fontColor, m_align, rect).paint(painter);
 }
@@ -154,7 +154,7 @@ void SketchShape::prepareText(const QTransform &toDevice, PaintedTexts *texts)
 
 void SketchShape::prepareOwnText(const QTransform &toDevice, PaintedTexts *texts)
 {
-    if (!texts || m_points.size() < 2 || m_text.isEmpty())
+    if (!texts || m_points.size() < 2 || m_text.isEmpty() || m_text.size() > SketchTextLayout::MaxTextLength)
         return;
     const bool filled = OutlinedText::fillsOutlines(SketchTextLayout::pageFont(m_font), toDevice);
     const QRectF area = textArea();

@@ -72,6 +72,18 @@ public:
     // it made.
     static QFont pageFont(const QFont &font);
 
+    // The longest text a shape may hold, in UTF-16 units: a million
+    // characters, some five hundred pages of a novel. Qt's text engine
+    // keeps about 26 bytes of layout for each character (a line of a
+    // million takes 60 MB and a tenth of a second to lay out, one of 64
+    // million 2.4 GB and ten seconds), places lines in 26.6 fixed point,
+    // which runs out 33 million units down (a million lines of a font up
+    // to 28 units still fit), and counts its glyph arrays' bytes in an int,
+    // which overflows past 102 million characters, where it gives up the
+    // layout half done. Readers refuse a longer text, the editor takes
+    // none, and a shape that holds one all the same paints no text.
+    static constexpr int MaxTextLength = 1 << 20;
+
     const QString &text() const { return m_text; }
     // The rectangle the lines are aligned in and cut to.
     QRectF rect() const { return m_rect; }

@@ -515,6 +515,18 @@ void SkinBrush::fillPicture(QPainter *painter, const QRectF &rect, const QPainte
     const QImage image = picture();
     if (image.isNull())
         return;
+    // On whole units, as a QRect would place it, but in reals: a shape far
+    // off the page would overflow the ints of a QRect.
+    const auto whole = [](qreal v) { return std::floor(v + 0.5); }; // halves up, as qRound
+    const QRectF target(whole(rect.x()), whole(rect.y()), whole(rect.width()), whole(rect.height()));
+    // Each device pixel shows the same picture pixel wherever the page
+    // lies on the device, and the shape is filled as a path, not clipped
+    // to, whatever part of the page the paint covers.
+    QPainterPath box;
+    if (!clip)
+        box.addRect(rect);
+    if (PictureFill::draw(painter, target, image, clip ? *clip : box))
+        return;
     // save/restore brings back the caller's clip exactly, on or off. The
     // caller's clip stays in force: a banded render keeps each band's
     // painting to its own rows by it.
@@ -524,14 +536,7 @@ void SkinBrush::fillPicture(QPainter *painter, const QRectF &rect, const QPainte
         painter->setClipPath(*clip, operation);
     else
         painter->setClipRect(rect, operation);
-    // On whole units, as a QRect would place it, but in reals: a shape far
-    // off the page would overflow the ints of a QRect.
-    const auto whole = [](qreal v) { return std::floor(v + 0.5); }; // halves up, as qRound
-    const QRectF target(whole(rect.x()), whole(rect.y()), whole(rect.width()), whole(rect.height()));
-    // Each device pixel shows the same picture pixel wherever the page
-    // lies on the device.
-    if (!PictureFill::draw(painter, target, image))
-        painter->drawImage(target, image);
+    painter->drawImage(target, image);
     painter->restore();
 }
 

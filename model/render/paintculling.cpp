@@ -51,9 +51,12 @@ QFontMetricsF textMetrics(const SketchShape *shape)
     return QFontMetricsF(SketchTextLayout::pageFont(shape->font()));
 }
 
+// A text longer than a text is laid out is not painted (see
+// SketchTextLayout::MaxTextLength).
 bool showsText(const SketchShape *shape)
 {
-    return !shape->text().isEmpty() && shape->pointCount() >= 2 && (shape->isClosed() || shape->isGroup());
+    return !shape->text().isEmpty() && shape->text().size() <= SketchTextLayout::MaxTextLength
+        && shape->pointCount() >= 2 && (shape->isClosed() || shape->isGroup());
 }
 
 // No laid-out line or column of the text can leave this rectangle: every

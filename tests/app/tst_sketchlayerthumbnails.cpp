@@ -565,7 +565,10 @@ void TestSketchLayerThumbnails::aLaterChangeSupersedesAMaking()
     const QImage before = shownThumbnail(thumbnails, layer);
 
     PoolBlocker blocker(&pool);
-    SketchShape *shape = layer->shapes().at(10);
+    // A shape of the first run that shows in the thumbnail: the eleventh
+    // lies wholly under others on the page, and, since the picture fills
+    // above it are filled as paths, in the thumbnail too.
+    SketchShape *shape = layer->shapes().at(43);
     for (const QColor &colour : {QColor(Qt::red), QColor(Qt::black)}) {
         shape->setFill(SkinBrush(colour));
         // Out of date, the picture shows what the shapes showed before.

@@ -18,7 +18,9 @@
 #include "model/sketchgroup.h"
 #include "model/sketchlayer.h"
 #include "model/sketchshape.h"
+#include "model/sketchtextlayout.h"
 
+#include <QClipboard>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QInputMethodEvent>
@@ -71,6 +73,7 @@ private slots:
     void textPastTheBoxShowsDimmedWithTheCaret();
     void undoWhileComposingKeepsTheCompositionAtTheCaret();
     void typingAtThePaperFootKeepsTheCaretInSight();
+    void noTextPastTheBoundIsPasted();
 
 private:
     SketchLayer *layer() const { return m_view->currentLayer(); }
@@ -512,6 +515,26 @@ void TestTextEdit::typingAtThePaperFootKeepsTheCaretInSight()
 
     m_view->textEdit().close(true);
     QCOMPARE(bar->maximum(), paperRange);
+}
+
+// The editor makes no text longer than a shape's text may be: a paste that
+// would take the text past the bound is refused whole, the text left as it
+// was; one that fits goes in.
+void TestTextEdit::noTextPastTheBoundIsPasted()
+{
+    showActive();
+    SketchShape *shape = addBox(layer(), 100, 100, 200, 50);
+    edit(shape, QStringLiteral("ab"));
+    editor()->setFocus();
+    editor()->moveCursor(QTextCursor::End);
+    QApplication::clipboard()->setText(QString(SketchTextLayout::MaxTextLength - 1, QLatin1Char('x')));
+    QTest::keyClick(editor(), Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(editor()->toPlainText(), QStringLiteral("ab"));
+    QApplication::clipboard()->setText(QStringLiteral("cd"));
+    QTest::keyClick(editor(), Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(editor()->toPlainText(), QStringLiteral("abcd"));
+    m_view->endTextEdit(true);
+    QCOMPARE(shape->text(), QStringLiteral("abcd"));
 }
 
 QTEST_MAIN(TestTextEdit)

@@ -48,17 +48,20 @@ QImage drawn(const QImage &picture, const Setting &setting, bool own, bool *take
     if (!setting.clip.isEmpty())
         painter.setClipRect(setting.clip);
     painter.setTransform(setting.transform);
-    if (setting.shaped) {
-        QPainterPath shape;
-        shape.addEllipse(setting.target.adjusted(2, 3, -4, -1));
-        painter.setClipPath(shape, setting.clip.isEmpty() ? Qt::ReplaceClip : Qt::IntersectClip);
-    }
     painter.setOpacity(setting.opacity);
-    const bool took = own && PictureFill::draw(&painter, setting.target, picture);
+    QPainterPath shape;
+    if (setting.shaped)
+        shape.addEllipse(setting.target.adjusted(2, 3, -4, -1));
+    else
+        shape.addRect(setting.target);
+    const bool took = own && PictureFill::draw(&painter, setting.target, picture, shape);
     if (taken)
         *taken = took;
-    if (!took)
+    if (!took) {
+        if (setting.shaped)
+            painter.setClipPath(shape, setting.clip.isEmpty() ? Qt::ReplaceClip : Qt::IntersectClip);
         painter.drawImage(setting.target, picture);
+    }
     return device;
 }
 
@@ -95,6 +98,8 @@ private slots:
     void movedByWholePixelsShowsTheSame();
     void clippedAnywhereShowsTheSame_data();
     void clippedAnywhereShowsTheSame();
+    void rowByRowShowsTheWhole_data();
+    void rowByRowShowsTheWhole();
     void leavesTheRestToThePainter();
 };
 
@@ -113,6 +118,8 @@ void TestPictureFill::drawsAsThePainterWould_data()
     QTest::newRow("past the device's edges")
         << Setting{QTransform(8, 0, 0, 8, -40.3, -30.3), target, QRect(), 1.0};
     QTest::newRow("in a shape") << Setting{QTransform(4, 0, 0, 4, 3.3, 7.7), target, QRect(), 1.0, true};
+    QTest::newRow("turned a quarter") << Setting{QTransform(0, 4, -4, 0, 90.3, 7.7), target, QRect(), 1.0};
+    QTest::newRow("mirrored") << Setting{QTransform(-4, 0, 0, 4, 100.3, 7.7), target, QRect(), 1.0, true};
 }
 
 void TestPictureFill::drawsAsThePainterWould()
@@ -122,9 +129,11 @@ void TestPictureFill::drawsAsThePainterWould()
     bool taken = false;
     const QImage own = drawn(picture, setting, true, &taken);
     QVERIFY(taken);
-    // A pixel the rectangle's edge partly covers is blended as a brush's
-    // fill blends it, which may round a level or two apart.
-    QVERIFY(largestDifference(own, drawn(picture, setting, false)) <= 2);
+    // A pixel the rectangle's edge partly covers is filled as a path is,
+    // whose corners the rasteriser takes to a 64th of a pixel where the
+    // painter's rectangle takes them to a 65536th, and blended as a brush's
+    // fill blends it: such a pixel may round up to three levels apart.
+    QVERIFY(largestDifference(own, drawn(picture, setting, false)) <= 3);
 }
 
 // Pictures filling shapes of a page at the zooms and screens where a device
@@ -191,8 +200,50 @@ void TestPictureFill::clippedAnywhereShowsTheSame()
     }
 }
 
-// Turned or mirrored pictures, smoothed ones and painters that keep the
-// picture as it is are the painter's.
+// A page painted in bands a row high, or in the strips a scroll brings
+// in, fills each row of a shape with the picture as one paint of the page
+// whole does: the shape is filled, not clipped to (a clip of a single run
+// of pixels in a row was taken for a wholly covered one), and no clip's
+// bounds take part in what a pixel shows. The wedge's tip leaves a single
+// pixel in its last row, a little of which it covers.
+void TestPictureFill::rowByRowShowsTheWhole_data()
+{
+    QTest::addColumn<QTransform>("transform");
+    QTest::newRow("upright") << QTransform(0.9333, 0, 0, 0.9333, 3.2, 4.7);
+    QTest::newRow("turned") << QTransform().translate(60.3, 10.1).rotate(31).scale(1.7, 1.7);
+    QTest::newRow("mirrored") << QTransform(-1.3, 0, 0, 1.3, 190.4, 6.6);
+}
+
+void TestPictureFill::rowByRowShowsTheWhole()
+{
+    QFETCH(QTransform, transform);
+    const QImage picture = stripes(16, 12);
+    const QRectF target(20, 10, 64, 48);
+    QPainterPath wedge;
+    wedge.addPolygon(QPolygonF({QPointF(20.4, 10.2), QPointF(83.6, 10.2), QPointF(50.3, 57.05)}));
+    const auto paint = [&](bool rowByRow) {
+        QImage device(200, 160, QImage::Format_ARGB32_Premultiplied);
+        device.fill(Qt::transparent);
+        for (int y = 0; y < (rowByRow ? device.height() : 1); ++y) {
+            QPainter painter(&device);
+            painter.setRenderHint(QPainter::Antialiasing);
+            if (rowByRow)
+                painter.setClipRect(QRect(0, y, device.width(), 1));
+            painter.setTransform(transform);
+            if (!PictureFill::draw(&painter, target, picture, wedge))
+                return QImage();
+        }
+        return device;
+    };
+    const QImage whole = paint(false);
+    const QImage rows = paint(true);
+    QVERIFY(!whole.isNull() && !rows.isNull());
+    QCOMPARE(largestDifference(rows, whole), 0);
+    QVERIFY(whole != QImage(whole.size(), whole.format()));
+}
+
+// Smoothed pictures, perspective and painters that keep the picture as it
+// is are the painter's.
 void TestPictureFill::leavesTheRestToThePainter()
 {
     const QImage picture = stripes(16, 12);
@@ -201,9 +252,9 @@ void TestPictureFill::leavesTheRestToThePainter()
     device.fill(Qt::white);
     {
         QPainter painter(&device);
-        painter.setTransform(QTransform().rotate(30));
-        QVERIFY(!PictureFill::draw(&painter, target, picture));
-        painter.setTransform(QTransform::fromScale(-2, 2));
+        QTransform perspective;
+        perspective.setMatrix(1, 0, 0.001, 0, 1, 0, 0, 0, 1);
+        painter.setTransform(perspective);
         QVERIFY(!PictureFill::draw(&painter, target, picture));
         painter.setTransform(QTransform::fromScale(2, 2));
         painter.setRenderHint(QPainter::SmoothPixmapTransform);

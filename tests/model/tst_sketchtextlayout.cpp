@@ -2,7 +2,11 @@
 // share: what is cut, where the editor's caret goes, and where the outlines
 // of large glyphs lie.
 #include "support/pixels.h"
+#include "support/shapes.h"
 
+#include "model/sketchdocument.h"
+#include "model/sketchgroup.h"
+#include "model/sketchlayer.h"
 #include "model/sketchtextalign.h"
 #include "model/sketchtextlayout.h"
 
@@ -12,6 +16,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <thread>
@@ -51,6 +56,9 @@ private slots:
     void setsTheTextFromTheFontAlone();
     void invisibleCharactersKeepTheirCaret_data();
     void invisibleCharactersKeepTheirCaret();
+    void documentsHoldNoTextPastTheBound_data();
+    void documentsHoldNoTextPastTheBound();
+    void aTextPastTheBoundPaintsNothing();
 };
 
 void TestSketchTextLayout::caretsAndPositionsAgree_data()
@@ -441,6 +449,101 @@ void TestSketchTextLayout::invisibleCharactersKeepTheirCaret()
             }
         }
     }
+}
+
+namespace {
+
+// Words of a few letters, so many characters in all.
+QString longText(int length)
+{
+    QString text(length, QLatin1Char('o'));
+    for (int i = 5; i < length; i += 6)
+        text[i] = QLatin1Char(' ');
+    return text;
+}
+
+} // namespace
+
+// A text longer than the layout takes (one past the bound) is refused with
+// the document that holds it, wherever in a shape it stands; the document
+// opened before is left as it was. One at the bound reads.
+void TestSketchTextLayout::documentsHoldNoTextPastTheBound_data()
+{
+    QTest::addColumn<QString>("holder");
+    QTest::addColumn<int>("length");
+    const int bound = SketchTextLayout::MaxTextLength;
+    for (const QString holder : {"shape", "group member", "frame"}) {
+        QTest::addRow("%s, at the bound", qPrintable(holder)) << holder << bound;
+        QTest::addRow("%s, one past", qPrintable(holder)) << holder << bound + 1;
+    }
+}
+
+void TestSketchTextLayout::documentsHoldNoTextPastTheBound()
+{
+    QFETCH(QString, holder);
+    QFETCH(int, length);
+    QTemporaryDir scratch;
+    QVERIFY(scratch.isValid());
+    const QString path = scratch.filePath("long.slf");
+    const QString text = longText(length);
+    {
+        SketchDocument written(nullptr);
+        SketchLayer *layer = written.layers().first();
+        SketchShape *box = holder == "frame" ? makeFramedShape(layer, QRectF(10, 10, 80, 40))
+                                             : makeBox(layer, QRectF(10, 10, 80, 40));
+        SketchShape *holding = holder == "frame" ? box->frames().first() : box;
+        holding->setText(text);
+        if (holder == "group member")
+            groupShapes(layer, {box, makeEllipse(layer, QRectF(100, 10, 30, 30))});
+        QVERIFY(written.saveToFile(path));
+    }
+    SketchDocument read(nullptr);
+    makeBox(read.layers().first(), QRectF(1, 2, 3, 4))->setText(QStringLiteral("before"));
+    const bool fits = length <= SketchTextLayout::MaxTextLength;
+    QCOMPARE(read.loadFromFile(path), fits);
+    const QList<SketchShape *> shapes = read.shapes();
+    QCOMPARE(shapes.size(), 1);
+    if (!fits) {
+        QCOMPARE(shapes.first()->text(), QStringLiteral("before"));
+        return;
+    }
+    SketchShape *holding = shapes.first();
+    if (holder == "group member")
+        holding = static_cast<SketchGroup *>(holding)->shapes().first();
+    else if (holder == "frame")
+        holding = holding->frames().first();
+    QCOMPARE(holding->text().size(), length);
+}
+
+// A shape holding a longer text all the same (one read from elsewhere)
+// paints its outline and no text, and is not laid out: Qt's text engine
+// would take gigabytes for it, and crash past a hundred million
+// characters.
+void TestSketchTextLayout::aTextPastTheBoundPaintsNothing()
+{
+    SketchDocument document(nullptr);
+    SketchShape *box = makeBox(document.layers().first(), QRectF(4, 4, 120, 60));
+    box->setStroke(SketchStroke(Qt::transparent, 1, 0));
+    QFont font = testFont();
+    font.setPixelSize(40);
+    box->setFont(font);
+    box->setText(longText(SketchTextLayout::MaxTextLength + 1));
+    QImage page(130, 70, QImage::Format_ARGB32_Premultiplied);
+    page.fill(Qt::white);
+    {
+        QPainter painter(&page);
+        box->paint(&painter, 1.0f, false);
+    }
+    QImage blank(page.size(), page.format());
+    blank.fill(Qt::white);
+    QCOMPARE(page, blank);
+    // The same box with a short text shows it.
+    box->setText(longText(40));
+    {
+        QPainter painter(&page);
+        box->paint(&painter, 1.0f, false);
+    }
+    QVERIFY(page != blank);
 }
 
 QTEST_MAIN(TestSketchTextLayout)

@@ -27,7 +27,12 @@ QPolygonF wander(quint32 seed, int points, bool closed)
 {
     QRandomGenerator random(seed);
     QPolygonF polygon;
-    polygon << QPointF(40 + random.bounded(80.0), 30 + random.bounded(60.0));
+    // One draw to a statement: the order in which a compiler works out the
+    // arguments of a call is its own, and clang's gave other wanders than
+    // GCC's under the same seeds.
+    const qreal y = 30 + random.bounded(60.0);
+    const qreal x = 40 + random.bounded(80.0);
+    polygon << QPointF(x, y);
     qreal heading = random.bounded(2 * M_PI);
     for (int i = 1; i < points; ++i) {
         heading += random.bounded(2 * M_PI) - M_PI;
@@ -65,6 +70,24 @@ QPointF unit(const QPointF &v)
     return v / std::hypot(v.x(), v.y());
 }
 
+qreal distanceToSegment(const QPointF &p, const QPointF &a, const QPointF &b)
+{
+    const QPointF ab = b - a;
+    const qreal length2 = QPointF::dotProduct(ab, ab);
+    const qreal t = length2 > 0 ? qBound(0.0, QPointF::dotProduct(p - a, ab) / length2, 1.0) : 0.0;
+    const QPointF q = a + t * ab;
+    return std::hypot(p.x() - q.x(), p.y() - q.y());
+}
+
+// How far the point lies from the nearest edge of the closed polygon.
+qreal distanceToEdges(const QPointF &p, const QPolygonF &polygon)
+{
+    qreal best = 1e9;
+    for (int i = 0; i < polygon.size(); ++i)
+        best = std::min(best, distanceToSegment(p, polygon.at(i), polygon.at((i + 1) % polygon.size())));
+    return best;
+}
+
 // What the pen covers, worked out piece by piece rather than traced: the
 // rectangle along each piece (run on by half the width at a square cap),
 // discs at round caps and joins, and the mitre or bevel wedge on the outer
@@ -80,21 +103,28 @@ public:
             addSubpath(polygon);
     }
 
-    bool contains(const QPointF &p) const
+    // Whether the point lies in the region, or, with a margin, in the region
+    // grown by that much (shrunk by a negative one). Each part is grown or
+    // shrunk on its own: where two parts meet, a point the shrunk region
+    // holds may be left out, never one it does not hold taken in.
+    bool contains(const QPointF &p, qreal margin = 0) const
     {
         for (const Piece &piece : m_pieces) {
             const QPointF v = p - piece.from;
             const qreal along = QPointF::dotProduct(v, piece.direction);
-            if (along >= -piece.before && along <= piece.length + piece.after
-                && std::abs(cross(piece.direction, v)) <= m_radius)
+            if (along >= -piece.before - margin && along <= piece.length + piece.after + margin
+                && std::abs(cross(piece.direction, v)) <= m_radius + margin)
                 return true;
         }
         for (const QPointF &disc : m_discs) {
-            if (std::hypot(p.x() - disc.x(), p.y() - disc.y()) <= m_radius)
+            if (std::hypot(p.x() - disc.x(), p.y() - disc.y()) <= m_radius + margin)
                 return true;
         }
         for (const QPolygonF &wedge : m_wedges) {
-            if (wedge.containsPoint(p, Qt::OddEvenFill))
+            const bool inside = wedge.containsPoint(p, Qt::OddEvenFill);
+            if (margin == 0 ? inside
+                            : margin > 0 ? inside || distanceToEdges(p, wedge) <= margin
+                                         : inside && distanceToEdges(p, wedge) >= -margin)
                 return true;
         }
         return false;
@@ -174,15 +204,6 @@ private:
     QVector<QPolygonF> m_wedges;
 };
 
-qreal distanceToSegment(const QPointF &p, const QPointF &a, const QPointF &b)
-{
-    const QPointF ab = b - a;
-    const qreal length2 = QPointF::dotProduct(ab, ab);
-    const qreal t = length2 > 0 ? qBound(0.0, QPointF::dotProduct(p - a, ab) / length2, 1.0) : 0.0;
-    const QPointF q = a + t * ab;
-    return std::hypot(p.x() - q.x(), p.y() - q.y());
-}
-
 qreal distanceToPath(const QPointF &p, const QVector<QPolygonF> &subpaths)
 {
     qreal best = 1e9;
@@ -193,14 +214,34 @@ qreal distanceToPath(const QPointF &p, const QVector<QPolygonF> &subpaths)
     return best;
 }
 
-// The part of a picture pixel the pen covers, sampled on a 12 x 12 grid.
-qreal coverage(int x, int y, const PenRegion &region, const QTransform &toPath)
+// A pixel is sampled on a grid of 12 x 12 points: every point of it lies
+// within half a sample's diagonal of one.
+constexpr int kSamples = 12;
+constexpr qreal kSampleReach = M_SQRT2 / (2 * kSamples);
+
+// The raster engine fills a curve as a polyline: it halves a cubic until the
+// distances of its inner control points from its chord add up to less than
+// a quarter of the chord's length along the axes (QBezier::addToPolygon at
+// the outline mapper's threshold of a quarter of a device pixel), at most a
+// quarter times the square root of two of the chord's own length. Those of
+// an arc lie alike, and its furthest point is three quarters of their
+// distance from the chord: the chords run up to 0.133 device pixels inside
+// the arcs of round joins and caps, the painter's and the stroker's alike.
+constexpr qreal kFlatteningDepth = 0.14;
+
+// The rasteriser takes coordinates to a 64th of a pixel, which moves an
+// edge by up to a 128th: two levels, and one more for the blend.
+constexpr int kRoundingLevels = 3;
+
+// The part of a picture pixel the pen covers, sampled; with a margin, the
+// part the region grown (or, negative, shrunk) by that many path units
+// covers.
+qreal coverage(int x, int y, const PenRegion &region, const QTransform &toPath, qreal margin = 0)
 {
-    constexpr int kSamples = 12;
     int inside = 0;
     for (int sy = 0; sy < kSamples; ++sy) {
         for (int sx = 0; sx < kSamples; ++sx) {
-            if (region.contains(toPath.map(QPointF(x + (sx + 0.5) / kSamples, y + (sy + 0.5) / kSamples))))
+            if (region.contains(toPath.map(QPointF(x + (sx + 0.5) / kSamples, y + (sy + 0.5) / kSamples)), margin))
                 ++inside;
         }
     }
@@ -312,6 +353,14 @@ void TestPolylineStroker::coversThePensRegion_data()
     QPolygonF nearlyClosed = ellipse({80, 60}, 50, 40, 12);
     nearlyClosed.last() += QPointF(1e-13, 0);
     QTest::newRow("closing point off by a rounding") << QVector<QPolygonF>{nearlyClosed} << pen(8) << none;
+    // A round join at a sharp turn, its arc crossing a pixel it covers all
+    // but a sliver of: the arc's flattened chords leave a tenth of it.
+    QTest::newRow("round join flattened inside a covered pixel")
+        << QVector<QPolygonF>{polygonOf({{68.502048, 59.055535}, {77.160198, 79.436223}, {78.266199, 81.153005},
+                                         {86.768117, 91.718950}, {86.157740, 82.751257}, {75.105159, 95.0},
+                                         {81.717864, 95.0}, {83.619924, 95.0}, {88.226421, 92.742574},
+                                         {92.016148, 72.460749}, {86.602108, 78.369282}, {92.020887, 49.795169}})}
+        << pen(14) << none;
     QTest::newRow("magnified and turned")
         << QVector<QPolygonF>{polygonOf({{4, 4}, {20, 6}, {12, 18}, {30, 20}})} << pen(1.5)
         << QTransform().translate(30, -10).rotate(25).scale(4, 4);
@@ -337,7 +386,9 @@ void TestPolylineStroker::coversThePensRegion_data()
 }
 
 // The outline is filled where the pen reaches: pixels it covers whole are
-// black, pixels it does not reach untouched, and the pixels on its edge are
+// black (where an arc crosses near a pixel's edge, the engine's flattening
+// of it is allowed for), pixels it does not reach untouched, and the pixels
+// on its edge are
 // shaded by how much of them it covers about as closely as the painter's
 // own stroke shades them. Both shade the inner edge of a corner a little too
 // dark where the two pieces overlap; on a wide pen over short pieces the
@@ -371,11 +422,14 @@ void TestPolylineStroker::coversThePensRegion()
                     QFAIL(qPrintable(QStringLiteral("paint beyond the pen at (%1, %2): %3").arg(x).arg(y).arg(value)));
                 continue;
             }
-            // The sampling can miss a sliver of a pixel, not a gap.
+            // A pixel the region holds whole even with the arcs flattened
+            // is black; one the region grown by the sampling's reach does
+            // not touch lies wholly outside the pen, and is left white.
             const qreal covered = coverage(x, y, region, toPath);
-            if (covered == 1 && value > 16)
+            if (covered == 1 && value > kRoundingLevels
+                && coverage(x, y, region, toPath, -kFlatteningDepth / scale) == 1)
                 QFAIL(qPrintable(QStringLiteral("a gap at (%1, %2): %3").arg(x).arg(y).arg(value)));
-            if (covered == 0 && value < 239)
+            if (covered == 0 && value < 255 - kRoundingLevels && coverage(x, y, region, toPath, kSampleReach / scale) == 0)
                 QFAIL(qPrintable(QStringLiteral("paint beyond the pen at (%1, %2): %3").arg(x).arg(y).arg(value)));
             if (covered == 0 || covered == 1)
                 continue;

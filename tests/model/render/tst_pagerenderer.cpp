@@ -193,6 +193,8 @@ private slots:
 
     void bandsEqualTheWholePaint_data();
     void bandsEqualTheWholePaint();
+    void bandsOfARowEqualTheWholePaint_data();
+    void bandsOfARowEqualTheWholePaint();
     void cullingChangesNoPixel_data();
     void cullingChangesNoPixel();
     void rendersAgainAlike();
@@ -255,11 +257,18 @@ void TestPageRenderer::bandsEqualTheWholePaint_data()
     QTest::newRow("wide thin paper, 16 bands") << QSize(1000, 37) << 16 << 5u;
     QTest::newRow("small paper, more bands than rows") << QSize(64, 40) << 9 << 6u;
     QTest::newRow("square paper, 5 bands") << QSize(257, 257) << 5 << 7u;
+    // Pages whose bands cut picture fills a row or two from a shape's tip,
+    // and turned ones, where bands came out up to 99 levels off.
+    QTest::newRow("default paper, 16 bands") << QSize(842, 595) << 16 << 50u;
+    QTest::newRow("small paper, 3 bands") << QSize(64, 40) << 3 << 88u;
+    QTest::newRow("wide thin paper, 15 bands") << QSize(1000, 37) << 15 << 202u;
+    QTest::newRow("square paper, 10 bands") << QSize(257, 257) << 10 << 214u;
+    QTest::newRow("square paper, 14 bands") << QSize(257, 257) << 14 << 269u;
     // Further pages: the paper and the bands (0, one per thread, to 16)
     // taken from the seed.
     const QList<QSize> papers{QSize(842, 595), QSize(300, 1000), QSize(1000, 37), QSize(64, 40), QSize(257, 257)};
-    const QList<quint32> seeds = extraseeds::withOwn({1u, 2u, 3u, 4u, 5u, 6u, 7u});
-    for (quint32 seed : seeds.mid(7))
+    const QList<quint32> seeds = extraseeds::withOwn({1u, 2u, 3u, 4u, 5u, 6u, 7u, 50u, 88u, 202u, 214u, 269u});
+    for (quint32 seed : seeds.mid(12))
         QTest::addRow("seed %u", seed) << papers.at(int(seed % 5)) << int(seed % 17) << seed;
 }
 
@@ -277,6 +286,62 @@ void TestPageRenderer::bandsEqualTheWholePaint()
     QVERIFY2(difference.largest <= 1, qPrintable(QString("largest difference %1").arg(difference.largest)));
     QVERIFY2(difference.pixels <= paper.width() * 2 * qMax(1, bands),
              qPrintable(QString("%1 pixels differ").arg(difference.pixels)));
+}
+
+// Shapes the raster engine could paint from the bounds of the clip in
+// force, each on a page cut into bands of one row: a picture stretched over
+// a shape (a clip path of one run of pixels in a row was taken for a wholly
+// covered rectangle), turned or mirrored, and a blurred picture stretched
+// to the page. Nothing here is a gradient: every band paints exactly the
+// whole.
+void TestPageRenderer::bandsOfARowEqualTheWholePaint_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("picture fill") << "picture";
+    QTest::newRow("turned picture fill") << "turned";
+    QTest::newRow("mirrored picture fill") << "mirrored";
+    QTest::newRow("blurred") << "blurred";
+}
+
+void TestPageRenderer::bandsOfARowEqualTheWholePaint()
+{
+    QFETCH(QString, kind);
+    const QSize paper(120, 90);
+    SketchDocumentView view(nullptr);
+    SketchDocument *document = view.document();
+    document->setPaperSize(paper);
+    SketchLayer *layer = document->layers().first();
+    // Small shapes all over the page, their edges and tips at every
+    // fraction of a row.
+    for (int i = 0; i < 40; ++i) {
+        const QRectF box(3.3 + (i * 37) % 100 + 0.17 * i, 2.7 + (i * 23) % 70 + 0.29 * i, 5 + (i % 7) * 3.1,
+                         kind == "blurred" ? 30 + (i % 9) * 5.3 : 4 + (i % 5) * 2.3);
+        // Ellipses, bubbles and wedges, whose tips leave a single pixel in
+        // their last row.
+        SketchShape *shape = i % 3 == 0 ? makeEllipse(layer, box)
+            : i % 3 == 1 ? makeBubble(layer, box, 4, box.center() + QPointF(3, 9))
+                         : makePath(layer, {box.topLeft(), box.topRight(), QPointF(box.center().x(), box.bottom() + 0.05)});
+        shape->setStroke(SketchStroke(Qt::transparent, 1, SketchStrokeRound));
+        if (kind == "blurred") {
+            shape->setFill(SkinBrush(QColor(40 * i, 200, 90)));
+            shape->setBlur(1 + i % 3);
+        } else {
+            shape->setFill(pictureBrush());
+        }
+        if (kind == "turned") {
+            shape->centerRotatePoint();
+            shape->setRotateAngle(0.07f + 0.11f * i);
+        } else if (kind == "mirrored") {
+            shape->centerRotatePoint();
+            shape->setRotateAngle(0.5f);
+        }
+    }
+    const QImage whole = document->renderToImage(false, "PNG", PageRenderer::reference());
+    const QImage banded = document->renderToImage(false, "PNG", PageRenderer(paper.height(), false));
+    const Difference difference = compare(banded, whole);
+    QVERIFY2(difference.largest == 0, qPrintable(QString("largest difference %1 in %2 pixels")
+                                                     .arg(difference.largest)
+                                                     .arg(difference.pixels)));
 }
 
 void TestPageRenderer::cullingChangesNoPixel_data()
