@@ -533,7 +533,7 @@ void TestTextEdit::noTextPastTheBoundIsPasted()
     QApplication::clipboard()->setText(QStringLiteral("cd"));
     QTest::keyClick(editor(), Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(editor()->toPlainText(), QStringLiteral("abcd"));
-    m_view->endTextEdit(true);
+    m_view->textEdit().close(true);
     QCOMPARE(shape->text(), QStringLiteral("abcd"));
 }
 
