@@ -17,6 +17,7 @@
 #include "model/sketchlayer.h"
 #include "model/sketchpoint.h"
 #include "model/sketchshape.h"
+#include "model/sketchtextlayout.h"
 #include "model/xml/boundedxmltext.h"
 #include "model/xml/xmlattributes.h"
 #include "model/xml/xmltextwriter.h"
@@ -235,6 +236,16 @@ void SketchDocumentView::paste()
         reportTooDeepPaste();
         return;
     }
+    // Nor a text longer than the page lays out.
+    if (!SketchShape::textsFit(shapes)) {
+        qDeleteAll(shapes);
+        SkinMessageBox::warning(this, tr("Paste"),
+                                tr("A text of the shapes on the clipboard is longer than %1 characters,\nlonger "
+                                   "than a shape holds, so nothing was pasted.")
+                                    .arg(SketchTextLayout::MaxTextLength),
+                                SkinMessageBox::ButtonsOk);
+        return;
+    }
 
     const QPointF centre = unitedBoundingRect(shapes).center();
     QPointF target = m_lastPressPos;
@@ -396,6 +407,15 @@ bool SketchDocumentView::dropMaterial(int x, int y, SketchMaterial *material)
     // Nor a material nested too deep for this page.
     if (SketchShape::deepestNesting(qAsConst(*material).shapes()) > nestingLimit()) {
         reportTooDeepMaterial(material->name());
+        return false;
+    }
+    if (!SketchShape::textsFit(qAsConst(*material).shapes())) {
+        // In one pass: the name may hold "%1" itself.
+        SkinMessageBox::warning(this, tr("Drop"),
+                                tr("A text of the material \"%1\" is longer than %2 characters,\nlonger than a "
+                                   "shape holds, so nothing was dropped.")
+                                    .arg(material->name(), QString::number(SketchTextLayout::MaxTextLength)),
+                                SkinMessageBox::ButtonsOk);
         return false;
     }
     SketchLayer *layer = currentLayer();

@@ -9,6 +9,7 @@
 #include "model/sketchglobals.h"
 #include "model/sketchlayer.h"
 #include "model/sketchpoint.h"
+#include "model/sketchtextlayout.h"
 #include "model/xml/xmlattributes.h"
 
 #include <QDomElement>
@@ -811,6 +812,23 @@ int SketchShape::deepestNesting(const QList<SketchShape *> &shapes)
             deepest = qMax(deepest, shape->nestingDepth());
     }
     return deepest;
+}
+
+bool SketchShape::textsFit(const QList<SketchShape *> &shapes)
+{
+    QVector<const SketchShape *> pending(shapes.cbegin(), shapes.cend());
+    while (!pending.isEmpty()) {
+        const SketchShape *shape = pending.takeLast();
+        if (!shape)
+            continue;
+        if (shape->text().size() > SketchTextLayout::MaxTextLength)
+            return false;
+        for (const SketchShape *member : shape->memberShapes())
+            pending.append(member);
+        for (const SketchShape *frame : shape->m_frames)
+            pending.append(frame);
+    }
+    return true;
 }
 
 // --- Status texts ------------------------------------------------------------

@@ -301,6 +301,10 @@ public:
     int nestingDepth() const;
     // The deepest nestingDepth of the shapes; -1 for none.
     static int deepestNesting(const QList<SketchShape *> &shapes);
+    // No text of the shapes, their members and their frames is longer than
+    // a text is laid out (SketchTextLayout::MaxTextLength): a page holding
+    // one would not read back. Walked without recursion.
+    static bool textsFit(const QList<SketchShape *> &shapes);
     // The style part alone: fill, stroke, font, font colour, align, opacity
     // and blur.
     virtual void writeStyleXml(QDomElement &element);

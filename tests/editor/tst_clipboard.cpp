@@ -14,6 +14,7 @@
 #include "model/sketchpoint.h"
 #include "model/sketchshape.h"
 #include "model/sketchstroke.h"
+#include "model/sketchtextlayout.h"
 #include "skin/windows/skinmessagebox.h"
 
 #include <QApplication>
@@ -43,6 +44,8 @@ private slots:
     void pasteReadsOnlyShapeElements();
     void keepsCharactersBeyondU_FFFF();
     void shapeTextThatDoesNotParsePastesNothing();
+    void aTextLongerThanAShapeHoldsPastesNothing_data();
+    void aTextLongerThanAShapeHoldsPastesNothing();
     void canPasteDependsOnTheClipboardAndTheLayer();
     void pasteNeedsAUsableLayerAndNoSliceTool();
     void cutDeletesOnlyAfterACopy();
@@ -244,6 +247,39 @@ void TestClipboard::shapeTextThatDoesNotParsePastesNothing()
     QCOMPARE(layer()->shapes().size(), 1);
     QVERIFY(a->isSelected());
     QCOMPARE(m_view->lastPressPos(), before);
+    QCOMPARE(m_view->commandManager()->undoCount(), 0);
+}
+
+void TestClipboard::aTextLongerThanAShapeHoldsPastesNothing_data()
+{
+    QTest::addColumn<QString>("where");
+    QTest::newRow("a shape") << "shape";
+    QTest::newRow("a group's member") << "member";
+    QTest::newRow("a frame") << "frame";
+}
+
+// The page could not be read back with such a text: nothing is pasted, and
+// a box says why.
+void TestClipboard::aTextLongerThanAShapeHoldsPastesNothing()
+{
+    QFETCH(QString, where);
+    const QString tooLong = QString(SketchTextLayout::MaxTextLength + 1, QLatin1Char('x'));
+    const QString box = QStringLiteral("<Shape Behavior=\"1\" Points=\"0,0;20,0;20,10;0,10\" Text=\"%1\"/>");
+    QString shape = box.arg(tooLong);
+    if (where == "member")
+        shape = "<Group Points=\"0,0;20,0;20,10;0,10\">" + box.arg("fits") + shape + "</Group>";
+    else if (where == "frame")
+        shape = "<Shape Behavior=\"1\" Points=\"0,0;20,0;20,10;0,10\"><Frames>" + shape + "</Frames></Shape>";
+    QStringList boxes;
+    SkinDialog::ScopedAnswerHook hook([&boxes](SkinDialog *dialog) {
+        boxes.append(qobject_cast<SkinMessageBox *>(dialog)->text());
+        return int(SkinDialog::ResultOk);
+    });
+    clipboard()->setText("<StoryloomClipboardShape>" + shape + "</StoryloomClipboardShape>");
+    m_view->paste();
+    QCOMPARE(boxes, QStringList({"A text of the shapes on the clipboard is longer than 1048576 characters,\nlonger "
+                                 "than a shape holds, so nothing was pasted."}));
+    QVERIFY(layer()->shapes().isEmpty());
     QCOMPARE(m_view->commandManager()->undoCount(), 0);
 }
 

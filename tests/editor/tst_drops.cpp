@@ -22,6 +22,7 @@
 #include "model/sketchlayer.h"
 #include "model/sketchpoint.h"
 #include "model/sketchshape.h"
+#include "model/sketchtextlayout.h"
 #include "skin/windows/skinmessagebox.h"
 #include "skin/windows/skintabcontrol.h"
 
@@ -439,6 +440,14 @@ void TestDrops::textThatAddsNothingIsRefused_data()
     QTest::newRow("material 65 groups deep, a name holding %1")
         << QString("<StoryloomMaterial Name=\"sale 100%1 off %2\" Size=\"60,40\">" + deepShape + "</StoryloomMaterial>")
         << true << tooDeep.arg(QStringLiteral(" \"sale 100%1 off %2\""));
+    // A page holding it would not read back.
+    QTest::newRow("a text longer than a shape holds")
+        << QString("<StoryloomMaterial Name=\"Essay\" Size=\"60,40\"><Shape Behavior=\"1\" "
+                   "Points=\"0,0;60,0;60,40;0,40\" Text=\""
+                   + QString(SketchTextLayout::MaxTextLength + 1, QLatin1Char('x')) + "\"/></StoryloomMaterial>")
+        << true
+        << "Drop|A text of the material \"Essay\" is longer than 1048576 characters,\nlonger than a shape holds, so "
+           "nothing was dropped.";
     // Parsed into a tree, it would overflow the stack.
     QTest::newRow("material nested 100,000 deep")
         << QString("<StoryloomMaterial Size=\"100,50\">" + QString("<Group>").repeated(100000)
