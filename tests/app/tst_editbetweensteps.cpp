@@ -129,6 +129,7 @@ private slots:
     void initTestCase();
     void init();
     void cleanup();
+    void cleanupTestCase();
 
     void aCommandOverAnOpenEdit_data();
     void aCommandOverAnOpenEdit();
@@ -140,8 +141,8 @@ private slots:
     void randomEditsGiveBackWhatWas();
 
 private:
-    // A window of its own for the next run, the clipboard empty.
-    void renewWindow();
+    // The tabs of the last run closed, the clipboard empty.
+    void startAfresh();
     // Plays the first `steps` steps of the seed's run on the page opened
     // anew; what was done, for a failure's message.
     QStringList playRun(quint32 seed, int steps);
@@ -215,23 +216,41 @@ void TestEditBetweenSteps::initTestCase()
     QVERIFY(!m_opened.isEmpty());
 }
 
+// One window for every row, each row in tabs of its own: a window made
+// afresh would cost most of a row.
 void TestEditBetweenSteps::init()
 {
     m_files = new QTemporaryDir;
     QVERIFY(m_files->isValid());
-    m_window = new MainWindow;
-    m_window->resize(1200, 900);
-    m_window->show();
+    if (!m_window) {
+        m_window = new MainWindow;
+        m_window->resize(1200, 900);
+        m_window->show();
+    }
     activate();
     QApplication::clipboard()->clear();
 }
 
 void TestEditBetweenSteps::cleanup()
 {
-    delete m_window;
-    m_window = nullptr;
+    // The row's tabs go unsaved, whatever they hold.
+    DialogScript script;
+    for (int tab = tabs(*m_window)->pages().size() - 1; tab >= 0; --tab) {
+        script.answerBox(SkinMessageBox::ResultNo);
+        m_window->closeView(tab);
+    }
+    if (!tabs(*m_window)->pages().isEmpty()) {
+        delete m_window;
+        m_window = nullptr;
+    }
     delete m_files;
     m_files = nullptr;
+}
+
+void TestEditBetweenSteps::cleanupTestCase()
+{
+    delete m_window;
+    m_window = nullptr;
 }
 
 void TestEditBetweenSteps::activate()
@@ -640,11 +659,11 @@ void TestEditBetweenSteps::randomEditsGiveBackWhatWas_data()
 void TestEditBetweenSteps::randomEditsGiveBackWhatWas()
 {
     QFETCH(quint32, seed);
-    // Each prefix of the run played anew from the page as opened, in a
-    // window of its own: the oracle moves the history and ends the edit,
-    // which would change the rest of the run.
+    // Each prefix of the run played anew from the page as opened: the
+    // oracle moves the history and ends the edit, which would change the
+    // rest of the run.
     for (int steps = 1; steps <= RandomRunSteps; ++steps) {
-        renewWindow();
+        startAfresh();
         const QStringList done = playRun(seed, steps);
         SketchDocumentView *view = m_window->currentDocumentView();
         if (!QTest::currentTestFailed() && view) {
@@ -661,7 +680,7 @@ void TestEditBetweenSteps::randomEditsGiveBackWhatWas()
     }
 }
 
-void TestEditBetweenSteps::renewWindow()
+void TestEditBetweenSteps::startAfresh()
 {
     cleanup();
     init();
