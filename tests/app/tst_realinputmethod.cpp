@@ -100,6 +100,12 @@ private:
     // keys that open it have gone through the program and the bus), and
     // makes it compose.
     bool inputMethodComposesForTheProgram();
+    // Waits, sending nothing, until the focused input context of fcitx5's
+    // is the program's and takes text: the editor has the keys again, and
+    // fcitx5 knows it before the next key reaches it.
+    bool editorHasTheKeys();
+    // The focused context of fcitx5's is the program's and takes text.
+    bool programContextTakesText();
     QByteArray askFcitx(const QString &method);
 
     QProcessEnvironment m_environment;
@@ -183,6 +189,28 @@ QByteArray TestRealInputMethod::askFcitx(const QString &method)
                              "org.fcitx.Fcitx.Controller1." + method});
 }
 
+bool TestRealInputMethod::programContextTakesText()
+{
+    const QByteArray contexts = askFcitx("DebugInfo");
+    for (const QByteArray &line : contexts.split('\n')) {
+        if (line.contains("program:Loomdraw") && line.contains("focus:1") && takesText(line))
+            return true;
+    }
+    return false;
+}
+
+bool TestRealInputMethod::editorHasTheKeys()
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < childWaitMilliseconds) {
+        if (programContextTakesText())
+            return true;
+        QTest::qWait(100);
+    }
+    return false;
+}
+
 bool TestRealInputMethod::inputMethodComposesForTheProgram()
 {
     QElapsedTimer clock;
@@ -197,10 +225,7 @@ bool TestRealInputMethod::inputMethodComposesForTheProgram()
                 return false;
             sinceKeys.start();
         }
-        const QByteArray contexts = askFcitx("DebugInfo");
-        bool focused = false;
-        for (const QByteArray &line : contexts.split('\n'))
-            focused = focused || (line.contains("program:Loomdraw") && line.contains("focus:1") && takesText(line));
+        const bool focused = programContextTakesText();
         // 2: the focused context composes.
         if (focused && askFcitx("State").contains("int32 2"))
             return true;
@@ -385,9 +410,15 @@ void TestRealInputMethod::keysStayAfterATabAPanelAndALock()
     QVERIFY(type("nihao"));
     QVERIFY(keys({"space", "ctrl+n"}));
     QVERIFY2(showsWindows(1), "the window went");
-    QTest::qWait(500);
+    // The new tab's page has the keys, and no context of the program's
+    // takes text.
+    QElapsedTimer clock;
+    clock.start();
+    while (programContextTakesText() && clock.elapsed() < childWaitMilliseconds)
+        QTest::qWait(100);
     // The page's tab, at the window's own size and scale.
     QVERIFY(click(QPoint(280, 72)));
+    QVERIFY2(editorHasTheKeys(), "the editor did not have the keys again");
     QVERIFY(type("nihao"));
     QVERIFY(keys({"space", "ctrl+s"}));
     QVERIFY(fileHolds(document, "Text=\"" + hello.repeated(2) + '"'));
