@@ -414,17 +414,12 @@ QList<SketchShape *> SketchDocumentView::selectedInnerShapes() const
 
 QList<SketchShape *> SketchDocumentView::selectedShapesInReach() const
 {
-    QList<SketchShape *> shapes = m_document->selectedShapes();
-    shapes.erase(std::remove_if(shapes.begin(), shapes.end(), &SketchDocumentView::isOutOfReach), shapes.end());
-    return shapes;
+    return m_document->selectedShapesInReach();
 }
 
 QList<SketchShape *> SketchDocumentView::selectedInnerShapesInReach() const
 {
-    QList<SketchShape *> inner = selectedShapesInReach();
-    for (SketchShape *&shape : inner)
-        shape = shape->selectedShape();
-    return inner;
+    return m_document->selectedInnerShapesInReach();
 }
 
 QList<SketchGroup *> SketchDocumentView::selectedGroups() const

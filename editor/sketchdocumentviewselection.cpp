@@ -22,11 +22,6 @@
 
 namespace {
 
-bool isUsable(const SketchLayer *layer)
-{
-    return layer && layer->isEditable();
-}
-
 void select(SketchShape *shape, bool selected)
 {
     shape->setSelected(selected);
@@ -355,7 +350,7 @@ void SketchDocumentView::selectAll()
     if (m_currentToolType == SketchToolTypeSlice)
         return;
     for (SketchLayer *layer : qAsConst(m_document->layers())) {
-        const bool usable = isUsable(layer);
+        const bool usable = layer->isEditable();
         for (SketchShape *shape : qAsConst(layer->shapes()))
             select(shape, usable);
     }
@@ -368,7 +363,7 @@ void SketchDocumentView::selectAllOfCurrentLayer()
     if (m_currentToolType == SketchToolTypeSlice || !layer)
         return;
     clearSelection();
-    if (isUsable(layer)) {
+    if (layer->isEditable()) {
         for (SketchShape *shape : qAsConst(layer->shapes()))
             select(shape, true);
     }

@@ -25,11 +25,6 @@ constexpr float kMeetHalfSize = 3.0f;
 // How far the ring round a closing end reaches on screen, its pen included.
 constexpr int kRingReach = 10;
 
-bool isUsable(const SketchLayer *layer)
-{
-    return layer && layer->isEditable();
-}
-
 void setSelection(SketchShape *shape, bool selected, int handle)
 {
     shape->setSelected(selected);
@@ -112,7 +107,7 @@ void SketchToolSelect::selectAt(QMouseEvent *event)
     SketchDocumentView *view = documentView();
     const QPoint pos = roundedPos(event->localPos()).toPoint();
     SketchShape *hit = view->shapeAt(float(pos.x()), float(pos.y()));
-    const bool usableHit = hit && isUsable(hit->layer());
+    const bool usableHit = hit && hit->layer() && hit->layer()->isEditable();
 
     if (event->modifiers() == Qt::ControlModifier) {
         if (usableHit) {
@@ -210,7 +205,7 @@ void SketchToolSelect::mouseReleaseEvent(QMouseEvent *event)
             const QList<SketchShape *> selected = view->selectedShapes();
             if (selected.size() == 1) {
                 SketchLayer *layer = selected.first()->layer();
-                if (layer != view->currentLayer() && isUsable(layer))
+                if (layer != view->currentLayer() && layer && layer->isEditable())
                     view->setCurrentLayer(layer, false);
             }
         }
@@ -222,7 +217,7 @@ void SketchToolSelect::selectInBand(const QRectF &band, bool toggle)
 {
     SketchDocumentView *view = documentView();
     for (SketchShape *shape : view->shapes()) {
-        if (!isUsable(shape->layer()))
+        if (!(shape->layer() && shape->layer()->isEditable()))
             continue;
         const bool touched = shape->hitTestRect(band);
         if (toggle && !touched)

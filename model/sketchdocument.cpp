@@ -201,6 +201,16 @@ QList<SketchShape *> SketchDocument::selectedInnerShapes() const
     return innerShapes(selectedShapes());
 }
 
+QList<SketchShape *> SketchDocument::selectedShapesInReach() const
+{
+    return collectShapes(true, true, isSelectedShape);
+}
+
+QList<SketchShape *> SketchDocument::selectedInnerShapesInReach() const
+{
+    return innerShapes(selectedShapesInReach());
+}
+
 QList<SketchGroup *> SketchDocument::selectedGroups() const
 {
     return asGroups(collectShapes(false, false, isSelectedGroup));

@@ -123,6 +123,11 @@ public:
     // inside it (SketchShape::selectedShape).
     QList<SketchShape *> editableSelectedInnerShapes() const;
     QList<SketchShape *> selectedInnerShapes() const;
+    // The selected shapes of visible, unlocked layers, locked ones
+    // included; and the same with each group replaced by its selected
+    // member.
+    QList<SketchShape *> selectedShapesInReach() const;
+    QList<SketchShape *> selectedInnerShapesInReach() const;
 
     QList<SketchGroup *> selectedGroups() const;
     int selectedGroupCount() const;
